@@ -1,0 +1,42 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/options.h"
+#include "engine/app/engine.h"
+#include "game/scenes/SceneRegistry.h"
+
+int main(int argc, char** argv) {
+    Options opt;
+    std::string err = parse_options(argc, argv, opt);
+    if (!err.empty()) {
+        std::fprintf(stderr, "strikepoint: %s\n", err.c_str());
+        return 2;
+    }
+    if (opt.help) {
+        std::fputs(options_help(), stdout);
+        return 0;
+    }
+    if (!opt.headless) {
+        // The windowed front-end arrives with the renderer; until then run headless.
+        opt.headless = true;
+    }
+    eng::EngineConfig cfg;
+    cfg.headless = opt.headless;
+    cfg.seed = opt.seed;
+    cfg.prefs = eng::EngineConfig::PrefsKind::File;
+    cfg.prefs_path = opt.prefs;
+    cfg.args = opt.raw;
+    eng::Engine engine(cfg);
+    game::register_scenes(engine.scenes());
+    std::string start = opt.scene.empty() ? "Start" : opt.scene;
+    if (!engine.scenes().load(start)) {
+        std::fprintf(stderr, "strikepoint: unknown scene '%s'\n", start.c_str());
+        return 2;
+    }
+    engine.step();  // switches to the start scene
+    float seconds = opt.seconds >= 0 ? opt.seconds : (opt.demo ? 10.0f : 5.0f);
+    engine.run_for(seconds);
+    std::printf("ran %.2f s of game time in scene %s\n", eng::Engine::current().clock().time,
+                engine.scenes().active_name().c_str());
+    return 0;
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Command-line options of the strikepoint binary.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool demo = false;
+    bool autoplay = false;
+    bool json = false;
+    bool touch = false;
+    std::string scene;
+    int level = 0;  // 0: keep the stored current level
+    uint64_t seed = 1;
+    float seconds = -1;  // < 0: until the run ends (headless) or the window closes
+    std::string prefs;
+    std::string config_url;
+    std::string promo_url;
+    std::string screenshot;
+    int width = 1280, height = 720;
+    std::vector<std::string> raw;  // every argument, for services that read their own settings
+};
+
+// Returns an error text, or empty on success.
+std::string parse_options(int argc, char** argv, Options& out);
+const char* options_help();

@@ -1,0 +1,72 @@
+#pragma once
+// Bookkeeping of the object model: timed calls, routines, construction batches, destruction.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/app/engine.h"
+
+namespace eng {
+
+struct TimedCall {
+    double due = 0;
+    uint64_t seq = 0;
+    float period = -1;  // < 0: one-shot
+    std::string name;
+    Component* owner = nullptr;  // null: an engine-level call (delayed destruction)
+    std::weak_ptr<Object*> owner_cell;
+    std::function<void()> fn;
+    bool cancelled = false;
+};
+
+struct RoutineEntry {
+    Component* owner = nullptr;
+    std::weak_ptr<Object*> owner_cell;
+    std::string name;
+    Routine::Handle handle;
+    bool dead = false;
+    bool running = false;
+    std::shared_ptr<bool> finished = std::make_shared<bool>(false);
+};
+
+struct Engine::Internals {
+    // timed calls: min-heap by (due, seq)
+    struct Later {
+        bool operator()(const std::shared_ptr<TimedCall>& a, const std::shared_ptr<TimedCall>& b) const {
+            return a->due != b->due ? a->due > b->due : a->seq > b->seq;
+        }
+    };
+    std::priority_queue<std::shared_ptr<TimedCall>, std::vector<std::shared_ptr<TimedCall>>, Later> calls;
+    std::unordered_map<const Component*, std::vector<std::shared_ptr<TimedCall>>> calls_by_owner;
+    uint64_t next_seq = 0;
+
+    std::vector<std::unique_ptr<RoutineEntry>> routines;
+    RoutineEntry* current_routine = nullptr;
+
+    int batch_depth = 0;
+    std::vector<std::pair<std::weak_ptr<Object*>, Component*>> pending_awake;
+
+    std::vector<std::pair<std::weak_ptr<Object*>, GameObject*>> pending_destroy_objects;
+    std::vector<std::pair<std::weak_ptr<Object*>, Component*>> pending_destroy_components;
+
+    void schedule(Component* owner, const std::string& name, double due, float period, std::function<void()> fn);
+    void cancel(const Component* owner, const std::string* name);
+    bool invoking(const Component* owner, const std::string* name) const;
+    void run_due_calls(double now);
+
+    void start_routine(Component* owner, const std::string& name, Routine::Handle h);
+    void stop_routines(const Component* owner, const std::string* name);
+    void resume_routines();
+    void resume(RoutineEntry& e);
+    void sweep_routines();
+
+    void begin_batch() { ++batch_depth; }
+    void end_batch();
+};
+
+
+}  // namespace eng

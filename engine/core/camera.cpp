@@ -1,0 +1,50 @@
+#include "engine/core/camera.h"
+
+#include <cmath>
+
+#include "engine/core/scene.h"
+
+namespace eng {
+
+namespace {
+int g_w = 1920, g_h = 1080;
+}
+
+int Screen::width() { return g_w; }
+int Screen::height() { return g_h; }
+float Screen::dpi() { return 160.0f; }
+void Screen::set_size(int w, int h) {
+    g_w = w > 0 ? w : 1;
+    g_h = h > 0 ? h : 1;
+}
+
+Camera* Camera::main() {
+    Camera* best = nullptr;
+    for (Camera* c : find_objects_of_type<Camera>()) {
+        if (!c->is_active_and_enabled()) continue;
+        if (c->compare_tag("MainCamera")) return c;
+        if (!best || c->depth > best->depth) best = c;
+    }
+    return best;
+}
+
+Vec3 Camera::screen_point_to_direction(const Vec2& px) const {
+    float aspect = float(Screen::width()) / float(Screen::height());
+    float t = std::tan(field_of_view * 0.5f * kDeg2Rad);
+    float nx = (px.x / float(Screen::width())) * 2.0f - 1.0f;
+    float ny = (px.y / float(Screen::height())) * 2.0f - 1.0f;
+    Vec3 local{nx * t * aspect, ny * t, 1.0f};
+    return glm::normalize(transform().rotation() * local);
+}
+
+Vec2 Camera::world_to_screen_point(const Vec3& p, bool* in_front) const {
+    Vec3 local = glm::inverse(transform().rotation()) * (p - transform().position());
+    if (in_front) *in_front = local.z > 0;
+    float z = std::max(local.z, 1e-4f);
+    float aspect = float(Screen::width()) / float(Screen::height());
+    float t = std::tan(field_of_view * 0.5f * kDeg2Rad);
+    float nx = local.x / (z * t * aspect), ny = local.y / (z * t);
+    return {(nx + 1) * 0.5f * float(Screen::width()), (ny + 1) * 0.5f * float(Screen::height())};
+}
+
+}  // namespace eng

@@ -1,0 +1,348 @@
+#include "engine/core/object.h"
+
+#include "engine/app/engine.h"
+#include "engine/app/internals.h"
+#include "engine/core/scene.h"
+
+namespace eng {
+
+// ---------------------------------------------------------------- Transform
+
+void Transform::set_parent(Transform* parent, bool world_position_stays) {
+    if (parent == parent_ || parent == this) return;
+    if (parent && parent->is_child_of(*this)) return;  // would make a cycle
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossy_scale();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (&parent_->game_object().scene() != &owner_->scene())
+            parent_->game_object().scene().adopt(owner_);
+    }
+    if (world_position_stays) {
+        set_position(wp);
+        set_rotation(wr);
+        Vec3 ps = parent_ ? parent_->lossy_scale() : vec3::one;
+        local_scale_ = Vec3{ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                            ps.z != 0 ? ws.z / ps.z : ws.z};
+    }
+    owner_->refresh_active();
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->owner_->name == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path = path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+bool Transform::is_child_of(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+int Transform::sibling_index() const {
+    if (!parent_) return 0;
+    auto& s = parent_->children_;
+    return int(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+Mat4 Transform::local_to_world() const {
+    Mat4 m = glm::translate(Mat4(1), local_position_) * glm::mat4_cast(local_rotation_) *
+             glm::scale(Mat4(1), local_scale_);
+    return parent_ ? parent_->local_to_world() * m : m;
+}
+Mat4 Transform::world_to_local() const { return glm::inverse(local_to_world()); }
+
+Vec3 Transform::position() const {
+    if (!parent_) return local_position_;
+    return Vec3(parent_->local_to_world() * Vec4(local_position_, 1));
+}
+void Transform::set_position(const Vec3& p) {
+    local_position_ = parent_ ? Vec3(parent_->world_to_local() * Vec4(p, 1)) : p;
+}
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
+}
+void Transform::set_rotation(const Quat& q) {
+    local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+Vec3 Transform::lossy_scale() const {
+    return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
+}
+void Transform::look_at(const Vec3& target, const Vec3& world_up) {
+    Vec3 d = target - position();
+    if (glm::length(d) < 1e-6f) return;
+    set_rotation(look_rotation(d, world_up));
+}
+void Transform::translate(const Vec3& d, Space space) {
+    if (space == Space::Self)
+        set_position(position() + rotation() * d);
+    else
+        set_position(position() + d);
+}
+void Transform::rotate(const Vec3& e, Space space) {
+    Quat q = euler(e);
+    if (space == Space::Self)
+        local_rotation_ = glm::normalize(local_rotation_ * q);
+    else
+        set_rotation(q * rotation());
+}
+void Transform::rotate_around(const Vec3& point, const Vec3& axis, float degrees) {
+    Quat q = glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
+    set_position(point + q * (position() - point));
+    set_rotation(q * rotation());
+}
+Vec3 Transform::transform_point(const Vec3& p) const { return Vec3(local_to_world() * Vec4(p, 1)); }
+Vec3 Transform::inverse_transform_point(const Vec3& p) const { return Vec3(world_to_local() * Vec4(p, 1)); }
+Vec3 Transform::transform_direction(const Vec3& d) const { return rotation() * d; }
+Vec3 Transform::inverse_transform_direction(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+const std::string& Component::name() const { return owner_->name; }
+const std::string& Component::tag() const { return owner_->tag; }
+bool Component::compare_tag(std::string_view t) const { return owner_->tag == t; }
+
+bool Component::is_active_and_enabled() const {
+    return enabled_ && !destroyed_ && owner_->active_in_hierarchy();
+}
+
+void Component::set_enabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    refresh_enabled_state();
+}
+
+void Component::refresh_enabled_state() {
+    bool want = awoken_ && enabled_ && !destroyed_ && owner_->active_in_hierarchy_;
+    if (want && !enabled_called_) {
+        enabled_called_ = true;
+        on_enable();
+    } else if (!want && enabled_called_) {
+        enabled_called_ = false;
+        on_disable();
+    }
+}
+
+void Component::invoke(const std::string& name, float delay, std::function<void()> fn) {
+    auto& e = Engine::current();
+    e.internals().schedule(this, name, double(e.clock().time) + std::max(0.0f, delay), -1, std::move(fn));
+}
+void Component::invoke_repeating(const std::string& name, float delay, float period, std::function<void()> fn) {
+    auto& e = Engine::current();
+    e.internals().schedule(this, name, double(e.clock().time) + std::max(0.0f, delay),
+                           std::max(period, 0.0001f), std::move(fn));
+}
+void Component::cancel_invoke(const std::string& name) { Engine::current().internals().cancel(this, &name); }
+void Component::cancel_invoke() { Engine::current().internals().cancel(this, nullptr); }
+bool Component::is_invoking(const std::string& name) const {
+    return Engine::current().internals().invoking(this, &name);
+}
+bool Component::is_invoking() const { return Engine::current().internals().invoking(this, nullptr); }
+
+void Component::start_routine(const std::string& name, Routine routine) {
+    if (!routine.valid()) return;
+    if (!owner_->active_in_hierarchy()) {
+        Log::warning(str("routine '", name, "' not started: object '", owner_->name, "' is inactive"));
+        return;
+    }
+    Engine::current().internals().start_routine(this, name, routine.release());
+}
+void Component::stop_routine(const std::string& name) { Engine::current().internals().stop_routines(this, &name); }
+void Component::stop_all_routines() { Engine::current().internals().stop_routines(this, nullptr); }
+bool Component::is_routine_running(const std::string& name) const {
+    for (auto& r : Engine::current().internals().routines)
+        if (!r->dead && r->owner == this && r->name == name) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    scene_->components_.push_back(raw);
+    auto& in = Engine::current().internals();
+    if (in.batch_depth > 0) {
+        in.pending_awake.emplace_back(raw->cell(), raw);
+        return;
+    }
+    if (active_in_hierarchy_) {
+        raw->awoken_ = true;
+        raw->awake();
+        if (raw->cell() && *raw->cell()) raw->refresh_enabled_state();
+    }
+}
+
+void GameObject::set_active(bool active) {
+    if (active_self_ == active) return;
+    active_self_ = active;
+    refresh_active();
+}
+
+void GameObject::refresh_active() {
+    bool now = active_self_ &&
+               (transform_.parent() ? transform_.parent()->game_object().active_in_hierarchy_ : true);
+    if (now == active_in_hierarchy_) return;
+    active_in_hierarchy_ = now;
+    auto& in = Engine::current().internals();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyed_) continue;
+        if (now && !c->awoken_ && in.batch_depth == 0) {
+            c->awoken_ = true;
+            c->awake();
+        }
+        c->refresh_enabled_state();
+        if (!now) in.stop_routines(c, nullptr);
+    }
+    auto kids = transform_.children();  // hooks may re-parent
+    for (Transform* ch : kids) ch->game_object().refresh_active();
+}
+
+GameObject* GameObject::find_child(std::string_view path) const {
+    Transform* t = transform_.find(path);
+    return t ? &t->game_object() : nullptr;
+}
+
+// ---------------------------------------------------------------- free functions
+
+
+void destroy(GameObject* obj, float delay) {
+    if (!obj || obj->is_destroying()) return;
+    auto& in = Engine::current().internals();
+    if (delay > 0) {
+        Ref<GameObject> r(obj);
+        in.schedule(nullptr, "", double(Engine::current().clock().time) + delay, -1, [r] {
+            if (r) destroy(r.get(), 0);
+        });
+        return;
+    }
+    in.pending_destroy_objects.emplace_back(obj->cell(), obj);
+    obj->destroying_ = true;
+}
+
+void destroy(Component* c, float delay) {
+    if (!c) return;
+    auto& in = Engine::current().internals();
+    if (delay > 0) {
+        Ref<Component> r(c);
+        in.schedule(nullptr, "", double(Engine::current().clock().time) + delay, -1, [r] {
+            if (r) destroy(r.get(), 0);
+        });
+        return;
+    }
+    in.pending_destroy_components.emplace_back(c->cell(), c);
+}
+
+ConstructionBatch::ConstructionBatch() { Engine::current().internals().begin_batch(); }
+ConstructionBatch::~ConstructionBatch() { Engine::current().internals().end_batch(); }
+
+GameObject* instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent) {
+    if (!prefab.build) {
+        Log::error(str("instantiate: template '", prefab.name, "' has no builder"));
+        return nullptr;
+    }
+    GameObject* obj = nullptr;
+    {
+        ConstructionBatch batch;
+        Scene& scene = parent ? parent->game_object().scene() : Engine::current().scenes().active();
+        obj = prefab.build(scene);
+        if (!obj) return nullptr;
+        if (parent) obj->transform().set_parent(parent, false);
+        obj->transform().set_position(position);
+        obj->transform().set_rotation(rotation);
+    }
+    return obj;
+}
+
+GameObject* create_object(const std::string& name, Transform* parent) {
+    return Engine::current().scenes().active().create(name, parent);
+}
+
+static void for_each_object(const std::function<bool(GameObject&)>& fn) {
+    auto& sm = Engine::current().scenes();
+    for (Scene* s : {&sm.kept(), &sm.active()})
+        for (auto& o : s->objects())
+            if (o && !o->is_destroying())
+                if (!fn(*o)) return;
+}
+
+GameObject* find_with_tag(std::string_view tag) {
+    GameObject* found = nullptr;
+    for_each_object([&](GameObject& o) {
+        if (o.active_in_hierarchy() && o.tag == tag) {
+            found = &o;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+std::vector<GameObject*> find_all_with_tag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for_each_object([&](GameObject& o) {
+        if (o.active_in_hierarchy() && o.tag == tag) out.push_back(&o);
+        return true;
+    });
+    return out;
+}
+
+GameObject* find_object(std::string_view name) {
+    GameObject* found = nullptr;
+    for_each_object([&](GameObject& o) {
+        if (o.active_in_hierarchy() && o.name == name) {
+            found = &o;
+            return false;
+        }
+        return true;
+    });
+    return found;
+}
+
+std::vector<Component*> live_components(bool include_inactive) {
+    std::vector<Component*> out;
+    auto& sm = Engine::current().scenes();
+    for (Scene* s : {&sm.kept(), &sm.active()})
+        for (auto& o : s->objects())
+            if (o && !o->is_destroying() && (include_inactive || o->active_in_hierarchy()))
+                for (auto& c : o->components())
+                    if (!c->is_destroyed()) out.push_back(c.get());
+    return out;
+}
+
+}  // namespace eng

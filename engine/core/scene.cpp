@@ -1,0 +1,81 @@
+#include "engine/core/scene.h"
+
+#include "engine/app/engine.h"
+#include "engine/app/internals.h"
+
+namespace eng {
+
+Scene::~Scene() = default;
+
+GameObject* Scene::create(const std::string& name, Transform* parent) {
+    if (parent && &parent->game_object().scene() != this) return parent->game_object().scene().create(name, parent);
+    auto obj = std::make_unique<GameObject>(*this, name);
+    GameObject* raw = obj.get();
+    objects_.push_back(std::move(obj));
+    if (parent) raw->transform().set_parent(parent, false);
+    return raw;
+}
+
+std::vector<GameObject*> Scene::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o && !o->transform().parent()) out.push_back(o.get());
+    return out;
+}
+
+static void collect_tree(GameObject& o, std::vector<GameObject*>& out) {
+    out.push_back(&o);
+    for (Transform* c : o.transform().children()) collect_tree(c->game_object(), out);
+}
+
+void Scene::adopt(GameObject* obj) {
+    if (!obj) return;
+    std::vector<GameObject*> tree;
+    collect_tree(*obj, tree);
+    for (GameObject* g : tree) {
+        Scene* from = g->scene_;
+        if (from == this) continue;
+        for (auto& slot : from->objects_)
+            if (slot.get() == g) {
+                objects_.push_back(std::move(slot));
+                from->has_holes_ = true;
+                break;
+            }
+        for (auto& c : g->components_) {
+            for (auto& cs : from->components_)
+                if (cs == c.get()) cs = nullptr;
+            components_.push_back(c.get());
+        }
+        g->scene_ = this;
+    }
+}
+
+void Scene::clear() {
+    auto& in = Engine::current().internals();
+    // Disable and destroy every component, then free the objects.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* o = objects_[i].get();
+        if (!o) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->destroyed_) continue;
+            c->destroyed_ = true;
+            if (c->enabled_called_) {
+                c->enabled_called_ = false;
+                c->on_disable();
+            }
+            if (c->awoken_) c->on_destroy();
+            in.cancel(c, nullptr);
+            in.stop_routines(c, nullptr);
+        }
+    }
+    for (auto& o : objects_)
+        if (o) {
+            o->transform_.children_.clear();
+            o->transform_.parent_ = nullptr;
+        }
+    components_.clear();
+    objects_.clear();
+}
+
+}  // namespace eng
