@@ -2,7 +2,10 @@
 
 namespace game {
 
-void TPS_Controls::GotoNextWave() {}
+void TPS_Controls::GotoNextWave() {
+    if (mb_CanAutoMove) return;
+    mb_CanAutoMove = true;
+}
 void TPS_Controls::HitCall_IN(int) {}
 void TPS_Controls::DeadCall_In() {
     PlayerState = PlayerStates::Dead;
