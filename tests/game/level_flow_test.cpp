@@ -4,6 +4,7 @@
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/graphic.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelDetailsManager.h"
@@ -47,9 +48,13 @@ struct LevelFlow : ::testing::Test {
         hud = canvas->add_component<PlayAreaManager>();
         timer = canvas->add_component<TimerScript>();
         timer->TimerTimeInSec = 300;
+        timer->Text_Time = h.create("Time", &canvas->transform())->add_component<eng::Text>();
+        auto* reason = h.create("FailReason", &gm->LevelFail_Obj->transform());
+        timer->Text_LF = reason->add_component<eng::Text>();
         auto* player = h.create("Player");
         pm = player->add_component<PlayerManager>();
         pc = player->add_component<TPS_Controls>();
+        pm->Text_LF = timer->Text_LF;
     }
     void TearDown() override { LevelHooks::Reset(); }
 
@@ -246,17 +251,17 @@ TEST_F(LevelFlow, DeathRoutineFailsTheLevelOnlyWhileItRuns) {
     pm->PlayerDieCallHold();
     EXPECT_EQ(gm->CurrentGameState, GameStates::At_LF);
     EXPECT_TRUE(gm->LevelFail_Obj->active_self());
-    EXPECT_EQ(pm->FailReason, "You Dead!");
+    EXPECT_EQ(pm->Text_LF->text, "You Dead!");
     EXPECT_EQ(pc->PlayerState, PlayerStates::Dead);
     EXPECT_FLOAT_EQ(pm->PlayerHealth, 0);
 
     gm->LevelFail_Obj->set_active(false);
     gm->CurrentGameState = GameStates::At_LC;
-    pm->FailReason.clear();
+    pm->Text_LF->text.clear();
     pm->PlayerDieCall();
     EXPECT_EQ(gm->CurrentGameState, GameStates::At_LC);
     EXPECT_FALSE(gm->LevelFail_Obj->active_self());
-    EXPECT_TRUE(pm->FailReason.empty());
+    EXPECT_TRUE(pm->Text_LF->text.empty());
 }
 
 struct TimerCase {
@@ -271,8 +276,8 @@ TEST_F(LevelFlow, TimerLabelAndColour) {
         SCOPED_TRACE(c.start);
         timer->TimerTimeInSec = c.start;
         h.engine().step(0.25f);
-        EXPECT_EQ(timer->TimeLabel, c.label);
-        EXPECT_EQ(timer->TimeColor.g == 0.0f, c.red);
+        EXPECT_EQ(timer->Text_Time->text, c.label);
+        EXPECT_EQ(timer->Text_Time->color, c.red ? eng::Color(1, 0, 0, 1) : eng::Color(1, 1, 1, 1));
     }
 }
 
@@ -287,7 +292,7 @@ TEST_F(LevelFlow, TimeUpOpensATimeReviveAndTheVideoAddsThirtySeconds) {
     EXPECT_TRUE(timer->Is_RunTimer);
 
     timer->Call_LFFromTimer();
-    EXPECT_EQ(timer->FailReason, "Time Up!");
+    EXPECT_EQ(timer->Text_LF->text, "Time Up!");
     EXPECT_EQ(gm->CurrentGameState, GameStates::At_LF);
 }
 
