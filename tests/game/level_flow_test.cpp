@@ -35,6 +35,10 @@ struct LevelFlow : ::testing::Test {
     void SetUp() override {
         StaticVariables::ResetRunOnly();
         LevelHooks::Reset();
+        build();
+        h.step();  // the level set-up runs on the first frame
+    }
+    void build() {
         eng::ConstructionBatch batch;
         auto* managers = h.create("Managers");
         gm = managers->add_component<GameManager>();
@@ -43,6 +47,9 @@ struct LevelFlow : ::testing::Test {
         gm->LevelComplete_Obj->set_active(false);
         gm->LevelFail_Obj->set_active(false);
         lm = managers->add_component<LevelManager>();
+        lm->LevelObjs.push_back(h.create("Content"));
+        lm->LevelPositions.push_back(h.create("Start"));
+        gm->LevelTime = {300};
         details = managers->add_component<LevelDetailsManager>();
         auto* canvas = h.create("Canvas");
         hud = canvas->add_component<PlayAreaManager>();
