@@ -32,18 +32,30 @@ std::string parse_options(int argc, char** argv, Options& o) {
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--demo") { o.demo = true; o.headless = true; }
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--json") o.json = true;
-        else if (a == "--touch") o.touch = true;
-        else if (a == "--scene") { if (!need(o.scene)) return "--scene needs a name"; }
-        else if (a == "--prefs") { if (!need(o.prefs)) return "--prefs needs a path"; }
-        else if (a == "--config-url") { if (!need(o.config_url)) return "--config-url needs an address"; }
-        else if (a == "--promo-url") { if (!need(o.promo_url)) return "--promo-url needs an address"; }
-        else if (a == "--screenshot") { if (!need(o.screenshot)) return "--screenshot needs a file"; }
-        else if (a == "--level" || a == "--seed" || a == "--seconds" || a == "--size") {
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--demo") {
+            o.demo = true;
+            o.headless = true;
+        } else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--json")
+            o.json = true;
+        else if (a == "--touch")
+            o.touch = true;
+        else if (a == "--scene") {
+            if (!need(o.scene)) return "--scene needs a name";
+        } else if (a == "--prefs") {
+            if (!need(o.prefs)) return "--prefs needs a path";
+        } else if (a == "--config-url") {
+            if (!need(o.config_url)) return "--config-url needs an address";
+        } else if (a == "--promo-url") {
+            if (!need(o.promo_url)) return "--promo-url needs an address";
+        } else if (a == "--screenshot") {
+            if (!need(o.screenshot)) return "--screenshot needs a file";
+        } else if (a == "--level" || a == "--seed" || a == "--seconds" || a == "--size") {
             if (!need(v)) return a + " needs a value";
             char* end = nullptr;
             if (a == "--level") {
@@ -60,7 +72,8 @@ std::string parse_options(int argc, char** argv, Options& o) {
                 o.seconds = f;
             } else {
                 int w = 0, h = 0;
-                if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64) return "--size takes WxH";
+                if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64)
+                    return "--size takes WxH";
                 o.width = w;
                 o.height = h;
             }

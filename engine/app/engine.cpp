@@ -21,14 +21,16 @@ std::mt19937_64 g_rng{1};
 
 // ---------------------------------------------------------------- Engine
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), in_(std::make_unique<Internals>()) {
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), in_(std::make_unique<Internals>()) {
     if (g_current) Log::warning("a second engine replaces the current one");
     g_current = this;
     Log::set_print_level(config_.log_level);
     g_rng.seed(config_.seed);
     Screen::set_size(1920, 1080);
     if (config_.prefs == EngineConfig::PrefsKind::File)
-        prefs_ = make_sqlite_prefs(config_.prefs_path.empty() ? default_prefs_path() : config_.prefs_path);
+        prefs_ = make_sqlite_prefs(config_.prefs_path.empty() ? default_prefs_path()
+                                                              : config_.prefs_path);
     else
         prefs_ = make_memory_prefs();
 }
@@ -53,7 +55,9 @@ Engine& Engine::current() {
     }
     return *g_current;
 }
-bool Engine::has_current() { return g_current != nullptr; }
+bool Engine::has_current() {
+    return g_current != nullptr;
+}
 
 void Engine::run_phase(Phase p, float dt) {
     for (size_t i = 0; i < order_.size(); ++i) order_[i]->run(p, dt);
@@ -64,12 +68,12 @@ void Engine::run_for(float seconds) {
     for (int i = 0; i < frames && !quit_; ++i) step();
 }
 
-void Engine::for_components(Scene& s, const std::function<void(Component&)>& fn) {
-    auto& list = s.components_;
-    size_t n = list.size();
-    for (size_t i = 0; i < n && i < list.size(); ++i) {
+template <class F>
+static void for_list(std::vector<Component*>& list, F&& fn) {
+    size_t n = list.size();  // components added during the pass wait for the next frame
+    for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c) fn(*c);
+        if (c) fn(c);
     }
 }
 
@@ -93,8 +97,8 @@ void Engine::step(float dt) {
         ++fixed_steps;
         clock_.in_fixed = true;
         for (Scene* s : scenes)
-            for_components(*s, [](Component& c) {
-                if (c.started_ && c.enabled_ && !c.destroyed_ && c.owner_->active_in_hierarchy_) c.fixed_update();
+            for_list(s->lists_[0], [](Component* c) {
+                if (c->started_ && c->enabled_called_) c->fixed_update();
             });
         run_phase(Phase::Physics, clock_.fixed_delta);
         clock_.in_fixed = false;
@@ -102,16 +106,23 @@ void Engine::step(float dt) {
     if (fixed_steps == 10) clock_.fixed_accum = 0;
 
     // 3. start, then update
-    for (Scene* s : scenes)
-        for_components(*s, [](Component& c) {
-            if (!c.started_ && c.awoken_ && c.enabled_ && !c.destroyed_ && c.owner_->active_in_hierarchy_) {
-                c.started_ = true;
-                c.start();
+    for (Scene* s : scenes) {
+        if (s->starting_.empty()) continue;
+        auto pending = std::move(s->starting_);
+        s->starting_.clear();
+        for (Component* c : pending) {
+            if (!c || c->destroyed_) continue;
+            if (c->enabled_called_) {
+                c->started_ = true;
+                c->start();
+            } else {
+                s->starting_.push_back(c);  // inactive or disabled: starts when it first runs
             }
-        });
+        }
+    }
     for (Scene* s : scenes)
-        for_components(*s, [](Component& c) {
-            if (c.started_ && c.enabled_ && !c.destroyed_ && c.owner_->active_in_hierarchy_) c.update();
+        for_list(s->lists_[1], [](Component* c) {
+            if (c->started_ && c->enabled_called_) c->update();
         });
     run_phase(Phase::AfterUpdate, clock_.delta);
 
@@ -122,8 +133,8 @@ void Engine::step(float dt) {
 
     // 5. late update, UI, render
     for (Scene* s : scenes)
-        for_components(*s, [](Component& c) {
-            if (c.started_ && c.enabled_ && !c.destroyed_ && c.owner_->active_in_hierarchy_) c.late_update();
+        for_list(s->lists_[2], [](Component* c) {
+            if (c->started_ && c->enabled_called_) c->late_update();
         });
     run_phase(Phase::Late, dt);
     run_phase(Phase::Render, dt);
@@ -158,9 +169,7 @@ void Engine::free_tree(GameObject& o) {
     auto kids = o.transform().children();
     for (Transform* k : kids) free_tree(k->game_object());
     Scene& s = o.scene();
-    for (auto& c : o.components_)
-        for (auto& slot : s.components_)
-            if (slot == c.get()) slot = nullptr;
+    for (auto& c : o.components_) s.delist(c.get());
     if (Transform* p = o.transform().parent()) {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &o.transform()), sib.end());
@@ -188,10 +197,11 @@ void Engine::destroy_pending() {
             destroy_component_now(*c, *in_);
             GameObject& o = *c->owner_;
             Scene& s = o.scene();
-            for (auto& slot : s.components_)
-                if (slot == c) slot = nullptr;
+            s.delist(c);
             auto& list = o.components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+            list.erase(
+                std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                list.end());
             s.has_holes_ = true;
         }
         for (auto& [cell, o] : objs) {
@@ -207,7 +217,13 @@ void Engine::destroy_pending() {
 
 void Engine::compact(Scene& s) {
     if (!s.has_holes_) return;
-    s.components_.erase(std::remove(s.components_.begin(), s.components_.end(), nullptr), s.components_.end());
+    for (int k = 0; k < 3; ++k) {
+        auto& l = s.lists_[k];
+        l.erase(std::remove(l.begin(), l.end(), nullptr), l.end());
+        for (size_t i = 0; i < l.size(); ++i) l[i]->slots_[k] = int(i);
+    }
+    auto& st = s.starting_;
+    st.erase(std::remove(st.begin(), st.end(), nullptr), st.end());
     s.objects_.erase(std::remove(s.objects_.begin(), s.objects_.end(), nullptr), s.objects_.end());
     s.has_holes_ = false;
 }
@@ -248,7 +264,9 @@ void Engine::switch_scene_if_requested() {
 void SceneManager::register_scene(const std::string& name, int build_index, SceneBuilder builder) {
     entries_[name] = Entry{build_index, std::move(builder)};
 }
-bool SceneManager::has_scene(const std::string& name) const { return entries_.count(name) > 0; }
+bool SceneManager::has_scene(const std::string& name) const {
+    return entries_.count(name) > 0;
+}
 std::string SceneManager::name_of_index(int index) const {
     for (auto& [n, e] : entries_)
         if (e.index == index) return n;
@@ -288,8 +306,8 @@ void SceneManager::keep_across_loads(GameObject* obj) {
 
 // ---------------------------------------------------------------- Internals: timed calls
 
-void Engine::Internals::schedule(Component* owner, const std::string& name, double due, float period,
-                                 std::function<void()> fn) {
+void Engine::Internals::schedule(Component* owner, const std::string& name, double due,
+                                 float period, std::function<void()> fn) {
     auto c = std::make_shared<TimedCall>();
     c->due = due;
     c->seq = next_seq++;
@@ -332,7 +350,8 @@ void Engine::Internals::run_due_calls(double now) {
         }
         calls.pop();
         if (c->cancelled) continue;
-        if (c->owner && (c->owner_cell.expired() || !*c->owner_cell.lock() || c->owner->is_destroyed())) {
+        if (c->owner &&
+            (c->owner_cell.expired() || !*c->owner_cell.lock() || c->owner->is_destroyed())) {
             c->cancelled = true;
             cancel(c->owner, nullptr);
             continue;
@@ -363,7 +382,8 @@ void Engine::Internals::run_due_calls(double now) {
 
 // ---------------------------------------------------------------- Internals: routines
 
-void Engine::Internals::start_routine(Component* owner, const std::string& name, Routine::Handle h) {
+void Engine::Internals::start_routine(Component* owner, const std::string& name,
+                                      Routine::Handle h) {
     auto e = std::make_unique<RoutineEntry>();
     e->owner = owner;
     e->owner_cell = owner->cell();
@@ -422,12 +442,13 @@ void Engine::Internals::resume_routines() {
 }
 
 void Engine::Internals::sweep_routines() {
-    auto it = std::remove_if(routines.begin(), routines.end(), [](const std::unique_ptr<RoutineEntry>& r) {
-        if (!r->dead || r->running) return false;
-        if (r->handle) r->handle.destroy();
-        r->handle = {};
-        return true;
-    });
+    auto it = std::remove_if(routines.begin(), routines.end(),
+                             [](const std::unique_ptr<RoutineEntry>& r) {
+                                 if (!r->dead || r->running) return false;
+                                 if (r->handle) r->handle.destroy();
+                                 r->handle = {};
+                                 return true;
+                             });
     routines.erase(it, routines.end());
 }
 
@@ -481,7 +502,9 @@ PollAwaiter next_frame() {
     uint64_t f = Time::frame_count();
     return PollAwaiter{[f] { return Time::frame_count() > f; }};
 }
-PollAwaiter until(std::function<bool()> pred) { return PollAwaiter{std::move(pred)}; }
+PollAwaiter until(std::function<bool()> pred) {
+    return PollAwaiter{std::move(pred)};
+}
 
 // ---------------------------------------------------------------- facades
 
@@ -489,13 +512,27 @@ float Time::delta() {
     auto& c = Engine::current().clock();
     return c.in_fixed ? c.fixed_delta : c.delta;
 }
-float Time::unscaled_delta() { return Engine::current().clock().unscaled_delta; }
-float Time::time() { return Engine::current().clock().time; }
-float Time::unscaled_time() { return Engine::current().clock().unscaled_time; }
-float Time::fixed_delta() { return Engine::current().clock().fixed_delta; }
-float Time::time_scale() { return Engine::current().clock().time_scale; }
-void Time::set_time_scale(float s) { Engine::current().clock().time_scale = std::max(0.0f, s); }
-uint64_t Time::frame_count() { return Engine::current().clock().frame; }
+float Time::unscaled_delta() {
+    return Engine::current().clock().unscaled_delta;
+}
+float Time::time() {
+    return Engine::current().clock().time;
+}
+float Time::unscaled_time() {
+    return Engine::current().clock().unscaled_time;
+}
+float Time::fixed_delta() {
+    return Engine::current().clock().fixed_delta;
+}
+float Time::time_scale() {
+    return Engine::current().clock().time_scale;
+}
+void Time::set_time_scale(float s) {
+    Engine::current().clock().time_scale = std::max(0.0f, s);
+}
+uint64_t Time::frame_count() {
+    return Engine::current().clock().frame;
+}
 
 int Random::range(int lo, int hi) {
     if (hi <= lo) return lo;
@@ -505,11 +542,19 @@ float Random::range(float lo, float hi) {
     if (hi <= lo) return lo;
     return std::uniform_real_distribution<float>(lo, hi)(g_rng);
 }
-float Random::value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(g_rng); }
-bool Random::chance(float p) { return value() < p; }
-void Random::seed(uint64_t s) { g_rng.seed(s); }
+float Random::value() {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(g_rng);
+}
+bool Random::chance(float p) {
+    return value() < p;
+}
+void Random::seed(uint64_t s) {
+    g_rng.seed(s);
+}
 
-SceneManager& Scenes::manager() { return Engine::current().scenes(); }
+SceneManager& Scenes::manager() {
+    return Engine::current().scenes();
+}
 
 int Prefs::get_int(const std::string& k, int def) {
     auto v = Engine::current().prefs().read(k);
@@ -541,9 +586,15 @@ void Prefs::set_string(const std::string& k, const std::string& v) {
     val.s = v;
     Engine::current().prefs().write(k, val);
 }
-bool Prefs::has_key(const std::string& k) { return Engine::current().prefs().read(k).has_value(); }
-void Prefs::delete_key(const std::string& k) { Engine::current().prefs().erase(k); }
-void Prefs::delete_all() { Engine::current().prefs().erase_all(); }
+bool Prefs::has_key(const std::string& k) {
+    return Engine::current().prefs().read(k).has_value();
+}
+void Prefs::delete_key(const std::string& k) {
+    Engine::current().prefs().erase(k);
+}
+void Prefs::delete_all() {
+    Engine::current().prefs().erase_all();
+}
 
 // ---------------------------------------------------------------- Log
 
@@ -554,11 +605,16 @@ bool g_capture = false;
 std::vector<std::string> g_captured;
 const char* level_name(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return "DEBUG";
-        case LogLevel::Info: return "INFO";
-        case LogLevel::Warning: return "WARNING";
-        case LogLevel::Error: return "ERROR";
-        default: return "";
+        case LogLevel::Debug:
+            return "DEBUG";
+        case LogLevel::Info:
+            return "INFO";
+        case LogLevel::Warning:
+            return "WARNING";
+        case LogLevel::Error:
+            return "ERROR";
+        default:
+            return "";
     }
 }
 }  // namespace
@@ -568,8 +624,12 @@ void Log::write(LogLevel level, const std::string& line) {
     if (g_capture) g_captured.push_back(std::string(level_name(level)) + ": " + line);
     if (level >= g_print_level) std::fprintf(stderr, "[%s] %s\n", level_name(level), line.c_str());
 }
-void Log::set_print_level(LogLevel level) { g_print_level = level; }
-LogLevel Log::print_level() { return g_print_level; }
+void Log::set_print_level(LogLevel level) {
+    g_print_level = level;
+}
+LogLevel Log::print_level() {
+    return g_print_level;
+}
 void Log::capture(bool on) {
     std::lock_guard<std::mutex> lock(g_log_mutex);
     g_capture = on;

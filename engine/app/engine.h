@@ -18,13 +18,13 @@ class Engine;
 
 // Points in the frame at which subsystems run (see Engine::step).
 enum class Phase {
-    Input,       // 1. sample devices or injected values
-    Physics,     // 2. after each fixed_update pass: physics step and contact callbacks
-    AfterUpdate, // 3. after update
-    Tweens,      // 4. after timed calls and routines
-    Late,        // 5. after late_update: UI layout and pointer events
-    Render,      // 5. drawing (windowed or offscreen only)
-    EndFrame,    // 6. after deferred destruction, before a scene switch
+    Input,        // 1. sample devices or injected values
+    Physics,      // 2. after each fixed_update pass: physics step and contact callbacks
+    AfterUpdate,  // 3. after update
+    Tweens,       // 4. after timed calls and routines
+    Late,         // 5. after late_update: UI layout and pointer events
+    Render,       // 5. drawing (windowed or offscreen only)
+    EndFrame,     // 6. after deferred destruction, before a scene switch
 };
 
 // A piece of the platform (physics, tweens, UI, ...) that the engine drives each frame. Created
@@ -103,7 +103,6 @@ private:
     void switch_scene_if_requested();
     void destroy_pending();
     static void compact(Scene& s);
-    static void for_components(Scene& s, const std::function<void(Component&)>& fn);
     static void destroy_component_now(Component& c, Internals& in);
     static void destroy_tree_hooks(GameObject& o, Internals& in);
     static void free_tree(GameObject& o);

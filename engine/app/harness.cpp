@@ -10,6 +10,8 @@ Harness::~Harness() = default;
 void Harness::step(int frames) {
     for (int i = 0; i < frames; ++i) engine_->step();
 }
-void Harness::run_for(float seconds) { engine_->run_for(seconds); }
+void Harness::run_for(float seconds) {
+    engine_->run_for(seconds);
+}
 
 }  // namespace eng::test

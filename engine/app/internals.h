@@ -36,11 +36,13 @@ struct RoutineEntry {
 struct Engine::Internals {
     // timed calls: min-heap by (due, seq)
     struct Later {
-        bool operator()(const std::shared_ptr<TimedCall>& a, const std::shared_ptr<TimedCall>& b) const {
+        bool operator()(const std::shared_ptr<TimedCall>& a,
+                        const std::shared_ptr<TimedCall>& b) const {
             return a->due != b->due ? a->due > b->due : a->seq > b->seq;
         }
     };
-    std::priority_queue<std::shared_ptr<TimedCall>, std::vector<std::shared_ptr<TimedCall>>, Later> calls;
+    std::priority_queue<std::shared_ptr<TimedCall>, std::vector<std::shared_ptr<TimedCall>>, Later>
+        calls;
     std::unordered_map<const Component*, std::vector<std::shared_ptr<TimedCall>>> calls_by_owner;
     uint64_t next_seq = 0;
 
@@ -53,7 +55,8 @@ struct Engine::Internals {
     std::vector<std::pair<std::weak_ptr<Object*>, GameObject*>> pending_destroy_objects;
     std::vector<std::pair<std::weak_ptr<Object*>, Component*>> pending_destroy_components;
 
-    void schedule(Component* owner, const std::string& name, double due, float period, std::function<void()> fn);
+    void schedule(Component* owner, const std::string& name, double due, float period,
+                  std::function<void()> fn);
     void cancel(const Component* owner, const std::string* name);
     bool invoking(const Component* owner, const std::string* name) const;
     void run_due_calls(double now);
@@ -67,6 +70,5 @@ struct Engine::Internals {
     void begin_batch() { ++batch_depth; }
     void end_batch();
 };
-
 
 }  // namespace eng

@@ -10,9 +10,15 @@ namespace {
 int g_w = 1920, g_h = 1080;
 }
 
-int Screen::width() { return g_w; }
-int Screen::height() { return g_h; }
-float Screen::dpi() { return 160.0f; }
+int Screen::width() {
+    return g_w;
+}
+int Screen::height() {
+    return g_h;
+}
+float Screen::dpi() {
+    return 160.0f;
+}
 void Screen::set_size(int w, int h) {
     g_w = w > 0 ? w : 1;
     g_h = h > 0 ? h : 1;

@@ -18,7 +18,7 @@ public:
 
     static void set_print_level(LogLevel level);
     static LogLevel print_level();
-    static void capture(bool on);        // keeps every line (all levels) in memory
+    static void capture(bool on);                // keeps every line (all levels) in memory
     static std::vector<std::string> captured();  // "LEVEL: text"
     static void clear_captured();
     static bool contains(const std::string& needle);  // any captured line containing needle

@@ -41,21 +41,30 @@ Quat look_rotation(const Vec3& dir, const Vec3& up) {
     if (len < 1e-6f) return kIdentity;
     Vec3 f = dir / len;
     Vec3 u = up;
-    if (std::fabs(glm::dot(f, glm::normalize(u))) > 0.9999f) u = std::fabs(f.y) < 0.9f ? vec3::up : vec3::forward;
+    if (std::fabs(glm::dot(f, glm::normalize(u))) > 0.9999f)
+        u = std::fabs(f.y) < 0.9f ? vec3::up : vec3::forward;
     Vec3 r = glm::normalize(glm::cross(u, f));
     Vec3 uu = glm::cross(f, r);
     glm::mat3 m(r, uu, f);
     return glm::normalize(glm::quat_cast(m));
 }
 
-float clampf(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float lerpf(float a, float b, float t) { return a + (b - a) * clampf(t, 0, 1); }
-float inverse_lerp(float a, float b, float v) { return a == b ? 0.0f : clampf((v - a) / (b - a), 0, 1); }
+float clampf(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+float lerpf(float a, float b, float t) {
+    return a + (b - a) * clampf(t, 0, 1);
+}
+float inverse_lerp(float a, float b, float v) {
+    return a == b ? 0.0f : clampf((v - a) / (b - a), 0, 1);
+}
 float move_towards(float c, float t, float d) {
     if (std::fabs(t - c) <= d) return t;
     return c + (t > c ? d : -d);
 }
-float repeat(float t, float length) { return clampf(t - std::floor(t / length) * length, 0.0f, length); }
+float repeat(float t, float length) {
+    return clampf(t - std::floor(t / length) * length, 0.0f, length);
+}
 float ping_pong(float t, float length) {
     t = repeat(t, length * 2);
     return length - std::fabs(t - length);
@@ -97,13 +106,17 @@ float angle_between(const Vec3& a, const Vec3& b) {
     if (la < 1e-9f || lb < 1e-9f) return 0;
     return std::acos(clampf(glm::dot(a, b) / (la * lb), -1, 1)) * kRad2Deg;
 }
-float distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
+float distance(const Vec3& a, const Vec3& b) {
+    return glm::length(a - b);
+}
 Quat rotate_towards(const Quat& from, const Quat& to, float max_degrees) {
     float d = glm::dot(from, to);
     float angle = std::acos(std::min(std::fabs(d), 1.0f)) * 2.0f * kRad2Deg;
     if (angle < 1e-4f) return to;
     return glm::slerp(from, to, std::min(1.0f, max_degrees / angle));
 }
-Color rgba(int r, int g, int b, int a) { return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+Color rgba(int r, int g, int b, int a) {
+    return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
 
 }  // namespace eng

@@ -2,8 +2,8 @@
 // Math aliases shared by the engine and the game. Coordinates: x right, y up, z forward.
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 namespace eng {
@@ -34,7 +34,9 @@ inline const Quat kIdentity{1, 0, 0, 0};
 
 // Rotation from Euler angles in degrees, applied z, then x, then y.
 Quat euler(const Vec3& degrees);
-inline Quat euler(float x, float y, float z) { return euler(Vec3{x, y, z}); }
+inline Quat euler(float x, float y, float z) {
+    return euler(Vec3{x, y, z});
+}
 // Euler angles in degrees (each in [0, 360)) of a rotation, inverse of euler().
 Vec3 to_euler(const Quat& q);
 // Rotation whose forward (+z) points along dir, with up as close to `up` as possible.

@@ -76,7 +76,9 @@ Mat4 Transform::local_to_world() const {
              glm::scale(Mat4(1), local_scale_);
     return parent_ ? parent_->local_to_world() * m : m;
 }
-Mat4 Transform::world_to_local() const { return glm::inverse(local_to_world()); }
+Mat4 Transform::world_to_local() const {
+    return glm::inverse(local_to_world());
+}
 
 Vec3 Transform::position() const {
     if (!parent_) return local_position_;
@@ -117,19 +119,110 @@ void Transform::rotate_around(const Vec3& point, const Vec3& axis, float degrees
     set_position(point + q * (position() - point));
     set_rotation(q * rotation());
 }
-Vec3 Transform::transform_point(const Vec3& p) const { return Vec3(local_to_world() * Vec4(p, 1)); }
-Vec3 Transform::inverse_transform_point(const Vec3& p) const { return Vec3(world_to_local() * Vec4(p, 1)); }
-Vec3 Transform::transform_direction(const Vec3& d) const { return rotation() * d; }
-Vec3 Transform::inverse_transform_direction(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+Vec3 Transform::transform_point(const Vec3& p) const {
+    return Vec3(local_to_world() * Vec4(p, 1));
+}
+Vec3 Transform::inverse_transform_point(const Vec3& p) const {
+    return Vec3(world_to_local() * Vec4(p, 1));
+}
+Vec3 Transform::transform_direction(const Vec3& d) const {
+    return rotation() * d;
+}
+Vec3 Transform::inverse_transform_direction(const Vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
 
 // ---------------------------------------------------------------- Component
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name; }
-const std::string& Component::tag() const { return owner_->tag; }
-bool Component::compare_tag(std::string_view t) const { return owner_->tag == t; }
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUseSlab = false;  // let the sanitizer see every allocation
+#else
+constexpr bool kUseSlab = true;
+#endif
+constexpr std::size_t kGrain = 16, kMaxSlab = 1024, kChunk = 64 * 1024;
+struct FreeNode {
+    FreeNode* next;
+};
+struct Slab {
+    FreeNode* free[kMaxSlab / kGrain + 1] = {};
+    char* bump = nullptr;
+    std::size_t left = 0;
+    std::vector<char*> chunks;
+    ~Slab() {
+        for (char* c : chunks) ::operator delete[](c, std::align_val_t(64));
+    }
+};
+Slab& slab() {
+    static Slab s;
+    return s;
+}
+}  // namespace
+
+void* Component::operator new(std::size_t size) {
+    std::size_t rounded = (size + kGrain - 1) / kGrain * kGrain;
+    if (!kUseSlab || rounded > kMaxSlab) return ::operator new(size);
+    Slab& s = slab();
+    FreeNode*& head = s.free[rounded / kGrain];
+    if (head) {
+        void* p = head;
+        head = head->next;
+        return p;
+    }
+    if (s.left < rounded) {
+        // Cache-line aligned, so small components sit on as few lines as they can.
+        s.chunks.push_back(static_cast<char*>(::operator new[](kChunk, std::align_val_t(64))));
+        s.bump = s.chunks.back();
+        s.left = kChunk;
+    }
+    void* p = s.bump;
+    s.bump += rounded;
+    s.left -= rounded;
+    return p;
+}
+
+void Component::operator delete(void* p, std::size_t size) {
+    if (!p) return;
+    std::size_t rounded = (size + kGrain - 1) / kGrain * kGrain;
+    if (!kUseSlab || rounded > kMaxSlab) return ::operator delete(p);
+    FreeNode* n = static_cast<FreeNode*>(p);
+    FreeNode*& head = slab().free[rounded / kGrain];
+    n->next = head;
+    head = n;
+}
+
+void Component::update() {
+    leave_list(1);
+}
+void Component::fixed_update() {
+    leave_list(0);
+}
+void Component::late_update() {
+    leave_list(2);
+}
+void Component::leave_list(int which) {
+    int& slot = slots_[which];
+    if (slot < 0) return;
+    Scene& s = owner_->scene();
+    s.lists_[which][size_t(slot)] = nullptr;
+    slot = -1;
+    s.has_holes_ = true;
+}
+
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::name() const {
+    return owner_->name;
+}
+const std::string& Component::tag() const {
+    return owner_->tag;
+}
+bool Component::compare_tag(std::string_view t) const {
+    return owner_->tag == t;
+}
 
 bool Component::is_active_and_enabled() const {
     return enabled_ && !destroyed_ && owner_->active_in_hierarchy();
@@ -154,30 +247,43 @@ void Component::refresh_enabled_state() {
 
 void Component::invoke(const std::string& name, float delay, std::function<void()> fn) {
     auto& e = Engine::current();
-    e.internals().schedule(this, name, double(e.clock().time) + std::max(0.0f, delay), -1, std::move(fn));
+    e.internals().schedule(this, name, double(e.clock().time) + std::max(0.0f, delay), -1,
+                           std::move(fn));
 }
-void Component::invoke_repeating(const std::string& name, float delay, float period, std::function<void()> fn) {
+void Component::invoke_repeating(const std::string& name, float delay, float period,
+                                 std::function<void()> fn) {
     auto& e = Engine::current();
     e.internals().schedule(this, name, double(e.clock().time) + std::max(0.0f, delay),
                            std::max(period, 0.0001f), std::move(fn));
 }
-void Component::cancel_invoke(const std::string& name) { Engine::current().internals().cancel(this, &name); }
-void Component::cancel_invoke() { Engine::current().internals().cancel(this, nullptr); }
+void Component::cancel_invoke(const std::string& name) {
+    Engine::current().internals().cancel(this, &name);
+}
+void Component::cancel_invoke() {
+    Engine::current().internals().cancel(this, nullptr);
+}
 bool Component::is_invoking(const std::string& name) const {
     return Engine::current().internals().invoking(this, &name);
 }
-bool Component::is_invoking() const { return Engine::current().internals().invoking(this, nullptr); }
+bool Component::is_invoking() const {
+    return Engine::current().internals().invoking(this, nullptr);
+}
 
 void Component::start_routine(const std::string& name, Routine routine) {
     if (!routine.valid()) return;
     if (!owner_->active_in_hierarchy()) {
-        Log::warning(str("routine '", name, "' not started: object '", owner_->name, "' is inactive"));
+        Log::warning(
+            str("routine '", name, "' not started: object '", owner_->name, "' is inactive"));
         return;
     }
     Engine::current().internals().start_routine(this, name, routine.release());
 }
-void Component::stop_routine(const std::string& name) { Engine::current().internals().stop_routines(this, &name); }
-void Component::stop_all_routines() { Engine::current().internals().stop_routines(this, nullptr); }
+void Component::stop_routine(const std::string& name) {
+    Engine::current().internals().stop_routines(this, &name);
+}
+void Component::stop_all_routines() {
+    Engine::current().internals().stop_routines(this, nullptr);
+}
 bool Component::is_routine_running(const std::string& name) const {
     for (auto& r : Engine::current().internals().routines)
         if (!r->dead && r->owner == this && r->name == name) return true;
@@ -186,7 +292,8 @@ bool Component::is_routine_running(const std::string& name) const {
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_(&scene), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string n)
+    : name(std::move(n)), scene_(&scene), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -194,7 +301,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
-    scene_->components_.push_back(raw);
+    scene_->enlist(raw);
     auto& in = Engine::current().internals();
     if (in.batch_depth > 0) {
         in.pending_awake.emplace_back(raw->cell(), raw);
@@ -214,8 +321,9 @@ void GameObject::set_active(bool active) {
 }
 
 void GameObject::refresh_active() {
-    bool now = active_self_ &&
-               (transform_.parent() ? transform_.parent()->game_object().active_in_hierarchy_ : true);
+    bool now =
+        active_self_ &&
+        (transform_.parent() ? transform_.parent()->game_object().active_in_hierarchy_ : true);
     if (now == active_in_hierarchy_) return;
     active_in_hierarchy_ = now;
     auto& in = Engine::current().internals();
@@ -239,7 +347,6 @@ GameObject* GameObject::find_child(std::string_view path) const {
 }
 
 // ---------------------------------------------------------------- free functions
-
 
 void destroy(GameObject* obj, float delay) {
     if (!obj || obj->is_destroying()) return;
@@ -268,10 +375,15 @@ void destroy(Component* c, float delay) {
     in.pending_destroy_components.emplace_back(c->cell(), c);
 }
 
-ConstructionBatch::ConstructionBatch() { Engine::current().internals().begin_batch(); }
-ConstructionBatch::~ConstructionBatch() { Engine::current().internals().end_batch(); }
+ConstructionBatch::ConstructionBatch() {
+    Engine::current().internals().begin_batch();
+}
+ConstructionBatch::~ConstructionBatch() {
+    Engine::current().internals().end_batch();
+}
 
-GameObject* instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
     if (!prefab.build) {
         Log::error(str("instantiate: template '", prefab.name, "' has no builder"));
         return nullptr;

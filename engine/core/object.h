@@ -15,8 +15,8 @@ namespace eng {
 class GameObject;
 class Component;
 class Scene;
-class Collider;   // engine/physics
-struct Collision; // engine/physics
+class Collider;    // engine/physics
+struct Collision;  // engine/physics
 
 enum class Space { World, Self };
 
@@ -64,7 +64,9 @@ public:
     Vec3 up() const { return rotation() * vec3::up; }
     void set_forward(const Vec3& f) { set_rotation(look_rotation(f)); }
     void look_at(const Vec3& target, const Vec3& world_up = vec3::up);
-    void look_at(const Transform& target, const Vec3& world_up = vec3::up) { look_at(target.position(), world_up); }
+    void look_at(const Transform& target, const Vec3& world_up = vec3::up) {
+        look_at(target.position(), world_up);
+    }
     void translate(const Vec3& d, Space space = Space::Self);
     void rotate(const Vec3& euler_degrees, Space space = Space::Self);
     void rotate_around(const Vec3& point, const Vec3& axis, float degrees);
@@ -87,7 +89,7 @@ private:
 
 struct PointerEvent {
     int pointer_id = 0;
-    Vec2 position{0, 0};        // screen pixels, origin bottom-left
+    Vec2 position{0, 0};  // screen pixels, origin bottom-left
     Vec2 delta{0, 0};
     Vec2 press_position{0, 0};
 };
@@ -97,6 +99,9 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+    // Components come from a slab of their own so the per-frame passes walk memory in order.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
 
     GameObject& game_object() const { return *owner_; }
     Transform& transform() const;
@@ -113,9 +118,10 @@ public:
     virtual void awake() {}
     virtual void on_enable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void fixed_update() {}
-    virtual void late_update() {}
+    // The base versions mark the component as not needing the call, so the engine skips it.
+    virtual void update();
+    virtual void fixed_update();
+    virtual void late_update();
     virtual void on_disable() {}
     virtual void on_destroy() {}
     virtual void on_trigger_enter(Collider&) {}
@@ -132,7 +138,8 @@ public:
     // Timed calls by name, on scaled scene time. They go on while the object is inactive and end
     // when the component is destroyed.
     void invoke(const std::string& name, float delay, std::function<void()> fn);
-    void invoke_repeating(const std::string& name, float delay, float period, std::function<void()> fn);
+    void invoke_repeating(const std::string& name, float delay, float period,
+                          std::function<void()> fn);
     void cancel_invoke(const std::string& name);
     void cancel_invoke();
     bool is_invoking(const std::string& name) const;
@@ -145,9 +152,12 @@ public:
     void stop_all_routines();
     bool is_routine_running(const std::string& name) const;
 
-    template <class T> T* get_component() const;
-    template <class T> T* get_component_in_parent() const;
-    template <class T> T* get_component_in_children(bool include_inactive = false) const;
+    template <class T>
+    T* get_component() const;
+    template <class T>
+    T* get_component_in_parent() const;
+    template <class T>
+    T* get_component_in_children(bool include_inactive = false) const;
 
 private:
     friend class GameObject;
@@ -159,6 +169,8 @@ private:
     bool started_ = false;
     bool enabled_called_ = false;  // on_enable ran without a matching on_disable
     bool destroyed_ = false;
+    int slots_[3] = {-1, -1, -1};  // index in the scene's fixed, update and late lists
+    void leave_list(int which);
     void refresh_enabled_state();
 };
 
@@ -215,7 +227,8 @@ public:
         if (!include_inactive && !active_in_hierarchy_) return nullptr;
         if (auto* c = get_component<T>()) return c;
         for (Transform* ch : transform_.children())
-            if (auto* c = ch->game_object().get_component_in_children<T>(include_inactive)) return c;
+            if (auto* c = ch->game_object().get_component_in_children<T>(include_inactive))
+                return c;
         return nullptr;
     }
     template <class T>
@@ -254,16 +267,25 @@ private:
     bool destroying_ = false;
 };
 
-template <class T> T* Component::get_component() const { return owner_->get_component<T>(); }
-template <class T> T* Component::get_component_in_parent() const { return owner_->get_component_in_parent<T>(); }
-template <class T> T* Component::get_component_in_children(bool inc) const {
+template <class T>
+T* Component::get_component() const {
+    return owner_->get_component<T>();
+}
+template <class T>
+T* Component::get_component_in_parent() const {
+    return owner_->get_component_in_parent<T>();
+}
+template <class T>
+T* Component::get_component_in_children(bool inc) const {
     return owner_->get_component_in_children<T>(inc);
 }
 
 // Destroys an object (with its children) or a component at the end of the frame, or after a delay.
 void destroy(GameObject* obj, float delay = 0.0f);
 void destroy(Component* c, float delay = 0.0f);
-inline void destroy(Ref<GameObject> obj, float delay = 0.0f) { destroy(obj.get(), delay); }
+inline void destroy(Ref<GameObject> obj, float delay = 0.0f) {
+    destroy(obj.get(), delay);
+}
 
 // Object templates: a named builder that creates an object tree under the given scene.
 struct Prefab {

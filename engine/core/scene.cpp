@@ -8,7 +8,8 @@ namespace eng {
 Scene::~Scene() = default;
 
 GameObject* Scene::create(const std::string& name, Transform* parent) {
-    if (parent && &parent->game_object().scene() != this) return parent->game_object().scene().create(name, parent);
+    if (parent && &parent->game_object().scene() != this)
+        return parent->game_object().scene().create(name, parent);
     auto obj = std::make_unique<GameObject>(*this, name);
     GameObject* raw = obj.get();
     objects_.push_back(std::move(obj));
@@ -28,6 +29,25 @@ static void collect_tree(GameObject& o, std::vector<GameObject*>& out) {
     for (Transform* c : o.transform().children()) collect_tree(c->game_object(), out);
 }
 
+void Scene::enlist(Component* c) {
+    for (int k = 0; k < 3; ++k) {
+        c->slots_[k] = int(lists_[k].size());
+        lists_[k].push_back(c);
+    }
+    if (!c->started_) starting_.push_back(c);
+}
+
+void Scene::delist(Component* c) {
+    for (int k = 0; k < 3; ++k)
+        if (c->slots_[k] >= 0) {
+            lists_[k][size_t(c->slots_[k])] = nullptr;
+            c->slots_[k] = -1;
+        }
+    for (auto& sc : starting_)
+        if (sc == c) sc = nullptr;
+    has_holes_ = true;
+}
+
 void Scene::adopt(GameObject* obj) {
     if (!obj) return;
     std::vector<GameObject*> tree;
@@ -42,9 +62,12 @@ void Scene::adopt(GameObject* obj) {
                 break;
             }
         for (auto& c : g->components_) {
-            for (auto& cs : from->components_)
-                if (cs == c.get()) cs = nullptr;
-            components_.push_back(c.get());
+            bool wants[3] = {c->slots_[0] >= 0, c->slots_[1] >= 0, c->slots_[2] >= 0};
+            from->delist(c.get());
+            g->scene_ = this;
+            enlist(c.get());
+            for (int k = 0; k < 3; ++k)
+                if (!wants[k]) c->leave_list(k);
         }
         g->scene_ = this;
     }
@@ -74,7 +97,8 @@ void Scene::clear() {
             o->transform_.children_.clear();
             o->transform_.parent_ = nullptr;
         }
-    components_.clear();
+    for (auto& l : lists_) l.clear();
+    starting_.clear();
     objects_.clear();
 }
 

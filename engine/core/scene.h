@@ -38,11 +38,17 @@ private:
     friend class GameObject;
     friend class SceneManager;
     friend class Transform;
+    friend class Component;
     std::string name_;
     int build_index_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;  // creation order; null slots compacted at frame end
+    // Per-frame call lists in creation order (fixed, update, late); emptied slots are compacted at
+    // the end of the frame. `starting_` holds components whose start has not run yet.
+    std::vector<Component*> lists_[3];
+    std::vector<Component*> starting_;
     bool has_holes_ = false;
+    void enlist(Component* c);
+    void delist(Component* c);
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

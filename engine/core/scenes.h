@@ -12,7 +12,9 @@ public:
     static SceneManager& manager();
     static bool load(const std::string& name) { return manager().load(name); }
     static bool load(int index) { return manager().load(index); }
-    static std::shared_ptr<AsyncLoad> load_async(const std::string& name) { return manager().load_async(name); }
+    static std::shared_ptr<AsyncLoad> load_async(const std::string& name) {
+        return manager().load_async(name);
+    }
     static const std::string& active_name() { return manager().active_name(); }
     static int active_index() { return manager().active_index(); }
     static Scene& active() { return manager().active(); }

@@ -53,8 +53,12 @@ public:
             Value v;
             v.type = Type(sqlite3_column_int(get_, 0));
             switch (v.type) {
-                case Type::Int: v.i = sqlite3_column_int64(get_, 1); break;
-                case Type::Float: v.f = sqlite3_column_double(get_, 1); break;
+                case Type::Int:
+                    v.i = sqlite3_column_int64(get_, 1);
+                    break;
+                case Type::Float:
+                    v.f = sqlite3_column_double(get_, 1);
+                    break;
                 case Type::String: {
                     auto* t = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
                     v.s = t ? t : "";
@@ -72,9 +76,15 @@ public:
         sqlite3_bind_text(put_, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(put_, 2, int(v.type));
         switch (v.type) {
-            case Type::Int: sqlite3_bind_int64(put_, 3, v.i); break;
-            case Type::Float: sqlite3_bind_double(put_, 3, v.f); break;
-            case Type::String: sqlite3_bind_text(put_, 3, v.s.c_str(), int(v.s.size()), SQLITE_TRANSIENT); break;
+            case Type::Int:
+                sqlite3_bind_int64(put_, 3, v.i);
+                break;
+            case Type::Float:
+                sqlite3_bind_double(put_, 3, v.f);
+                break;
+            case Type::String:
+                sqlite3_bind_text(put_, 3, v.s.c_str(), int(v.s.size()), SQLITE_TRANSIENT);
+                break;
         }
         if (sqlite3_step(put_) != SQLITE_DONE)
             Log::error(str("preferences: write of '", key, "' failed: ", sqlite3_errmsg(db_)));
@@ -97,8 +107,10 @@ private:
         std::error_code ec;
         fs::path p(path_);
         if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-        if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-            Log::warning(str("preferences: cannot open '", path_, "': ", db_ ? sqlite3_errmsg(db_) : "?"));
+        if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK) {
+            Log::warning(
+                str("preferences: cannot open '", path_, "': ", db_ ? sqlite3_errmsg(db_) : "?"));
             close();
             return false;
         }
@@ -107,18 +119,23 @@ private:
         const char* setup =
             "PRAGMA journal_mode=WAL;"
             "PRAGMA synchronous=NORMAL;"
-            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value);";
+            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
+            "value);";
         char* err = nullptr;
         if (sqlite3_exec(db_, setup, nullptr, nullptr, &err) != SQLITE_OK || !quick_check()) {
-            Log::warning(str("preferences: '", path_, "' is damaged: ", err ? err : "integrity check failed"));
+            Log::warning(str("preferences: '", path_,
+                             "' is damaged: ", err ? err : "integrity check failed"));
             sqlite3_free(err);
             close();
             return false;
         }
-        if (sqlite3_prepare_v2(db_, "SELECT type, value FROM prefs WHERE key=?1", -1, &get_, nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &put_,
+        if (sqlite3_prepare_v2(db_, "SELECT type, value FROM prefs WHERE key=?1", -1, &get_,
                                nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key=?1", -1, &del_, nullptr) != SQLITE_OK) {
+            sqlite3_prepare_v2(db_,
+                               "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)",
+                               -1, &put_, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key=?1", -1, &del_, nullptr) !=
+                SQLITE_OK) {
             Log::warning(str("preferences: '", path_, "' has an unexpected layout"));
             close();
             return false;
@@ -128,7 +145,8 @@ private:
     bool quick_check() {
         sqlite3_stmt* st = nullptr;
         bool ok = false;
-        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW) {
             auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             ok = t && std::string(t) == "ok";
         }
@@ -149,7 +167,8 @@ private:
         fs::rename(path_, aside, ec);
         fs::remove(path_ + "-wal", ec);
         fs::remove(path_ + "-shm", ec);
-        Log::warning(str("preferences: moved the damaged file to '", aside, "' and started a fresh store"));
+        Log::warning(
+            str("preferences: moved the damaged file to '", aside, "' and started a fresh store"));
     }
 
     std::string path_;
@@ -162,8 +181,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<PrefsBackend> make_memory_prefs() { return std::make_unique<MemoryPrefs>(); }
-std::unique_ptr<PrefsBackend> make_sqlite_prefs(const std::string& path) { return std::make_unique<SqlitePrefs>(path); }
+std::unique_ptr<PrefsBackend> make_memory_prefs() {
+    return std::make_unique<MemoryPrefs>();
+}
+std::unique_ptr<PrefsBackend> make_sqlite_prefs(const std::string& path) {
+    return std::make_unique<SqlitePrefs>(path);
+}
 
 std::string user_data_dir() {
     fs::path base;
@@ -179,6 +202,8 @@ std::string user_data_dir() {
     return dir.string();
 }
 
-std::string default_prefs_path() { return (fs::path(user_data_dir()) / "prefs.sqlite3").string(); }
+std::string default_prefs_path() {
+    return (fs::path(user_data_dir()) / "prefs.sqlite3").string();
+}
 
 }  // namespace eng

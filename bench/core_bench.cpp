@@ -1,0 +1,108 @@
+// Engine core costs: update dispatch, timed-call scheduling, preference writes.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/app/harness.h"
+#include "engine/core/object.h"
+#include "engine/prefs/prefs.h"
+
+using namespace eng;
+
+namespace {
+
+struct Trivial : Component {
+    int n = 0;
+    void update() override { benchmark::DoNotOptimize(++n); }
+};
+
+struct Plain {
+    virtual ~Plain() = default;
+    virtual void update() = 0;
+};
+struct PlainTrivial : Plain {
+    int n = 0;
+    void update() override { benchmark::DoNotOptimize(++n); }
+};
+
+constexpr int kCount = 10000;
+
+// One frame of the engine with 10,000 components; the frame's other phases are near empty.
+void BM_UpdateDispatch_Engine(benchmark::State& state) {
+    test::Harness h;
+    for (int i = 0; i < kCount; ++i) h.create("o")->add_component<Trivial>();
+    h.step();
+    for (auto _ : state) h.step();
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_UpdateDispatch_Engine);
+
+// A real indirect call per element, as the engine makes: no speculative inlining of the one
+// implementation the compiler can see in this file.
+__attribute__((optimize("no-devirtualize-speculatively", "no-devirtualize"))) void
+BM_UpdateDispatch_PlainVirtualLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<Plain>> v;
+    for (int i = 0; i < kCount; ++i) v.push_back(std::make_unique<PlainTrivial>());
+    for (auto _ : state)
+        for (auto& p : v) p->update();
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_UpdateDispatch_PlainVirtualLoop);
+
+// 10,000 pending calls, none due: the cost of one frame's scheduling work.
+void BM_TimedCalls_10000Pending(benchmark::State& state) {
+    test::Harness h;
+    auto* c = h.create("o")->add_component<Trivial>();
+    for (int i = 0; i < kCount; ++i) c->invoke("Call" + std::to_string(i), 1000.0f + i, [] {});
+    h.step();
+    for (auto _ : state) h.step();
+}
+BENCHMARK(BM_TimedCalls_10000Pending);
+
+// 10,000 repeating calls spread over a second: a steady share falls due every frame.
+void BM_TimedCalls_10000Repeating(benchmark::State& state) {
+    test::Harness h;
+    auto* c = h.create("o")->add_component<Trivial>();
+    for (int i = 0; i < kCount; ++i) c->invoke_repeating("R", 0.01f * float(i % 100), 1.0f, [] {});
+    h.step();
+    for (auto _ : state) h.step();
+}
+BENCHMARK(BM_TimedCalls_10000Repeating);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    test::Harness h;
+    for (auto _ : state) h.step();
+}
+BENCHMARK(BM_EmptyFrame);
+
+void BM_PrefsSetInt_Sqlite(benchmark::State& state) {
+    auto dir = std::filesystem::temp_directory_path() / "sp-bench-prefs";
+    std::filesystem::remove_all(dir);
+    EngineConfig cfg;
+    cfg.prefs = EngineConfig::PrefsKind::File;
+    cfg.prefs_path = (dir / "prefs.sqlite3").string();
+    {
+        test::Harness h(cfg);
+        int i = 0;
+        for (auto _ : state) Prefs::set_int("TotalCoinsA", ++i);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrefsSetInt_Sqlite)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+namespace {
+void BM_UpdateDispatch_EngineObjectsFirst(benchmark::State& state) {
+    eng::test::Harness h;
+    std::vector<eng::GameObject*> objs;
+    for (int i = 0; i < kCount; ++i) objs.push_back(h.create("o"));
+    for (auto* o : objs) o->add_component<Trivial>();
+    h.step();
+    for (auto _ : state) h.step();
+}
+BENCHMARK(BM_UpdateDispatch_EngineObjectsFirst);
+}  // namespace
+BENCHMARK_MAIN();

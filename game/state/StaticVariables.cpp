@@ -1,0 +1,102 @@
+#include "game/state/StaticVariables.h"
+
+#include <algorithm>
+
+#include "engine/prefs/prefs.h"
+
+namespace game {
+
+using eng::Prefs;
+
+int StaticVariables::mi_TotalCoins() {
+    return Prefs::get_int(_sTotalCoins, 0);
+}
+void StaticVariables::set_mi_TotalCoins(int v) {
+    Prefs::set_int(_sTotalCoins, v);
+}
+int StaticVariables::mi_CurrentLevel() {
+    return Prefs::get_int(_sSelectedLevel, 1);
+}
+void StaticVariables::set_mi_CurrentLevel(int v) {
+    Prefs::set_int(_sSelectedLevel, v);
+}
+int StaticVariables::mi_UnlockedLevels() {
+    return Prefs::get_int(_sUnlockedLevels, 1);
+}
+void StaticVariables::set_mi_UnlockedLevels(int v) {
+    Prefs::set_int(_sUnlockedLevels, v);
+}
+int StaticVariables::mi_SelectedGun() {
+    return Prefs::get_int(_sSelectedGun, 1);
+}
+void StaticVariables::set_mi_SelectedGun(int v) {
+    Prefs::set_int(_sSelectedGun, v);
+}
+std::string StaticVariables::strUnlockedDinos() {
+    return Prefs::get_string("strUnlockedSDinos", "10000000000000000000");
+}
+void StaticVariables::set_strUnlockedDinos(const std::string& v) {
+    Prefs::set_string("strUnlockedSDinos", v);
+}
+int StaticVariables::_iGrenedeCount() {
+    return Prefs::get_int("GrenedeCount", 2);
+}
+void StaticVariables::set_iGrenedeCount(int v) {
+    Prefs::set_int("GrenedeCount", v);
+}
+int StaticVariables::_iFireBottleCount() {
+    return Prefs::get_int("FireBottle", 1);
+}
+void StaticVariables::set_iFireBottleCount(int v) {
+    Prefs::set_int("FireBottle", v);
+}
+int StaticVariables::_iSoundStatus() {
+    return Prefs::get_int(str_SoundStatus, 1);
+}
+void StaticVariables::set_iSoundStatus(int v) {
+    Prefs::set_int(str_SoundStatus, v);
+}
+float StaticVariables::_fSensVal() {
+    return Prefs::get_float("SensVal", 3.0f);
+}
+void StaticVariables::set_fSensVal(float v) {
+    Prefs::set_float("SensVal", v);
+}
+int StaticVariables::_iHelpDone() {
+    return Prefs::get_int(_SHelpDone, 0);
+}
+void StaticVariables::set_iHelpDone(int v) {
+    Prefs::set_int(_SHelpDone, v);
+}
+
+std::string StaticVariables::SceneForLevel(int level) {
+    auto has = [level](const std::vector<int>& l) {
+        return std::find(l.begin(), l.end(), level) != l.end();
+    };
+    if (has(_iMudEnviLevels)) return "1_Mud_Envi";
+    if (has(_iMilitaryLevels)) return "2_Military_Envi";
+    if (has(_iCityLevels)) return "3_City_Envi";
+    return {};
+}
+
+void StaticVariables::SetSceneToLoadForCurrentLevel() {
+    std::string s = SceneForLevel(mi_CurrentLevel());
+    if (!s.empty()) _sSceneToLoad = s;
+}
+
+bool StaticVariables::IsGunUnlocked(int gun) {
+    std::string flags = strUnlockedDinos();
+    return gun >= 1 && size_t(gun) <= flags.size() && flags[size_t(gun - 1)] == '1';
+}
+
+void StaticVariables::ResetRunOnly() {
+    _sSceneToLoad = "0_Menu";
+    mb_ShowLevelsel = false;
+    mi_TotalLevels = 15;
+    strUnlockedGunRef = "11111111111111111111";
+    _iMudEnviLevels = {1, 5, 8, 12};
+    _iMilitaryLevels = {2, 4, 6, 9, 11, 13, 15};
+    _iCityLevels = {3, 7, 10, 14};
+}
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The live progress record in the preference store, plus the run-only fields that carry requests
+// from one scene to the next. Every read goes to the store with its default; there is no cache.
+class StaticVariables {
+public:
+    // Keys held in fields
+    static inline const std::string _sTotalCoins = "TotalCoinsA";
+    static inline const std::string _sSelectedLevel = "SelectedLevelA";
+    static inline const std::string _sUnlockedLevels = "UnlockedLevelsA";
+    static inline const std::string _sSelectedGun = "SelectedSharkA";
+    static inline const std::string _SHelpDone = "HelpDone";
+    static inline const std::string str_SoundStatus = "SC_Sound";
+
+    // Persistent properties
+    static int mi_TotalCoins();
+    static void set_mi_TotalCoins(int v);
+    static int mi_CurrentLevel();
+    static void set_mi_CurrentLevel(int v);
+    static int mi_UnlockedLevels();
+    static void set_mi_UnlockedLevels(int v);
+    static int mi_SelectedGun();
+    static void set_mi_SelectedGun(int v);
+    static std::string strUnlockedDinos();
+    static void set_strUnlockedDinos(const std::string& v);
+    static int _iGrenedeCount();
+    static void set_iGrenedeCount(int v);
+    static int _iFireBottleCount();
+    static void set_iFireBottleCount(int v);
+    static int _iSoundStatus();
+    static void set_iSoundStatus(int v);
+    static float _fSensVal();
+    static void set_fSensVal(float v);
+    static int _iHelpDone();
+    static void set_iHelpDone(int v);
+
+    // Run-only fields (not stored)
+    static inline std::string _sSceneToLoad = "0_Menu";
+    static inline bool mb_ShowLevelsel = false;
+    static inline int mi_TotalLevels = 15;
+    static inline std::string strUnlockedGunRef = "11111111111111111111";
+    static inline std::vector<int> _iMudEnviLevels{1, 5, 8, 12};
+    static inline std::vector<int> _iMilitaryLevels{2, 4, 6, 9, 11, 13, 15};
+    static inline std::vector<int> _iCityLevels{3, 7, 10, 14};
+
+    // The scene of a level by the environment lists (mud, military, city); empty when none has it.
+    static std::string SceneForLevel(int level);
+    // Sets _sSceneToLoad from the current level; a level in no list leaves it unchanged.
+    static void SetSceneToLoadForCurrentLevel();
+    // Whether gun n (1..20) is unlocked in strUnlockedDinos.
+    static bool IsGunUnlocked(int gun);
+
+    // Puts the run-only fields back to their start values (each engine run and test starts fresh).
+    static void ResetRunOnly();
+};
+
+}  // namespace game

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "engine/app/harness.h"
+#include "engine/core/object.h"
+#include "engine/core/scenes.h"
+#include "engine/core/time.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+struct Probe : Component {
+    std::string id;
+    explicit Probe(std::string i = "p") : id(std::move(i)) {}
+    void awake() override { g_events.push_back(id + ".awake"); }
+    void on_enable() override { g_events.push_back(id + ".enable"); }
+    void start() override { g_events.push_back(id + ".start"); }
+    void update() override { g_events.push_back(id + ".update"); }
+    void on_disable() override { g_events.push_back(id + ".disable"); }
+    void on_destroy() override { g_events.push_back(id + ".destroy"); }
+};
+
+struct LifecycleTest : ::testing::Test {
+    test::Harness h;
+    void SetUp() override { g_events.clear(); }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, HooksRunInOrderAndStartOnceBeforeFirstUpdate) {
+    GameObject* o = h.create("o");
+    o->add_component<Probe>("a");
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.awake", "a.enable"}));
+    h.step(2);
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.update", "a.update"}));
+}
+
+TEST_F(LifecycleTest, InactiveParentHoldsBackAwakeAndUpdate) {
+    GameObject* parent = h.create("parent");
+    parent->set_active(false);
+    GameObject* child = h.create("child", &parent->transform());
+    auto* p = child->add_component<Probe>("c");
+    EXPECT_FALSE(child->active_in_hierarchy());
+    h.step();
+    EXPECT_TRUE(g_events.empty());
+    parent->set_active(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"c.awake", "c.enable"}));
+    h.step();
+    parent->set_active(false);
+    EXPECT_EQ(g_events.back(), "c.disable");
+    EXPECT_FALSE(p->is_active_and_enabled());
+    // Disabling the component alone is also reported once.
+    parent->set_active(true);
+    p->set_enabled(false);
+    p->set_enabled(false);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "c.disable"), 2);
+}
+
+TEST_F(LifecycleTest, BatchDefersAwakeUntilFieldsAreSet) {
+    int seen = -1;
+    struct Reader : Component {
+        int value = 0;
+        int* out = nullptr;
+        void awake() override { *out = value; }
+    };
+    {
+        ConstructionBatch batch;
+        auto* r = h.create("r")->add_component<Reader>();
+        r->out = &seen;
+        r->value = 7;
+        EXPECT_EQ(seen, -1);
+    }
+    EXPECT_EQ(seen, 7);
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndEmptiesRefs) {
+    GameObject* o = h.create("o");
+    GameObject* child = h.create("child", &o->transform());
+    child->add_component<Probe>("c");
+    Ref<GameObject> ro(o), rc(child);
+    Ref<Probe> rp(child->get_component<Probe>());
+    h.step();
+    destroy(o);
+    EXPECT_TRUE(ro);  // still there until the frame ends
+    EXPECT_TRUE(o->is_destroying());
+    h.step();
+    EXPECT_FALSE(ro);
+    EXPECT_FALSE(rc);
+    EXPECT_FALSE(rp);
+    EXPECT_EQ(g_events.back(), "c.destroy");
+    EXPECT_EQ(*(g_events.end() - 2), "c.disable");
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForSceneTime) {
+    Ref<GameObject> r(h.create("o"));
+    destroy(r.get(), 0.5f);
+    h.run_for(0.45f);
+    EXPECT_TRUE(r);
+    h.run_for(0.1f);
+    EXPECT_FALSE(r);
+}
+
+TEST_F(LifecycleTest, ComponentLookups) {
+    struct A : Component {};
+    struct B : Component {};
+    GameObject* root = h.create("root");
+    root->add_component<A>();
+    GameObject* mid = h.create("mid", &root->transform());
+    GameObject* leaf = h.create("leaf", &mid->transform());
+    auto* b = leaf->add_component<B>();
+    EXPECT_EQ(leaf->get_component_in_parent<A>(), root->get_component<A>());
+    EXPECT_EQ(root->get_component_in_children<B>(), b);
+    mid->set_active(false);
+    EXPECT_EQ(root->get_component_in_children<B>(), nullptr);
+    EXPECT_EQ(root->get_component_in_children<B>(true), b);
+    EXPECT_EQ(root->find_child("mid/leaf"), leaf);
+    leaf->tag = "Enemy";
+    EXPECT_EQ(find_with_tag("Enemy"), nullptr);  // inactive objects are not found
+    mid->set_active(true);
+    EXPECT_EQ(find_with_tag("Enemy"), leaf);
+}
+
+TEST_F(LifecycleTest, TransformHierarchyAndDirections) {
+    GameObject* p = h.create("p");
+    GameObject* c = h.create("c", &p->transform());
+    p->transform().set_position({10, 0, 0});
+    p->transform().set_euler_angles({0, 90, 0});
+    c->transform().set_local_position({0, 0, 2});
+    Vec3 w = c->transform().position();
+    EXPECT_NEAR(w.x, 12, 1e-4);
+    EXPECT_NEAR(w.z, 0, 1e-4);
+    Vec3 f = p->transform().forward();
+    EXPECT_NEAR(f.x, 1, 1e-5);           // yaw +90 turns forward to the right
+    c->transform().set_parent(nullptr);  // world position stays
+    EXPECT_NEAR(c->transform().position().x, 12, 1e-4);
+    c->transform().look_at(Vec3{12, 0, 5});
+    EXPECT_NEAR(c->transform().forward().z, 1, 1e-5);
+    for (Vec3 e : {Vec3{10, 20, 30}, Vec3{350, 90.5f, 0}, Vec3{45, 200, 10}}) {
+        Vec3 back = to_euler(euler(e));
+        Quat a = euler(e), b = euler(back);
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f);
+    }
+}
