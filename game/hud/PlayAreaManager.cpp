@@ -89,14 +89,9 @@ void PlayAreaManager::update() {
     if (eng::Input::get_key_down(eng::Key::O)) Call_Revive();
     if (eng::Input::get_key_down(eng::Key::R)) Btn_ReloadCall(1);
 
-    const bool controlHeld =
-        FireControl && FireControl->active_in_hierarchy() && [this] {
-            auto* s = FireControl->get_component<eng::Selectable>();
-            return s && s->pressed();
-        }();
     if (WeaponManger::myScript && !WeaponManger::myScript->Is_ReadyToFire)
         FireCheck(false);
-    else if (eng::Input::get_key(eng::Key::F) || controlHeld)
+    else if (eng::Input::get_key(eng::Key::F) || FireControlHeld)
         FireCheck(true);
 
     if (Is_OnFireButton) {
@@ -225,10 +220,13 @@ void PlayAreaManager::ShowReloadRing() {
     eng::tween::Options o;
     o.time = 2.0f;
     o.ease = eng::tween::Ease::Linear;
-    eng::tween::value_to(*FireRelaodRing, 0.0f, 1.0f, o, [ring](float v) {
-        if (!ring) return;
-        if (auto* img = ring->get_component<eng::Image>()) img->set_fill_amount(v);
-    });
+    eng::tween::value_to(
+        *FireRelaodRing, 0.0f, 1.0f,
+        [ring](float v) {
+            if (!ring) return;
+            if (auto* img = ring->get_component<eng::Image>()) img->set_fill_amount(v);
+        },
+        o);
 }
 
 void PlayAreaManager::UpdateTargetText() {
@@ -267,9 +265,12 @@ void PlayAreaManager::CounterTween(const eng::Ref<eng::Text>& label, int value, 
     o.delay = delay;
     o.ease = eng::tween::Ease::Linear;
     const std::string shown = eng::str(" ", value);
-    eng::tween::value_to(label->game_object(), 0.0f, float(value), o, [l, shown](float) {
-        if (l) l->text = shown;
-    });
+    eng::tween::value_to(
+        label->game_object(), 0.0f, float(value),
+        [l, shown](float) {
+            if (l) l->text = shown;
+        },
+        o);
 }
 
 void PlayAreaManager::Show_LC() {
@@ -337,9 +338,12 @@ void PlayAreaManager::Call_Revive() {
     count.delay = 0.1f;
     count.ease = eng::tween::Ease::Linear;
     eng::Ref<PlayAreaManager> self = this;
-    eng::tween::value_to(*mg_Revive, 0.0f, 1.0f, count, [self](float v) {
-        if (self) self->ImageFill(v);
-    });
+    eng::tween::value_to(
+        *mg_Revive, 0.0f, 1.0f,
+        [self](float v) {
+            if (self) self->ImageFill(v);
+        },
+        count);
 }
 
 void PlayAreaManager::ImageFill(float value) {

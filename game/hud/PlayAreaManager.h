@@ -63,8 +63,13 @@ public:
     int _iTotalRewards = 0;
     bool _isHealthBased = false;
 
-    // The fire control of the canvas: held while a pointer presses it.
-    eng::Ref<eng::GameObject> FireControl;
+    // The on-screen fire control is held (between its press and release); like the fire key,
+    // a held control fires again whenever the gun is ready.
+    bool FireControlHeld = false;
+    void FireControlPressed(bool pressed) {
+        FireControlHeld = pressed;
+        FireCheck(pressed);
+    }
 
     void awake() override;
     void start() override;

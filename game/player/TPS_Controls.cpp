@@ -434,7 +434,7 @@ void TPS_Controls::PlayerFireCall_Out() {
             o.time = 0.5f;
             o.delay = 0.25f;
             o.ease = eng::tween::Ease::Spring;
-            eng::tween::value_to(game_object(), 0.01f, 45.0f, o, [this](float v) { AimAngleSet(v); });
+            eng::tween::value_to(game_object(), 0.01f, 45.0f, [this](float v) { AimAngleSet(v); }, o);
         }
         TweenFOV(30, 0.5f, true);
     }
@@ -548,7 +548,7 @@ void TPS_Controls::TweenFOV(float to, float time, bool spring, float delay) {
     o.time = time;
     o.delay = delay;
     o.ease = spring ? eng::tween::Ease::Spring : eng::tween::Ease::Linear;
-    eng::tween::value_to(game_object(), from, to, o, [this](float v) { PlayerCamFOV(v); });
+    eng::tween::value_to(game_object(), from, to, [this](float v) { PlayerCamFOV(v); }, o);
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/input/input.h"
-#include "engine/ui/canvas.h"
+#include "engine/ui/ui.h"
 
 namespace game {
 
@@ -12,7 +12,7 @@ void CamTouchInput::update() {
         eng::Touch t = eng::Input::get_touch(i);
         switch (t.phase) {
             case eng::TouchPhase::Began:
-                TouchCountNo = eng::ui::is_over_element(t.position) ? i : -1;
+                TouchCountNo = eng::ui::hit(t.position) != nullptr ? i : -1;
                 FingerId = float(t.id);
                 FirstTouchPoint = eng::Vec3{t.position, 0};
                 break;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/time.h"
-#include "engine/ui/rect_transform.h"
+#include "engine/ui/canvas.h"
 
 namespace game {
 
@@ -34,7 +34,7 @@ void Crosshair::ApplySpread() {
     for (auto& p : parts) {
         if (!p.image) continue;
         if (auto* rt = p.image->get_component<eng::RectTransform>())
-            rt->anchored_position = currentSpread * p.up;
+            rt->set_anchored_position(currentSpread * p.up);
     }
 }
 

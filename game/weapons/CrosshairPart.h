@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/object.h"
-#include "engine/ui/image.h"
+#include "engine/ui/graphic.h"
 
 namespace game {
 

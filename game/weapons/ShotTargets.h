@@ -1,10 +1,18 @@
 #pragma once
-// What a player's shot may strike besides enemy soldiers. Each kind of target is found by its
+// What a player's shot may strike. Each kind of target is found by its
 // component on the struck collider (or an ancestor); the concrete vehicles, aircraft, hazards and
 // squad hit boxes derive from these bases and keep the health fields named here.
 #include "engine/core/object.h"
 
 namespace game {
+
+// Enemy soldier's health and damage entry (derived: EnemyStatus). ValueFrom is 1 for a head hit.
+class EnemyShotTarget : public eng::Component {
+public:
+    float currentHealth = 100;
+    virtual void ApplyDamage(float amount, int ValueFrom) = 0;
+    virtual void ChangeMeshTo(int Value) = 0;
+};
 
 // Tank (derived: PanzerManager).
 class PanzerTarget : public eng::Component {

@@ -3,9 +3,9 @@
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
-#include "game/enemies/EnemyStatus.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/player/TPS_Controls.h"
@@ -64,7 +64,7 @@ void WeaponManger::start() {
 void WeaponManger::Firing() {
     Is_ReadyToFire = false;
     if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Bullet)
-        sm->Sound_Bullet->play_clip_at_point(transform().position(), 1.0f);
+        eng::Audio::play_clip_at_point(sm->Sound_Bullet->clip, transform().position(), 1.0f);
     PlayerStates state = TPS_Controls::myScript ? TPS_Controls::myScript->PlayerState
                                                 : PlayerStates::Idle;
     if (FiredBullets < MagazineSize) {
@@ -118,20 +118,21 @@ void WeaponManger::Call_Fire() {
     if (Is_Sniper && PlayAreaManager::myScript) PlayAreaManager::myScript->ShowReloadRing();
 
     eng::Camera* cam = eng::Camera::main();
-    std::optional<eng::RaycastHit> hit;
+    eng::RaycastHit hit;
+    bool struckSomething = false;
     if (cam) {
         eng::Transform& ct = cam->transform();
-        hit = eng::Physics::raycast(ct.position(), ct.forward(), kShotRange);
+        struckSomething = eng::Physics::raycast(ct.position(), ct.forward(), hit, kShotRange);
     }
-    if (!hit || !hit->collider) {
+    if (!struckSomething || !hit.game_object) {
         if (FiredBullets < MagazineSize)
             invoke("FiringTrue", BulletDelay, [this] { FiringTrue(); });
         else
             RequestReloadAfterShot();
         return;
     }
-    eng::GameObject& struck = hit->collider->game_object();
-    ResolveHit(struck, hit->point, hit->normal);
+    const eng::Vec3 point = hit.point;
+    ResolveHit(*hit.game_object, hit.point, hit.normal);
     if (BulletLine) {
         eng::Quat rot = MuzzleSplashPos ? MuzzleSplashPos->transform().rotation() : transform().rotation();
         eng::GameObject* tracer = eng::instantiate(BulletLine, transform().position(), rot);
@@ -140,7 +141,7 @@ void WeaponManger::Call_Fire() {
             eng::tween::Options o;
             o.time = 0.1f;
             o.ease = eng::tween::Ease::Linear;
-            eng::tween::move_to(*tracer, hit->point, o);
+            eng::tween::move_to(*tracer, point, o);
         }
     }
     if (FiredBullets >= MagazineSize) RequestReloadAfterShot();
@@ -178,7 +179,7 @@ void WeaponManger::SpawnBloodUpright(int element, const eng::Vec3& point, float 
 void WeaponManger::HitEnemy(eng::GameObject& struck, DamagePair rifle, DamagePair sniper,
                             int headShot) {
     // No health check: a hit on a dead soldier runs its death handling again.
-    auto* enemy = struck.get_component_in_parent<EnemyStatus>();
+    auto* enemy = struck.get_component_in_parent<EnemyShotTarget>();
     if (!enemy) return;
     enemy->ApplyDamage(Pair(rifle, sniper).Draw(), headShot);
     show_bar(enemy->currentHealth);
@@ -303,7 +304,7 @@ void WeaponManger::TrackAim(eng::GameObject* struck) {
         mark_crosshair(false);
         show_bar(0);
         if (TempObj) {
-            auto* enemy = TempObj->get_component_in_parent<EnemyStatus>();
+            auto* enemy = TempObj->get_component_in_parent<EnemyShotTarget>();
             if (enemy && enemy->currentHealth > 0) enemy->ChangeMeshTo(0);
         }
     }
@@ -313,8 +314,9 @@ void WeaponManger::update() {
     eng::Camera* cam = eng::Camera::main();
     if (!cam) return;
     eng::Transform& ct = cam->transform();
-    auto hit = eng::Physics::raycast(ct.position(), ct.forward(), kShotRange);
-    TrackAim(hit && hit->collider ? &hit->collider->game_object() : nullptr);
+    eng::RaycastHit hit;
+    const bool found = eng::Physics::raycast(ct.position(), ct.forward(), hit, kShotRange);
+    TrackAim(found ? hit.game_object : nullptr);
 }
 
 }  // namespace game
