@@ -11,7 +11,6 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
-#include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
 #include "game/hud/PlayAreaManager.h"
@@ -110,7 +109,7 @@ bool TPS_Controls::GetBool(const std::string& n) const {
 }
 
 void TPS_Controls::update() {
-    if (!m_Agent || !m_Agent->enabled()) return;
+    if (!AgentEnabled()) return;
     const float dt = eng::Time::delta();
     if (auto* gm = GameManager::myScript.get()) {
         if (gm->CurrentGameState == GameStates::At_LC || gm->CurrentGameState == GameStates::At_LF) {
@@ -122,7 +121,7 @@ void TPS_Controls::update() {
         AutoRunStep();
         if (PlayAreaManager::myScript) PlayAreaManager::myScript->Call_PlayArea(false);
     }
-    if (mb_CanAutoMove && m_Agent->remaining_distance() <= 0) Arrive();
+    if (mb_CanAutoMove && AgentRemainingDistance() <= 0) Arrive();
 
     // Input is frozen while a vault plays.
     if (GetBool(IsVault) || GetBool(IsVault_Back)) {
@@ -362,10 +361,27 @@ void TPS_Controls::GotoNextWave() {
     mb_CanAutoMove = true;
     if (auto* hud = PlayAreaManager::myScript.get()) set_active(hud->mg_BtnGetup, false);
     if (CharacterAnim) CharacterAnim->set_trigger("RunTrigger");
-    if (m_Agent && _tCurrentPos) m_Agent->set_destination(_tCurrentPos->transform().position());
+    if (_tCurrentPos) AgentSetDestination(_tCurrentPos->transform().position());
+}
+
+float TPS_Controls::AgentRemainingDistance() const {
+    if (!agentHasPath_ || !Character) return 0;
+    eng::Vec3 d = agentDestination_ - Character->transform().position();
+    d.y = 0;
+    return glm::length(d);
+}
+
+void TPS_Controls::AgentSetDestination(const eng::Vec3& p) {
+    agentDestination_ = p;
+    agentHasPath_ = true;
 }
 
 void TPS_Controls::AutoRunStep() {
+    if (Character && agentHasPath_) {
+        eng::Transform& t = Character->transform();
+        eng::Vec3 goal{agentDestination_.x, t.position().y, agentDestination_.z};
+        t.set_position(eng::move_towards(t.position(), goal, AgentSpeed * eng::Time::delta()));
+    }
     if (auto* sniper = SniperManager::myScript.get()) {
         sniper->SniperDeactivate();
         SniperCall_Out();

@@ -8,7 +8,6 @@
 
 namespace eng {
 class Animator;
-class NavAgent;
 class Camera;
 }  // namespace eng
 
@@ -22,7 +21,10 @@ public:
 
     ControlsType Controls = ControlsType::PC;
     PlayerStates PlayerState = PlayerStates::Idle;
-    eng::Ref<eng::NavAgent> m_Agent;
+    // Stand-in for the navigation agent until the engine has one: enabled when the player is
+    // placed; the automatic run goes straight to its target at AgentSpeed.
+    bool m_AgentEnabled = false;
+    float AgentSpeed = 6.0f;
     eng::Ref<eng::GameObject> Character;
     eng::Ref<eng::GameObject> CharCollider;
     eng::Ref<eng::GameObject> SpineBone;
@@ -109,6 +111,11 @@ private:
     void WalkBackward(float x, float y);
     void RunForward(float x, float y);
     void AutoRunStep();
+    bool AgentEnabled() const { return m_AgentEnabled; }
+    float AgentRemainingDistance() const;
+    void AgentSetDestination(const eng::Vec3& p);
+    eng::Vec3 agentDestination_{0, 0, 0};
+    bool agentHasPath_ = false;
     void Arrive();
     void EndVault();
     void GrenadeEndStanding();

@@ -6,8 +6,8 @@
 #include "engine/core/camera.h"
 #include "engine/core/mesh.h"
 #include "engine/input/touch_controls.h"
-#include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -219,10 +219,6 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     runPos->transform().set_local_position({0, 0.25f, -1.2f});
 
     auto* anim = player->add_component<eng::Animator>();
-    auto* agent = player->add_component<eng::NavAgent>();
-    agent->speed = 6.0f;
-    agent->stopping_distance = 0.1f;
-    agent->set_enabled(false);
     auto* body_rb = player->add_component<eng::Rigidbody>();
     body_rb->is_kinematic = true;
     body_rb->use_gravity = false;
@@ -444,7 +440,6 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
 
     // ---- the controller and the player's health ----
     auto* pc = player->add_component<TPS_Controls>();
-    pc->m_Agent = agent;
     pc->Character = player;
     pc->CharCollider = body;
     pc->SpineBone = spine;
@@ -474,6 +469,7 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
             r->lookAngle = startYaw;
             r->Is_StartCam = true;
         }
+        if (auto* p = TPS_Controls::myScript.get()) p->m_AgentEnabled = true;
     };
     return rig;
 }
