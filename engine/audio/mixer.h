@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/math.h"
+
+namespace eng {
+
+// The set of sounding voices. Every backend shares it: the null backend moves the play heads
+// with frame time, the device backend moves them as it mixes. Thread-safe (the device mixes on
+// its own thread).
+class Mixer {
+public:
+    using VoiceId = uint32_t;
+
+    VoiceId start(ClipPtr clip, float volume, float pitch, bool loop);
+    void stop(VoiceId id);
+    void set_paused(VoiceId id, bool paused);
+    void set_params(VoiceId id, float volume, float pitch, bool loop);
+    void set_position(VoiceId id, const Vec3& p);
+    bool exists(VoiceId id) const;      // started and neither stopped nor finished
+    bool playing(VoiceId id) const;     // exists and not paused
+    float play_head(VoiceId id) const;  // seconds into the clip; 0 when gone
+    int voice_count() const;
+
+    float master_volume() const;
+    void set_master_volume(float v);
+
+    // Moves every unpaused play head by `seconds` (times pitch); drops finished voices.
+    void advance(double seconds);
+    // Adds the voices into `out` (interleaved, `channels` per frame, `rate` Hz, zeroed by the
+    // caller) and moves the play heads by what was mixed; linear resampling, no limiter beyond a
+    // final clamp.
+    void mix(float* out, int frames, int channels, int rate);
+
+private:
+    struct Voice {
+        VoiceId id = 0;
+        ClipPtr clip;
+        double head = 0;  // in clip frames
+        float volume = 1, pitch = 1;
+        bool loop = false, paused = false;
+        Vec3 position{0, 0, 0};
+    };
+    const Voice* find(VoiceId id) const;
+    Voice* find(VoiceId id);
+    static bool step(Voice& v, double frames);  // false once a one-pass voice has ended
+
+    mutable std::mutex mutex_;
+    std::vector<Voice> voices_;
+    float master_ = 1.0f;
+    VoiceId next_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,401 @@
+#include "engine/net/http.h"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+struct HttpRequest::State {
+    bool done = false;
+    HttpResult result;
+    std::vector<std::function<void(const HttpResult&)>> callbacks;
+};
+
+namespace {
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+struct ParsedUrl {
+    std::string scheme, host;
+    std::string error;
+};
+
+ParsedUrl parse(const std::string& url) {
+    ParsedUrl p;
+    if (url.empty()) {
+        p.error = "the address is empty";
+        return p;
+    }
+    for (unsigned char c : url)
+        if (c < 0x20 || c == 0x7f) {
+            p.error = "the address contains control characters";
+            return p;
+        }
+    CURLU* u = curl_url();
+    if (!u) {
+        p.error = "out of memory";
+        return p;
+    }
+    CURLUcode rc = curl_url_set(u, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME);
+    if (rc != CURLUE_OK) {
+        p.error = std::string("not a valid address (") + curl_url_strerror(rc) + ")";
+        curl_url_cleanup(u);
+        return p;
+    }
+    char* part = nullptr;
+    if (curl_url_get(u, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
+        p.scheme = lower(part);
+        curl_free(part);
+    }
+    part = nullptr;
+    if (curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) {
+        p.host = lower(part);
+        curl_free(part);
+    }
+    curl_url_cleanup(u);
+    return p;
+}
+
+bool is_loopback_host(std::string host) {
+    if (host == "localhost") return true;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+        in6_addr a6{};
+        return inet_pton(AF_INET6, host.c_str(), &a6) == 1 && IN6_IS_ADDR_LOOPBACK(&a6);
+    }
+    in_addr a4{};
+    if (inet_pton(AF_INET, host.c_str(), &a4) != 1) return false;
+    return (ntohl(a4.s_addr) >> 24) == 127;
+}
+
+bool probe_interfaces() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool found = false;
+    for (ifaddrs* i = list; i && !found; i = i->ifa_next) {
+        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) ||
+            !(i->ifa_flags & IFF_RUNNING))
+            continue;
+        int fam = i->ifa_addr->sa_family;
+        found = fam == AF_INET || fam == AF_INET6;
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+void global_init() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// One transfer, owned by the worker thread until it is handed back.
+struct Job {
+    std::shared_ptr<HttpRequest::State> state;  // touched on the main thread only
+    std::string url, scheme;
+    HttpLimits limits;
+    bool image = false;
+    CURL* easy = nullptr;
+    char errbuf[CURL_ERROR_SIZE] = {};
+    std::string body;
+    bool too_large = false;
+    HttpResult result;
+};
+
+size_t on_data(char* data, size_t size, size_t n, void* user) {
+    Job& j = *static_cast<Job*>(user);
+    size_t len = size * n;
+    if (j.body.size() + len > j.limits.max_bytes) {
+        j.too_large = true;
+        return 0;  // aborts the transfer
+    }
+    j.body.append(data, len);
+    return len;
+}
+
+std::string limit_text(size_t bytes) {
+    if (bytes >= (size_t(1) << 20) && bytes % (size_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// The HTTP client of one engine: a worker thread drives every transfer with curl's multi
+// interface; finished results wait in a queue until the main thread picks them up.
+class HttpClient : public Subsystem {
+public:
+    HttpClient() {
+        global_init();
+        if (const char* v = std::getenv("SP_NETWORK")) {
+            std::string s = lower(v);
+            if (s == "offline") forced_ = false;
+            if (s == "online") forced_ = true;
+        }
+    }
+    ~HttpClient() override {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            quit_ = true;
+        }
+        if (multi_) curl_multi_wakeup(multi_);
+        if (worker_.joinable()) worker_.join();
+        for (auto& j : incoming_) cleanup(*j);
+        if (multi_) curl_multi_cleanup(multi_);
+    }
+
+    void run(Phase p, float) override {
+        if (p != Phase::Input) return;
+        std::deque<std::unique_ptr<Job>> done;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done.swap(completed_);
+        }
+        for (auto& j : refused_) done.push_back(std::move(j));
+        refused_.clear();
+        for (auto& j : done) {
+            --in_flight_;
+            auto s = j->state;
+            s->result = std::move(j->result);
+            s->done = true;
+            auto cbs = std::move(s->callbacks);
+            s->callbacks.clear();
+            for (auto& fn : cbs) fn(s->result);
+        }
+    }
+
+    HttpRequest submit(const std::string& url, const HttpLimits& limits, bool image) {
+        auto job = std::make_unique<Job>();
+        job->state = std::make_shared<HttpRequest::State>();
+        job->url = url;
+        job->limits = limits;
+        job->image = image;
+        job->result.url = url;
+        HttpRequest handle(job->state);
+        ++in_flight_;
+        std::string why = Http::check_url(url);
+        if (why.empty() && !online() && !Http::is_local_url(url)) why = "offline";
+        if (!why.empty()) {
+            job->result.error = url + ": " + why;
+            Log::warning(str("http: ", job->result.error));
+            refused_.push_back(std::move(job));
+            return handle;
+        }
+        job->scheme = parse(url).scheme;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            incoming_.push_back(std::move(job));
+        }
+        ensure_worker();
+        curl_multi_wakeup(multi_);
+        return handle;
+    }
+
+    bool online() {
+        if (forced_) return *forced_;
+        return probe_interfaces();
+    }
+    std::optional<bool> forced_;
+    HttpLimits defaults;
+    int in_flight_ = 0;
+
+private:
+    void ensure_worker() {
+        if (worker_.joinable()) return;
+        multi_ = curl_multi_init();
+        worker_ = std::thread([this] { loop(); });
+    }
+
+    static void cleanup(Job& j) {
+        if (j.easy) curl_easy_cleanup(j.easy);
+        j.easy = nullptr;
+    }
+
+    void setup(Job& j) {
+        CURL* e = curl_easy_init();
+        j.easy = e;
+        curl_easy_setopt(e, CURLOPT_URL, j.url.c_str());
+        curl_easy_setopt(e, CURLOPT_PRIVATE, &j);
+        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, j.errbuf);
+        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &on_data);
+        curl_easy_setopt(e, CURLOPT_WRITEDATA, &j);
+        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                         long(std::max(0.001f, j.limits.timeout_seconds) * 1000.0f));
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(j.limits.max_bytes));
+        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, j.scheme.c_str());
+        // Redirects may only lead to certificate-checked addresses.
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(e, CURLOPT_USERAGENT, "strikepoint/1.0");
+    }
+
+    void finish(Job& j, CURLcode code) {
+        HttpResult& r = j.result;
+        long status = 0;
+        curl_easy_getinfo(j.easy, CURLINFO_RESPONSE_CODE, &status);
+        r.status = int(status);
+        cleanup(j);
+        if (j.too_large || code == CURLE_FILESIZE_EXCEEDED) {
+            r.error = j.url + ": the answer is larger than the limit of " +
+                      limit_text(j.limits.max_bytes);
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
+            r.error = j.url + ": no complete answer within " +
+                      std::to_string(int(j.limits.timeout_seconds * 1000)) + " ms";
+        } else if (code != CURLE_OK) {
+            r.error =
+                j.url + ": " + (j.errbuf[0] ? std::string(j.errbuf) : curl_easy_strerror(code));
+        } else if (status >= 400) {
+            r.error = j.url + ": the server answered HTTP " + std::to_string(status);
+        }
+        if (r.ok() && j.image) {
+            auto bmp = std::make_shared<Bitmap>();
+            std::string why;
+            if (decode_bitmap(j.body.data(), j.body.size(), j.limits.max_pixels, *bmp, why))
+                r.image = std::move(bmp);
+            else
+                r.error = j.url + ": " + why;
+        }
+        if (!j.image) r.body = std::move(j.body);
+        j.body.clear();
+    }
+
+    void loop() {
+        std::vector<std::unique_ptr<Job>> active;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (quit_) break;
+                while (!incoming_.empty()) {
+                    auto j = std::move(incoming_.front());
+                    incoming_.pop_front();
+                    setup(*j);
+                    curl_multi_add_handle(multi_, j->easy);
+                    active.push_back(std::move(j));
+                }
+            }
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+                if (m->msg != CURLMSG_DONE) continue;
+                CURL* e = m->easy_handle;
+                CURLcode code = m->data.result;
+                curl_multi_remove_handle(multi_, e);
+                auto it = std::find_if(active.begin(), active.end(),
+                                       [e](auto& j) { return j->easy == e; });
+                if (it == active.end()) continue;
+                std::unique_ptr<Job> j = std::move(*it);
+                active.erase(it);
+                finish(*j, code);
+                std::lock_guard<std::mutex> lock(mutex_);
+                completed_.push_back(std::move(j));
+            }
+            curl_multi_poll(multi_, nullptr, 0, 200, nullptr);
+        }
+        for (auto& j : active) {
+            curl_multi_remove_handle(multi_, j->easy);
+            cleanup(*j);
+        }
+    }
+
+    std::mutex mutex_;
+    std::deque<std::unique_ptr<Job>> incoming_, completed_;
+    std::vector<std::unique_ptr<Job>> refused_;  // main thread only
+    bool quit_ = false;
+    CURLM* multi_ = nullptr;
+    std::thread worker_;
+};
+
+HttpClient& client() {
+    return Engine::current().subsystem<HttpClient>();
+}
+
+const HttpResult& empty_result() {
+    static const HttpResult r;
+    return r;
+}
+
+}  // namespace
+
+bool HttpRequest::done() const {
+    return state_ && state_->done;
+}
+const HttpResult& HttpRequest::result() const {
+    return done() ? state_->result : empty_result();
+}
+void HttpRequest::then(std::function<void(const HttpResult&)> fn) const {
+    if (!state_ || !fn) return;
+    if (state_->done)
+        fn(state_->result);
+    else
+        state_->callbacks.push_back(std::move(fn));
+}
+void HttpRequest::await_suspend(Routine::Handle h) const {
+    auto s = state_;
+    h.promise().ready = [s] { return !s || s->done; };
+}
+
+HttpRequest Http::get_text(const std::string& url) {
+    return get_text(url, default_limits());
+}
+HttpRequest Http::get_text(const std::string& url, const HttpLimits& limits) {
+    return client().submit(url, limits, false);
+}
+HttpRequest Http::get_image(const std::string& url) {
+    return get_image(url, default_limits());
+}
+HttpRequest Http::get_image(const std::string& url, const HttpLimits& limits) {
+    return client().submit(url, limits, true);
+}
+bool Http::is_online() {
+    return client().online();
+}
+void Http::force_online(std::optional<bool> forced) {
+    client().forced_ = forced;
+}
+HttpLimits& Http::default_limits() {
+    return client().defaults;
+}
+int Http::pending() {
+    return client().in_flight_;
+}
+
+std::string Http::check_url(const std::string& url) {
+    ParsedUrl p = parse(url);
+    if (!p.error.empty()) return p.error;
+    if (p.scheme == "https" || p.scheme == "file") return {};
+    if (p.scheme == "http") {
+        if (is_loopback_host(p.host)) return {};
+        return "plain http is only allowed to this machine; use https";
+    }
+    return "scheme '" + p.scheme + "' is not supported (https, file, or http to this machine)";
+}
+
+bool Http::is_local_url(const std::string& url) {
+    ParsedUrl p = parse(url);
+    if (!p.error.empty()) return false;
+    return p.scheme == "file" || (p.scheme == "http" && is_loopback_host(p.host)) ||
+           (p.scheme == "https" && is_loopback_host(p.host));
+}
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/routine.h"
+#include "engine/net/bitmap.h"
+
+namespace eng {
+
+struct HttpLimits {
+    size_t max_bytes = size_t(4) << 20;       // body size
+    float timeout_seconds = 10.0f;            // whole transfer
+    size_t max_pixels = size_t(4096) * 4096;  // decoded picture size
+};
+
+// Outcome of one request. Failures carry a readable `error`; nothing throws.
+struct HttpResult {
+    std::string url;
+    int status = 0;  // HTTP status; 0 for file:// and for transfers that never got an answer
+    std::string body;
+    std::shared_ptr<const Bitmap> image;  // image requests only
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+// Handle of a request in flight. The result is delivered on the main thread at the start of a
+// frame; a routine may `co_await` the handle and gets the result.
+class HttpRequest {
+public:
+    struct State;
+    HttpRequest() = default;
+    explicit HttpRequest(std::shared_ptr<State> s) : state_(std::move(s)) {}
+
+    bool valid() const { return bool(state_); }
+    bool done() const;
+    const HttpResult& result() const;  // an empty result until done
+    // Calls `fn` once with the result on the main thread (at once when already done).
+    void then(std::function<void(const HttpResult&)> fn) const;
+
+    bool await_ready() const { return done(); }
+    void await_suspend(Routine::Handle h) const;
+    HttpResult await_resume() const { return result(); }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+// Facade over the current engine's HTTP client. Accepted addresses: https:// (certificates
+// checked), file://, and http:// only to this machine (127.0.0.0/8, localhost, [::1]).
+class Http {
+public:
+    static HttpRequest get_text(const std::string& url);
+    static HttpRequest get_text(const std::string& url, const HttpLimits& limits);
+    static HttpRequest get_image(const std::string& url);
+    static HttpRequest get_image(const std::string& url, const HttpLimits& limits);
+
+    // Whether the machine has a network route (a non-loopback interface that is up), unless a
+    // setting forces the answer. Forced offline, only file:// and this machine can be fetched.
+    static bool is_online();
+    static void force_online(std::optional<bool> forced);  // nullopt: probe again
+    static HttpLimits& default_limits();
+
+    // Empty when `url` may be fetched, else the reason. Does not look at connectivity.
+    static std::string check_url(const std::string& url);
+    static bool is_local_url(const std::string& url);  // file:// or this machine
+    static int pending();
+};
+
+}  // namespace eng
