@@ -24,20 +24,27 @@ float ParticleBurst::random01() {
     return float(rng_ >> 8) / float(1u << 24);
 }
 
+// The burst waits for the next update, so fields set right after the component is added (and the
+// object's final position) apply to it.
 void ParticleBurst::on_enable() {
-    if (play_on_enable) play();
+    if (play_on_enable) play_pending_ = true;
 }
 
 void ParticleBurst::play() {
+    play_pending_ = false;
     emit(count);
     emitting_ = rate > 0;
     emit_time_ = 0;
     emit_accum_ = 0;
 }
 
-void ParticleBurst::stop() { emitting_ = false; }
+void ParticleBurst::stop() {
+    emitting_ = false;
+}
 
-void ParticleBurst::clear() { particles_.clear(); }
+void ParticleBurst::clear() {
+    particles_.clear();
+}
 
 void ParticleBurst::emit(int n) {
     if (n <= 0) return;
@@ -74,6 +81,10 @@ float ParticleBurst::size_of(const Particle& p) const {
 void ParticleBurst::update() {
     float dt = Time::delta();
     if (dt <= 0) return;
+    if (play_pending_) {
+        play();
+        return;
+    }
     Vec3 g{0, -9.81f * gravity, 0};
     float keep = std::max(0.0f, 1.0f - drag * dt);
     for (Particle& p : particles_) {
@@ -92,7 +103,7 @@ void ParticleBurst::update() {
         emit(n);
         if (duration > 0 && emit_time_ >= duration) emitting_ = false;
     }
-    if (destroy_when_done && !is_alive()) destroy(&game_object());
+    if (destroy_when_done && !is_alive() && !play_pending_) destroy(&game_object());
 }
 
 }  // namespace eng

@@ -6,7 +6,9 @@
 
 namespace eng {
 
-void Trail::on_enable() { points_.clear(); }
+void Trail::on_enable() {
+    points_.clear();
+}
 
 float Trail::freshness(const Point& p) const {
     if (time <= 0) return 0;

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "engine/app/application.h"
 #include "engine/core/log.h"
+#include "engine/net/bitmap.h"
 #include "engine/render/gl_util.h"
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
-#include <stb_image.h>
 
 namespace eng::render {
 using namespace eng::gl;
@@ -40,9 +38,7 @@ void main() { o_color = v_color * texture(u_tex, v_uv); }
 }  // namespace
 
 std::string content_path(std::string_view relative) {
-    const char* env = std::getenv("STRIKEPOINT_CONTENT");
-    std::string base = env && *env ? env : SP_SOURCE_DIR "/content";
-    return base + "/" + std::string(relative);
+    return Application::content_dir() + "/" + std::string(relative);
 }
 
 CanvasPainter::CanvasPainter() = default;
@@ -90,6 +86,26 @@ bool CanvasPainter::init(std::string* error) {
     return true;
 }
 
+GLuint CanvasPainter::upload_bitmap(const Bitmap& bmp) {
+    int iw = bmp.width, ih = bmp.height;
+    if (iw <= 0 || ih <= 0 || bmp.pixels.size() < size_t(iw) * size_t(ih) * 4) return 0;
+    // Rows are flipped so that v = 0 is the bottom, like the canvas.
+    std::vector<unsigned char> flipped(size_t(iw) * size_t(ih) * 4);
+    for (int y = 0; y < ih; ++y)
+        std::copy_n(bmp.pixels.data() + size_t(ih - 1 - y) * size_t(iw) * 4, size_t(iw) * 4,
+                    flipped.data() + size_t(y) * size_t(iw) * 4);
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, iw, ih, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return tex;
+}
+
 GLuint CanvasPainter::sprite_texture(const std::string& name, int* w, int* h) {
     if (name.empty()) return 0;
     auto it = sprites_.find(name);
@@ -108,28 +124,16 @@ GLuint CanvasPainter::sprite_texture(const std::string& name, int* w, int* h) {
                 }
             }
         if (!found.empty()) {
-            int iw = 0, ih = 0, n = 0;
-            unsigned char* data = stbi_load(found.c_str(), &iw, &ih, &n, 4);
-            if (data) {
-                // Rows are flipped so that v = 0 is the bottom, like the canvas.
-                std::vector<unsigned char> flipped(size_t(iw) * size_t(ih) * 4);
-                for (int y = 0; y < ih; ++y)
-                    std::copy_n(data + size_t(ih - 1 - y) * size_t(iw) * 4, size_t(iw) * 4,
-                                flipped.data() + size_t(y) * size_t(iw) * 4);
-                stbi_image_free(data);
-                glGenTextures(1, &s.tex);
-                glBindTexture(GL_TEXTURE_2D, s.tex);
-                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, iw, ih, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                             flipped.data());
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                glGenerateMipmap(GL_TEXTURE_2D);
-                s.w = iw;
-                s.h = ih;
+            std::ifstream in(found, std::ios::binary);
+            std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+            Bitmap bmp;
+            std::string error;
+            if (decode_bitmap(bytes.data(), bytes.size(), 4096u * 4096u, bmp, error)) {
+                s.tex = upload_bitmap(bmp);
+                s.w = bmp.width;
+                s.h = bmp.height;
             } else {
-                Log::warning("image could not be read: " + found);
+                Log::warning("image " + found + " could not be read: " + error);
             }
         }
         it = sprites_.emplace(name, s).first;
@@ -213,13 +217,18 @@ void CanvasPainter::text(std::string_view utf8, Vec2 p0, Vec2 p1, float px, cons
     float line_h = (font_.ascent() - font_.descent() + font_.line_gap()) * k;
     float total = line_h * float(lines.size());
     float top;  // y of the first line's top, pixels from the bottom
-    if (v == VAlign::Top) top = p1.y;
-    else if (v == VAlign::Bottom) top = p0.y + total;
-    else top = (p0.y + p1.y) * 0.5f + total * 0.5f;
+    if (v == VAlign::Top)
+        top = p1.y;
+    else if (v == VAlign::Bottom)
+        top = p0.y + total;
+    else
+        top = (p0.y + p1.y) * 0.5f + total * 0.5f;
     float y_base = top - font_.ascent() * k;
     for (const auto& line : lines) {
         float w = font_.measure(line, px);
-        float x = h == HAlign::Left ? p0.x : h == HAlign::Right ? p1.x - w : (p0.x + p1.x - w) * 0.5f;
+        float x = h == HAlign::Left    ? p0.x
+                  : h == HAlign::Right ? p1.x - w
+                                       : (p0.x + p1.x - w) * 0.5f;
         for (size_t i = 0; i < line.size(); ++i) {
             const Font::Glyph& g = font_.glyph(line[i]);
             if (line[i] != U' ')
@@ -242,7 +251,8 @@ void CanvasPainter::flush() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (verts_.size() > capacity_) {
         capacity_ = std::max(verts_.size(), capacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_ * sizeof(Vertex)), nullptr,
+                     GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(verts_.size() * sizeof(Vertex)), verts_.data());
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size()));
@@ -250,7 +260,9 @@ void CanvasPainter::flush() {
     verts_.clear();
 }
 
-void CanvasPainter::end() { flush(); }
+void CanvasPainter::end() {
+    flush();
+}
 
 void CanvasPainter::draw(int width, int height) {
     begin(width, height);

@@ -9,6 +9,10 @@
 #include "engine/render/font.h"
 #include "engine/render/gl.h"
 
+namespace eng {
+struct Bitmap;
+}
+
 namespace eng::render {
 
 // 2D batcher for the canvases: coloured and textured quads and text in window pixels with the
@@ -30,12 +34,14 @@ public:
     void rect(Vec2 p0, Vec2 p1, const Color& c) { quad(p0, p1, {0, 0}, {1, 1}, c, white_); }
     // Arbitrary textured triangle fan around a centre (radial fills).
     void triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, const Color& col, GLuint tex);
-    void text(std::string_view utf8, Vec2 p0, Vec2 p1, float pixel_size, const Color& c,
-              HAlign h, VAlign v, bool wrap);
+    void text(std::string_view utf8, Vec2 p0, Vec2 p1, float pixel_size, const Color& c, HAlign h,
+              VAlign v, bool wrap);
     void end();
 
     // Texture of a sprite name: an image from content/images, or 0 for a plain solid.
     GLuint sprite_texture(const std::string& name, int* w = nullptr, int* h = nullptr);
+    // A texture of a decoded picture (the caller owns it).
+    static GLuint upload_bitmap(const Bitmap& bmp);
     GLuint white() const { return white_; }
     const Font& font() const { return font_; }
     int draw_calls() const { return draw_calls_; }
@@ -64,7 +70,7 @@ private:
     std::map<std::string, Sprite> sprites_;
 };
 
-// content/ of the source tree, or $STRIKEPOINT_CONTENT when set.
+// A path inside the content folder.
 std::string content_path(std::string_view relative);
 
 }  // namespace eng::render

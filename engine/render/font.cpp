@@ -31,7 +31,8 @@ bool Font::load(const std::string& path, std::string* error) {
     }
     ttf_.assign(std::istreambuf_iterator<char>(in), {});
     auto* info = new stbtt_fontinfo;
-    if (ttf_.size() < 12 || !stbtt_InitFont(info, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0))) {
+    if (ttf_.size() < 12 ||
+        !stbtt_InitFont(info, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0))) {
         delete info;
         if (error) *error = "not a TrueType font: " + path;
         return false;
@@ -53,20 +54,28 @@ bool Font::load(const std::string& path, std::string* error) {
         return false;
     }
     stbtt_PackSetOversampling(&pc, 2, 2);
-    stbtt_PackFontRange(&pc, ttf_.data(), 0, baked_, int(kFirst), int(packed.size()), packed.data());
+    stbtt_PackFontRange(&pc, ttf_.data(), 0, baked_, int(kFirst), int(packed.size()),
+                        packed.data());
     stbtt_PackEnd(&pc);
     glyphs_.resize(packed.size());
     for (size_t i = 0; i < packed.size(); ++i) {
         const auto& p = packed[i];
-        glyphs_[i] = {p.xoff, p.yoff, p.xoff2, p.yoff2,
-                      float(p.x0) / kAtlas, float(p.y0) / kAtlas,
-                      float(p.x1) / kAtlas, float(p.y1) / kAtlas, p.xadvance};
+        glyphs_[i] = {p.xoff,
+                      p.yoff,
+                      p.xoff2,
+                      p.yoff2,
+                      float(p.x0) / kAtlas,
+                      float(p.y0) / kAtlas,
+                      float(p.x1) / kAtlas,
+                      float(p.y1) / kAtlas,
+                      p.xadvance};
     }
 
     if (!texture_) glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Coverage in red becomes white with alpha, so text and images share one shader.
     GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
@@ -86,7 +95,9 @@ const Font::Glyph& Font::glyph(uint32_t cp) const {
 
 float Font::kerning(uint32_t a, uint32_t b) const {
     if (!info_) return 0;
-    return float(stbtt_GetCodepointKernAdvance(static_cast<stbtt_fontinfo*>(info_), int(a), int(b))) * scale_;
+    return float(
+               stbtt_GetCodepointKernAdvance(static_cast<stbtt_fontinfo*>(info_), int(a), int(b))) *
+           scale_;
 }
 
 float Font::measure(std::u32string_view s, float pixel_size) const {
@@ -106,19 +117,41 @@ std::u32string decode_utf8(std::string_view s) {
         auto c = static_cast<unsigned char>(s[i]);
         uint32_t cp = '?';
         int n = 0;
-        if (c < 0x80) { cp = c; n = 1; }
-        else if ((c >> 5) == 6) { cp = c & 0x1f; n = 2; }
-        else if ((c >> 4) == 14) { cp = c & 0x0f; n = 3; }
-        else if ((c >> 3) == 30) { cp = c & 0x07; n = 4; }
-        else { out.push_back('?'); ++i; continue; }
-        if (i + size_t(n) > s.size()) { out.push_back('?'); break; }
+        if (c < 0x80) {
+            cp = c;
+            n = 1;
+        } else if ((c >> 5) == 6) {
+            cp = c & 0x1f;
+            n = 2;
+        } else if ((c >> 4) == 14) {
+            cp = c & 0x0f;
+            n = 3;
+        } else if ((c >> 3) == 30) {
+            cp = c & 0x07;
+            n = 4;
+        } else {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        if (i + size_t(n) > s.size()) {
+            out.push_back('?');
+            break;
+        }
         bool ok = true;
         for (int k = 1; k < n; ++k) {
             auto cc = static_cast<unsigned char>(s[i + size_t(k)]);
-            if ((cc >> 6) != 2) { ok = false; break; }
+            if ((cc >> 6) != 2) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3f);
         }
-        if (!ok) { out.push_back('?'); ++i; continue; }
+        if (!ok) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
         out.push_back(cp);
         i += size_t(n);
     }

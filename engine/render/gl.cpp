@@ -12,8 +12,8 @@ bool g_loaded = false;
 }
 
 const char* load() {
-#define ENG_GL_LOAD(type, name)                                            \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));           \
+#define ENG_GL_LOAD(type, name)                                  \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)); \
     if (!name) return #name;
     ENG_GL_FUNCTIONS(ENG_GL_LOAD)
 #undef ENG_GL_LOAD
@@ -21,6 +21,8 @@ const char* load() {
     return "";
 }
 
-bool loaded() { return g_loaded; }
+bool loaded() {
+    return g_loaded;
+}
 
 }  // namespace eng::gl

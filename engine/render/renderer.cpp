@@ -140,7 +140,9 @@ struct GpuMesh {
     GLsizei index_count = 0;
 };
 
-Vec3 rgb(const Color& c) { return Vec3{c.r, c.g, c.b}; }
+Vec3 rgb(const Color& c) {
+    return Vec3{c.r, c.g, c.b};
+}
 
 }  // namespace
 
@@ -276,8 +278,8 @@ struct Renderer::Impl {
                      GL_STREAM_DRAW);
     }
 
-    void add_billboard(std::vector<FxVertex>& out, const Vec3& c, const Vec3& right,
-                       const Vec3& up, float half, const Color& col) {
+    void add_billboard(std::vector<FxVertex>& out, const Vec3& c, const Vec3& right, const Vec3& up,
+                       float half, const Color& col) {
         Vec3 r = right * half, u = up * half;
         FxVertex v[4] = {{c - r - u, {-1, -1, 1}, col},
                          {c + r - u, {1, -1, 1}, col},
@@ -410,8 +412,8 @@ void Renderer::render(int width, int height) {
         far_clip = std::max(cam->far_clip, near_clip * 2);
     }
     Mat4 view = glm::inverse(glm::translate(Mat4(1), cam_pos) * glm::mat4_cast(cam_rot));
-    Mat4 proj = glm::perspectiveLH_NO(fov * kDeg2Rad, float(width) / float(height), near_clip,
-                                      far_clip);
+    Mat4 proj =
+        glm::perspectiveLH_NO(fov * kDeg2Rad, float(width) / float(height), near_clip, far_clip);
     Mat4 vp = proj * view;
     Mat4 inv_vp = glm::inverse(vp);
 
@@ -448,7 +450,8 @@ void Renderer::render(int width, int height) {
         Mat4 world = mr->transform().local_to_world();
         ++stats_.meshes;
         if (mr->color.a >= 0.999f) {
-            Impl::expand(*mr, world, [&](int k, const Mat4& m) { im.push(im.opaque[k], m, mr->color); });
+            Impl::expand(*mr, world,
+                         [&](int k, const Mat4& m) { im.push(im.opaque[k], m, mr->color); });
         } else {
             float d = glm::distance(Vec3(world[3]), cam_pos);
             Impl::expand(*mr, world, [&](int k, const Mat4& m) {
@@ -503,8 +506,10 @@ void Renderer::render(int width, int height) {
         size_t i = 0;
         while (i < im.transparent.size()) {
             size_t j = i + 1;
-            while (j < im.transparent.size() && im.transparent[j].kind == im.transparent[i].kind) ++j;
-            im.draw_instances(MeshKind(im.transparent[i].kind), first_transparent + i, j - i, stats_);
+            while (j < im.transparent.size() && im.transparent[j].kind == im.transparent[i].kind)
+                ++j;
+            im.draw_instances(MeshKind(im.transparent[i].kind), first_transparent + i, j - i,
+                              stats_);
             i = j;
         }
         glDepthMask(GL_TRUE);

@@ -46,14 +46,16 @@ MeshData make_sphere(int slices, int stacks) {
         for (int j = 0; j <= slices; ++j) {
             float u = float(j) / float(slices);
             float phi = u * 2.0f * kPi;
-            Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+            Vec3 n{std::sin(theta) * std::cos(phi), std::cos(theta),
+                   std::sin(theta) * std::sin(phi)};
             m.vertices.push_back({n * 0.5f, n});
         }
     }
     int row = slices + 1;
     for (int i = 0; i < stacks; ++i)
         for (int j = 0; j < slices; ++j) {
-            uint32_t a = uint32_t(i * row + j), b = a + 1, c = uint32_t((i + 1) * row + j), d = c + 1;
+            uint32_t a = uint32_t(i * row + j), b = a + 1, c = uint32_t((i + 1) * row + j),
+                     d = c + 1;
             // Going down the stacks and around +phi: (a, c, b) winds outward-positive.
             m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
         }

@@ -1,13 +1,13 @@
 #include "engine/render/window.h"
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/render/gl.h"
 
@@ -49,8 +49,8 @@ std::unique_ptr<Window> Window::open(const Options& o, std::string* error) {
     if (o.offscreen) flags |= SDL_WINDOW_HIDDEN;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     o.width, o.height, flags);
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w) {
         if (error) *error = std::string("no window: ") + SDL_GetError();
         stop_video();
@@ -102,10 +102,13 @@ int Window::height() const {
     return h;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void Window::swap() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
 
 void Window::set_fullscreen(bool on) {
-    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_),
+                                on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
         fullscreen_ = on;
 }
 
@@ -126,7 +129,9 @@ void Window::set_relative_mouse(bool on) {
     if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) == 0) relative_ = on;
 }
 
-uint32_t Window::id() const { return SDL_GetWindowID(static_cast<SDL_Window*>(window_)); }
+uint32_t Window::id() const {
+    return SDL_GetWindowID(static_cast<SDL_Window*>(window_));
+}
 
 double process_seconds() {
     // Start time of this process from /proc (clock ticks since boot), against the uptime now.

@@ -55,7 +55,9 @@ protected:
     std::vector<uint8_t> pixels;
 };
 
-bool reddish(Rgb c) { return c.r > 120 && c.g < 60 && c.b < 60; }
+bool reddish(Rgb c) {
+    return c.r > 120 && c.g < 60 && c.b < 60;
+}
 
 TEST_F(RenderTest, RedBoxAtTheCentreOverSky) {
     add(eng::Shape::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
@@ -64,6 +66,98 @@ TEST_F(RenderTest, RedBoxAtTheCentreOverSky) {
     Rgb corner = at(2, 2);  // sky above the horizon
     EXPECT_GT(corner.b, corner.r);
     EXPECT_FALSE(reddish(at(W / 4, H / 2)));
+}
+
+// A small scene of every shape, a see-through box, effects and the sky, written to a PNG for
+// people to look at; checks that each part shows up where it should.
+TEST_F(RenderTest, TestSceneOfEveryShape) {
+    camera->transform().set_position({0, 2.5f, -7});
+    camera->transform().look_at(Vec3{0, 0.5f, 0});
+    add(eng::Shape::Plane, {0, 0, 0}, {14, 1, 14}, {0.3f, 0.55f, 0.25f, 1});
+    add(eng::Shape::Box, {0, 0.5f, 0}, {1, 1, 1}, {0.85f, 0.1f, 0.1f, 1});
+    add(eng::Shape::Sphere, {-2.2f, 0.6f, 0.5f}, {1.2f, 1.2f, 1.2f}, {0.2f, 0.4f, 0.9f, 1});
+    add(eng::Shape::Capsule, {2.2f, 1, 0.5f}, {0.8f, 2, 0.8f}, {0.9f, 0.8f, 0.2f, 1});
+    add(eng::Shape::Cylinder, {-1, 0.4f, 3}, {1, 0.8f, 1}, {0.6f, 0.6f, 0.6f, 1});
+    add(eng::Shape::Box, {1.1f, 0.75f, -1.5f}, {0.8f, 1.5f, 0.3f}, {0.3f, 0.9f, 1, 0.4f});
+    auto* fx = h.create("Sparks");
+    fx->transform().set_position({0, 1.2f, -0.6f});
+    auto* burst = fx->add_component<eng::ParticleBurst>();
+    burst->count = 40;
+    burst->speed = 1.5f;
+    burst->lifetime = 2;
+    burst->additive = true;
+    auto* tracer = h.create("Tracer");
+    tracer->transform().set_position({-3, 2, -2});
+    auto* trail = tracer->add_component<eng::Trail>();
+    trail->width = 0.08f;
+    trail->time = 5;
+    for (int i = 0; i < 20; ++i) {
+        tracer->transform().translate({0.25f, 0, 0.1f}, eng::Space::World);
+        h.step();
+    }
+    render();
+    EXPECT_GT(burst->particles().size(), 0u);
+    EXPECT_GT(off.renderer().stats().particles, 0);
+    std::string err;
+    ASSERT_TRUE(eng::write_png("render_test_scene.png", W, H, pixels, &err)) << err;
+    EXPECT_TRUE(reddish(at(W / 2, H / 2 + 10)));
+    Rgb top = at(W / 2, 2);
+    EXPECT_GT(top.b, top.r);  // sky
+    Rgb bottom = at(W / 2, H - 2);
+    EXPECT_GT(bottom.g, bottom.b);  // the green ground plane
+}
+
+// Switching an object off or destroying it removes it from the very next picture.
+TEST_F(RenderTest, InactiveDestroyedOrHiddenObjectsDisappear) {
+    auto* box = add(eng::Shape::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    render();
+    ASSERT_TRUE(reddish(at(W / 2, H / 2)));
+    box->game_object().set_active(false);
+    pixels = off.render();
+    EXPECT_FALSE(reddish(at(W / 2, H / 2)));
+    box->game_object().set_active(true);
+    box->visible = false;
+    pixels = off.render();
+    EXPECT_FALSE(reddish(at(W / 2, H / 2)));
+    box->visible = true;
+    eng::destroy(&box->game_object());
+    render();
+    EXPECT_FALSE(reddish(at(W / 2, H / 2)));
+}
+
+// Camera space is left-handed: +x is to the right of the picture and +y up, looking along +z.
+TEST_F(RenderTest, AxesAndFieldOfView) {
+    add(eng::Shape::Box, {1.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, {1, 0, 0, 1});
+    add(eng::Shape::Box, {0, 1.2f, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1, 1});
+    render();
+    auto find_x = [&](auto pred) {
+        for (int x = 0; x < W; ++x)
+            for (int y = 0; y < H; ++y)
+                if (pred(at(x, y))) return Vec3{float(x), float(y), 1};
+        return Vec3{0, 0, 0};
+    };
+    Vec3 red = find_x(reddish);
+    Vec3 blue = find_x([](Rgb c) { return c.b > 120 && c.r < 60 && c.g < 60; });
+    ASSERT_EQ(red.z, 1);
+    ASSERT_EQ(blue.z, 1);
+    EXPECT_GT(red.x, W / 2);
+    EXPECT_LT(blue.y, H / 2);
+    // Where the engine's own projection says the red box is.
+    eng::Vec2 sp = camera->world_to_screen_point({1.5f, 0, 0});
+    EXPECT_TRUE(reddish(at(int(sp.x), H - 1 - int(sp.y))));
+    // A narrower view magnifies: the box's edge moves outward.
+    camera->field_of_view = 30;
+    pixels = off.render();
+    EXPECT_GT(find_x(reddish).x, red.x);
+}
+
+TEST_F(RenderTest, TransparentObjectsBlendOverOpaqueOnes) {
+    add(eng::Shape::Box, {0, 0, 1}, {1, 1, 1}, {1, 0, 0, 1});
+    add(eng::Shape::Box, {0, 0, -1}, {1, 1, 0.1f}, {0, 0, 1, 0.5f});
+    render();
+    Rgb c = at(W / 2, H / 2);
+    EXPECT_GT(c.r, 60);
+    EXPECT_GT(c.b, 60);
 }
 
 }  // namespace
