@@ -1,6 +1,7 @@
 #include "engine/render/canvas_painter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,7 @@ CanvasPainter::~CanvasPainter() {
     for (auto& [name, s] : sprites_)
         if (s.tex) glDeleteTextures(1, &s.tex);
     glDeleteTextures(1, &white_);
+    if (circle_) glDeleteTextures(1, &circle_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(prog_);
@@ -141,6 +143,25 @@ GLuint CanvasPainter::sprite_texture(const std::string& name, int* w, int* h) {
     if (w) *w = it->second.w;
     if (h) *h = it->second.h;
     return it->second.tex;
+}
+
+GLuint CanvasPainter::circle() {
+    if (circle_) return circle_;
+    constexpr int n = 128;
+    Bitmap bmp;
+    bmp.width = bmp.height = n;
+    bmp.pixels.resize(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (float(x) + 0.5f) / n * 2 - 1, dy = (float(y) + 0.5f) / n * 2 - 1;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp((1.0f - d) * n * 0.5f, 0.0f, 1.0f);
+            uint8_t* p = &bmp.pixels[(size_t(y) * n + size_t(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(a * 255.0f);
+        }
+    circle_ = upload_bitmap(bmp);
+    return circle_;
 }
 
 void CanvasPainter::begin(int width, int height) {

@@ -43,6 +43,7 @@ public:
     // A texture of a decoded picture (the caller owns it).
     static GLuint upload_bitmap(const Bitmap& bmp);
     GLuint white() const { return white_; }
+    GLuint circle();  // a soft-edged disc, for round knobs and rings
     const Font& font() const { return font_; }
     int draw_calls() const { return draw_calls_; }
     int quads() const { return quads_; }
@@ -55,7 +56,7 @@ private:
     };
     void flush();
     void draw_canvases(int width, int height);
-    GLuint prog_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+    GLuint prog_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, circle_ = 0;
     GLint u_size_ = -1;
     size_t capacity_ = 0;
     std::vector<Vertex> verts_;

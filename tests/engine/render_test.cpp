@@ -10,6 +10,7 @@
 #include "engine/fx/trail.h"
 #include "engine/render/offscreen.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/ui.h"
 
 namespace {
 
@@ -19,6 +20,16 @@ using eng::Vec3;
 struct Rgb {
     int r, g, b;
 };
+
+bool reddish(Rgb c) {
+    return c.r > 120 && c.g < 60 && c.b < 60;
+}
+bool greenish(Rgb c) {
+    return c.g > 150 && c.r < 80 && c.b < 80;
+}
+bool whitish(Rgb c) {
+    return c.r > 200 && c.g > 200 && c.b > 200;
+}
 
 class RenderTest : public ::testing::Test {
 protected:
@@ -49,15 +60,35 @@ protected:
         const uint8_t* p = &pixels[(size_t(y) * W + size_t(x)) * 4];
         return {p[0], p[1], p[2]};
     }
+    // A canvas laid out for `ref` pixels and scaled to the picture.
+    eng::GameObject* canvas(eng::Vec2 ref) {
+        auto* o = h.create("Canvas");
+        auto* c = o->add_component<eng::Canvas>();
+        c->reference_resolution = ref;
+        c->scale_with_screen = true;
+        o->add_component<eng::RectTransform>();
+        return o;
+    }
+    template <class G>
+    G* element(eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) {
+        auto* o = h.create("Element", &parent->transform());
+        auto* rt = o->add_component<eng::RectTransform>();
+        rt->anchor_min = rt->anchor_max = rt->pivot = anchor;
+        rt->set_anchored_position(pos);
+        rt->size_delta = size;
+        return o->add_component<G>();
+    }
+    int count(int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += pred(at(x, y));
+        return n;
+    }
     eng::test::Harness h;
     eng::OffscreenRenderer off;
     eng::Camera* camera = nullptr;
     std::vector<uint8_t> pixels;
 };
-
-bool reddish(Rgb c) {
-    return c.r > 120 && c.g < 60 && c.b < 60;
-}
 
 TEST_F(RenderTest, RedBoxAtTheCentreOverSky) {
     add(eng::Shape::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
@@ -79,6 +110,15 @@ TEST_F(RenderTest, TestSceneOfEveryShape) {
     add(eng::Shape::Capsule, {2.2f, 1, 0.5f}, {0.8f, 2, 0.8f}, {0.9f, 0.8f, 0.2f, 1});
     add(eng::Shape::Cylinder, {-1, 0.4f, 3}, {1, 0.8f, 1}, {0.6f, 0.6f, 0.6f, 1});
     add(eng::Shape::Box, {1.1f, 0.75f, -1.5f}, {0.8f, 1.5f, 0.3f}, {0.3f, 0.9f, 1, 0.4f});
+    auto* hud = canvas({W, H});
+    auto* bar = element<eng::Image>(hud, {0, 1}, {8, -8}, {120, 14});
+    bar->color = {0.1f, 0.85f, 0.2f, 1};
+    bar->type = eng::Image::Type::Filled;
+    bar->fill_method = eng::Image::FillMethod::Horizontal;
+    bar->set_fill_amount(0.75f);
+    auto* label = element<eng::Text>(hud, {0.5f, 0}, {0, 6}, {200, 30});
+    label->text = "STRIKEPOINT";
+    label->font_size = 22;
     auto* fx = h.create("Sparks");
     fx->transform().set_position({0, 1.2f, -0.6f});
     auto* burst = fx->add_component<eng::ParticleBurst>();
@@ -103,8 +143,60 @@ TEST_F(RenderTest, TestSceneOfEveryShape) {
     EXPECT_TRUE(reddish(at(W / 2, H / 2 + 10)));
     Rgb top = at(W / 2, 2);
     EXPECT_GT(top.b, top.r);  // sky
-    Rgb bottom = at(W / 2, H - 2);
+    Rgb bottom = at(8, H - 2);
     EXPECT_GT(bottom.g, bottom.b);  // the green ground plane
+    // The bar fills three quarters of its 120 pixels from the left; the label sits at the bottom.
+    EXPECT_TRUE(greenish(at(8 + 20, 8 + 7)));
+    EXPECT_TRUE(greenish(at(8 + 85, 8 + 7)));
+    EXPECT_FALSE(greenish(at(8 + 100, 8 + 7)));
+    EXPECT_GT(count(W / 2 - 100, H - 36, W / 2 + 100, H - 6, whitish), 60);
+}
+
+// Canvas elements keep their anchors and scale with the picture: a layout made for twice the
+// size draws at half size, still in its corner; text draws inside its box only.
+TEST_F(RenderTest, CanvasScalesWithTheScreenAndKeepsAnchors) {
+    auto* hud = canvas({W * 2, H * 2});
+    auto* corner = element<eng::Image>(hud, {1, 0}, {-20, 20}, {80, 60});
+    corner->color = {0.1f, 0.9f, 0.1f, 1};
+    auto* label = element<eng::Text>(hud, {0, 1}, {20, -20}, {300, 80});
+    label->text = "Level 1";
+    label->font_size = 60;
+    label->alignment = eng::Text::Alignment::UpperLeft;
+    render();
+    // 80 x 60 units at 0.5 px per unit, 10 px from the bottom-right corner.
+    EXPECT_EQ(count(W - 60, H - 50, W, H, greenish), 40 * 30);
+    EXPECT_GT(count(10, 10, 10 + 150, 10 + 40, whitish), 50);
+    EXPECT_EQ(count(10 + 150, 0, W, 60, whitish), 0);
+    EXPECT_EQ(count(0, 60, W, H - 60, whitish), 0);
+    // Switching the label off removes it from the next picture.
+    label->game_object().set_active(false);
+    render();
+    EXPECT_EQ(count(10, 10, 10 + 150, 10 + 40, whitish), 0);
+}
+
+// Radial and vertical fills cover the share of the element that fill_amount asks for.
+TEST_F(RenderTest, FilledImagesCoverTheirShare) {
+    struct Case {
+        eng::Image::FillMethod method;
+        float fill;
+    };
+    for (Case c : {Case{eng::Image::FillMethod::Radial360, 0.25f},
+                   Case{eng::Image::FillMethod::Radial360, 0.5f},
+                   Case{eng::Image::FillMethod::Vertical, 0.3f},
+                   Case{eng::Image::FillMethod::Radial90, 1.0f}}) {
+        SCOPED_TRACE(c.fill);
+        auto* hud = canvas({W, H});
+        auto* ring = element<eng::Image>(hud, {0.5f, 0.5f}, {0, 0}, {100, 100});
+        ring->color = {0.1f, 0.9f, 0.1f, 1};
+        ring->type = eng::Image::Type::Filled;
+        ring->fill_method = c.method;
+        ring->set_fill_amount(c.fill);
+        render();
+        int n = count(W / 2 - 50, H / 2 - 50, W / 2 + 50, H / 2 + 50, greenish);
+        EXPECT_NEAR(double(n) / 10000.0, double(c.fill), 0.03);
+        eng::destroy(hud);
+        h.step();
+    }
 }
 
 // Switching an object off or destroying it removes it from the very next picture.
