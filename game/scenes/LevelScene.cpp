@@ -221,10 +221,9 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
     auto* timer = canvas_obj->add_component<TimerScript>();
     eng::Transform* ct = &canvas_obj->transform();
     timer->Text_Time = make_text(s, "Text_Time", ct, {0.5f, 1}, {0, -50}, "00:00");
-    make_text(s, "Text_Totaltargets", ct, {1, 1}, {-200, -50}, "");
+    hud->Text_Totaltargets = make_text(s, "Text_Totaltargets", ct, {1, 1}, {-200, -50}, "");
     gm->Text_Grenade = make_text(s, "Text_Grenade", ct, {1, 0}, {-300, 200}, "");
     gm->Text_FireBottle = make_text(s, "Text_FireBottle", ct, {1, 0}, {-200, 200}, "");
-    (void)hud;
 
     gm->Pause_Obj = make_page(s, "Pause", ct);
     gm->LevelComplete_Obj = make_page(s, "LevelComplete", ct);

@@ -34,6 +34,7 @@ struct LevelFlow : ::testing::Test {
 
     void SetUp() override {
         StaticVariables::ResetRunOnly();
+        StaticVariables::set_iHelpDone(1);  // no help panel pausing level 1
         LevelHooks::Reset();
         build();
         h.step();  // the level set-up runs on the first frame
