@@ -3,8 +3,8 @@
 #include "engine/audio/audio_source.h"
 #include "game/ads/AdManager.h"
 #include "game/level/LevelHooks.h"
-#include "game/services/SoundsManager.h"
 #include "game/services/Sound_Manager.h"
+#include "game/services/SoundsManager.h"
 
 namespace game::hud_services {
 
@@ -22,7 +22,8 @@ void StopPlayerBulletSound() {
 
 void RunAction(Action a, int level, int coins) {
     if (auto* ad = AdManager::instance.get())
-        ad->RunActions(a == Action::Lvl_Win ? Actiontype::Lvl_Win : Actiontype::Lvl_Fail, level, coins);
+        ad->RunActions(a == Action::Lvl_Win ? Actiontype::Lvl_Win : Actiontype::Lvl_Fail, level,
+                       coins);
 }
 
 void RunPage(Page p, int level, int coins) {

@@ -10,6 +10,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
+#include "game/hud/HudServices.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/PlayerManager.h"
@@ -21,7 +22,6 @@
 #include "game/weapons/MountedGun.h"
 #include "game/weapons/SniperManager.h"
 #include "game/weapons/WeaponManger.h"
-#include "game/hud/HudServices.h"
 
 namespace game {
 
@@ -47,7 +47,9 @@ MountedGun* active_mounted_gun() {
     return g && g->Is_VulcanActive ? g : nullptr;
 }
 
-int current_level() { return StaticVariables::mi_CurrentLevel(); }
+int current_level() {
+    return StaticVariables::mi_CurrentLevel();
+}
 
 void unlock_next_if_current(int L) {
     const int unlocked = StaticVariables::mi_UnlockedLevels();
@@ -63,7 +65,9 @@ void enable_on(const eng::Ref<eng::GameObject>& o, bool on) {
 
 }  // namespace
 
-void PlayAreaManager::awake() { myScript = this; }
+void PlayAreaManager::awake() {
+    myScript = this;
+}
 
 bool PlayAreaManager::InGame() const {
     auto* gm = GameManager::myScript.get();
@@ -245,8 +249,12 @@ void PlayAreaManager::Controls_On() {
     enable_on<eng::TouchPad>(JoyStick_Fire, true);
 }
 
-void PlayAreaManager::ControlCanvas(bool state) { set_active(Canvas_PlayArea, state); }
-void PlayAreaManager::Call_PlayArea(bool state) { set_active(mg_PlayArea, state); }
+void PlayAreaManager::ControlCanvas(bool state) {
+    set_active(Canvas_PlayArea, state);
+}
+void PlayAreaManager::Call_PlayArea(bool state) {
+    set_active(mg_PlayArea, state);
+}
 
 // ---- level complete ----
 
@@ -467,6 +475,8 @@ void PlayAreaManager::RewardVideo(std::function<void(bool)> cb) {
     hud_services::ShowRewardVideo(std::move(cb));
 }
 
-void PlayAreaManager::SendEvent(const std::string& name) { hud_services::LogEvent(name); }
+void PlayAreaManager::SendEvent(const std::string& name) {
+    hud_services::LogEvent(name);
+}
 
 }  // namespace game

@@ -41,7 +41,8 @@ void FreeCameraLook::update() {
 
 void FreeCameraLook::HandleRotationMovement() {
     const bool firing = PlayAreaManager::myScript && PlayAreaManager::myScript->Is_OnFireButton;
-    const bool mobile = TPS_Controls::myScript && TPS_Controls::myScript->Controls == ControlsType::Mobile;
+    const bool mobile =
+        TPS_Controls::myScript && TPS_Controls::myScript->Controls == ControlsType::Mobile;
     eng::Vec2 second = pad_values(Swipe_JoyStick2);
     eng::Vec2 in;
     if (!mobile)

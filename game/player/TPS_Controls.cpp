@@ -42,7 +42,9 @@ MountedGun* mounted_gun_of(const eng::Ref<eng::GameObject>& point) {
     return parent ? parent->game_object().get_component<MountedGun>() : nullptr;
 }
 
-bool mounted_gun_active() { return MountedGun::myScript && MountedGun::myScript->Is_VulcanActive; }
+bool mounted_gun_active() {
+    return MountedGun::myScript && MountedGun::myScript->Is_VulcanActive;
+}
 
 void set_pad_sensitivity(const eng::Ref<eng::GameObject>& pad, float s) {
     if (!pad) return;
@@ -112,7 +114,8 @@ void TPS_Controls::update() {
     if (!AgentEnabled()) return;
     const float dt = eng::Time::delta();
     if (auto* gm = GameManager::myScript.get()) {
-        if (gm->CurrentGameState == GameStates::At_LC || gm->CurrentGameState == GameStates::At_LF) {
+        if (gm->CurrentGameState == GameStates::At_LC ||
+            gm->CurrentGameState == GameStates::At_LF) {
             MoveDirInput = eng::vec3::zero;
             return;
         }
@@ -185,8 +188,8 @@ void TPS_Controls::update() {
             if (y > 0.9f) RunForward(x, y);
             if (x == 0 && y == 0 && !Is_ValutMoveUp && PlayerState != PlayerStates::Firing &&
                 PlayerState != PlayerStates::CrouchFiring &&
-                PlayerState != PlayerStates::CrouchReloading && PlayerState != PlayerStates::Crouch &&
-                PlayerState != PlayerStates::Reloading) {
+                PlayerState != PlayerStates::CrouchReloading &&
+                PlayerState != PlayerStates::Crouch && PlayerState != PlayerStates::Reloading) {
                 PlayerState = PlayerStates::Idle;
                 CameraEffectValue_Z = 0.555f;
             }
@@ -242,9 +245,15 @@ void TPS_Controls::RunForward(float x, float y) {
 
 // ---- contacts ----
 
-void TPS_Controls::on_trigger_enter(eng::Collider& other) { ContactEnter(other.game_object()); }
-void TPS_Controls::on_trigger_stay(eng::Collider& other) { ContactStay(other.game_object()); }
-void TPS_Controls::on_trigger_exit(eng::Collider& other) { ContactExit(other.game_object()); }
+void TPS_Controls::on_trigger_enter(eng::Collider& other) {
+    ContactEnter(other.game_object());
+}
+void TPS_Controls::on_trigger_stay(eng::Collider& other) {
+    ContactStay(other.game_object());
+}
+void TPS_Controls::on_trigger_exit(eng::Collider& other) {
+    ContactExit(other.game_object());
+}
 
 void TPS_Controls::ContactEnter(eng::GameObject& other) {
     if (!other.compare_tag("Vault_Front")) return;
@@ -253,7 +262,8 @@ void TPS_Controls::ContactEnter(eng::GameObject& other) {
     if (y > 0.25f && !GetBool(IsVault)) {
         eng::Log::info("This is Jump Front Obstlce");
         SetBool(IsVault, true);
-        if (CharCollider && SpineBone) CharCollider->transform().set_parent(&SpineBone->transform());
+        if (CharCollider && SpineBone)
+            CharCollider->transform().set_parent(&SpineBone->transform());
         Is_ValutMoveUp = true;
         MoveDirValue = 0.5f;
         started = true;
@@ -262,7 +272,8 @@ void TPS_Controls::ContactEnter(eng::GameObject& other) {
         eng::Log::info("This is Jump Back Obstlce");
         SetBool(IsVault_Back, true);
         Is_ValutMoveUp = true;
-        if (CharCollider && SpineBone) CharCollider->transform().set_parent(&SpineBone->transform());
+        if (CharCollider && SpineBone)
+            CharCollider->transform().set_parent(&SpineBone->transform());
         MoveDirValue = -0.5f;
         started = true;
     }
@@ -391,7 +402,8 @@ void TPS_Controls::AutoRunStep() {
     const float dt = eng::Time::delta();
     if (CameraHolder && _tRunPos) {
         eng::Transform& h = CameraHolder->transform();
-        h.set_position(eng::move_towards(h.position(), _tRunPos->transform().position(), 5.0f * dt));
+        h.set_position(
+            eng::move_towards(h.position(), _tRunPos->transform().position(), 5.0f * dt));
         const eng::Vec3 a = h.euler_angles();
         const eng::Vec3 b = _tRunPos->transform().euler_angles();
         h.set_euler_angles(glm::mix(a, b, std::min(1.0f, 50.0f * dt)));
@@ -406,11 +418,14 @@ void TPS_Controls::Arrive() {
     mb_CanAutoMove = false;
     if (hud) set_active(hud->mg_BtnGetup, true);
     if (CharacterAnim) CharacterAnim->set_trigger("Idle");
-    if (CameraHolder && _tShootPos) CameraHolder->transform().set_position(_tShootPos->transform().position());
+    if (CameraHolder && _tShootPos)
+        CameraHolder->transform().set_position(_tShootPos->transform().position());
     SetFloat(Value_Input_V, 0);
-    FreeCameraLook* rig = PlayerCamera ? PlayerCamera->get_component_in_parent<FreeCameraLook>() : nullptr;
+    FreeCameraLook* rig =
+        PlayerCamera ? PlayerCamera->get_component_in_parent<FreeCameraLook>() : nullptr;
     if (rig && rig->Swipe_JoyStick2)
-        if (auto* pad = rig->Swipe_JoyStick2->get_component<eng::TouchPad>()) pad->set_value({0, 0});
+        if (auto* pad = rig->Swipe_JoyStick2->get_component<eng::TouchPad>())
+            pad->set_value({0, 0});
     if (Character && _tCurrentPos) {
         Character->transform().set_rotation(_tCurrentPos->transform().rotation());
         // The rig sets the player's yaw every frame; start it from the new facing so the turn
@@ -450,7 +465,8 @@ void TPS_Controls::PlayerFireCall_Out() {
             o.time = 0.5f;
             o.delay = 0.25f;
             o.ease = eng::tween::Ease::Spring;
-            eng::tween::value_to(game_object(), 0.01f, 45.0f, [this](float v) { AimAngleSet(v); }, o);
+            eng::tween::value_to(
+                game_object(), 0.01f, 45.0f, [this](float v) { AimAngleSet(v); }, o);
         }
         TweenFOV(30, 0.5f, true);
     }
@@ -474,8 +490,10 @@ void TPS_Controls::ReloadCall_In(int Value) {
 }
 
 void TPS_Controls::ReloadCall_Out() {
-    if (RaloadFrom == 1) PlayerState = PlayerStates::Walking;
-    else if (RaloadFrom == 2) PlayerState = PlayerStates::Crouch;
+    if (RaloadFrom == 1)
+        PlayerState = PlayerStates::Walking;
+    else if (RaloadFrom == 2)
+        PlayerState = PlayerStates::Crouch;
     SetBool(Is_Reload, false);
     if (eng::GameObject* g = GunInHand())
         if (auto* gun = g->get_component<WeaponManger>()) gun->MagazineFill();
@@ -534,12 +552,18 @@ void TPS_Controls::SniperCall_Out() {
     }
 }
 
-void TPS_Controls::ZoomInCam() { TweenFOV(25, 0.25f, false); }
-void TPS_Controls::ZoomOutCam() { TweenFOV(45, 0.25f, false); }
+void TPS_Controls::ZoomInCam() {
+    TweenFOV(25, 0.25f, false);
+}
+void TPS_Controls::ZoomOutCam() {
+    TweenFOV(45, 0.25f, false);
+}
 
 void TPS_Controls::HitCall_IN(int HitValue) {
-    if (HitValue == 2) SetBool(Is_Hit2, true);
-    else if (HitValue == 1) SetBool(Is_Hit1, true);
+    if (HitValue == 2)
+        SetBool(Is_Hit2, true);
+    else if (HitValue == 1)
+        SetBool(Is_Hit1, true);
     invoke("HitEnd", 0.5f, [this] {
         SetBool(Is_Hit1, false);
         SetBool(Is_Hit2, false);
@@ -551,7 +575,9 @@ void TPS_Controls::DeadCall_In() {
     SetBool(Is_Dead, true);
 }
 
-void TPS_Controls::AimAngleSet(float Value) { SetFloat(Value_AimInput_H, Value); }
+void TPS_Controls::AimAngleSet(float Value) {
+    SetFloat(Value_AimInput_H, Value);
+}
 
 void TPS_Controls::PlayerCamFOV(float Value) {
     if (auto* c = Cam()) c->field_of_view = Value;
@@ -564,7 +590,8 @@ void TPS_Controls::TweenFOV(float to, float time, bool spring, float delay) {
     o.time = time;
     o.delay = delay;
     o.ease = spring ? eng::tween::Ease::Spring : eng::tween::Ease::Linear;
-    eng::tween::value_to(game_object(), from, to, [this](float v) { PlayerCamFOV(v); }, o);
+    eng::tween::value_to(
+        game_object(), from, to, [this](float v) { PlayerCamFOV(v); }, o);
 }
 
 }  // namespace game

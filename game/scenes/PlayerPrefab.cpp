@@ -87,8 +87,8 @@ GameObject* make_gun(Scene& s, Transform& hand, int number) {
                                  eng::rgba(120, 100, 70), 1.0f);
     w->Imapact_Iron = effect("Impact_Iron", eng::Shape::Sphere, {0.1f, 0.1f, 0.1f},
                              eng::rgba(255, 190, 80), 0.6f);
-    w->Imapact_Wood = effect("Impact_Wood", eng::Shape::Sphere, {0.1f, 0.1f, 0.1f},
-                             eng::rgba(140, 90, 40), 1.0f);
+    w->Imapact_Wood =
+        effect("Impact_Wood", eng::Shape::Sphere, {0.1f, 0.1f, 0.1f}, eng::rgba(140, 90, 40), 1.0f);
     w->Imapact_Concrete = effect("Impact_Concrete", eng::Shape::Sphere, {0.1f, 0.1f, 0.1f},
                                  eng::rgba(170, 170, 170), 1.0f);
     for (int i = 0; i < 6; ++i)
@@ -177,7 +177,8 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     // ---- the soldier ----
     GameObject* player = s.create("Player");
     player->tag = "Player";
-    player->layer = eng::Layers::name_to_layer("Player") >= 0 ? eng::Layers::name_to_layer("Player") : 0;
+    player->layer =
+        eng::Layers::name_to_layer("Player") >= 0 ? eng::Layers::name_to_layer("Player") : 0;
     player->transform().set_position(position);
     player->transform().set_rotation(eng::euler(0, yaw, 0));
     rig.player = player;
@@ -287,8 +288,10 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     hud->HealthBar->type = eng::Image::Type::Filled;
     hud->HealthBar->fill_method = eng::Image::FillMethod::Horizontal;
     hud->Text_Health = label(s, root, "Text_Health", {0, 1}, {220, -85}, {340, 34}, "Health 100%");
-    hud->Text_Totaltargets = label(s, root, "Text_Totaltargets", {0.5f, 1}, {0, -40}, {300, 40}, "0 / 0", 34);
-    rig.timer_label = &label(s, root, "Text_Time", {0.5f, 1}, {0, -85}, {200, 36}, "00:00", 30)->game_object();
+    hud->Text_Totaltargets =
+        label(s, root, "Text_Totaltargets", {0.5f, 1}, {0, -40}, {300, 40}, "0 / 0", 34);
+    rig.timer_label =
+        &label(s, root, "Text_Time", {0.5f, 1}, {0, -85}, {200, 36}, "00:00", 30)->game_object();
 
     // ---- controls (hidden during the automatic run) ----
     GameObject* play = ui(s, root, "PlayArea", {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -319,7 +322,8 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     GameObject* fire2 = fire_control(s, pa, "JoyStick_Fire2", {0, 0}, {260, 560}, 130, hudRef);
     hud->JoyStick_Fire2 = fire2;
 
-    GameObject* ring = ui(s, &fire->transform(), "FireRelaodRing", {0.5f, 0.5f}, {0, 0}, {250, 250});
+    GameObject* ring =
+        ui(s, &fire->transform(), "FireRelaodRing", {0.5f, 0.5f}, {0, 0}, {250, 250});
     auto* ringImg = image(ring, Color{1, 1, 1, 0.7f}, false);
     ringImg->type = eng::Image::Type::Filled;
     ringImg->set_fill_amount(0);
@@ -340,7 +344,8 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
                              call([](PlayAreaManager& h) { h.Btn_SniperCall(); }));
     hud->Btn_AssaultZoom = button(s, pa, "Btn_AssaultZoom", {1, 0}, {-260, 520}, {140, 90}, "Zoom",
                                   call([](PlayAreaManager& h) { h.Btn_Zoom(); }));
-    hud->Btn_Bazooka = button(s, pa, "Btn_Bazooka", {1, 0}, {-400, 640}, {130, 90}, "Bazooka", [] {});
+    hud->Btn_Bazooka =
+        button(s, pa, "Btn_Bazooka", {1, 0}, {-400, 640}, {130, 90}, "Bazooka", [] {});
     hud->Btn_Bazooka->set_active(false);
     GameObject* getup = button(s, pa, "Btn_Getup", {1, 0}, {-760, 140}, {130, 90}, "",
                                call([](PlayAreaManager& h) { h.Btn_Getup(); }));
@@ -350,15 +355,18 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     hud->mg_BtnGetup = getup;
     button(s, pa, "Btn_Pause", {1, 1}, {-70, -60}, {90, 80}, "II",
            call([](PlayAreaManager& h) { h.Call_Pause(true); }));
-    rig.grenade_label = &label(s, &hud->Btn_Grenade->transform(), "Text_Grenade", {1, 1}, {-10, -10},
-                               {40, 30}, "0", 22)->game_object();
+    rig.grenade_label = &label(s, &hud->Btn_Grenade->transform(), "Text_Grenade", {1, 1},
+                               {-10, -10}, {40, 30}, "0", 22)
+                             ->game_object();
     rig.fire_bottle_label = &label(s, &hud->Btn_FireBottle->transform(), "Text_FireBottle", {1, 1},
-                                   {-10, -10}, {40, 30}, "0", 22)->game_object();
+                                   {-10, -10}, {40, 30}, "0", 22)
+                                 ->game_object();
 
     // ---- pages ----
     GameObject* revive = page(s, root, "mg_Revive", Color{0, 0, 0, 0.6f});
     label(s, &revive->transform(), "Title", {0.5f, 0.5f}, {0, 200}, {800, 60}, "Continue?", 48);
-    GameObject* fillObj = ui(s, &revive->transform(), "im_ReviveFill", {0.5f, 0.5f}, {0, 40}, {200, 200});
+    GameObject* fillObj =
+        ui(s, &revive->transform(), "im_ReviveFill", {0.5f, 0.5f}, {0, 40}, {200, 200});
     hud->im_ReviveFill = image(fillObj, Color{1, 0.8f, 0.2f, 1}, false);
     hud->im_ReviveFill->type = eng::Image::Type::Filled;
     button(s, &revive->transform(), "Btn_WatchVideotoResume", {0.5f, 0.5f}, {0, -150}, {360, 90},
@@ -372,10 +380,13 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     GameObject* lc = page(s, root, "Obj_LC", Color{0.05f, 0.1f, 0.05f, 0.85f});
     Transform* lct = &lc->transform();
     label(s, lct, "Title", {0.5f, 0.5f}, {0, 300}, {800, 70}, "Level Complete", 56);
-    hud->Text_TotalKills = label(s, lct, "Text_TotalKills", {0.5f, 0.5f}, {120, 160}, {300, 44}, " 0");
-    hud->Text_HeadShots = label(s, lct, "Text_HeadShots", {0.5f, 0.5f}, {120, 100}, {300, 44}, " 0");
+    hud->Text_TotalKills =
+        label(s, lct, "Text_TotalKills", {0.5f, 0.5f}, {120, 160}, {300, 44}, " 0");
+    hud->Text_HeadShots =
+        label(s, lct, "Text_HeadShots", {0.5f, 0.5f}, {120, 100}, {300, 44}, " 0");
     hud->Text_lvlReward = label(s, lct, "Text_lvlReward", {0.5f, 0.5f}, {120, 40}, {300, 44}, " 0");
-    hud->Text_TotalRewards = label(s, lct, "Text_TotalRewards", {0.5f, 0.5f}, {120, -20}, {300, 44}, " 0");
+    hud->Text_TotalRewards =
+        label(s, lct, "Text_TotalRewards", {0.5f, 0.5f}, {120, -20}, {300, 44}, " 0");
     label(s, lct, "KillsCaption", {0.5f, 0.5f}, {-160, 160}, {260, 44}, "Targets");
     label(s, lct, "HeadCaption", {0.5f, 0.5f}, {-160, 100}, {260, 44}, "Head shots");
     label(s, lct, "RewardCaption", {0.5f, 0.5f}, {-160, 40}, {260, 44}, "Level reward");
@@ -425,7 +436,8 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
 
     GameObject* help = page(s, root, "mg_Help", Color{0, 0, 0, 0.75f});
     label(s, &help->transform(), "Text", {0.5f, 0.5f}, {0, 100}, {1200, 200},
-          "Move with the left stick, look by dragging on the right, hold the red button to fire.", 34);
+          "Move with the left stick, look by dragging on the right, hold the red button to fire.",
+          34);
     button(s, &help->transform(), "Btn_CloseHelp", {0.5f, 0.5f}, {0, -150}, {260, 80}, "OK",
            call([](PlayAreaManager& h) { h.OnBtnClick("Btn_CloseHelp"); }));
     help->set_active(false);

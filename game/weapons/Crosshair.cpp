@@ -57,8 +57,9 @@ void Crosshair::update() {
             }
             if (!wiggle) isSpreadWorking = false;
         } else {
-            currentSpread = currentSpread + (targetSpread - currentSpread) *
-                                                (0.5f + 0.5f * std::cos((spreadT + 1.0f) * eng::kPi));
+            currentSpread =
+                currentSpread + (targetSpread - currentSpread) *
+                                    (0.5f + 0.5f * std::cos((spreadT + 1.0f) * eng::kPi));
             if (allowSpread) RestartToDefault();
         }
         ApplySpread();

@@ -1,9 +1,9 @@
 #include "game/weapons/WeaponManger.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
 #include "game/hud/PlayAreaManager.h"
@@ -20,7 +20,9 @@ namespace {
 
 constexpr float kShotRange = 1000.0f;
 
-bool contains(const std::string& tag, const char* text) { return tag.find(text) != std::string::npos; }
+bool contains(const std::string& tag, const char* text) {
+    return tag.find(text) != std::string::npos;
+}
 
 // Rotation that turns the up axis onto the surface normal.
 eng::Quat up_to(const eng::Vec3& normal) {
@@ -28,7 +30,9 @@ eng::Quat up_to(const eng::Vec3& normal) {
     return glm::rotation(eng::vec3::up, n);
 }
 
-float random_yaw() { return float(eng::Random::range(-90, 90)); }
+float random_yaw() {
+    return float(eng::Random::range(-90, 90));
+}
 
 void show_bar(float health) {
     if (EnemyHealthBar::myScript) EnemyHealthBar::myScript->ShowBarPercentage(health / 100.0f);
@@ -55,7 +59,9 @@ bool bar_if_alive(T* target, float T::*health) {
 
 }  // namespace
 
-void WeaponManger::awake() { myScript = this; }
+void WeaponManger::awake() {
+    myScript = this;
+}
 
 void WeaponManger::start() {
     if (Is_Sniper) _fDamageval = 100;
@@ -65,8 +71,8 @@ void WeaponManger::Firing() {
     Is_ReadyToFire = false;
     if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Bullet)
         eng::Audio::play_clip_at_point(sm->Sound_Bullet->clip, transform().position(), 1.0f);
-    PlayerStates state = TPS_Controls::myScript ? TPS_Controls::myScript->PlayerState
-                                                : PlayerStates::Idle;
+    PlayerStates state =
+        TPS_Controls::myScript ? TPS_Controls::myScript->PlayerState : PlayerStates::Idle;
     if (FiredBullets < MagazineSize) {
         if (state == PlayerStates::CrouchFiring)
             invoke("Call_Fire", 0.25f, [this] { Call_Fire(); });
@@ -134,7 +140,8 @@ void WeaponManger::Call_Fire() {
     const eng::Vec3 point = hit.point;
     ResolveHit(*hit.game_object, hit.point, hit.normal);
     if (BulletLine) {
-        eng::Quat rot = MuzzleSplashPos ? MuzzleSplashPos->transform().rotation() : transform().rotation();
+        eng::Quat rot =
+            MuzzleSplashPos ? MuzzleSplashPos->transform().rotation() : transform().rotation();
         eng::GameObject* tracer = eng::instantiate(BulletLine, transform().position(), rot);
         BulletLineClone = tracer;
         if (tracer) {
@@ -148,7 +155,9 @@ void WeaponManger::Call_Fire() {
     invoke("FiringTrue", BulletDelay, [this] { FiringTrue(); });
 }
 
-void WeaponManger::FiringTrue() { Is_ReadyToFire = true; }
+void WeaponManger::FiringTrue() {
+    Is_ReadyToFire = true;
+}
 
 void WeaponManger::MagazineFill() {
     FiredBullets = 0;
@@ -164,7 +173,8 @@ void WeaponManger::SpawnImpact(const eng::Prefab& prefab, eng::GameObject& struc
     ImpactClone = fx;
 }
 
-void WeaponManger::SpawnBloodOriented(int element, const eng::Vec3& point, const eng::Vec3& normal) {
+void WeaponManger::SpawnBloodOriented(int element, const eng::Vec3& point,
+                                      const eng::Vec3& normal) {
     if (element >= int(Impacts_Blood.size()) || !Impacts_Blood[size_t(element)]) return;
     eng::Quat rot = up_to(normal) * eng::euler(0.0f, random_yaw(), 0.0f);
     ImpactClone = eng::instantiate(Impacts_Blood[size_t(element)], point, rot);
@@ -185,7 +195,8 @@ void WeaponManger::HitEnemy(eng::GameObject& struck, DamagePair rifle, DamagePai
     show_bar(enemy->currentHealth);
 }
 
-void WeaponManger::ResolveHit(eng::GameObject& struck, const eng::Vec3& point, const eng::Vec3& normal) {
+void WeaponManger::ResolveHit(eng::GameObject& struck, const eng::Vec3& point,
+                              const eng::Vec3& normal) {
     const std::string tag = struck.tag;
 
     // Vehicles and aircraft: independent checks; a hull that carries the component matches the
@@ -249,7 +260,8 @@ void WeaponManger::ResolveHit(eng::GameObject& struck, const eng::Vec3& point, c
         HitEnemy(struck, {30, 50}, {80, 90}, 0);
         SpawnBloodUpright(5, point, 0);
     } else if (tag == "Enemy_RightUpLeg" || tag == "Enemy_RightLeg" || tag == "Enemy_LeftArm" ||
-               tag == "Enemy_LeftForeArm" || tag == "Enemy_RightArm" || tag == "Enemy_RightForeArm") {
+               tag == "Enemy_LeftForeArm" || tag == "Enemy_RightArm" ||
+               tag == "Enemy_RightForeArm") {
         HitEnemy(struck, {20, 30}, {80, 90}, 0);
         SpawnBloodUpright(5, point, 0);
     } else if (tag == "Enemy_LeftLeg") {
@@ -288,7 +300,8 @@ void WeaponManger::TrackAim(eng::GameObject* struck) {
     } else if (contains(tag, "GunTruck_Ammo")) {
         mark_crosshair(true);
         bar_if_alive(struck->get_component<GunTruckTarget>(), &GunTruckTarget::Vehicle_Health);
-        bar_if_alive(struck->get_component_in_parent<GunTruckTarget>(), &GunTruckTarget::Vehicle_Health);
+        bar_if_alive(struck->get_component_in_parent<GunTruckTarget>(),
+                     &GunTruckTarget::Vehicle_Health);
     } else if (contains(tag, "AirCraft")) {
         mark_crosshair(true);
         bar_if_alive(struck->get_component<BomberTarget>(), &BomberTarget::Plane_Health);
@@ -297,7 +310,8 @@ void WeaponManger::TrackAim(eng::GameObject* struck) {
         bar_if_alive(struck->get_component<DroneTarget>(), &DroneTarget::DroneHealth);
     } else if (contains(tag, "Helicopter")) {
         mark_crosshair(true);
-        bar_if_alive(struck->get_component<HelicopterTarget>(), &HelicopterTarget::HelicopterHealth);
+        bar_if_alive(struck->get_component<HelicopterTarget>(),
+                     &HelicopterTarget::HelicopterHealth);
     } else if (contains(tag, "Barrel_Exp") || contains(tag, "LandMine_Exp")) {
         mark_crosshair(true);
     } else {

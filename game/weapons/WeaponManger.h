@@ -48,7 +48,9 @@ public:
     void TrackAim(eng::GameObject* struck);
 
 private:
-    DamagePair Pair(DamagePair rifle, DamagePair sniper) const { return Is_Sniper ? sniper : rifle; }
+    DamagePair Pair(DamagePair rifle, DamagePair sniper) const {
+        return Is_Sniper ? sniper : rifle;
+    }
     void RequestReloadAfterShot();
     void SpawnImpact(const eng::Prefab& prefab, eng::GameObject& struck, const eng::Vec3& point,
                      const eng::Vec3& normal);
