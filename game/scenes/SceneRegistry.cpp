@@ -1,5 +1,7 @@
 #include "game/scenes/SceneRegistry.h"
 
+#include "game/ui/DemoPage.h"
+
 namespace game {
 
 void register_scenes(eng::SceneManager& scenes) {
@@ -9,6 +11,8 @@ void register_scenes(eng::SceneManager& scenes) {
     scenes.register_scene("1_Mud_Envi", 3, [](eng::Scene&) {});
     scenes.register_scene("2_Military_Envi", 4, [](eng::Scene&) {});
     scenes.register_scene("3_City_Envi", 5, [](eng::Scene&) {});
+    // Not part of the game's build order: a showcase of the UI effects (--scene UIDemo).
+    scenes.register_scene("UIDemo", 100, BuildDemoScene);
 }
 
 }  // namespace game
