@@ -6,8 +6,10 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
@@ -200,6 +202,153 @@ std::shared_ptr<NavMesh> NavMesh::bake(Scene& scene, const NavBakeSettings& sett
     return bake_triangles(soup.verts, soup.tris, soup.blocking, settings);
 }
 
+namespace {
+
+struct TileJob {
+    int tx = 0, ty = 0;
+    unsigned char* data = nullptr;
+    int size = 0;
+    int polys = 0;
+    const char* error = nullptr;
+};
+
+struct BakeInput {
+    const float* verts;
+    int nv;
+    const std::vector<int>* indices;
+    std::vector<unsigned char> areas;
+    std::vector<float> tri_min_x, tri_max_x, tri_min_z, tri_max_z;
+    rcConfig base;
+    const NavBakeSettings* s;
+};
+
+void build_tile(const BakeInput& in, TileJob& job) {
+    rcConfig cfg = in.base;
+    const float ts = float(cfg.tileSize) * cfg.cs;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    cfg.bmin[0] = in.base.bmin[0] + float(job.tx) * ts - float(cfg.borderSize) * cfg.cs;
+    cfg.bmin[2] = in.base.bmin[2] + float(job.ty) * ts - float(cfg.borderSize) * cfg.cs;
+    cfg.bmax[0] = in.base.bmin[0] + float(job.tx + 1) * ts + float(cfg.borderSize) * cfg.cs;
+    cfg.bmax[2] = in.base.bmin[2] + float(job.ty + 1) * ts + float(cfg.borderSize) * cfg.cs;
+
+    // Only the triangles that reach into this tile.
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    const auto& idx = *in.indices;
+    for (size_t t = 0; t < in.areas.size(); ++t) {
+        if (in.tri_max_x[t] < cfg.bmin[0] || in.tri_min_x[t] > cfg.bmax[0] ||
+            in.tri_max_z[t] < cfg.bmin[2] || in.tri_min_z[t] > cfg.bmax[2])
+            continue;
+        tris.insert(tris.end(), {idx[t * 3], idx[t * 3 + 1], idx[t * 3 + 2]});
+        areas.push_back(in.areas[t]);
+    }
+    if (areas.empty()) return;
+
+    rcContext ctx(false);
+    RecastScratch w;
+    w.solid = rcAllocHeightfield();
+    if (!w.solid || !rcCreateHeightfield(&ctx, *w.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                         cfg.cs, cfg.ch)) {
+        job.error = "out of memory";
+        return;
+    }
+    if (!rcRasterizeTriangles(&ctx, in.verts, in.nv, tris.data(), areas.data(), int(areas.size()),
+                              *w.solid, cfg.walkableClimb)) {
+        job.error = "rasterisation failed";
+        return;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *w.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *w.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *w.solid);
+    w.chf = rcAllocCompactHeightfield();
+    if (!w.chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *w.solid, *w.chf)) {
+        job.error = "compact heightfield failed";
+        return;
+    }
+    rcFreeHeightField(w.solid);
+    w.solid = nullptr;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *w.chf) ||
+        !rcBuildRegionsMonotone(&ctx, *w.chf, cfg.borderSize, cfg.minRegionArea,
+                                cfg.mergeRegionArea)) {
+        job.error = "region building failed";
+        return;
+    }
+    w.cset = rcAllocContourSet();
+    if (!w.cset ||
+        !rcBuildContours(&ctx, *w.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *w.cset)) {
+        job.error = "contour building failed";
+        return;
+    }
+    if (w.cset->nconts == 0) return;
+    w.pmesh = rcAllocPolyMesh();
+    if (!w.pmesh || !rcBuildPolyMesh(&ctx, *w.cset, cfg.maxVertsPerPoly, *w.pmesh)) {
+        job.error = "polygon mesh failed";
+        return;
+    }
+    if (w.pmesh->npolys == 0) return;
+    w.dmesh = rcAllocPolyMeshDetail();
+    if (!w.dmesh || !rcBuildPolyMeshDetail(&ctx, *w.pmesh, *w.chf, cfg.detailSampleDist,
+                                           cfg.detailSampleMaxError, *w.dmesh)) {
+        job.error = "detail mesh failed";
+        return;
+    }
+    if (w.pmesh->nverts >= 0xffff) {
+        job.error = "too many vertices in one tile; use a smaller tile size";
+        return;
+    }
+    for (int i = 0; i < w.pmesh->npolys; ++i) {
+        w.pmesh->flags[i] = w.pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+        if (w.pmesh->areas[i] == RC_WALKABLE_AREA) w.pmesh->areas[i] = 0;
+    }
+    dtNavMeshCreateParams params{};
+    params.verts = w.pmesh->verts;
+    params.vertCount = w.pmesh->nverts;
+    params.polys = w.pmesh->polys;
+    params.polyAreas = w.pmesh->areas;
+    params.polyFlags = w.pmesh->flags;
+    params.polyCount = w.pmesh->npolys;
+    params.nvp = w.pmesh->nvp;
+    params.detailMeshes = w.dmesh->meshes;
+    params.detailVerts = w.dmesh->verts;
+    params.detailVertsCount = w.dmesh->nverts;
+    params.detailTris = w.dmesh->tris;
+    params.detailTriCount = w.dmesh->ntris;
+    params.walkableHeight = in.s->agent_height;
+    params.walkableRadius = in.s->agent_radius;
+    params.walkableClimb = in.s->max_climb;
+    params.tileX = job.tx;
+    params.tileY = job.ty;
+    params.tileLayer = 0;
+    rcVcopy(params.bmin, w.pmesh->bmin);
+    rcVcopy(params.bmax, w.pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    if (!dtCreateNavMeshData(&params, &job.data, &job.size)) {
+        job.error = "could not build the tile data";
+        return;
+    }
+    job.polys = w.pmesh->npolys;
+}
+
+unsigned next_pow2(unsigned v) {
+    unsigned p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+int ilog2(unsigned v) {
+    int r = 0;
+    while (v > 1) {
+        v >>= 1;
+        ++r;
+    }
+    return r;
+}
+
+}  // namespace
+
 std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertices,
                                                  const std::vector<int>& indices,
                                                  const std::vector<uint8_t>& blocking_only,
@@ -215,14 +364,20 @@ std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertic
             Log::error("navigation bake: triangle index out of range");
             return nullptr;
         }
-    if (!(s.cell_size > 0) || !(s.cell_height > 0) || !(s.agent_height > 0) || s.agent_radius < 0) {
-        Log::error("navigation bake: cell sizes and agent height must be positive");
+    if (!(s.cell_size > 0) || !(s.cell_height > 0) || !(s.agent_height > 0) ||
+        !(s.agent_radius >= 0) || s.tile_size < 16) {
+        Log::error(
+            "navigation bake: cell sizes and agent height must be positive, tiles >= 16 cells");
         return nullptr;
     }
-    const float* verts = &vertices[0].x;
     static_assert(sizeof(Vec3) == 3 * sizeof(float));
-
-    rcConfig cfg{};
+    BakeInput in;
+    in.verts = &vertices[0].x;
+    in.nv = nv;
+    in.indices = &indices;
+    in.s = &s;
+    rcConfig& cfg = in.base;
+    cfg = rcConfig{};
     cfg.cs = s.cell_size;
     cfg.ch = s.cell_height;
     cfg.walkableSlopeAngle = s.max_slope;
@@ -236,117 +391,95 @@ std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertic
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = s.detail_sample_distance < 0.9f ? 0 : cfg.cs * s.detail_sample_distance;
     cfg.detailSampleMaxError = cfg.ch * s.detail_sample_error;
-    rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
-    cfg.bmin[0] -= cfg.cs;
-    cfg.bmin[2] -= cfg.cs;
-    cfg.bmax[0] += cfg.cs;
-    cfg.bmax[2] += cfg.cs;
+    cfg.tileSize = s.tile_size;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    rcCalcBounds(in.verts, nv, cfg.bmin, cfg.bmax);
     cfg.bmax[1] += s.agent_height;
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    if (double(cfg.width) * cfg.height > 4.0e7) {
+    int gw = 0, gh = 0;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);
+    if (double(gw) * gh > 1.0e8) {
         Log::error(str("navigation bake: area too large for cell size ", cfg.cs));
         return nullptr;
     }
+    const int tw = (gw + cfg.tileSize - 1) / cfg.tileSize;
+    const int th = (gh + cfg.tileSize - 1) / cfg.tileSize;
+    const int tile_bits = std::min(ilog2(next_pow2(unsigned(tw * th))), 14);
+    if (tw * th > (1 << tile_bits)) {
+        Log::error("navigation bake: too many tiles; use a larger cell or tile size");
+        return nullptr;
+    }
 
+    in.areas.assign(size_t(nt), 0);
     rcContext ctx(false);
-    RecastScratch w;
-    w.solid = rcAllocHeightfield();
-    if (!w.solid || !rcCreateHeightfield(&ctx, *w.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                         cfg.cs, cfg.ch)) {
-        Log::error("navigation bake: out of memory");
-        return nullptr;
-    }
-    std::vector<unsigned char> areas(size_t(nt), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, indices.data(), nt,
-                            areas.data());
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.verts, nv, indices.data(), nt,
+                            in.areas.data());
     for (int i = 0; i < nt && size_t(i) < blocking_only.size(); ++i)
-        if (blocking_only[size_t(i)]) areas[size_t(i)] = RC_NULL_AREA;
-    if (!rcRasterizeTriangles(&ctx, verts, nv, indices.data(), areas.data(), nt, *w.solid,
-                              cfg.walkableClimb)) {
-        Log::error("navigation bake: rasterisation failed");
-        return nullptr;
-    }
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *w.solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *w.solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *w.solid);
-
-    w.chf = rcAllocCompactHeightfield();
-    if (!w.chf ||
-        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *w.solid, *w.chf)) {
-        Log::error("navigation bake: compact heightfield failed");
-        return nullptr;
-    }
-    rcFreeHeightField(w.solid);
-    w.solid = nullptr;
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *w.chf) ||
-        !rcBuildRegionsMonotone(&ctx, *w.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        Log::error("navigation bake: region building failed");
-        return nullptr;
-    }
-    w.cset = rcAllocContourSet();
-    if (!w.cset ||
-        !rcBuildContours(&ctx, *w.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *w.cset)) {
-        Log::error("navigation bake: contour building failed");
-        return nullptr;
-    }
-    w.pmesh = rcAllocPolyMesh();
-    if (!w.pmesh || !rcBuildPolyMesh(&ctx, *w.cset, cfg.maxVertsPerPoly, *w.pmesh)) {
-        Log::error("navigation bake: polygon mesh failed");
-        return nullptr;
-    }
-    w.dmesh = rcAllocPolyMeshDetail();
-    if (!w.dmesh || !rcBuildPolyMeshDetail(&ctx, *w.pmesh, *w.chf, cfg.detailSampleDist,
-                                           cfg.detailSampleMaxError, *w.dmesh)) {
-        Log::error("navigation bake: detail mesh failed");
-        return nullptr;
-    }
-    if (w.pmesh->npolys == 0) {
-        Log::error("navigation bake: nothing walkable");
-        return nullptr;
-    }
-    if (w.pmesh->nverts >= 0xffff) {
-        Log::error("navigation bake: too many vertices for one mesh; use a larger cell size");
-        return nullptr;
-    }
-    for (int i = 0; i < w.pmesh->npolys; ++i) {
-        w.pmesh->flags[i] = w.pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
-        if (w.pmesh->areas[i] == RC_WALKABLE_AREA) w.pmesh->areas[i] = 0;
+        if (blocking_only[size_t(i)]) in.areas[size_t(i)] = RC_NULL_AREA;
+    in.tri_min_x.resize(size_t(nt));
+    in.tri_max_x.resize(size_t(nt));
+    in.tri_min_z.resize(size_t(nt));
+    in.tri_max_z.resize(size_t(nt));
+    for (size_t t = 0; t < size_t(nt); ++t) {
+        const Vec3& a = vertices[size_t(indices[t * 3])];
+        const Vec3& b = vertices[size_t(indices[t * 3 + 1])];
+        const Vec3& c = vertices[size_t(indices[t * 3 + 2])];
+        in.tri_min_x[t] = std::min({a.x, b.x, c.x});
+        in.tri_max_x[t] = std::max({a.x, b.x, c.x});
+        in.tri_min_z[t] = std::min({a.z, b.z, c.z});
+        in.tri_max_z[t] = std::max({a.z, b.z, c.z});
     }
 
-    dtNavMeshCreateParams params{};
-    params.verts = w.pmesh->verts;
-    params.vertCount = w.pmesh->nverts;
-    params.polys = w.pmesh->polys;
-    params.polyAreas = w.pmesh->areas;
-    params.polyFlags = w.pmesh->flags;
-    params.polyCount = w.pmesh->npolys;
-    params.nvp = w.pmesh->nvp;
-    params.detailMeshes = w.dmesh->meshes;
-    params.detailVerts = w.dmesh->verts;
-    params.detailVertsCount = w.dmesh->nverts;
-    params.detailTris = w.dmesh->tris;
-    params.detailTriCount = w.dmesh->ntris;
-    params.walkableHeight = s.agent_height;
-    params.walkableRadius = s.agent_radius;
-    params.walkableClimb = s.max_climb;
-    rcVcopy(params.bmin, w.pmesh->bmin);
-    rcVcopy(params.bmax, w.pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int size = 0;
-    if (!dtCreateNavMeshData(&params, &data, &size)) {
-        Log::error("navigation bake: could not build the mesh data");
-        return nullptr;
-    }
+    // Tiles are independent: build them on several threads, then join them into one mesh.
+    std::vector<TileJob> jobs;
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            TileJob j;
+            j.tx = x;
+            j.ty = y;
+            jobs.push_back(j);
+        }
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) build_tile(in, jobs[i]);
+    };
+    unsigned threads = s.threads > 0 ? unsigned(s.threads)
+                                     : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    threads = std::min<unsigned>(threads, unsigned(jobs.size()));
+    std::vector<std::thread> pool;
+    for (unsigned i = 1; i < threads; ++i) pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool) t.join();
+
     auto impl = std::make_unique<Impl>();
     impl->settings = s;
-    impl->polys = w.pmesh->npolys;
+    const char* error = nullptr;
+    for (auto& j : jobs)
+        if (j.error && !error) error = j.error;
     impl->nav = dtAllocNavMesh();
-    if (!impl->nav || dtStatusFailed(impl->nav->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        Log::error("navigation bake: could not load the mesh");
+    dtNavMeshParams np{};
+    rcVcopy(np.orig, cfg.bmin);
+    np.tileWidth = float(cfg.tileSize) * cfg.cs;
+    np.tileHeight = float(cfg.tileSize) * cfg.cs;
+    np.maxTiles = 1 << tile_bits;
+    np.maxPolys = 1 << (22 - tile_bits);
+    if (!error && (!impl->nav || dtStatusFailed(impl->nav->init(&np))))
+        error = "could not create the mesh";
+    for (auto& j : jobs) {
+        if (!j.data) continue;
+        if (error ||
+            dtStatusFailed(impl->nav->addTile(j.data, j.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(j.data);
+            if (!error) error = "could not add a tile";
+            continue;
+        }
+        impl->polys += j.polys;
+    }
+    if (error) {
+        Log::error(str("navigation bake: ", error));
+        return nullptr;
+    }
+    if (impl->polys == 0) {
+        Log::error("navigation bake: nothing walkable");
         return nullptr;
     }
     impl->query = dtAllocNavMeshQuery();

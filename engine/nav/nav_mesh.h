@@ -30,6 +30,8 @@ struct NavBakeSettings {
     float max_edge_error = 1.3f;          // cells
     float detail_sample_distance = 6.0f;  // cells
     float detail_sample_error = 1.0f;     // cell heights
+    int tile_size = 128;                  // cells per side of a tile; tiles are built in parallel
+    int threads = 0;                      // threads for the bake; 0: one per core, at most 8
     LayerMask layers = Layers::kAll;
     LayerMask obstacle_layers = 0;
 };

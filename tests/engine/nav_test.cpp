@@ -126,6 +126,20 @@ TEST(NavBake, ObstaclesAreNotWalkableOnTop) {
     }
 }
 
+TEST_F(NavTest, PathsCrossTileSeams) {
+    ground();
+    box("wall", {0, 1, 0}, {12, 2, 1});
+    NavBakeSettings small_tiles;
+    small_tiles.tile_size = 16;  // about 5 m: dozens of tiles
+    ASSERT_TRUE(Navigation::bake(h.scene(), small_tiles));
+    NavPath path;
+    ASSERT_TRUE(Navigation::find_path({-13, 0, -13}, {13, 0, 13}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    EXPECT_LT(path.length(), 26 * std::sqrt(2.0f) * 1.1f);
+    ASSERT_TRUE(Navigation::find_path({0, 0, -6}, {0, 0, 6}, path));
+    EXPECT_GT(path.length(), 13.0f);  // still round the wall
+}
+
 TEST_F(NavTest, MeshIsDroppedWhenTheSceneUnloads) {
     h.engine().scenes().register_scene("level", 1, [](Scene& s) {
         s.create("ground")->add_component<BoxCollider>()->size = {20, 1, 20};
