@@ -53,8 +53,12 @@ void LevelInfo::Check_LevelTargets() {
     if (w.mi_TargetsinWaves > 0) return;
 
     if (_iWavenum == int(waves.size()) - 1) {
+        auto gm = GameManager::myScript;
+        // A target that blows up after the level was lost (a grenade still in flight) must not
+        // turn the failure into a paid win.
+        if (gm && gm->CurrentGameState == GameStates::At_LF) return;
         eng::Log::info("---- Level Tareget Done :::: LC");
-        if (auto gm = GameManager::myScript) gm->CurrentGameState = GameStates::At_LC;
+        if (gm) gm->CurrentGameState = GameStates::At_LC;
         if (LevelHooks::LogEvent)
             LevelHooks::LogEvent(
                 eng::str("Lvl_", StaticVariables::mi_CurrentLevel(), "_Reached_FinishPoint"));

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelHooks.h"
@@ -18,7 +19,11 @@ void PlayerManager::awake() {
     PlayerHealth = 100.0f;
 }
 
-void PlayerManager::start() {}
+void PlayerManager::start() {
+    invoke("MakeKinematic", 1.0f, [this] {
+        if (auto* rb = get_component<eng::Rigidbody>()) rb->is_kinematic = true;
+    });
+}
 
 void PlayerManager::PlayerDamage(float DamageValue) {
     auto timer = TimerScript::myScript;
