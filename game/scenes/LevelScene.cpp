@@ -17,6 +17,7 @@
 #include "game/level/TimerScript.h"
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/LevelSpawners.h"
+#include "game/scenes/PlayerPrefab.h"
 
 namespace game {
 
@@ -148,6 +149,7 @@ eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform*
 
 eng::GameObject* build_player(eng::Scene& s) {
     eng::GameObject* player = LevelSpawners::Player ? LevelSpawners::Player(s) : nullptr;
+    if (!player) player = game::build_player(s, eng::Vec3{0, 0, 0}, 0.0f).player.get();
     if (!player) {
         player = s.create("Player");
         player->tag = "Player";
@@ -214,14 +216,22 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
     }
 
     // HUD and the game manager's screens
-    auto* canvas_obj = s.create("ControlCanvas");
-    canvas_obj->add_component<eng::Canvas>();
-    canvas_obj->add_component<eng::RectTransform>();
-    auto* hud = canvas_obj->add_component<PlayAreaManager>();
+    // The player template brings its own HUD canvas; the level's labels go onto it.
+    PlayAreaManager* hud = nullptr;
+    for (auto& o : s.objects())
+        if (auto* found = o ? o->get_component<PlayAreaManager>() : nullptr) hud = found;
+    eng::GameObject* canvas_obj = hud ? &hud->game_object() : nullptr;
+    if (!canvas_obj) {
+        canvas_obj = s.create("ControlCanvas");
+        canvas_obj->add_component<eng::Canvas>();
+        canvas_obj->add_component<eng::RectTransform>();
+        hud = canvas_obj->add_component<PlayAreaManager>();
+    }
     auto* timer = canvas_obj->add_component<TimerScript>();
     eng::Transform* ct = &canvas_obj->transform();
     timer->Text_Time = make_text(s, "Text_Time", ct, {0.5f, 1}, {0, -50}, "00:00");
-    hud->Text_Totaltargets = make_text(s, "Text_Totaltargets", ct, {1, 1}, {-200, -50}, "");
+    if (!hud->Text_Totaltargets)
+        hud->Text_Totaltargets = make_text(s, "Text_Totaltargets", ct, {1, 1}, {-200, -50}, "");
     gm->Text_Grenade = make_text(s, "Text_Grenade", ct, {1, 0}, {-300, 200}, "");
     gm->Text_FireBottle = make_text(s, "Text_FireBottle", ct, {1, 0}, {-200, 200}, "");
 

@@ -6,6 +6,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/mesh.h"
 #include "engine/input/touch_controls.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
@@ -221,6 +222,10 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     runPos->transform().set_local_position({0, 0.25f, -1.2f});
 
     auto* anim = player->add_component<eng::Animator>();
+    auto* agent = player->add_component<eng::NavAgent>();
+    agent->speed = 6.0f;
+    agent->radius = 0.35f;
+    agent->height = 1.8f;
     auto* body_rb = player->add_component<eng::Rigidbody>();
     body_rb->is_kinematic = true;
     body_rb->use_gravity = false;
@@ -290,9 +295,7 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     hud->HealthBar->fill_method = eng::Image::FillMethod::Horizontal;
     hud->Text_Health = label(s, root, "Text_Health", {0, 1}, {220, -85}, {340, 34}, "Health 100%");
     hud->Text_Totaltargets =
-        label(s, root, "Text_Totaltargets", {0.5f, 1}, {0, -40}, {300, 40}, "0 / 0", 34);
-    rig.timer_label =
-        &label(s, root, "Text_Time", {0.5f, 1}, {0, -85}, {200, 36}, "00:00", 30)->game_object();
+        label(s, root, "Text_Totaltargets", {1, 1}, {-300, -55}, {260, 40}, "0 / 0", 34);
 
     // ---- controls (hidden during the automatic run) ----
     GameObject* play = ui(s, root, "PlayArea", {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -356,12 +359,6 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     hud->mg_BtnGetup = getup;
     button(s, pa, "Btn_Pause", {1, 1}, {-70, -60}, {90, 80}, "II",
            call([](PlayAreaManager& h) { h.Call_Pause(true); }));
-    rig.grenade_label = &label(s, &hud->Btn_Grenade->transform(), "Text_Grenade", {1, 1},
-                               {-10, -10}, {40, 30}, "0", 22)
-                             ->game_object();
-    rig.fire_bottle_label = &label(s, &hud->Btn_FireBottle->transform(), "Text_FireBottle", {1, 1},
-                                   {-10, -10}, {40, 30}, "0", 22)
-                                 ->game_object();
 
     // ---- pages ----
     GameObject* revive = page(s, root, "mg_Revive", Color{0, 0, 0, 0.6f});
@@ -461,6 +458,7 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     pc->CameraPivot = camPivot;
     pc->PlayerCamera = camObj;
     pc->CameraHolder = holder;
+    pc->m_Agent = agent;
     pc->CharacterAnim = anim;
     pc->Move_JoyStick = moveStick;
     pc->Fire_JoyStick = fire;
@@ -484,7 +482,6 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
             r->lookAngle = startYaw;
             r->Is_StartCam = true;
         }
-        if (auto* p = TPS_Controls::myScript.get()) p->m_AgentEnabled = true;
     };
     return rig;
 }
