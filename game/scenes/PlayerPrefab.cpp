@@ -295,7 +295,9 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     hud->HealthBar->fill_method = eng::Image::FillMethod::Horizontal;
     hud->Text_Health = label(s, root, "Text_Health", {0, 1}, {220, -85}, {340, 34}, "Health 100%");
     hud->Text_Totaltargets =
-        label(s, root, "Text_Totaltargets", {1, 1}, {-300, -55}, {260, 40}, "0 / 0", 34);
+        label(s, root, "Text_Totaltargets", {0.5f, 1}, {0, -40}, {300, 40}, "0 / 0", 34);
+    rig.timer_label =
+        &label(s, root, "Text_Time", {0.5f, 1}, {0, -85}, {200, 36}, "00:00", 30)->game_object();
 
     // ---- controls (hidden during the automatic run) ----
     GameObject* play = ui(s, root, "PlayArea", {0.5f, 0.5f}, {0, 0}, {0, 0});
@@ -359,6 +361,12 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     hud->mg_BtnGetup = getup;
     button(s, pa, "Btn_Pause", {1, 1}, {-70, -60}, {90, 80}, "II",
            call([](PlayAreaManager& h) { h.Call_Pause(true); }));
+    rig.grenade_label = &label(s, &hud->Btn_Grenade->transform(), "Text_Grenade", {1, 1},
+                               {-10, -10}, {40, 30}, "0", 22)
+                             ->game_object();
+    rig.fire_bottle_label = &label(s, &hud->Btn_FireBottle->transform(), "Text_FireBottle", {1, 1},
+                                   {-10, -10}, {40, 30}, "0", 22)
+                                 ->game_object();
 
     // ---- pages ----
     GameObject* revive = page(s, root, "mg_Revive", Color{0, 0, 0, 0.6f});
