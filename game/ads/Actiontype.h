@@ -1,0 +1,18 @@
+#pragma once
+
+namespace game {
+
+// Player actions reported to the ad runner; the values are part of the remote configuration format.
+enum class Actiontype {
+    Launch_Ad = 0,
+    Menu_Play = 1,
+    LvlSelection_Play = 2,
+    Upgrade_Play = 3,
+    Lvl_Win = 4,
+    Lvl_Fail = 5,
+    Pause_Home = 6,
+    Pause_Click = 7,
+    LC_Next = 8,
+};
+
+}  // namespace game

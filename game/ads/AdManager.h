@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/net/bitmap.h"
+#include "game/config/Ad_Configs.h"
+
+namespace game {
+
+// The app-wide services object of the first scene. This holds the start-up part that the
+// configuration reader relies on (the record, the promotion images, the rotation reset and the
+// open-menu wait); the ad decisions themselves come with the ad layer.
+class AdManager : public eng::Component {
+public:
+    static inline eng::Ref<AdManager> instance;
+
+    bool IsShowLaunchAppOpenAdFirstTime = true;
+    std::string AllCommonUrl;  // empty: the --config-url setting or the shipped document
+    bool b_IslandScape = true;
+    std::shared_ptr<Ad_Configs> M_Ad_Configs = std::make_shared<Ad_Configs>();
+
+    std::shared_ptr<const eng::Bitmap> MenuAdTexture, ExitAdTexture;
+    std::vector<std::shared_ptr<const eng::Sprite>> MgImgList;  // null: slot still empty
+    bool IsMenuLoaded = false;
+    bool IsMenuAdShown = false;
+    bool IsShownAppOpenAdFirstTime = false;
+    bool IsForceHideBannerAd = false;
+    int AdIndexAtRAdsList = -1, AdIndexAtVideoRAdsList = -1, AdIndexAtBannerAdsList = -1;
+    int SessionCount = 0;
+
+    void awake() override;
+    void start() override;
+
+    void SetInitialAdIndex();
+    void LoadFirstScene();
+    void OpenMenuScene(float waitTime, bool IsFromXml);
+
+private:
+    eng::Routine OpenMenuRoutine(float waitTime);
+};
+
+}  // namespace game
