@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "app/options.h"
+#include "app/window.h"
 #include "engine/app/engine.h"
 #include "game/scenes/SceneRegistry.h"
 
@@ -16,10 +17,12 @@ int main(int argc, char** argv) {
         std::fputs(options_help(), stdout);
         return 0;
     }
-    if (!opt.headless) {
-        // The windowed front-end arrives with the renderer; until then run headless.
-        opt.headless = true;
+    if (!opt.headless && opt.screenshot.empty()) {
+        int rc = run_windowed(opt);
+        if (rc >= 0) return rc;
+        std::fputs("strikepoint: running headless instead\n", stderr);
     }
+    opt.headless = true;
     eng::EngineConfig cfg;
     cfg.headless = opt.headless;
     cfg.seed = opt.seed;
@@ -36,6 +39,10 @@ int main(int argc, char** argv) {
     engine.step();  // switches to the start scene
     float seconds = opt.seconds >= 0 ? opt.seconds : (opt.demo ? 10.0f : 5.0f);
     engine.run_for(seconds);
+    if (!opt.screenshot.empty()) {
+        int rc = write_screenshot(opt);
+        if (rc != 0) return rc;
+    }
     std::printf("ran %.2f s of game time in scene %s\n", eng::Engine::current().clock().time,
                 engine.scenes().active_name().c_str());
     return 0;

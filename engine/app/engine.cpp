@@ -36,6 +36,7 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+    shutting_down_ = true;
     // Scenes go first so components can still reach subsystems in on_destroy.
     scenes_.active_->clear();
     scenes_.kept_->clear();

@@ -63,6 +63,8 @@ public:
     void step() { step(config_.fixed_frame_time); }
     void run_for(float seconds);  // steps with the fixed frame time
     bool quit_requested() const { return quit_; }
+    // True while the engine is being destroyed (its scenes are torn down first).
+    bool shutting_down() const { return shutting_down_; }
     void request_quit() { quit_ = true; }
 
     SceneManager& scenes() { return scenes_; }
@@ -114,6 +116,7 @@ private:
     std::vector<Subsystem*> order_;
     std::unique_ptr<Internals> in_;
     bool quit_ = false;
+    bool shutting_down_ = false;
 };
 
 }  // namespace eng

@@ -2,7 +2,7 @@
 
 namespace game {
 
-// Player actions reported to the ad runner; the values are part of the remote configuration format.
+// Player actions the ad runner is told about; the values are part of the remote configuration.
 enum class Actiontype {
     Launch_Ad = 0,
     Menu_Play = 1,

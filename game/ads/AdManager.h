@@ -1,17 +1,23 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/net/bitmap.h"
+#include "game/ads/Actiontype.h"
+#include "game/ads/PageType.h"
 #include "game/config/Ad_Configs.h"
 
 namespace game {
 
-// The app-wide services object of the first scene. This holds the start-up part that the
-// configuration reader relies on (the record, the promotion images, the rotation reset and the
-// open-menu wait); the ad decisions themselves come with the ad layer.
+// Called once with whether the player earned the reward.
+using RewardVideoCallback = std::function<void(bool rewarded)>;
+
+// The app-wide ad runner of the first scene. For now: the entries other screens call (without
+// effect yet) and the start-up part the configuration reader relies on (the record, the
+// promotion images, the rotation reset and the open-menu wait). The ad decisions follow.
 class AdManager : public eng::Component {
 public:
     static inline eng::Ref<AdManager> instance;
@@ -32,6 +38,12 @@ public:
 
     void awake() override;
     void start() override;
+
+    void RunActions(PageType CurrentPage, int LvlNo, int score);
+    void RunActions(Actiontype CurrentAction, int LvlNo, int score);
+    void ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback);
+    void ShowToast(const std::string& msg);
+    void ShowMoreGames();
 
     void SetInitialAdIndex();
     void LoadFirstScene();

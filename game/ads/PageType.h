@@ -2,7 +2,7 @@
 
 namespace game {
 
-// Pages reported to the ad runner; the values are part of the remote configuration format.
+// Pages the ad runner is told about; the values are part of the remote configuration format.
 enum class PageType {
     Menu = 0,
     LvlSelection = 1,

@@ -1,0 +1,79 @@
+#include "app/window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "engine/app/engine.h"
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/render/desktop.h"
+#include "engine/render/offscreen.h"
+#include "game/scenes/SceneRegistry.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+}
+
+int run_windowed(const Options& opt) {
+    eng::Desktop::Options dopt;
+    dopt.width = opt.width;
+    dopt.height = opt.height;
+    dopt.touch = opt.touch;
+    std::string err;
+    auto desktop = eng::Desktop::open(dopt, &err);
+    if (!desktop) {
+        std::fprintf(stderr, "strikepoint: no window (%s)\n", err.c_str());
+        return -1;
+    }
+
+    eng::EngineConfig cfg;
+    cfg.headless = false;
+    cfg.seed = opt.seed;
+    cfg.prefs = eng::EngineConfig::PrefsKind::File;
+    cfg.prefs_path = opt.prefs;
+    cfg.args = opt.raw;
+    cfg.log_level = eng::LogLevel::Info;
+    eng::Engine engine(cfg);
+    // The sound device opens now rather than at the first sound; silent when there is none.
+    eng::Log::info(std::string("sound: ") + eng::Audio::backend_name());
+    game::register_scenes(engine.scenes());
+    std::string start = opt.scene.empty() ? "Start" : opt.scene;
+    if (!engine.scenes().load(start)) {
+        std::fprintf(stderr, "strikepoint: unknown scene '%s'\n", start.c_str());
+        return 2;
+    }
+
+    desktop->poll();
+    engine.step(0.0f);  // switches to the start scene
+    desktop->present();
+    eng::Log::info(eng::str("first frame after ", int(eng::process_seconds() * 1000), " ms"));
+
+    auto last = Clock::now();
+    float limit = opt.seconds;  // < 0: until the window closes
+    while (!engine.quit_requested() && desktop->poll()) {
+        if (desktop->minimized()) {
+            // Game time stands still while the window is minimised.
+            desktop->wait(100);
+            last = Clock::now();
+            continue;
+        }
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine.step(std::clamp(dt, 0.0f, 0.1f));
+        desktop->present();
+        if (limit >= 0 && engine.clock().unscaled_time >= limit) break;
+    }
+    return 0;
+}
+
+int write_screenshot(const Options& opt) {
+    std::string err;
+    if (!eng::save_screenshot(opt.screenshot, opt.width, opt.height, &err)) {
+        std::fprintf(stderr, "strikepoint: screenshot failed: %s\n", err.c_str());
+        return 1;
+    }
+    std::printf("screenshot %s (%dx%d)\n", opt.screenshot.c_str(), opt.width, opt.height);
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "engine/input/actions.h"
+
+#include <map>
+
+namespace eng {
+
+namespace {
+const std::map<std::string_view, std::vector<Key>, std::less<>>& table() {
+    static const std::map<std::string_view, std::vector<Key>, std::less<>> t = {
+        {"Fire", {Key::Mouse0}},  {"Zoom", {Key::Mouse1, Key::Z}}, {"Reload", {Key::R}},
+        {"Crouch", {Key::C}},     {"Grenade", {Key::G}},           {"FireBottle", {Key::F}},
+        {"Pause", {Key::Escape}}, {"Back", {Key::Backspace}},
+    };
+    return t;
+}
+}  // namespace
+
+const std::vector<Key>& Actions::keys(std::string_view action) {
+    static const std::vector<Key> none;
+    auto it = table().find(action);
+    return it == table().end() ? none : it->second;
+}
+
+bool Actions::held(std::string_view action) {
+    for (Key k : keys(action))
+        if (Input::get_key(k)) return true;
+    return false;
+}
+
+bool Actions::down(std::string_view action) {
+    for (Key k : keys(action))
+        if (Input::get_key_down(k)) return true;
+    return false;
+}
+
+bool Actions::up(std::string_view action) {
+    bool released = false;
+    for (Key k : keys(action)) released = released || Input::get_key_up(k);
+    return released && !held(action);
+}
+
+const std::vector<std::string_view>& Actions::names() {
+    static const std::vector<std::string_view> n = [] {
+        std::vector<std::string_view> v;
+        for (auto& [name, keys] : table()) v.push_back(name);
+        return v;
+    }();
+    return n;
+}
+
+}  // namespace eng

@@ -1,0 +1,1276 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/log.h"
+#include "engine/physics/physics_internal.h"
+
+namespace eng {
+
+using namespace physics_detail;
+
+namespace {
+
+constexpr float kMaxRay = 1e5f;
+constexpr float kTouch = 1e-3f;  // contact points closer than this count as touching
+constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+
+uint64_t pair_key(uint64_t a, uint64_t b) {
+    if (a > b) std::swap(a, b);
+    return (a << 32) | (b & 0xffffffffu);
+}
+
+bool near_equal(const Vec3& a, const Vec3& b) {
+    return glm::length(a - b) < 1e-5f;
+}
+bool near_equal(const Quat& a, const Quat& b) {
+    return std::abs(glm::dot(a, b)) > 1.0f - 1e-7f;
+}
+
+// Bullet keeps (1 - d)^t of the speed after t seconds; a drag k keeps e^(-k t).
+float damping(float drag) {
+    return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f);
+}
+
+int depth_of(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+// Receivers of a contact for one collider: its object, and the body's object when different.
+void receivers(Collider& c, std::vector<GameObject*>& out) {
+    out.clear();
+    out.push_back(&c.game_object());
+    if (Rigidbody* rb = c.attached_rigidbody())
+        if (&rb->game_object() != &c.game_object()) out.push_back(&rb->game_object());
+}
+
+template <class Fn>
+void send(GameObject& obj, Fn&& fn) {
+    std::vector<Ref<Component>> list;
+    list.reserve(obj.components().size());
+    for (auto& c : obj.components()) list.emplace_back(c.get());
+    for (auto& r : list) {
+        Component* c = r.get();
+        if (c && !c->is_destroyed()) fn(*c);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- shapes
+
+int ColliderRec::layer() const {
+    return c->game_object().layer;
+}
+
+Vec3 BodyRec::com_offset_world() const {
+    const Transform& t = rb->transform();
+    return t.rotation() * (com * t.lossy_scale());
+}
+
+WorldShape physics_detail::shape_now(const Collider& c) {
+    WorldShape s;
+    const Transform& t = c.transform();
+    Vec3 sc = glm::abs(t.lossy_scale());
+    s.kind = c.shape();
+    s.pos = t.transform_point(c.center);
+    s.rot = t.rotation();
+    switch (s.kind) {
+        case ColliderShape::Box: {
+            auto& b = static_cast<const BoxCollider&>(c);
+            s.half = glm::max(glm::abs(b.size) * sc * 0.5f, Vec3(1e-3f));
+            break;
+        }
+        case ColliderShape::Sphere: {
+            auto& b = static_cast<const SphereCollider&>(c);
+            s.radius = std::max(std::abs(b.radius) * std::max({sc.x, sc.y, sc.z}), 1e-3f);
+            break;
+        }
+        case ColliderShape::Capsule: {
+            auto& b = static_cast<const CapsuleCollider&>(c);
+            int ax = std::clamp(b.axis, 0, 2);
+            float side = 0;
+            for (int i = 0; i < 3; ++i)
+                if (i != ax) side = std::max(side, sc[i]);
+            s.axis = ax;
+            s.radius = std::max(std::abs(b.radius) * side, 1e-3f);
+            s.half_segment = std::max(0.0f, std::abs(b.height) * sc[ax] * 0.5f - s.radius);
+            break;
+        }
+    }
+    return s;
+}
+
+Vec3 WorldShape::closest_point(const Vec3& p) const {
+    Quat inv = glm::inverse(rot);
+    Vec3 l = inv * (p - pos);
+    switch (kind) {
+        case ColliderShape::Box:
+            return pos + rot * glm::clamp(l, -half, half);
+        case ColliderShape::Sphere: {
+            float d = glm::length(l);
+            if (d <= radius) return p;
+            return pos + rot * (l * (radius / d));
+        }
+        case ColliderShape::Capsule: {
+            Vec3 seg(0);
+            seg[axis] = std::clamp(l[axis], -half_segment, half_segment);
+            Vec3 d = l - seg;
+            float len = glm::length(d);
+            if (len <= radius) return p;
+            return pos + rot * (seg + d * (radius / len));
+        }
+    }
+    return p;
+}
+
+bool WorldShape::contains(const Vec3& p) const {
+    Vec3 l = glm::inverse(rot) * (p - pos);
+    switch (kind) {
+        case ColliderShape::Box:
+            return std::abs(l.x) < half.x && std::abs(l.y) < half.y && std::abs(l.z) < half.z;
+        case ColliderShape::Sphere:
+            return glm::length(l) < radius;
+        case ColliderShape::Capsule: {
+            Vec3 seg(0);
+            seg[axis] = std::clamp(l[axis], -half_segment, half_segment);
+            return glm::length(l - seg) < radius;
+        }
+    }
+    return false;
+}
+
+Bounds WorldShape::bounds() const {
+    Mat4 r = glm::mat4_cast(rot);
+    Vec3 e(0);
+    Vec3 local = half;
+    if (kind == ColliderShape::Sphere) return Bounds{pos, Vec3(radius)};
+    if (kind == ColliderShape::Capsule) {
+        Vec3 axis_dir(0);
+        axis_dir[axis] = 1;
+        Vec3 a = glm::abs(rot * axis_dir) * half_segment;
+        return Bounds{pos, a + Vec3(radius)};
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) e[i] += std::abs(r[j][i]) * local[j];
+    return Bounds{pos, e};
+}
+
+std::unique_ptr<btCollisionShape> physics_detail::make_shape(const WorldShape& s) {
+    switch (s.kind) {
+        case ColliderShape::Box: {
+            auto b = std::make_unique<btBoxShape>(to_bt(s.half));
+            float m = std::min(0.04f, 0.2f * std::min({s.half.x, s.half.y, s.half.z}));
+            b->setMargin(m);
+            return b;
+        }
+        case ColliderShape::Sphere:
+            return std::make_unique<btSphereShape>(s.radius);
+        case ColliderShape::Capsule:
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, 2 * s.half_segment);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, 2 * s.half_segment);
+            return std::make_unique<btCapsuleShape>(s.radius, 2 * s.half_segment);
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- world
+
+struct PhysicsWorld::Impl {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<ColliderRec*> colliders;  // registered, in registration order
+    std::vector<BodyRec*> bodies;
+    bool topology_dirty = false;
+    bool quiet = false;  // no exit events while a scene is torn down
+
+    struct TriggerPair {
+        ColliderRec* a;
+        ColliderRec* b;
+    };
+    std::map<uint64_t, TriggerPair> trigger_pairs;  // ordered: stable dispatch
+    std::unordered_set<uint64_t> contact_pairs;
+
+    Impl() { world.setGravity(btVector3(0, -9.81f, 0)); }
+    ~Impl() {
+        for (ColliderRec* r : colliders) {
+            if (r->object) world.removeCollisionObject(r->object.get());
+            r->c->rec_ = nullptr;
+            delete r;
+        }
+        for (BodyRec* b : bodies) {
+            if (b->body) world.removeRigidBody(b->body.get());
+            b->rb->rec_ = nullptr;
+            delete b;
+        }
+    }
+
+    ColliderRec* rec_of(const btCollisionObject* o, int child) const {
+        if (o->getUserIndex() == kColliderObject)
+            return static_cast<ColliderRec*>(o->getUserPointer());
+        if (o->getUserIndex() == kBodyObject) {
+            auto* b = static_cast<BodyRec*>(o->getUserPointer());
+            if (b->children.empty()) return nullptr;
+            if (child < 0 || size_t(child) >= b->children.size()) child = 0;
+            return b->children[size_t(child)];
+        }
+        return nullptr;
+    }
+
+    // World shape of a body's child from the body's current pose.
+    WorldShape child_shape(const ColliderRec& r) const {
+        WorldShape s = r.ws;
+        if (r.body && r.body->body && r.child_index >= 0) {
+            btTransform t = r.body->body->getWorldTransform() *
+                            r.body->compound->getChildTransform(r.child_index);
+            s.pos = to_vec(t.getOrigin());
+            s.rot = to_quat(t.getRotation());
+        }
+        return s;
+    }
+    WorldShape current_shape(const ColliderRec& r) const { return r.body ? child_shape(r) : r.ws; }
+
+    void wake_around(const btVector3& lo, const btVector3& hi) {
+        struct Cb : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* p) override {
+                auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+                if (!o->isStaticOrKinematicObject()) o->activate(true);
+                return true;
+            }
+        } cb;
+        btVector3 m(0.05f, 0.05f, 0.05f);
+        broadphase.aabbTest(lo - m, hi + m, cb);
+    }
+    void wake_around(const btCollisionObject& o) {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        wake_around(lo, hi);
+    }
+
+    // ---- standalone objects (static colliders and triggers)
+
+    void make_standalone(ColliderRec& r) {
+        r.ws = shape_now(*r.c);
+        r.shape = make_shape(r.ws);
+        r.object = std::make_unique<btCollisionObject>();
+        r.object->setCollisionShape(r.shape.get());
+        r.object->setWorldTransform(to_bt(r.ws.pos, r.ws.rot));
+        r.object->setUserIndex(kColliderObject);
+        r.object->setUserPointer(&r);
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        r.object->setCollisionFlags(flags);
+        if (r.trigger)
+            world.addCollisionObject(r.object.get(), kTriggerGroup, 0);
+        else
+            world.addCollisionObject(
+                r.object.get(), btBroadphaseProxy::StaticFilter,
+                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        wake_around(*r.object);
+    }
+
+    void drop_standalone(ColliderRec& r) {
+        if (!r.object) return;
+        wake_around(*r.object);
+        world.removeCollisionObject(r.object.get());
+        r.object.reset();
+        r.shape.reset();
+    }
+
+    void sync_standalone(ColliderRec& r) {
+        WorldShape now = shape_now(*r.c);
+        bool trig = r.c->is_trigger;
+        if (trig != r.trigger) {  // flips between trigger and solid: rebuild
+            drop_standalone(r);
+            r.trigger = trig;
+            topology_dirty = true;
+            return;
+        }
+        if (!now.same_dims(r.ws)) {
+            wake_around(*r.object);
+            r.shape = make_shape(now);
+            r.object->setCollisionShape(r.shape.get());
+            r.ws = now;
+            r.object->setWorldTransform(to_bt(now.pos, now.rot));
+            world.updateSingleAabb(r.object.get());
+            wake_around(*r.object);
+        } else if (!now.same_pose(r.ws)) {
+            if (!r.trigger) wake_around(*r.object);
+            r.ws = now;
+            r.object->setWorldTransform(to_bt(now.pos, now.rot));
+            world.updateSingleAabb(r.object.get());
+            if (!r.trigger) wake_around(*r.object);
+        }
+    }
+
+    // ---- bodies
+
+    BodyRec* desired_body(ColliderRec& r) {
+        if (r.trigger) return nullptr;
+        for (Transform* t = &r.c->transform(); t; t = t->parent())
+            for (auto& comp : t->game_object().components())
+                if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+                    if (rb->rec_ && !rb->is_destroyed()) return rb->rec_;
+        return nullptr;
+    }
+
+    void detach(ColliderRec& r) {
+        if (r.body) {
+            auto& ch = r.body->children;
+            ch.erase(std::remove(ch.begin(), ch.end(), &r), ch.end());
+            r.body->dirty = true;
+            r.body = nullptr;
+            r.child_index = -1;
+            r.shape.reset();
+        }
+        drop_standalone(r);
+        r.assigned = false;
+    }
+
+    void sync_topology() {
+        if (!topology_dirty) return;
+        topology_dirty = false;
+        for (ColliderRec* r : colliders) {
+            if (r->c->is_trigger != r->trigger) {
+                detach(*r);
+                r->trigger = r->c->is_trigger;
+            }
+            BodyRec* want = desired_body(*r);
+            if (r->assigned && r->body == want && (want || r->object)) continue;
+            detach(*r);
+            r->assigned = true;
+            if (want) {
+                r->body = want;
+                want->children.push_back(r);
+                want->dirty = true;
+            } else {
+                make_standalone(*r);
+            }
+        }
+        for (BodyRec* b : bodies)
+            if (b->dirty) rebuild(*b);
+    }
+
+    void rebuild(BodyRec& b) {
+        b.dirty = false;
+        Rigidbody& rb = *b.rb;
+        Transform& t = rb.transform();
+        Vec3 lin = rb.velocity_, ang = rb.angular_velocity_;
+        if (b.body) {
+            lin = to_vec(b.body->getLinearVelocity());
+            ang = to_vec(b.body->getAngularVelocity());
+            wake_around(*b.body);
+            world.removeRigidBody(b.body.get());
+            b.body.reset();
+        }
+        std::sort(b.children.begin(), b.children.end(),
+                  [](const ColliderRec* x, const ColliderRec* y) { return x->seq < y->seq; });
+        b.mass = std::max(rb.mass, 1e-4f);
+        b.kinematic = rb.is_kinematic;
+        b.gravity = rb.use_gravity;
+        b.freeze = rb.freeze_rotation;
+        b.drag = rb.drag;
+        b.angular_drag = rb.angular_drag;
+        b.com = rb.center_of_mass;
+        b.depth = depth_of(t);
+
+        Vec3 origin = t.position() + b.com_offset_world();
+        Quat rot = t.rotation();
+        btTransform body_tf = to_bt(origin, rot);
+        btTransform inv = body_tf.inverse();
+        b.compound = std::make_unique<btCompoundShape>();
+        for (size_t i = 0; i < b.children.size(); ++i) {
+            ColliderRec& c = *b.children[i];
+            c.ws = shape_now(*c.c);
+            c.shape = make_shape(c.ws);
+            c.child_index = int(i);
+            b.compound->addChildShape(inv * to_bt(c.ws.pos, c.ws.rot), c.shape.get());
+        }
+        btCollisionShape* shape = b.compound.get();
+        if (b.children.empty()) {
+            b.placeholder = std::make_unique<btSphereShape>(0.05f);
+            shape = b.placeholder.get();
+        }
+        float m = b.kinematic ? 0.0f : b.mass;
+        btVector3 inertia(0, 0, 0);
+        if (m > 0) shape->calculateLocalInertia(m, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(m, nullptr, shape, inertia);
+        info.m_startWorldTransform = body_tf;
+        info.m_friction = 0.6f;
+        info.m_restitution = 0.0f;
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserIndex(kBodyObject);
+        b.body->setUserPointer(&b);
+        b.body->setDamping(damping(b.drag), damping(b.angular_drag));
+        if (b.freeze) b.body->setAngularFactor(0);
+        int group = btBroadphaseProxy::DefaultFilter, mask = btBroadphaseProxy::AllFilter;
+        if (b.kinematic) {
+            b.body->setCollisionFlags(b.body->getCollisionFlags() |
+                                      btCollisionObject::CF_KINEMATIC_OBJECT);
+            b.body->setActivationState(DISABLE_DEACTIVATION);
+            group = btBroadphaseProxy::KinematicFilter;
+            mask = btBroadphaseProxy::AllFilter ^
+                   (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter);
+        }
+        if (b.children.empty()) {
+            b.body->setCollisionFlags(b.body->getCollisionFlags() |
+                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            mask = 0;
+        }
+        if (!b.gravity) b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        world.addRigidBody(b.body.get(), group, mask);
+        if (!b.gravity) b.body->setGravity(btVector3(0, 0, 0));
+        if (!b.kinematic) {
+            b.body->setLinearVelocity(to_bt(lin));
+            b.body->setAngularVelocity(to_bt(ang));
+        }
+        b.written_pos = t.position();
+        b.written_rot = t.rotation();
+        auto pending = std::move(rb.pending_);
+        rb.pending_.clear();
+        for (auto& p : pending) {
+            if (p.kind == Rigidbody::Pending::Force) {
+                if (p.at_point)
+                    rb.add_force_at(p.value, p.point, p.mode);
+                else
+                    rb.add_force(p.value, p.mode);
+            } else {
+                rb.add_torque(p.value, p.mode);
+            }
+        }
+        b.body->activate(true);
+    }
+
+    void sync_body_settings(BodyRec& b) {
+        Rigidbody& rb = *b.rb;
+        if (rb.is_kinematic != b.kinematic || rb.center_of_mass != b.com) {
+            b.dirty = true;
+            return;
+        }
+        for (ColliderRec* c : b.children) {
+            if (c->c->is_trigger) {
+                topology_dirty = true;
+                return;
+            }
+            WorldShape s = shape_now(*c->c);
+            if (!s.same_dims(c->ws)) {
+                b.dirty = true;
+                return;
+            }
+        }
+        btRigidBody& body = *b.body;
+        if (std::max(rb.mass, 1e-4f) != b.mass && !b.kinematic) {
+            b.mass = std::max(rb.mass, 1e-4f);
+            btVector3 inertia(0, 0, 0);
+            body.getCollisionShape()->calculateLocalInertia(b.mass, inertia);
+            body.setMassProps(b.mass, inertia);
+            body.updateInertiaTensor();
+        }
+        if (rb.use_gravity != b.gravity) {
+            b.gravity = rb.use_gravity;
+            if (b.gravity) {
+                body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+                body.setGravity(world.getGravity());
+            } else {
+                body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+                body.setGravity(btVector3(0, 0, 0));
+            }
+            body.activate(true);
+        }
+        if (rb.drag != b.drag || rb.angular_drag != b.angular_drag) {
+            b.drag = rb.drag;
+            b.angular_drag = rb.angular_drag;
+            body.setDamping(damping(b.drag), damping(b.angular_drag));
+        }
+        if (rb.freeze_rotation != b.freeze) {
+            b.freeze = rb.freeze_rotation;
+            body.setAngularFactor(b.freeze ? 0.0f : 1.0f);
+        }
+    }
+
+    void sync_transforms() {
+        sync_topology();
+        for (ColliderRec* r : colliders)
+            if (r->object) sync_standalone(*r);
+        for (BodyRec* b : bodies) {
+            if (!b->body) continue;
+            sync_body_settings(*b);
+        }
+        sync_topology();
+        for (BodyRec* b : bodies)
+            if (b->dirty) rebuild(*b);
+        for (BodyRec* b : bodies) {
+            Transform& t = b->rb->transform();
+            Vec3 p = t.position();
+            Quat q = t.rotation();
+            if (b->kinematic) {
+                if (!near_equal(p, b->written_pos) || !near_equal(q, b->written_rot)) {
+                    b->body->setWorldTransform(to_bt(p + b->com_offset_world(), q));
+                    b->written_pos = p;
+                    b->written_rot = q;
+                }
+            } else if (!near_equal(p, b->written_pos) || !near_equal(q, b->written_rot)) {
+                // Moved by game code: teleport the body there.
+                btTransform tf = to_bt(p + b->com_offset_world(), q);
+                b->body->setWorldTransform(tf);
+                b->body->setInterpolationWorldTransform(tf);
+                world.updateSingleAabb(b->body.get());
+                b->body->activate(true);
+                b->written_pos = p;
+                b->written_rot = q;
+            }
+        }
+    }
+
+    void write_back() {
+        std::vector<BodyRec*> order;
+        for (BodyRec* b : bodies)
+            if (b->body && !b->kinematic && b->body->isActive()) order.push_back(b);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
+        for (BodyRec* b : order) {
+            const btTransform& tf = b->body->getWorldTransform();
+            Transform& t = b->rb->transform();
+            Quat q = to_quat(tf.getRotation());
+            t.set_rotation(q);
+            Vec3 p = to_vec(tf.getOrigin()) - q * (b->com * t.lossy_scale());
+            t.set_position(p);
+            b->written_pos = t.position();
+            b->written_rot = t.rotation();
+        }
+    }
+
+    // ---- contacts
+
+    struct TriggerEvent {
+        int kind;  // 0 enter, 1 stay, 2 exit
+        Ref<Collider> a, b;
+    };
+    struct CollisionEvent {
+        Ref<Collider> self, other;
+        Collision data;
+    };
+
+    void find_trigger_pairs(std::map<uint64_t, TriggerPair>& out) {
+        struct Cb : btCollisionWorld::ContactResultCallback {
+            Impl* impl;
+            ColliderRec* self;
+            std::map<uint64_t, TriggerPair>* out;
+            bool needsCollision(btBroadphaseProxy* p) const override {
+                return p->m_clientObject != self->object.get();
+            }
+            btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
+                                     int i0, const btCollisionObjectWrapper* w1, int,
+                                     int i1) override {
+                if (cp.getDistance() > kTouch) return 0;
+                const btCollisionObject* o;
+                int idx;
+                if (w0->getCollisionObject() == self->object.get()) {
+                    o = w1->getCollisionObject();
+                    idx = i1;
+                } else {
+                    o = w0->getCollisionObject();
+                    idx = i0;
+                }
+                ColliderRec* other = impl->rec_of(o, idx);
+                if (!other || other == self) return 0;
+                if (&other->c->game_object() == &self->c->game_object()) return 0;
+                Rigidbody* ra = self->c->attached_rigidbody();
+                if (ra && ra == other->c->attached_rigidbody()) return 0;
+                uint64_t k = pair_key(self->seq, other->seq);
+                if (!out->count(k)) {
+                    TriggerPair p = self->seq < other->seq ? TriggerPair{self, other}
+                                                           : TriggerPair{other, self};
+                    out->emplace(k, p);
+                }
+                return 0;
+            }
+        };
+        for (ColliderRec* r : colliders) {
+            if (!r->trigger || !r->object) continue;
+            Cb cb;
+            cb.impl = this;
+            cb.self = r;
+            cb.out = &out;
+            world.contactTest(r->object.get(), cb);
+        }
+    }
+
+    Vec3 velocity_of(const ColliderRec& r) const {
+        if (r.body && r.body->body) return r.body->pre_step_velocity;
+        return Vec3(0);
+    }
+
+    void find_collisions(std::unordered_set<uint64_t>& now, std::vector<CollisionEvent>& events) {
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const btCollisionObject* o0 = m->getBody0();
+            const btCollisionObject* o1 = m->getBody1();
+            // Group this manifold's touching points by collider pair.
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                const btManifoldPoint& cp = m->getContactPoint(k);
+                if (cp.getDistance() > kTouch) continue;
+                ColliderRec* a = rec_of(o0, cp.m_index0);
+                ColliderRec* b = rec_of(o1, cp.m_index1);
+                if (!a || !b || a == b) continue;
+                uint64_t key = pair_key(a->seq, b->seq);
+                if (now.count(key)) continue;
+                now.insert(key);
+                if (contact_pairs.count(key)) continue;
+                Vec3 point =
+                    (to_vec(cp.getPositionWorldOnA()) + to_vec(cp.getPositionWorldOnB())) * 0.5f;
+                Vec3 n_on_b = to_vec(cp.m_normalWorldOnB);  // from b towards a
+                Vec3 va = velocity_of(*a), vb = velocity_of(*b);
+                auto make = [&](ColliderRec* self, ColliderRec* other, Vec3 normal, Vec3 rel) {
+                    CollisionEvent e;
+                    e.self = self->c;
+                    e.other = other->c;
+                    e.data.point = point;
+                    e.data.normal = normal;
+                    e.data.relative_velocity = rel;
+                    for (int j = 0; j < m->getNumContacts(); ++j) {
+                        const btManifoldPoint& q = m->getContactPoint(j);
+                        if (q.getDistance() > kTouch) continue;
+                        if (rec_of(o0, q.m_index0) != a || rec_of(o1, q.m_index1) != b) continue;
+                        ContactPoint c;
+                        c.point =
+                            (to_vec(q.getPositionWorldOnA()) + to_vec(q.getPositionWorldOnB())) *
+                            0.5f;
+                        c.normal =
+                            self == a ? to_vec(q.m_normalWorldOnB) : -to_vec(q.m_normalWorldOnB);
+                        c.separation = q.getDistance();
+                        e.data.contacts.push_back(c);
+                    }
+                    events.push_back(std::move(e));
+                };
+                make(a, b, n_on_b, vb - va);
+                make(b, a, -n_on_b, va - vb);
+            }
+        }
+    }
+
+    void dispatch_trigger(int kind, Collider& self, Collider& other) {
+        std::vector<GameObject*> rec;
+        receivers(self, rec);
+        for (GameObject* g : rec)
+            send(*g, [&](Component& c) {
+                if (kind == 0)
+                    c.on_trigger_enter(other);
+                else if (kind == 1)
+                    c.on_trigger_stay(other);
+                else
+                    c.on_trigger_exit(other);
+            });
+    }
+
+    void contacts() {
+        std::map<uint64_t, TriggerPair> now;
+        find_trigger_pairs(now);
+        std::vector<TriggerEvent> tev;
+        for (auto& [k, p] : now)
+            tev.push_back(
+                {trigger_pairs.count(k) ? 1 : 0, Ref<Collider>(p.a->c), Ref<Collider>(p.b->c)});
+        for (auto& [k, p] : trigger_pairs)
+            if (!now.count(k)) tev.push_back({2, Ref<Collider>(p.a->c), Ref<Collider>(p.b->c)});
+        // Exits first, so a handler sees a consistent picture when something moves between
+        // triggers.
+        std::stable_sort(tev.begin(), tev.end(), [](const TriggerEvent& x, const TriggerEvent& y) {
+            auto rank = [](int k) { return k == 2 ? 0 : k == 0 ? 1 : 2; };
+            return rank(x.kind) < rank(y.kind);
+        });
+        trigger_pairs = std::move(now);
+
+        std::unordered_set<uint64_t> touching;
+        std::vector<CollisionEvent> cev;
+        find_collisions(touching, cev);
+        contact_pairs = std::move(touching);
+
+        for (auto& e : tev) {
+            Collider* a = e.a.get();
+            Collider* b = e.b.get();
+            if (!a || !b || a->is_destroyed() || b->is_destroyed()) continue;
+            dispatch_trigger(e.kind, *a, *b);
+            a = e.a.get();
+            b = e.b.get();
+            if (!a || !b || a->is_destroyed() || b->is_destroyed()) continue;
+            dispatch_trigger(e.kind, *b, *a);
+        }
+        std::vector<GameObject*> rec;
+        for (auto& e : cev) {
+            Collider* self = e.self.get();
+            Collider* other = e.other.get();
+            if (!self || !other || self->is_destroyed() || other->is_destroyed()) continue;
+            e.data.collider = other;
+            e.data.game_object = &other->game_object();
+            e.data.rigidbody = other->attached_rigidbody();
+            e.data.this_collider = self;
+            receivers(*self, rec);
+            for (GameObject* g : rec) send(*g, [&](Component& c) { c.on_collision_enter(e.data); });
+        }
+    }
+
+    void forget_pairs(ColliderRec& r) {
+        std::vector<std::pair<Ref<Collider>, Ref<Collider>>> exits;  // (stayer, leaver)
+        for (auto it = trigger_pairs.begin(); it != trigger_pairs.end();) {
+            if (it->second.a == &r || it->second.b == &r) {
+                ColliderRec* other = it->second.a == &r ? it->second.b : it->second.a;
+                exits.emplace_back(other->c, r.c);
+                it = trigger_pairs.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = contact_pairs.begin(); it != contact_pairs.end();) {
+            uint64_t lo = *it & 0xffffffffu, hi = *it >> 32;
+            if (lo == (r.seq & 0xffffffffu) || hi == r.seq)
+                it = contact_pairs.erase(it);
+            else
+                ++it;
+        }
+        if (quiet || Engine::current().shutting_down()) return;
+        // The collider that stays learns that the other one left.
+        for (auto& [stay, leave] : exits) {
+            Collider* s = stay.get();
+            Collider* l = leave.get();
+            if (s && l && !s->is_destroyed() && s->game_object().active_in_hierarchy())
+                dispatch_trigger(2, *s, *l);
+        }
+    }
+};
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::run(Phase phase, float dt) {
+    if (phase == Phase::Physics) step(dt);
+}
+
+void PhysicsWorld::on_scene_unloading(Scene&) {
+    impl_->quiet = true;
+}
+void PhysicsWorld::on_scene_loaded(Scene&) {
+    impl_->quiet = false;
+}
+
+void PhysicsWorld::step(float dt) {
+    if (dt <= 0) return;
+    Impl& m = *impl_;
+    m.sync_transforms();
+    for (BodyRec* b : m.bodies)
+        if (b->body) b->pre_step_velocity = to_vec(b->body->getLinearVelocity());
+    m.world.stepSimulation(dt, 0, dt);
+    m.write_back();
+    for (ColliderRec* r : m.colliders)
+        if (r->trigger && r->object) m.sync_standalone(*r);
+    m.sync_topology();
+    m.contacts();
+}
+
+void PhysicsWorld::sync_transforms() {
+    impl_->sync_transforms();
+}
+
+Vec3 PhysicsWorld::closest_point(const Collider& c, const Vec3& p) {
+    if (!c.rec_) return shape_now(c).closest_point(p);
+    impl_->sync_topology();
+    if (!c.rec_) return shape_now(c).closest_point(p);
+    return impl_->current_shape(*c.rec_).closest_point(p);
+}
+
+btDiscreteDynamicsWorld* PhysicsWorld::native_world() {
+    impl_->sync_topology();
+    return &impl_->world;
+}
+size_t PhysicsWorld::collider_count() const {
+    return impl_->colliders.size();
+}
+
+Vec3 PhysicsWorld::gravity() const {
+    return to_vec(impl_->world.getGravity());
+}
+void PhysicsWorld::set_gravity(const Vec3& g) {
+    Impl& m = *impl_;
+    m.world.setGravity(to_bt(g));
+    for (BodyRec* b : m.bodies)
+        if (b->body && b->gravity && !b->kinematic) {
+            b->body->setGravity(to_bt(g));
+            b->body->activate(true);
+        }
+}
+
+void PhysicsWorld::add(Collider& c) {
+    if (c.rec_) return;
+    auto* r = new ColliderRec();
+    r->c = &c;
+    r->seq = c.seq_;
+    r->trigger = c.is_trigger;
+    c.rec_ = r;
+    impl_->colliders.push_back(r);
+    impl_->topology_dirty = true;
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    ColliderRec* r = c.rec_;
+    if (!r) return;
+    Impl& m = *impl_;
+    m.detach(*r);
+    auto& v = m.colliders;
+    v.erase(std::remove(v.begin(), v.end(), r), v.end());
+    c.rec_ = nullptr;
+    m.topology_dirty = true;
+    m.forget_pairs(*r);
+    delete r;
+}
+
+void PhysicsWorld::add(Rigidbody& rb) {
+    if (rb.rec_) return;
+    auto* b = new BodyRec();
+    b->rb = &rb;
+    b->seq = rb.seq_;
+    rb.rec_ = b;
+    impl_->bodies.push_back(b);
+    impl_->topology_dirty = true;
+}
+
+void PhysicsWorld::remove(Rigidbody& rb) {
+    BodyRec* b = rb.rec_;
+    if (!b) return;
+    Impl& m = *impl_;
+    if (b->body) {
+        rb.velocity_ = to_vec(b->body->getLinearVelocity());
+        rb.angular_velocity_ = to_vec(b->body->getAngularVelocity());
+        m.wake_around(*b->body);
+        m.world.removeRigidBody(b->body.get());
+    }
+    for (ColliderRec* c : b->children) {
+        c->body = nullptr;
+        c->child_index = -1;
+        c->shape.reset();
+        c->assigned = false;
+    }
+    auto& v = m.bodies;
+    v.erase(std::remove(v.begin(), v.end(), b), v.end());
+    rb.rec_ = nullptr;
+    m.topology_dirty = true;
+    delete b;
+}
+
+// ---------------------------------------------------------------- queries
+
+namespace {
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
+    PhysicsWorld::Impl* impl;
+    LayerMask mask;
+    Vec3 origin;
+    float length;
+    ColliderRec* hit = nullptr;
+    ClosestRay(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (o->getUserIndex() == kColliderObject) {
+            auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
+            return !r->trigger && (mask & (1u << (r->layer() & 31)));
+        }
+        return o->getUserIndex() == kBodyObject;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normal_in_world) override {
+        int child = rr.m_localShapeInfo ? rr.m_localShapeInfo->m_triangleIndex : 0;
+        ColliderRec* r = impl->rec_of(rr.m_collisionObject, child);
+        if (!r || r->trigger || !(mask & (1u << (r->layer() & 31)))) return m_closestHitFraction;
+        // A ray that starts inside a shape does not see it.
+        if (rr.m_hitFraction * length < 1e-3f && impl->current_shape(*r).contains(origin))
+            return m_closestHitFraction;
+        hit = r;
+        return ClosestRayResultCallback::addSingleResult(rr, normal_in_world);
+    }
+};
+
+struct AllRay : btCollisionWorld::RayResultCallback {
+    PhysicsWorld::Impl* impl;
+    LayerMask mask;
+    Vec3 origin;
+    float length;
+    btVector3 from, to;
+    struct Hit {
+        float fraction;
+        btVector3 normal;
+        ColliderRec* rec;
+    };
+    std::vector<Hit> hits;
+    bool needsCollision(btBroadphaseProxy* p) const override {
+        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+        if (o->getUserIndex() == kColliderObject) {
+            auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
+            return !r->trigger && (mask & (1u << (r->layer() & 31)));
+        }
+        return o->getUserIndex() == kBodyObject;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normal_in_world) override {
+        int child = rr.m_localShapeInfo ? rr.m_localShapeInfo->m_triangleIndex : 0;
+        ColliderRec* r = impl->rec_of(rr.m_collisionObject, child);
+        if (!r || r->trigger || !(mask & (1u << (r->layer() & 31)))) return m_closestHitFraction;
+        if (rr.m_hitFraction * length < 1e-3f && impl->current_shape(*r).contains(origin))
+            return m_closestHitFraction;
+        btVector3 n = normal_in_world ? rr.m_hitNormalLocal
+                                      : rr.m_collisionObject->getWorldTransform().getBasis() *
+                                            rr.m_hitNormalLocal;
+        hits.push_back({float(rr.m_hitFraction), n, r});
+        m_collisionObject = rr.m_collisionObject;
+        return m_closestHitFraction;
+    }
+};
+
+void fill_hit(RaycastHit& h, ColliderRec& r, const Vec3& origin, const Vec3& dir, float dist,
+              const btVector3& normal) {
+    h.distance = dist;
+    h.point = origin + dir * dist;
+    Vec3 n = to_vec(normal);
+    float l = glm::length(n);
+    h.normal = l > 0 ? n / l : -dir;
+    h.collider = r.c;
+    h.game_object = &r.c->game_object();
+    h.rigidbody = r.body ? r.body->rb : nullptr;
+}
+
+}  // namespace
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance,
+                           LayerMask mask, RaycastHit* hit) {
+    float dl = glm::length(direction);
+    if (!(dl > 1e-12f) || !(max_distance > 0)) return false;
+    Impl& m = *impl_;
+    m.sync_topology();
+    Vec3 dir = direction / dl;
+    float len = std::min(max_distance, kMaxRay);
+    btVector3 a = to_bt(origin), b = to_bt(origin + dir * len);
+    ClosestRay cb(a, b);
+    cb.impl = &m;
+    cb.mask = mask;
+    cb.origin = origin;
+    cb.length = len;
+    m.world.rayTest(a, b, cb);
+    if (!cb.hasHit() || !cb.hit) return false;
+    if (hit)
+        fill_hit(*hit, *cb.hit, origin, dir, cb.m_closestHitFraction * len, cb.m_hitNormalWorld);
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::raycast_all(const Vec3& origin, const Vec3& direction,
+                                                  float max_distance, LayerMask mask) {
+    std::vector<RaycastHit> out;
+    float dl = glm::length(direction);
+    if (!(dl > 1e-12f) || !(max_distance > 0)) return out;
+    Impl& m = *impl_;
+    m.sync_topology();
+    Vec3 dir = direction / dl;
+    float len = std::min(max_distance, kMaxRay);
+    AllRay cb;
+    cb.impl = &m;
+    cb.mask = mask;
+    cb.origin = origin;
+    cb.length = len;
+    m.world.rayTest(to_bt(origin), to_bt(origin + dir * len), cb);
+    std::stable_sort(
+        cb.hits.begin(), cb.hits.end(),
+        [](const AllRay::Hit& x, const AllRay::Hit& y) { return x.fraction < y.fraction; });
+    for (auto& h : cb.hits) {
+        RaycastHit r;
+        fill_hit(r, *h.rec, origin, dir, h.fraction * len, h.normal);
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::overlap_sphere(const Vec3& center, float radius,
+                                                    LayerMask mask) {
+    std::vector<Collider*> out;
+    if (!(radius >= 0)) return out;
+    Impl& m = *impl_;
+    m.sync_topology();
+    struct Cb : btBroadphaseAabbCallback {
+        Impl* impl;
+        Vec3 c;
+        float r;
+        LayerMask mask;
+        std::vector<ColliderRec*> found;
+        void test(ColliderRec* rec) {
+            if (!(mask & (1u << (rec->layer() & 31)))) return;
+            if (impl->current_shape(*rec).distance(c) <= r) found.push_back(rec);
+        }
+        bool process(const btBroadphaseProxy* p) override {
+            auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+            if (o->getUserIndex() == kColliderObject)
+                test(static_cast<ColliderRec*>(o->getUserPointer()));
+            else if (o->getUserIndex() == kBodyObject)
+                for (ColliderRec* ch : static_cast<BodyRec*>(o->getUserPointer())->children)
+                    test(ch);
+            return true;
+        }
+    } cb;
+    cb.impl = &m;
+    cb.c = center;
+    cb.r = radius;
+    cb.mask = mask;
+    btVector3 e(radius, radius, radius);
+    m.broadphase.aabbTest(to_bt(center) - e, to_bt(center) + e, cb);
+    std::sort(cb.found.begin(), cb.found.end(),
+              [](const ColliderRec* x, const ColliderRec* y) { return x->seq < y->seq; });
+    cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+    out.reserve(cb.found.size());
+    for (ColliderRec* r : cb.found) out.push_back(r->c);
+    return out;
+}
+
+// ---------------------------------------------------------------- components
+
+namespace {
+std::atomic<uint64_t> g_next_seq{1};
+PhysicsWorld* world_if_any() {
+    if (!Engine::has_current()) return nullptr;
+    return Engine::current().find_subsystem<PhysicsWorld>();
+}
+}  // namespace
+
+Collider::Collider() : seq_(g_next_seq++) {}
+Collider::~Collider() {
+    if (rec_)
+        if (PhysicsWorld* w = world_if_any()) w->remove(*this);
+}
+void Collider::on_enable() {
+    Engine::current().subsystem<PhysicsWorld>().add(*this);
+}
+void Collider::on_disable() {
+    if (PhysicsWorld* w = world_if_any()) w->remove(*this);
+}
+
+Rigidbody* Collider::attached_rigidbody() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (auto& comp : t->game_object().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+                if (!rb->is_destroyed() && rb->is_active_and_enabled()) return rb;
+    return nullptr;
+}
+
+Bounds Collider::bounds() const {
+    return shape_now(*this).bounds();
+}
+
+Vec3 Collider::closest_point(const Vec3& p) const {
+    if (rec_)
+        if (PhysicsWorld* w = world_if_any()) return w->closest_point(*this, p);
+    return shape_now(*this).closest_point(p);
+}
+
+Rigidbody::Rigidbody() : seq_(g_next_seq++) {}
+Rigidbody::~Rigidbody() {
+    if (rec_)
+        if (PhysicsWorld* w = world_if_any()) w->remove(*this);
+}
+void Rigidbody::on_enable() {
+    Engine::current().subsystem<PhysicsWorld>().add(*this);
+}
+void Rigidbody::on_disable() {
+    if (PhysicsWorld* w = world_if_any()) w->remove(*this);
+}
+
+namespace {
+btRigidBody* live(physics_detail::BodyRec* r) {
+    return r ? r->body.get() : nullptr;
+}
+}  // namespace
+
+Vec3 Rigidbody::velocity() const {
+    if (btRigidBody* b = live(rec_)) return to_vec(b->getLinearVelocity());
+    return velocity_;
+}
+void Rigidbody::set_velocity(const Vec3& v) {
+    velocity_ = v;
+    if (btRigidBody* b = live(rec_)) {
+        if (is_kinematic) return;
+        b->setLinearVelocity(to_bt(v));
+        b->activate(true);
+    }
+}
+Vec3 Rigidbody::angular_velocity() const {
+    if (btRigidBody* b = live(rec_)) return to_vec(b->getAngularVelocity());
+    return angular_velocity_;
+}
+void Rigidbody::set_angular_velocity(const Vec3& w) {
+    angular_velocity_ = w;
+    if (btRigidBody* b = live(rec_)) {
+        if (is_kinematic) return;
+        b->setAngularVelocity(to_bt(w));
+        b->activate(true);
+    }
+}
+
+Vec3 Rigidbody::world_center_of_mass() const {
+    if (btRigidBody* b = live(rec_)) return to_vec(b->getCenterOfMassPosition());
+    const Transform& t = transform();
+    return t.position() + t.rotation() * (center_of_mass * t.lossy_scale());
+}
+
+void Rigidbody::add_force(const Vec3& f, ForceMode mode) {
+    btRigidBody* b = live(rec_);
+    if (!b || rec_->dirty) {
+        pending_.push_back({Pending::Force, f, Vec3(0), false, mode});
+        return;
+    }
+    if (rec_->kinematic) return;
+    b->activate(true);
+    switch (mode) {
+        case ForceMode::Force:
+            b->applyCentralForce(to_bt(f));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(to_bt(f * rec_->mass));
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(to_bt(f));
+            break;
+        case ForceMode::VelocityChange:
+            b->setLinearVelocity(b->getLinearVelocity() + to_bt(f));
+            break;
+    }
+}
+
+void Rigidbody::add_force_at(const Vec3& f, const Vec3& point, ForceMode mode) {
+    btRigidBody* b = live(rec_);
+    if (!b || rec_->dirty) {
+        pending_.push_back({Pending::Force, f, point, true, mode});
+        return;
+    }
+    if (rec_->kinematic) return;
+    b->activate(true);
+    btVector3 rel = to_bt(point) - b->getCenterOfMassPosition();
+    switch (mode) {
+        case ForceMode::Force:
+            b->applyForce(to_bt(f), rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(to_bt(f * rec_->mass), rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(to_bt(f), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(to_bt(f * rec_->mass), rel);
+            break;
+    }
+}
+
+void Rigidbody::add_relative_force(const Vec3& f, ForceMode mode) {
+    add_force(transform().rotation() * f, mode);
+}
+
+void Rigidbody::add_torque(const Vec3& t, ForceMode mode) {
+    btRigidBody* b = live(rec_);
+    if (!b || rec_->dirty) {
+        pending_.push_back({Pending::Torque, t, Vec3(0), false, mode});
+        return;
+    }
+    if (rec_->kinematic) return;
+    b->activate(true);
+    switch (mode) {
+        case ForceMode::Force:
+            b->applyTorque(to_bt(t));
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(to_bt(t));
+            break;
+        case ForceMode::VelocityChange:
+            b->setAngularVelocity(b->getAngularVelocity() + to_bt(t) * b->getAngularFactor());
+            break;
+        case ForceMode::Acceleration: {
+            // Torque that gives this angular acceleration: I × a.
+            btMatrix3x3 inv = b->getInvInertiaTensorWorld();
+            btVector3 tq = inv.determinant() != 0 ? inv.inverse() * to_bt(t) : btVector3(0, 0, 0);
+            b->applyTorque(tq);
+            break;
+        }
+    }
+}
+
+void Rigidbody::add_explosion_force(float force, const Vec3& position, float radius,
+                                    float upwards_modifier, ForceMode mode) {
+    Vec3 com = world_center_of_mass();
+    // Distance to the nearest point of the body's colliders (or its centre without any).
+    float dist = glm::length(com - position);
+    if (rec_)
+        for (ColliderRec* c : rec_->children) {
+            Vec3 cp = c->c->closest_point(position);
+            dist = std::min(dist, glm::length(cp - position));
+        }
+    else
+        for (Collider* c : game_object().get_components_in_children<Collider>())
+            if (!c->is_trigger)
+                dist =
+                    std::min(dist, glm::length(shape_now(*c).closest_point(position) - position));
+    if (radius > 0 && dist > radius) return;
+    Vec3 source = position - vec3::up * upwards_modifier;
+    Vec3 d = com - source;
+    float l = glm::length(d);
+    Vec3 dir = l > 1e-6f ? d / l : vec3::up;
+    float scale = radius > 0 ? 1.0f - dist / radius : 1.0f;
+    add_force(dir * (force * scale), mode);
+}
+
+bool Rigidbody::is_sleeping() const {
+    btRigidBody* b = live(rec_);
+    return b && !b->isActive();
+}
+void Rigidbody::wake_up() {
+    if (btRigidBody* b = live(rec_)) b->activate(true);
+}
+
+// ---------------------------------------------------------------- facade
+
+namespace {
+PhysicsWorld& world() {
+    return Engine::current().subsystem<PhysicsWorld>();
+}
+}  // namespace
+
+bool Physics::raycast(const Vec3& o, const Vec3& d, float max_distance, LayerMask mask,
+                      RaycastHit* hit) {
+    return world().raycast(o, d, max_distance, mask, hit);
+}
+std::vector<RaycastHit> Physics::raycast_all(const Vec3& o, const Vec3& d, float max_distance,
+                                             LayerMask mask) {
+    return world().raycast_all(o, d, max_distance, mask);
+}
+bool Physics::linecast(const Vec3& a, const Vec3& b, LayerMask mask, RaycastHit* hit) {
+    Vec3 d = b - a;
+    float len = glm::length(d);
+    if (len < 1e-6f) return false;
+    return world().raycast(a, d / len, len, mask, hit);
+}
+std::vector<Collider*> Physics::overlap_sphere(const Vec3& c, float r, LayerMask mask) {
+    return world().overlap_sphere(c, r, mask);
+}
+Vec3 Physics::gravity() {
+    return world().gravity();
+}
+void Physics::set_gravity(const Vec3& g) {
+    world().set_gravity(g);
+}
+void Physics::sync_transforms() {
+    world().sync_transforms();
+}
+
+}  // namespace eng

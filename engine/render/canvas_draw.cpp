@@ -1,0 +1,114 @@
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/render/canvas_painter.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui.h"
+
+namespace eng::render {
+
+namespace {
+
+using HA = CanvasPainter::HAlign;
+using VA = CanvasPainter::VAlign;
+
+void alignment(Text::Alignment a, HA& h, VA& v) {
+    int i = int(a);
+    h = i % 3 == 0 ? HA::Left : i % 3 == 1 ? HA::Center : HA::Right;
+    v = i / 3 == 0 ? VA::Top : i / 3 == 1 ? VA::Middle : VA::Bottom;
+}
+
+// A point on the rectangle's border in the direction of `angle` (radians, clockwise from up)
+// seen from `centre`.
+Vec2 border_point(const Rect& r, Vec2 centre, float angle) {
+    Vec2 d{std::sin(angle), std::cos(angle)};
+    float t = 1e30f;
+    if (d.x > 1e-6f) t = std::min(t, (r.x + r.width - centre.x) / d.x);
+    if (d.x < -1e-6f) t = std::min(t, (r.x - centre.x) / d.x);
+    if (d.y > 1e-6f) t = std::min(t, (r.y + r.height - centre.y) / d.y);
+    if (d.y < -1e-6f) t = std::min(t, (r.y - centre.y) / d.y);
+    return centre + d * t;
+}
+
+std::string lower(const std::string& s) {
+    std::string o = s;
+    for (char& c : o) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return o;
+}
+
+}  // namespace
+
+void CanvasPainter::draw_canvases(int, int) {
+    for (Graphic* g : ui::draw_list()) {
+        RectTransform* rt = g->rect_transform();
+        if (!rt || g->color.a <= 0.0f) continue;
+        Rect r = rt->world_rect();
+        if (r.width <= 0 || r.height <= 0) continue;
+        if (auto* img = dynamic_cast<Image*>(g)) {
+            int tw = 0, th = 0;
+            GLuint tex = 0;
+            std::string name = lower(img->sprite);
+            if (name == "circle" || name == "knob" || name == "round")
+                tex = circle();
+            else
+                tex = sprite_texture(img->sprite, &tw, &th);
+            if (img->preserve_aspect && tw > 0 && th > 0) {
+                float ka = float(tw) / float(th), kr = r.width / r.height;
+                Vec2 c = r.center();
+                if (ka > kr)
+                    r.height = r.width / ka;
+                else
+                    r.width = r.height * ka;
+                r.x = c.x - r.width * 0.5f;
+                r.y = c.y - r.height * 0.5f;
+            }
+            float fill = img->type == Image::Type::Filled ? img->fill_amount() : 1.0f;
+            if (fill <= 0.0f) continue;
+            auto uv_of = [&](Vec2 p) {
+                return Vec2{(p.x - r.x) / r.width, (p.y - r.y) / r.height};
+            };
+            if (fill >= 1.0f) {
+                quad(r.min(), r.max(), {0, 0}, {1, 1}, g->color, tex);
+            } else if (img->fill_method == Image::FillMethod::Horizontal) {
+                quad(r.min(), {r.x + r.width * fill, r.y + r.height}, {0, 0}, {fill, 1}, g->color,
+                     tex);
+            } else if (img->fill_method == Image::FillMethod::Vertical) {
+                quad(r.min(), {r.x + r.width, r.y + r.height * fill}, {0, 0}, {1, fill}, g->color,
+                     tex);
+            } else {
+                // Radial fills sweep clockwise: 360 from the top around the centre, 180 from the
+                // left around the bottom middle, 90 from the top around the bottom-left corner.
+                Vec2 centre = r.center();
+                float start = 0, sweep = 2 * kPi;
+                if (img->fill_method == Image::FillMethod::Radial180) {
+                    centre = {r.x + r.width * 0.5f, r.y};
+                    start = -kPi * 0.5f;
+                    sweep = kPi;
+                } else if (img->fill_method == Image::FillMethod::Radial90) {
+                    centre = r.min();
+                    sweep = kPi * 0.5f;
+                }
+                int steps = std::max(2, int(std::ceil(fill * 48)));
+                Vec2 prev = border_point(r, centre, start);
+                for (int i = 1; i <= steps; ++i) {
+                    float a = start + sweep * fill * float(i) / float(steps);
+                    Vec2 p = border_point(r, centre, a);
+                    triangle(centre, prev, p, uv_of(centre), uv_of(prev), uv_of(p), g->color, tex);
+                    prev = p;
+                }
+            }
+        } else if (auto* txt = dynamic_cast<Text*>(g)) {
+            if (txt->text.empty()) continue;
+            Rect local = rt->rect();
+            float scale = local.height > 0 ? r.height / local.height : rt->scale_factor();
+            HA h;
+            VA v;
+            alignment(txt->alignment, h, v);
+            text(txt->text, r.min(), r.max(), float(txt->font_size) * scale, g->color, h, v, true);
+        }
+    }
+}
+
+}  // namespace eng::render

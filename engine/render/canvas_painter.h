@@ -1,0 +1,77 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/font.h"
+#include "engine/render/gl.h"
+
+namespace eng {
+struct Bitmap;
+}
+
+namespace eng::render {
+
+// 2D batcher for the canvases: coloured and textured quads and text in window pixels with the
+// origin at the bottom left, flushed in as few draws as the textures allow.
+class CanvasPainter {
+public:
+    enum class HAlign { Left, Center, Right };
+    enum class VAlign { Top, Middle, Bottom };
+
+    CanvasPainter();
+    ~CanvasPainter();
+    bool init(std::string* error);
+    // Draws every live canvas of the running engine.
+    void draw(int width, int height);
+
+    // Primitive drawing between begin() and end().
+    void begin(int width, int height);
+    void quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Color& c, GLuint texture);
+    void rect(Vec2 p0, Vec2 p1, const Color& c) { quad(p0, p1, {0, 0}, {1, 1}, c, white_); }
+    // Arbitrary textured triangle fan around a centre (radial fills).
+    void triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, const Color& col, GLuint tex);
+    void text(std::string_view utf8, Vec2 p0, Vec2 p1, float pixel_size, const Color& c, HAlign h,
+              VAlign v, bool wrap);
+    void end();
+
+    // Texture of a sprite name: an image from content/images, or 0 for a plain solid.
+    GLuint sprite_texture(const std::string& name, int* w = nullptr, int* h = nullptr);
+    // A texture of a decoded picture (the caller owns it).
+    static GLuint upload_bitmap(const Bitmap& bmp);
+    GLuint white() const { return white_; }
+    GLuint circle();  // a soft-edged disc, for round knobs and rings
+    const Font& font() const { return font_; }
+    int draw_calls() const { return draw_calls_; }
+    int quads() const { return quads_; }
+
+private:
+    struct Vertex {
+        Vec2 pos;
+        Vec2 uv;
+        Color color;
+    };
+    void flush();
+    void draw_canvases(int width, int height);
+    GLuint prog_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, circle_ = 0;
+    GLint u_size_ = -1;
+    size_t capacity_ = 0;
+    std::vector<Vertex> verts_;
+    GLuint current_tex_ = 0;
+    int width_ = 0, height_ = 0;
+    int draw_calls_ = 0, quads_ = 0;
+    Font font_;
+    struct Sprite {
+        GLuint tex = 0;
+        int w = 0, h = 0;
+    };
+    std::map<std::string, Sprite> sprites_;
+};
+
+// A path inside the content folder.
+std::string content_path(std::string_view relative);
+
+}  // namespace eng::render

@@ -1,0 +1,101 @@
+#include "engine/render/desktop.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+#include "engine/core/camera.h"
+#include "engine/core/log.h"
+#include "engine/render/desktop_controls.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+struct Desktop::Controls : DesktopControls {};
+
+Desktop::Desktop() = default;
+
+Desktop::~Desktop() {
+    controls_.reset();
+    renderer_.reset();
+    window_.reset();
+}
+
+std::unique_ptr<Desktop> Desktop::open(const Options& o, std::string* error) {
+    Window::Options wo;
+    wo.title = o.title;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.fullscreen = o.fullscreen;
+    wo.vsync = o.vsync;
+    auto win = Window::open(wo, error);
+    if (!win) return nullptr;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!o.allow_offscreen && driver && std::strcmp(driver, "offscreen") == 0) {
+        if (error) *error = "no display";
+        return nullptr;
+    }
+    std::unique_ptr<Desktop> d(new Desktop());
+    d->options_ = o;
+    d->window_ = std::move(win);
+    d->renderer_ = std::make_unique<Renderer>();
+    if (!d->renderer_->init(error)) return nullptr;
+    d->controls_ = std::make_unique<Controls>();
+    d->controls_->open(*d->window_, o.touch);
+    Screen::set_size(d->window_->width(), d->window_->height());
+    return d;
+}
+
+bool Desktop::poll() {
+    controls_->begin_frame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    Screen::set_size(window_->width(), window_->height());
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    window_->set_fullscreen(!window_->fullscreen());
+                    continue;
+                }
+                break;
+            default:
+                break;
+        }
+        controls_->handle(*window_, &e);
+    }
+    controls_->end_frame(*window_);
+    return !quit_;
+}
+
+void Desktop::wait(int ms) {
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
+bool Desktop::minimized() const {
+    return window_->minimized();
+}
+
+void Desktop::present() {
+    int w = window_->width(), h = window_->height();
+    Screen::set_size(w, h);
+    renderer_->render(w, h);
+    window_->swap();
+    ++frames_;
+    // Without vsync, hold the frame rate near 60 rather than spinning.
+    if (SDL_GL_GetSwapInterval() == 0) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double freq = double(SDL_GetPerformanceFrequency());
+        double spent = last_present_ ? double(now - last_present_) / freq : 1.0;
+        if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
+        last_present_ = SDL_GetPerformanceCounter();
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,267 @@
+#include "engine/render/desktop_controls.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+
+#include "engine/core/camera.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/touch_controls.h"
+#include "engine/ui/ui.h"
+
+namespace eng {
+
+namespace {
+
+Key key_of(SDL_Scancode s) {
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z) return Key(int(Key::A) + (s - SDL_SCANCODE_A));
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+        return Key(int(Key::Num1) + (s - SDL_SCANCODE_1));
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
+        return Key(int(Key::F1) + (s - SDL_SCANCODE_F1));
+    switch (s) {
+        case SDL_SCANCODE_0:
+            return Key::Num0;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE:
+            return Key::Backspace;
+        case SDL_SCANCODE_DELETE:
+            return Key::Delete;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightCtrl;
+        case SDL_SCANCODE_LALT:
+            return Key::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return Key::RightAlt;
+        default:
+            return Key::None;
+    }
+}
+
+// Gamepad buttons press the keys of the same actions.
+Key key_of(SDL_GameControllerButton b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::Return;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::C;
+        case SDL_CONTROLLER_BUTTON_X:
+            return Key::R;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return Key::Z;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return Key::F;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return Key::G;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Key::Backspace;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::Right;
+        default:
+            return Key::None;
+    }
+}
+
+constexpr float kStickDeadZone = 0.2f;
+constexpr float kLookPixelsPerSecond = 900.0f;  // right stick fully over, as a mouse drag
+
+float stick(SDL_GameController* pad, SDL_GameControllerAxis a) {
+    float v = float(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
+    return std::fabs(v) < kStickDeadZone ? 0.0f : std::fmax(-1.0f, std::fmin(1.0f, v));
+}
+
+bool any_pad_active() {
+    for (TouchPad* p : find_objects_of_type<TouchPad>())
+        if (p->is_active_and_enabled()) return true;
+    return false;
+}
+
+}  // namespace
+
+DesktopControls::DesktopControls() = default;
+
+DesktopControls::~DesktopControls() {
+    if (pad_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void DesktopControls::open(Window&, bool touch) {
+    touch_ = touch;
+    // Devices already plugged in arrive as "added" events.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    last_ticks_ = SDL_GetTicks64();
+}
+
+Vec2 DesktopControls::to_screen(Window& window, int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window.native()), &ww, &wh);
+    float sx = ww > 0 ? float(window.width()) / float(ww) : 1.0f;
+    float sy = wh > 0 ? float(window.height()) / float(wh) : 1.0f;
+    return {float(x) * sx, float(window.height()) - float(y) * sy};
+}
+
+void DesktopControls::capture(Window& window, bool on) {
+    if (on == captured_) return;
+    window.set_relative_mouse(on);
+    captured_ = window.relative_mouse();
+    if (!captured_ && left_as_fire_) {
+        Input::inject_key(Key::Mouse0, false);
+        left_as_fire_ = false;
+    }
+}
+
+void DesktopControls::drag_pads(Vec2 pixels) {
+    for (TouchPad* p : find_objects_of_type<TouchPad>())
+        if (p->is_active_and_enabled()) p->inject_delta(pixels);
+}
+
+void DesktopControls::begin_frame() {}
+
+void DesktopControls::handle(Window& window, const void* ev) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) return;
+            Key k = key_of(e.key.keysym.scancode);
+            if (k == Key::None) return;
+            bool down = e.type == SDL_KEYDOWN;
+            Input::inject_key(k, down);
+            if (down && k == Key::Escape) capture(window, false);
+            return;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            if (captured_) {
+                drag_pads({float(e.motion.xrel), -float(e.motion.yrel)});
+                return;
+            }
+            Input::inject_pointer_move(0, to_screen(window, e.motion.x, e.motion.y));
+            return;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return;
+            bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            Vec2 pos = to_screen(window, e.button.x, e.button.y);
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                if (down && !touch_ && !captured_ && any_pad_active() && Time::time_scale() > 0 &&
+                    !ui::hit(pos))
+                    capture(window, true);
+                if (captured_ || (left_as_fire_ && !down)) {
+                    Input::inject_key(Key::Mouse0, down);
+                    left_as_fire_ = down;
+                    return;
+                }
+                if (down)
+                    Input::inject_pointer_down(0, pos);
+                else
+                    Input::inject_pointer_up(0, pos);
+                return;
+            }
+            int b = e.button.button == SDL_BUTTON_RIGHT    ? 1
+                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                           : -1;
+            if (b > 0) Input::inject_mouse_button(b, down);
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Keys released elsewhere never come back: let go of everything.
+                capture(window, false);
+                Input::reset();
+            }
+            return;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!pad_) {
+                pad_ = SDL_GameControllerOpen(e.cdevice.which);
+                if (pad_)
+                    pad_id_ = SDL_JoystickInstanceID(
+                        SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(pad_)));
+            }
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (pad_ && e.cdevice.which == pad_id_) {
+                SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
+                pad_ = nullptr;
+                pad_id_ = -1;
+                Input::reset();
+            }
+            return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            Key k = key_of(SDL_GameControllerButton(e.cbutton.button));
+            if (k != Key::None) Input::inject_key(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void DesktopControls::end_frame(Window& window) {
+    uint64_t now = SDL_GetTicks64();
+    float dt = float(now - last_ticks_) / 1000.0f;
+    last_ticks_ = now;
+    if (captured_ && (!any_pad_active() || Time::time_scale() <= 0 || !window.has_focus()))
+        capture(window, false);
+
+    auto* pad = static_cast<SDL_GameController*>(pad_);
+    if (!pad) return;
+    float lx = stick(pad, SDL_CONTROLLER_AXIS_LEFTX), ly = stick(pad, SDL_CONTROLLER_AXIS_LEFTY);
+    if (lx != 0 || ly != 0) {
+        Input::inject_axis("Horizontal", lx);
+        Input::inject_axis("Vertical", -ly);
+        stick_moved_ = true;
+    } else if (stick_moved_) {
+        Input::release_axis("Horizontal");
+        Input::release_axis("Vertical");
+        stick_moved_ = false;
+    }
+    float rx = stick(pad, SDL_CONTROLLER_AXIS_RIGHTX), ry = stick(pad, SDL_CONTROLLER_AXIS_RIGHTY);
+    if (rx != 0 || ry != 0) drag_pads(Vec2{rx, -ry} * kLookPixelsPerSecond * std::fmin(dt, 0.1f));
+    // Right trigger fires, left trigger zooms.
+    const SDL_GameControllerAxis triggers[2] = {SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
+                                                SDL_CONTROLLER_AXIS_TRIGGERLEFT};
+    const Key keys[2] = {Key::Mouse0, Key::Mouse1};
+    for (int i = 0; i < 2; ++i) {
+        bool down = SDL_GameControllerGetAxis(pad, triggers[i]) > 16000;
+        if (down != trigger_down_[i]) {
+            Input::inject_key(keys[i], down);
+            trigger_down_[i] = down;
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,161 @@
+#include "engine/render/font.h"
+
+#include <fstream>
+#include <iterator>
+
+#define STB_RECT_PACK_IMPLEMENTATION
+#define STBRP_STATIC
+#include <stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+
+namespace eng::render {
+using namespace eng::gl;
+
+namespace {
+constexpr uint32_t kFirst = 32, kLast = 255;
+constexpr int kAtlas = 1024;
+}  // namespace
+
+Font::~Font() {
+    if (texture_ && gl::loaded()) glDeleteTextures(1, &texture_);
+    delete static_cast<stbtt_fontinfo*>(info_);
+}
+
+bool Font::load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "font file not found: " + path;
+        return false;
+    }
+    ttf_.assign(std::istreambuf_iterator<char>(in), {});
+    auto* info = new stbtt_fontinfo;
+    if (ttf_.size() < 12 ||
+        !stbtt_InitFont(info, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0))) {
+        delete info;
+        if (error) *error = "not a TrueType font: " + path;
+        return false;
+    }
+    delete static_cast<stbtt_fontinfo*>(info_);
+    info_ = info;
+    scale_ = stbtt_ScaleForPixelHeight(info, baked_);
+    int a, d, g;
+    stbtt_GetFontVMetrics(info, &a, &d, &g);
+    ascent_ = float(a) * scale_;
+    descent_ = float(d) * scale_;
+    line_gap_ = float(g) * scale_;
+
+    std::vector<unsigned char> pixels(size_t(kAtlas) * kAtlas);
+    std::vector<stbtt_packedchar> packed(kLast - kFirst + 1);
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, pixels.data(), kAtlas, kAtlas, 0, 2, nullptr)) {
+        if (error) *error = "font atlas could not be made";
+        return false;
+    }
+    stbtt_PackSetOversampling(&pc, 2, 2);
+    stbtt_PackFontRange(&pc, ttf_.data(), 0, baked_, int(kFirst), int(packed.size()),
+                        packed.data());
+    stbtt_PackEnd(&pc);
+    glyphs_.resize(packed.size());
+    for (size_t i = 0; i < packed.size(); ++i) {
+        const auto& p = packed[i];
+        glyphs_[i] = {p.xoff,
+                      p.yoff,
+                      p.xoff2,
+                      p.yoff2,
+                      float(p.x0) / kAtlas,
+                      float(p.y0) / kAtlas,
+                      float(p.x1) / kAtlas,
+                      float(p.y1) / kAtlas,
+                      p.xadvance};
+    }
+
+    if (!texture_) glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Coverage in red becomes white with alpha, so text and images share one shader.
+    GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    return true;
+}
+
+const Font::Glyph& Font::glyph(uint32_t cp) const {
+    if (cp < kFirst || cp > kLast || (cp >= 127 && cp < 160)) cp = '?';
+    return glyphs_[cp - kFirst];
+}
+
+float Font::kerning(uint32_t a, uint32_t b) const {
+    if (!info_) return 0;
+    return float(
+               stbtt_GetCodepointKernAdvance(static_cast<stbtt_fontinfo*>(info_), int(a), int(b))) *
+           scale_;
+}
+
+float Font::measure(std::u32string_view s, float pixel_size) const {
+    if (glyphs_.empty()) return 0;
+    float w = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        w += glyph(s[i]).advance;
+        if (i + 1 < s.size()) w += kerning(s[i], s[i + 1]);
+    }
+    return w * pixel_size / baked_;
+}
+
+std::u32string decode_utf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        auto c = static_cast<unsigned char>(s[i]);
+        uint32_t cp = '?';
+        int n = 0;
+        if (c < 0x80) {
+            cp = c;
+            n = 1;
+        } else if ((c >> 5) == 6) {
+            cp = c & 0x1f;
+            n = 2;
+        } else if ((c >> 4) == 14) {
+            cp = c & 0x0f;
+            n = 3;
+        } else if ((c >> 3) == 30) {
+            cp = c & 0x07;
+            n = 4;
+        } else {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        if (i + size_t(n) > s.size()) {
+            out.push_back('?');
+            break;
+        }
+        bool ok = true;
+        for (int k = 1; k < n; ++k) {
+            auto cc = static_cast<unsigned char>(s[i + size_t(k)]);
+            if ((cc >> 6) != 2) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        if (!ok) {
+            out.push_back('?');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += size_t(n);
+    }
+    return out;
+}
+
+}  // namespace eng::render

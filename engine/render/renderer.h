@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Scene;
+
+// Draws the running engine's scenes, effects and canvases with OpenGL 3.3 into the framebuffer
+// that is bound when render() is called. Needs a current GL context for its whole life.
+class Renderer {
+public:
+    struct Stats {
+        int draw_calls = 0;
+        int meshes = 0;
+        int particles = 0;
+        int ui_quads = 0;
+    };
+
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles shaders and builds the shape meshes; false with a reason when the context cannot.
+    bool init(std::string* error);
+    // One frame at this framebuffer size in pixels.
+    void render(int width, int height);
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    Stats stats_;
+};
+
+// Reads the bound framebuffer as RGBA rows from the top.
+std::vector<uint8_t> read_pixels(int width, int height);
+// Writes RGBA rows from the top as a PNG file.
+bool write_png(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+               std::string* error);
+
+}  // namespace eng

@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/math.h"
+
+namespace eng {
+
+// An axis-aligned rectangle: x, y is the lower-left corner (y up).
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    Vec2 min() const { return {x, y}; }
+    Vec2 max() const { return {x + width, y + height}; }
+    Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    Vec2 size() const { return {width, height}; }
+    bool contains(Vec2 p) const {
+        return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height;
+    }
+    bool operator==(const Rect&) const = default;
+};
+
+}  // namespace eng

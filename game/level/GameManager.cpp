@@ -1,0 +1,170 @@
+#include "game/level/GameManager.h"
+
+#include <cmath>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/core/scenes.h"
+#include "engine/core/time.h"
+#include "engine/prefs/prefs.h"
+#include "game/ads/AdManager.h"
+#include "game/hud/PlayAreaManager.h"
+#include "game/level/LevelDetailsManager.h"
+#include "game/level/LevelHooks.h"
+#include "game/level/LevelManager.h"
+#include "game/services/Sound_Manager.h"
+#include "game/services/SoundsManager.h"
+#include "game/state/MyGamePrefs.h"
+#include "game/state/StaticVariables.h"
+
+namespace game {
+
+namespace {
+void set_master_volume(float v) {
+    eng::Audio::set_master_volume(v);
+}
+void set_active(const eng::Ref<eng::GameObject>& obj, bool on) {
+    if (obj) obj->set_active(on);
+}
+}  // namespace
+
+void GameManager::awake() {
+    myScript = this;
+    set_active(mg_Envi, true);
+}
+
+void GameManager::start() {
+    if (auto sm = Sound_Manager::_instance) {
+        set_master_volume(float(StaticVariables::_iSoundStatus()));
+        sm->Stop_AllSounds();
+        if (sm->Sound_PlayBG) sm->Sound_PlayBG->play();
+    }
+    Count_Grenade = StaticVariables::_iGrenedeCount();
+    Count_FireBottle = StaticVariables::_iFireBottleCount();
+    UpdateConsumables();
+    int level = StaticVariables::mi_CurrentLevel();
+    if (LevelHooks::LevelStartAnalytics) LevelHooks::LevelStartAnalytics(level);
+    if (auto ads = AdManager::instance) ads->RunActions(PageType::InGame, level, 0);
+}
+
+void GameManager::update() {
+    // A kill without any shot (a grenade, a barrel) would divide by zero; keep the last value.
+    if (TotalKills != 0 && ShootedBulletCount != 0)
+        Accuracy = float(TotalKills) / float(ShootedBulletCount) * 100.0f;
+}
+
+void GameManager::UpdateConsumables() {
+    GrenadeLabel = std::to_string(StaticVariables::_iGrenedeCount());
+    FireBottleLabel = std::to_string(StaticVariables::_iFireBottleCount());
+}
+
+void GameManager::LevelWin_Call(float Delay) {
+    if (auto s = SoundsManager::myScript) s->StopAllSounds();
+    CurrentGameState = GameStates::At_LC;
+    invoke("LevelWin", Delay, [this] {
+        set_active(LevelComplete_Obj, true);
+        if (auto hud = PlayAreaManager::myScript) hud->Controls_Off();
+        eng::Log::info("Game State At Level Win");
+        LevelCompleteBookkeeping();
+    });
+}
+
+std::string GameManager::StarRecordKey(int level) {
+    bool own = eng::Scenes::active_name() == "1_AbandonedCity";
+    return "StarCount" + std::to_string(own ? level : level + 25);
+}
+
+void GameManager::LevelCompleteBookkeeping() {
+    int L = LevelManager::myScript ? LevelManager::myScript->SelectedLevel
+                                   : StaticVariables::mi_CurrentLevel();
+    eng::Vec2 r{0, 0};
+    auto details = LevelDetailsManager::myScript;
+    if (details && L >= 1 && L <= int(details->LevelReward.size())) {
+        r = details->LevelReward[size_t(L - 1)];
+    } else {
+        eng::Log::error(eng::str("level ", L, " has no reward pair; paying none"));
+    }
+
+    if (L >= eng::Prefs::get_int(MyGamePrefs::UnlockedLevels, 0))
+        eng::Prefs::set_int(MyGamePrefs::UnlockedLevels, L + 1);
+    PushMedalPrefs(int(std::trunc(r.x)));
+    PushCashPrefs(int(std::trunc(r.y + 100.0f * float(HeadShotCount))));
+
+    std::string key = StarRecordKey(L);
+    std::string record = eng::Prefs::get_string(key, "");
+    temp.assign(3, '0');
+    for (size_t i = 0; i < 3 && i < record.size(); ++i) temp[i] = record[i];
+
+    temp[0] = '1';
+    invoke("OnStar1", 1.0f, [] {
+        if (LevelHooks::ShowStar) LevelHooks::ShowStar(1);
+    });
+    if (temp[1] != '1' && HeadShotCount / 2 >= TotalKills) temp[1] = '1';
+    invoke("OnStar2", 1.5f, [] {
+        if (LevelHooks::ShowStar) LevelHooks::ShowStar(2);
+    });
+    if (temp[2] != '1' && Accuracy >= 25.0f) temp[2] = '1';
+    invoke("OnStar3", 2.0f, [] {
+        if (LevelHooks::ShowStar) LevelHooks::ShowStar(3);
+    });
+
+    std::string out(temp.begin(), temp.end());
+    eng::Prefs::set_string(key, out);
+    if (eng::Scenes::active_name() == "1_AbandonedCity") eng::Log::info("Temp : " + out);
+}
+
+void GameManager::LevelFail_Call() {
+    CurrentGameState = GameStates::At_LF;
+    set_active(LevelFail_Obj, true);
+    if (auto hud = PlayAreaManager::myScript) hud->Controls_Off();
+    eng::Log::info("Game State At LevelFail");
+}
+
+void GameManager::PushMedalPrefs(int MedalsToAdd) {
+    eng::Prefs::set_int(MyGamePrefs::TotalBadge,
+                        eng::Prefs::get_int(MyGamePrefs::TotalBadge, 0) + MedalsToAdd);
+}
+
+void GameManager::PushCashPrefs(int CashToAdd) {
+    eng::Prefs::set_int(MyGamePrefs::TotalCash,
+                        eng::Prefs::get_int(MyGamePrefs::TotalCash, 0) + CashToAdd);
+}
+
+void GameManager::BtnPause_Call() {
+    set_active(Pause_Obj, true);
+    set_master_volume(0.0f);
+    eng::Time::set_time_scale(0.0f);
+}
+
+void GameManager::BtnPause_CallOut() {
+    set_active(Pause_Obj, false);
+    set_master_volume(float(StaticVariables::_iSoundStatus()));
+    eng::Time::set_time_scale(1.0f);
+}
+
+// Each button names where the loading page goes next; left alone, the loading page would load
+// whatever the menu asked for last, so home and next would replay the level.
+void GameManager::BtnRetry_Call() {
+    StaticVariables::_sSceneToLoad = eng::Scenes::active_name();
+    LeaveThroughLoading();
+}
+
+void GameManager::BtnHome_Call() {
+    StaticVariables::mb_ShowLevelsel = false;
+    StaticVariables::_sSceneToLoad = "0_Menu";
+    LeaveThroughLoading();
+}
+
+void GameManager::BtnNext_Call() {
+    StaticVariables::mb_ShowLevelsel = true;
+    StaticVariables::_sSceneToLoad = "0_Menu";
+    LeaveThroughLoading();
+}
+
+void GameManager::LeaveThroughLoading() {
+    eng::Time::set_time_scale(1.0f);
+    set_master_volume(float(StaticVariables::_iSoundStatus()));
+    eng::Scenes::load("LoadingScene");
+}
+
+}  // namespace game

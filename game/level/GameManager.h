@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "game/level/GameStates.h"
+
+namespace game {
+
+class LevelInfo;
+
+// In-game state, level statistics, consumable labels and the game-manager path of winning and
+// failing, with the level-complete bookkeeping.
+class GameManager : public eng::Component {
+public:
+    static inline eng::Ref<GameManager> myScript;
+
+    GameStates CurrentGameState = GameStates::At_InGame;
+    eng::Ref<eng::GameObject> mg_Envi;
+    std::vector<float> LevelTime;  // seconds, index level - 1
+    eng::Ref<eng::GameObject> Pause_Obj, LevelFail_Obj, LevelComplete_Obj;
+    eng::Ref<LevelInfo> scr_LevelInfo;
+    eng::Ref<eng::GameObject> Text_Grenade, Text_FireBottle;
+    std::string GrenadeLabel, FireBottleLabel;  // what the two labels show
+    int Count_Grenade = 0;
+    int Count_FireBottle = 0;
+    int ShootedBulletCount = 0;
+    int TotalKills = 0;
+    int HeadShotCount = 0;
+    float Accuracy = 0;
+    std::vector<eng::Prefab> mlist_Humans;
+    std::vector<char> temp;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    void UpdateConsumables();
+    void LevelWin_Call(float Delay);
+    void LevelFail_Call();
+    void PushMedalPrefs(int MedalsToAdd);
+    void PushCashPrefs(int CashToAdd);
+
+    void BtnPause_Call();
+    void BtnPause_CallOut();
+    void BtnRetry_Call();
+    void BtnHome_Call();
+    void BtnNext_Call();
+
+    // The star record key of a level in the active scene.
+    static std::string StarRecordKey(int level);
+
+private:
+    void LevelCompleteBookkeeping();
+    void LeaveThroughLoading();
+};
+
+}  // namespace game

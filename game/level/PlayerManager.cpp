@@ -1,0 +1,76 @@
+#include "game/level/PlayerManager.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
+#include "game/hud/PlayAreaManager.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelHooks.h"
+#include "game/level/LevelManager.h"
+#include "game/level/TimerScript.h"
+#include "game/player/TPS_Controls.h"
+#include "game/services/SoundsManager.h"
+#include "game/state/StaticVariables.h"
+
+namespace game {
+
+void PlayerManager::awake() {
+    myScript = this;
+    PlayerHealth = 100.0f;
+}
+
+void PlayerManager::start() {}
+
+void PlayerManager::PlayerDamage(float DamageValue) {
+    auto timer = TimerScript::myScript;
+    if (!(PlayerHealth > 0) || (timer && !timer->Is_RunTimer)) return;
+    float damage = DamageValue;
+    if (StaticVariables::mi_CurrentLevel() == 1) damage = 2.0f;
+    if (damage > 20.0f)
+        if (auto pc = TPS_Controls::myScript) pc->HitCall_IN(1);
+    PlayerHealth -= damage;
+    BloodAmount = 0.35f;
+    if (PlayerHealth <= 0) {
+        PlayerHealth = 0;
+        if (auto hud = PlayAreaManager::myScript) {
+            hud->_isHealthBased = true;
+            hud->Call_Revive();
+        }
+    }
+}
+
+void PlayerManager::SetPlayerPosition() {
+    auto lm = LevelManager::myScript;
+    if (!lm || !lm->CurrentLevelPos) return;
+    eng::Transform& start = lm->CurrentLevelPos->transform();
+    transform().set_position(start.position());
+    float yaw = start.local_euler_angles().y;
+    if (CameraHolderP && LevelHooks::StartCameraRig)
+        LevelHooks::StartCameraRig(*CameraHolderP, yaw);
+}
+
+void PlayerManager::ResetGameFromVideo() {
+    PlayerHealth += 50.0f;
+    if (auto timer = TimerScript::myScript) timer->Is_RunTimer = true;
+}
+
+void PlayerManager::PlayerDieCallHold() {
+    if (auto s = SoundsManager::myScript) {
+        s->StopAllSounds();
+        if (s->Sound_Die)
+            if (auto* a = s->Sound_Die->get_component<eng::AudioSource>()) a->play();
+    }
+    PlayerDieCall();
+    PlayerHealth = 0;
+}
+
+void PlayerManager::PlayerDieCall() {
+    auto gm = GameManager::myScript;
+    if (gm &&
+        (gm->CurrentGameState == GameStates::At_LC || gm->CurrentGameState == GameStates::At_LF))
+        return;
+    FailReason = "You Dead!";
+    if (auto pc = TPS_Controls::myScript) pc->DeadCall_In();
+    if (gm) gm->LevelFail_Call();
+}
+
+}  // namespace game

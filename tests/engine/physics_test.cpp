@@ -1,0 +1,226 @@
+#include "engine/physics/physics.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/app/harness.h"
+#include "engine/physics/physics_world.h"
+
+using namespace eng;
+
+namespace {
+
+struct Recorder : Component {
+    std::vector<std::string> log;
+    std::vector<Collision> hits;
+    void on_trigger_enter(Collider& c) override { log.push_back("enter " + c.game_object().name); }
+    void on_trigger_stay(Collider&) override { ++stays; }
+    void on_trigger_exit(Collider& c) override { log.push_back("exit " + c.game_object().name); }
+    void on_collision_enter(const Collision& c) override { hits.push_back(c); }
+    int stays = 0;
+};
+
+struct PhysicsTest : ::testing::Test {
+    test::Harness h;
+    GameObject* box(const std::string& name, Vec3 pos, Vec3 size = Vec3(1), int layer = 0,
+                    bool trigger = false) {
+        GameObject* g = h.create(name);
+        g->layer = layer;
+        g->transform().set_position(pos);
+        auto* c = g->add_component<BoxCollider>();
+        c->size = size;
+        c->is_trigger = trigger;
+        return g;
+    }
+};
+
+TEST_F(PhysicsTest, RayHitsNearestSkipsTriggersAndObeysMask) {
+    int barrier = Layers::name_to_layer("Barrier");
+    box("trigger", {0, 0, 2}, Vec3(1), 0, true);
+    box("masked", {0, 0, 4}, Vec3(1), barrier);
+    box("far", {0, 0, 8});
+    box("near", {0, 0, 6});
+    box("ignored", {0, 0, 3}, Vec3(1), Layers::kIgnoreRaycast);
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, Layers::bit(0), &hit));
+    EXPECT_EQ(hit.game_object->name, "near");
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 5.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+
+    // The default mask sees every layer but "Ignore Raycast": the barrier is nearest.
+    ASSERT_TRUE(Physics::raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.game_object->name, "masked");
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 3.0f));  // too short to reach it
+
+    auto all = Physics::raycast_all({0, 0, 0}, {0, 0, 1}, 100, Layers::bit(0));
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].game_object->name, "near");
+    EXPECT_EQ(all[1].game_object->name, "far");
+
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 0}));  // no direction
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 1, 0}));
+}
+
+TEST_F(PhysicsTest, LineOfSightBlockedOnlyByMaskedLayers) {
+    LayerMask sight = Layers::mask({"Guns", "Enemy", "Barrier"});
+    GameObject* player = box("player", {0, 1, 10}, {1, 2, 1}, Layers::name_to_layer("Guns"));
+    player->tag = "Player";
+    // The watcher stands inside its own collider on a masked layer; it must not block itself.
+    box("watcher", {0, 1, 0}, {1, 2, 1}, Layers::name_to_layer("Enemy"));
+    GameObject* wall = box("wall", {0, 1, 5}, {4, 4, 0.5f}, Layers::name_to_layer("Barrier"));
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::linecast({0, 1, 0}, {0, 1, 10}, sight, &hit));
+    EXPECT_EQ(hit.game_object, wall);
+
+    wall->layer = Layers::kDefault;  // now on a layer the sight line ignores
+    ASSERT_TRUE(Physics::linecast({0, 1, 0}, {0, 1, 10}, sight, &hit));
+    EXPECT_EQ(hit.game_object, player);
+    EXPECT_FALSE(Physics::linecast({0, 1, 0}, {0, 1, 2}, sight));
+}
+
+TEST_F(PhysicsTest, OverlapReturnsEachColliderOnceInCreationOrder) {
+    box("c", {3, 0, 0});
+    box("far", {20, 0, 0});
+    box("t", {0, 0, 3}, Vec3(1), 0, true);  // triggers are included
+    GameObject* body = box("body", {-3, 0, 0});
+    GameObject* child = h.create("child", &body->transform());
+    child->transform().set_local_position({0, 1, 0});
+    child->add_component<SphereCollider>();
+    body->add_component<Rigidbody>()->use_gravity = false;
+    box("masked", {0, 3, 0}, Vec3(1), Layers::kIgnoreRaycast);
+    // A rotated box whose corner region is out of range though its bounding box is not.
+    GameObject* rot = box("rotated", {5, 5, 0}, Vec3(2));
+    rot->transform().set_euler_angles({0, 0, 45});
+
+    std::vector<std::string> names;
+    for (Collider* c : Physics::overlap_sphere({0, 0, 0}, 6, ~Layers::bit(Layers::kIgnoreRaycast)))
+        names.push_back(c->game_object().name);
+    EXPECT_EQ(names, (std::vector<std::string>{"c", "t", "body", "child"}));
+
+    h.step(3);  // same answer once the body is simulated
+    names.clear();
+    for (Collider* c : Physics::overlap_sphere({0, 0, 0}, 6, ~Layers::bit(Layers::kIgnoreRaycast)))
+        names.push_back(c->game_object().name);
+    EXPECT_EQ(names, (std::vector<std::string>{"c", "t", "body", "child"}));
+    EXPECT_EQ(Physics::overlap_sphere({0, 0, 0}, 6).size(), 5u);  // default mask: all layers
+}
+
+TEST_F(PhysicsTest, ExplosionPushesAwayAndUp) {
+    GameObject* crate = box("crate", {3, 0, 0});
+    auto* rb = crate->add_component<Rigidbody>();
+    rb->use_gravity = false;
+    GameObject* out_of_range = box("outside", {30, 0, 0});
+    auto* rb2 = out_of_range->add_component<Rigidbody>();
+    rb2->use_gravity = false;
+
+    rb->add_explosion_force(500, {0, 0, 0}, 10, 2);  // before the body's first step
+    rb2->add_explosion_force(500, {0, 0, 0}, 10, 2);
+    h.step(2);  // the first frame is shorter than one physics step
+    EXPECT_GT(rb->velocity().x, 1.0f);
+    EXPECT_GT(rb->velocity().y, 0.5f);
+    EXPECT_NEAR(rb->velocity().z, 0.0f, 1e-4f);
+    EXPECT_EQ(rb2->velocity(), Vec3(0));
+    Vec3 before = crate->transform().position();
+    h.step(5);
+    EXPECT_GT(crate->transform().position().x, before.x);
+}
+
+TEST_F(PhysicsTest, StaticPartGivenABodyFallsAndLands) {
+    box("ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* wreck = box("wreck", {0, 5, 0});
+    GameObject* part = h.create("part", &wreck->transform());
+    part->transform().set_local_position({1, 0, 0});
+    part->add_component<BoxCollider>();
+    h.run_for(1);
+    EXPECT_FLOAT_EQ(wreck->transform().position().y, 5.0f);  // static: stays
+
+    auto* rb = wreck->add_component<Rigidbody>();
+    rb->add_force(vec3::up * 0.1f, ForceMode::Impulse);
+    rb->add_torque(vec3::right * 0.1f, ForceMode::Impulse);
+    EXPECT_EQ(part->get_component<BoxCollider>()->attached_rigidbody(), rb);
+    h.run_for(0.5f);
+    EXPECT_LT(wreck->transform().position().y, 4.5f);
+    h.run_for(4);
+    // Resting on the ground, the part still attached beside it.
+    EXPECT_GT(wreck->transform().position().y, 0.3f);
+    EXPECT_LT(wreck->transform().position().y, 1.2f);
+    EXPECT_NEAR(glm::length(part->transform().position() - wreck->transform().position()), 1.0f,
+                1e-3f);
+    RaycastHit hit;
+    ASSERT_TRUE(
+        Physics::raycast(wreck->transform().position() + vec3::up * 10.0f, vec3::down, hit));
+    EXPECT_EQ(hit.rigidbody, rb);
+}
+
+TEST_F(PhysicsTest, TriggerReportsEnterAndExitOnceForTransformMovedObject) {
+    GameObject* point = box("point", {0, 0, 0}, {2, 2, 2}, 0, true);
+    auto* zone = point->add_component<Recorder>();
+    GameObject* walker = h.create("walker");
+    walker->transform().set_position({-5, 0, 0});
+    walker->add_component<CapsuleCollider>();
+    auto* me = walker->add_component<Recorder>();
+
+    for (int i = 0; i <= 100; ++i) {  // walks across at 6 m/s, moved by its transform only
+        walker->transform().set_position({-5 + i * 0.1f, 0, 0});
+        h.step();
+    }
+    EXPECT_EQ(zone->log, (std::vector<std::string>{"enter walker", "exit walker"}));
+    EXPECT_EQ(me->log, (std::vector<std::string>{"enter point", "exit point"}));
+    EXPECT_GT(me->stays, 5);
+
+    // Standing inside when the trigger goes away reports an exit to the one who stays.
+    walker->transform().set_position({0, 0, 0});
+    h.step(2);
+    me->log.clear();
+    point->set_active(false);
+    EXPECT_EQ(me->log, (std::vector<std::string>{"exit point"}));
+    h.step(2);
+    point->set_active(true);
+    h.step(2);
+    EXPECT_EQ(me->log, (std::vector<std::string>{"exit point", "enter point"}));
+    me->log.clear();
+    destroy(walker->get_component<CapsuleCollider>());
+    h.step(2);
+    EXPECT_EQ(zone->log.back(), "exit walker");
+    EXPECT_TRUE(me->log.empty());
+}
+
+TEST_F(PhysicsTest, CollisionEnterReportsPointAndNormalOnce) {
+    GameObject* ground = box("ground", {0, -0.5f, 0}, {10, 1, 10});
+    auto* floor_rec = ground->add_component<Recorder>();
+    GameObject* ball = h.create("ball");
+    ball->transform().set_position({1, 3, 0});
+    ball->add_component<SphereCollider>()->radius = 0.5f;
+    ball->add_component<Rigidbody>();
+    auto* ball_rec = ball->add_component<Recorder>();
+    h.run_for(2);
+
+    ASSERT_EQ(ball_rec->hits.size(), 1u);
+    const Collision& c = ball_rec->hits[0];
+    EXPECT_EQ(c.game_object, ground);
+    EXPECT_EQ(c.rigidbody, nullptr);
+    EXPECT_NEAR(c.normal.y, 1.0f, 1e-2f);  // from the ground towards the ball
+    EXPECT_NEAR(c.point.x, 1.0f, 0.05f);
+    EXPECT_NEAR(c.point.y, 0.0f, 0.1f);
+    EXPECT_GT(c.relative_velocity.y, 2.0f);  // the ground rises towards the falling ball
+    ASSERT_EQ(floor_rec->hits.size(), 1u);
+    EXPECT_EQ(floor_rec->hits[0].game_object, ball);
+    EXPECT_NEAR(floor_rec->hits[0].normal.y, -1.0f, 1e-2f);
+}
+
+TEST(PhysicsLayers, NamesAndMasks) {
+    EXPECT_EQ(Layers::name_to_layer("Default"), 0);
+    EXPECT_EQ(Layers::name_to_layer("Ignore Raycast"), 2);
+    EXPECT_EQ(Layers::name_to_layer("Water"), 4);
+    EXPECT_EQ(Layers::name_to_layer("nope"), -1);
+    int l = Layers::add("Vehicles");
+    EXPECT_GE(l, 8);
+    EXPECT_EQ(Layers::add("Vehicles"), l);
+    EXPECT_EQ(Layers::layer_to_name(l), "Vehicles");
+    EXPECT_EQ(Layers::mask({"Default", "Water", "unknown"}), (1u << 0) | (1u << 4));
+    EXPECT_EQ(Layers::kDefaultRaycast & (1u << 2), 0u);
+}
+
+}  // namespace

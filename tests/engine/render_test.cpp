@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/harness.h"
+#include "engine/core/camera.h"
+#include "engine/core/mesh.h"
+#include "engine/fx/particle_burst.h"
+#include "engine/fx/trail.h"
+#include "engine/render/offscreen.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui.h"
+
+namespace {
+
+using eng::Color;
+using eng::Vec3;
+
+struct Rgb {
+    int r, g, b;
+};
+
+bool reddish(Rgb c) {
+    return c.r > 120 && c.g < 60 && c.b < 60;
+}
+bool greenish(Rgb c) {
+    return c.g > 150 && c.r < 80 && c.b < 80;
+}
+bool whitish(Rgb c) {
+    return c.r > 200 && c.g > 200 && c.b > 200;
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    static constexpr int W = 320, H = 240;
+    void SetUp() override {
+        std::string err;
+        if (!off.open(W, H, &err)) GTEST_SKIP() << "no GL context here: " << err;
+        auto* cam = h.create("Camera");
+        cam->tag = "MainCamera";
+        cam->transform().set_position({0, 0, -5});
+        camera = cam->add_component<eng::Camera>();
+    }
+    eng::MeshRenderer* add(eng::Shape s, Vec3 pos, Vec3 size, Color c) {
+        auto* o = h.create("Mesh");
+        o->transform().set_position(pos);
+        auto* mr = o->add_component<eng::MeshRenderer>();
+        mr->shape = s;
+        mr->size = size;
+        mr->color = c;
+        return mr;
+    }
+    void render() {
+        h.step();
+        pixels = off.render();
+    }
+    // x, y from the top left.
+    Rgb at(int x, int y) const {
+        const uint8_t* p = &pixels[(size_t(y) * W + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // A canvas laid out for `ref` pixels and scaled to the picture.
+    eng::GameObject* canvas(eng::Vec2 ref) {
+        auto* o = h.create("Canvas");
+        auto* c = o->add_component<eng::Canvas>();
+        c->reference_resolution = ref;
+        c->scale_with_screen = true;
+        o->add_component<eng::RectTransform>();
+        return o;
+    }
+    template <class G>
+    G* element(eng::GameObject* parent, eng::Vec2 anchor, eng::Vec2 pos, eng::Vec2 size) {
+        auto* o = h.create("Element", &parent->transform());
+        auto* rt = o->add_component<eng::RectTransform>();
+        rt->anchor_min = rt->anchor_max = rt->pivot = anchor;
+        rt->set_anchored_position(pos);
+        rt->size_delta = size;
+        return o->add_component<G>();
+    }
+    int count(int x0, int y0, int x1, int y1, bool (*pred)(Rgb)) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += pred(at(x, y));
+        return n;
+    }
+    eng::test::Harness h;
+    eng::OffscreenRenderer off;
+    eng::Camera* camera = nullptr;
+    std::vector<uint8_t> pixels;
+};
+
+TEST_F(RenderTest, RedBoxAtTheCentreOverSky) {
+    add(eng::Shape::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    render();
+    EXPECT_TRUE(reddish(at(W / 2, H / 2)));
+    Rgb corner = at(2, 2);  // sky above the horizon
+    EXPECT_GT(corner.b, corner.r);
+    EXPECT_FALSE(reddish(at(W / 4, H / 2)));
+}
+
+// A small scene of every shape, a see-through box, effects and the sky, written to a PNG for
+// people to look at; checks that each part shows up where it should.
+TEST_F(RenderTest, TestSceneOfEveryShape) {
+    camera->transform().set_position({0, 2.5f, -7});
+    camera->transform().look_at(Vec3{0, 0.5f, 0});
+    add(eng::Shape::Plane, {0, 0, 0}, {14, 1, 14}, {0.3f, 0.55f, 0.25f, 1});
+    add(eng::Shape::Box, {0, 0.5f, 0}, {1, 1, 1}, {0.85f, 0.1f, 0.1f, 1});
+    add(eng::Shape::Sphere, {-2.2f, 0.6f, 0.5f}, {1.2f, 1.2f, 1.2f}, {0.2f, 0.4f, 0.9f, 1});
+    add(eng::Shape::Capsule, {2.2f, 1, 0.5f}, {0.8f, 2, 0.8f}, {0.9f, 0.8f, 0.2f, 1});
+    add(eng::Shape::Cylinder, {-1, 0.4f, 3}, {1, 0.8f, 1}, {0.6f, 0.6f, 0.6f, 1});
+    add(eng::Shape::Box, {1.1f, 0.75f, -1.5f}, {0.8f, 1.5f, 0.3f}, {0.3f, 0.9f, 1, 0.4f});
+    auto* hud = canvas({W, H});
+    auto* bar = element<eng::Image>(hud, {0, 1}, {8, -8}, {120, 14});
+    bar->color = {0.1f, 0.85f, 0.2f, 1};
+    bar->type = eng::Image::Type::Filled;
+    bar->fill_method = eng::Image::FillMethod::Horizontal;
+    bar->set_fill_amount(0.75f);
+    auto* label = element<eng::Text>(hud, {0.5f, 0}, {0, 6}, {200, 30});
+    label->text = "STRIKEPOINT";
+    label->font_size = 22;
+    auto* fx = h.create("Sparks");
+    fx->transform().set_position({0, 1.2f, -0.6f});
+    auto* burst = fx->add_component<eng::ParticleBurst>();
+    burst->count = 40;
+    burst->speed = 1.5f;
+    burst->lifetime = 2;
+    burst->additive = true;
+    auto* tracer = h.create("Tracer");
+    tracer->transform().set_position({-3, 2, -2});
+    auto* trail = tracer->add_component<eng::Trail>();
+    trail->width = 0.08f;
+    trail->time = 5;
+    for (int i = 0; i < 20; ++i) {
+        tracer->transform().translate({0.25f, 0, 0.1f}, eng::Space::World);
+        h.step();
+    }
+    render();
+    EXPECT_GT(burst->particles().size(), 0u);
+    EXPECT_GT(off.renderer().stats().particles, 0);
+    std::string err;
+    ASSERT_TRUE(eng::write_png("render_test_scene.png", W, H, pixels, &err)) << err;
+    EXPECT_TRUE(reddish(at(W / 2, H / 2 + 10)));
+    Rgb top = at(W / 2, 2);
+    EXPECT_GT(top.b, top.r);  // sky
+    Rgb bottom = at(8, H - 2);
+    EXPECT_GT(bottom.g, bottom.b);  // the green ground plane
+    // The bar fills three quarters of its 120 pixels from the left; the label sits at the bottom.
+    EXPECT_TRUE(greenish(at(8 + 20, 8 + 7)));
+    EXPECT_TRUE(greenish(at(8 + 85, 8 + 7)));
+    EXPECT_FALSE(greenish(at(8 + 100, 8 + 7)));
+    EXPECT_GT(count(W / 2 - 100, H - 36, W / 2 + 100, H - 6, whitish), 60);
+}
+
+// Canvas elements keep their anchors and scale with the picture: a layout made for twice the
+// size draws at half size, still in its corner; text draws inside its box only.
+TEST_F(RenderTest, CanvasScalesWithTheScreenAndKeepsAnchors) {
+    auto* hud = canvas({W * 2, H * 2});
+    auto* corner = element<eng::Image>(hud, {1, 0}, {-20, 20}, {80, 60});
+    corner->color = {0.1f, 0.9f, 0.1f, 1};
+    auto* label = element<eng::Text>(hud, {0, 1}, {20, -20}, {300, 80});
+    label->text = "Level 1";
+    label->font_size = 60;
+    label->alignment = eng::Text::Alignment::UpperLeft;
+    render();
+    // 80 x 60 units at 0.5 px per unit, 10 px from the bottom-right corner.
+    EXPECT_EQ(count(W - 60, H - 50, W, H, greenish), 40 * 30);
+    EXPECT_GT(count(10, 10, 10 + 150, 10 + 40, whitish), 50);
+    EXPECT_EQ(count(10 + 150, 0, W, 60, whitish), 0);
+    EXPECT_EQ(count(0, 60, W, H - 60, whitish), 0);
+    // Switching the label off removes it from the next picture.
+    label->game_object().set_active(false);
+    render();
+    EXPECT_EQ(count(10, 10, 10 + 150, 10 + 40, whitish), 0);
+}
+
+// Radial and vertical fills cover the share of the element that fill_amount asks for.
+TEST_F(RenderTest, FilledImagesCoverTheirShare) {
+    struct Case {
+        eng::Image::FillMethod method;
+        float fill;
+    };
+    for (Case c : {Case{eng::Image::FillMethod::Radial360, 0.25f},
+                   Case{eng::Image::FillMethod::Radial360, 0.5f},
+                   Case{eng::Image::FillMethod::Vertical, 0.3f},
+                   Case{eng::Image::FillMethod::Radial90, 1.0f}}) {
+        SCOPED_TRACE(c.fill);
+        auto* hud = canvas({W, H});
+        auto* ring = element<eng::Image>(hud, {0.5f, 0.5f}, {0, 0}, {100, 100});
+        ring->color = {0.1f, 0.9f, 0.1f, 1};
+        ring->type = eng::Image::Type::Filled;
+        ring->fill_method = c.method;
+        ring->set_fill_amount(c.fill);
+        render();
+        int n = count(W / 2 - 50, H / 2 - 50, W / 2 + 50, H / 2 + 50, greenish);
+        EXPECT_NEAR(double(n) / 10000.0, double(c.fill), 0.03);
+        eng::destroy(hud);
+        h.step();
+    }
+}
+
+// Switching an object off or destroying it removes it from the very next picture.
+TEST_F(RenderTest, InactiveDestroyedOrHiddenObjectsDisappear) {
+    auto* box = add(eng::Shape::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    render();
+    ASSERT_TRUE(reddish(at(W / 2, H / 2)));
+    box->game_object().set_active(false);
+    pixels = off.render();
+    EXPECT_FALSE(reddish(at(W / 2, H / 2)));
+    box->game_object().set_active(true);
+    box->visible = false;
+    pixels = off.render();
+    EXPECT_FALSE(reddish(at(W / 2, H / 2)));
+    box->visible = true;
+    eng::destroy(&box->game_object());
+    render();
+    EXPECT_FALSE(reddish(at(W / 2, H / 2)));
+}
+
+// Camera space is left-handed: +x is to the right of the picture and +y up, looking along +z.
+TEST_F(RenderTest, AxesAndFieldOfView) {
+    add(eng::Shape::Box, {1.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, {1, 0, 0, 1});
+    add(eng::Shape::Box, {0, 1.2f, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1, 1});
+    render();
+    auto find_x = [&](auto pred) {
+        for (int x = 0; x < W; ++x)
+            for (int y = 0; y < H; ++y)
+                if (pred(at(x, y))) return Vec3{float(x), float(y), 1};
+        return Vec3{0, 0, 0};
+    };
+    Vec3 red = find_x(reddish);
+    Vec3 blue = find_x([](Rgb c) { return c.b > 120 && c.r < 60 && c.g < 60; });
+    ASSERT_EQ(red.z, 1);
+    ASSERT_EQ(blue.z, 1);
+    EXPECT_GT(red.x, W / 2);
+    EXPECT_LT(blue.y, H / 2);
+    // Where the engine's own projection says the red box is.
+    eng::Vec2 sp = camera->world_to_screen_point({1.5f, 0, 0});
+    EXPECT_TRUE(reddish(at(int(sp.x), H - 1 - int(sp.y))));
+    // A narrower view magnifies: the box's edge moves outward.
+    camera->field_of_view = 30;
+    pixels = off.render();
+    EXPECT_GT(find_x(reddish).x, red.x);
+}
+
+TEST_F(RenderTest, TransparentObjectsBlendOverOpaqueOnes) {
+    add(eng::Shape::Box, {0, 0, 1}, {1, 1, 1}, {1, 0, 0, 1});
+    add(eng::Shape::Box, {0, 0, -1}, {1, 1, 0.1f}, {0, 0, 1, 0.5f});
+    render();
+    Rgb c = at(W / 2, H / 2);
+    EXPECT_GT(c.r, 60);
+    EXPECT_GT(c.b, 60);
+}
+
+}  // namespace
