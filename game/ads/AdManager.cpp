@@ -51,12 +51,13 @@ eng::Routine AdManager::OpenMenuRoutine(float waitTime) {
     co_await eng::next_frame();
     auto& scenes = eng::Scenes::manager();
     std::string menu = scenes.name_of_index(1);
-    if (!menu.empty()) scenesvoid AdManager::RunActions(PageType, int, int) {}
+    if (!menu.empty()) scenes.load_async(menu);
+}
+
+void AdManager::RunActions(PageType, int, int) {}
 void AdManager::RunActions(Actiontype, int, int) {}
 void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback) {}
 void AdManager::ShowToast(const std::string&) {}
 void AdManager::ShowMoreGames() {}
-
-}  // namespace game
 
 }  // namespace game
