@@ -12,10 +12,14 @@ namespace eng::sdk {
 
 const char* to_string(DependencyStatus s) {
     switch (s) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        default: return "UnavailableOther";
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        default:
+            return "UnavailableOther";
     }
 }
 
@@ -48,9 +52,11 @@ namespace {
 std::string check_name(const std::string& n) {
     if (n.empty()) return "the event name is empty";
     if (n.size() > 40) return "the event name '" + n + "' is longer than 40 characters";
-    if (!std::isalpha(static_cast<unsigned char>(n[0]))) return "the event name '" + n + "' must start with a letter";
+    if (!std::isalpha(static_cast<unsigned char>(n[0])))
+        return "the event name '" + n + "' must start with a letter";
     for (unsigned char c : n)
-        if (!std::isalnum(c) && c != '_') return "the event name '" + n + "' has a character other than A-Z, 0-9, _";
+        if (!std::isalnum(c) && c != '_')
+            return "the event name '" + n + "' has a character other than A-Z, 0-9, _";
     return {};
 }
 }  // namespace
@@ -72,8 +78,10 @@ std::string Analytics::append(const Event& e) {
     return {};
 }
 
-std::string Analytics::log_event(const std::string& name, const std::map<std::string, std::string>& params) {
-    if (!check_done() || check_result() != DependencyStatus::Available) return "the service has not started";
+std::string Analytics::log_event(const std::string& name,
+                                 const std::map<std::string, std::string>& params) {
+    if (!check_done() || check_result() != DependencyStatus::Available)
+        return "the service has not started";
     if (!analytics_on_) return "analytics collection is off";
     if (auto why = check_name(name); !why.empty()) return why;
     std::map<std::string, std::string> kept;
@@ -83,11 +91,14 @@ std::string Analytics::log_event(const std::string& name, const std::map<std::st
 }
 
 std::string Analytics::record_exception(const std::string& message) {
-    if (!check_done() || check_result() != DependencyStatus::Available) return "the service has not started";
+    if (!check_done() || check_result() != DependencyStatus::Available)
+        return "the service has not started";
     if (!crash_on_) return "crash collection is off";
     return append(Event{message, {}, true});
 }
 
-Analytics& analytics() { return Engine::current().subsystem<Analytics>(); }
+Analytics& analytics() {
+    return Engine::current().subsystem<Analytics>();
+}
 
 }  // namespace eng::sdk

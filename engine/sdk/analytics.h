@@ -12,7 +12,12 @@
 
 namespace eng::sdk {
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableMissing,
+    UnavailableOther
+};
 const char* to_string(DependencyStatus s);
 
 // Stand-in for a phone analytics and crash-reporting service. The dependency check runs on a
@@ -40,12 +45,15 @@ public:
     // Starts the check (once); later calls do nothing.
     void check_and_fix_dependencies();
     bool check_done() const { return done_.load(std::memory_order_acquire); }
-    DependencyStatus check_result() const { return DependencyStatus(status_.load(std::memory_order_acquire)); }
+    DependencyStatus check_result() const {
+        return DependencyStatus(status_.load(std::memory_order_acquire));
+    }
 
     void set_analytics_collection_enabled(bool on) { analytics_on_ = on; }
     void set_crash_collection_enabled(bool on) { crash_on_ = on; }
     // Returns "" when logged, else why the event was refused (bad name, collection off).
-    std::string log_event(const std::string& name, const std::map<std::string, std::string>& params);
+    std::string log_event(const std::string& name,
+                          const std::map<std::string, std::string>& params);
     std::string record_exception(const std::string& message);
     const std::vector<Event>& events() const { return events_; }
     std::string events_file() const;

@@ -10,12 +10,15 @@ pugi::xml_node node_of(const void* p) {
 }
 }  // namespace
 
-std::string XmlNode::name() const { return node_ ? node_of(node_).name() : ""; }
+std::string XmlNode::name() const {
+    return node_ ? node_of(node_).name() : "";
+}
 
 XmlNode XmlNode::child(std::string_view name) const {
     if (!node_) return {};
     for (pugi::xml_node c = node_of(node_).first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && name == c.name()) return XmlNode(doc_, c.internal_object());
+        if (c.type() == pugi::node_element && name == c.name())
+            return XmlNode(doc_, c.internal_object());
     return {};
 }
 
@@ -34,12 +37,15 @@ std::optional<std::string> XmlNode::attribute(std::string_view name) const {
     return std::nullopt;
 }
 
-std::string XmlNode::text() const { return node_ ? node_of(node_).text().get() : ""; }
+std::string XmlNode::text() const {
+    return node_ ? node_of(node_).text().get() : "";
+}
 
 XmlDocument XmlDocument::parse(std::string_view text, std::string& error) {
     auto doc = std::make_shared<pugi::xml_document>();
     // Entities and doctype declarations are not expanded by this parser; nothing is fetched.
-    pugi::xml_parse_result r = doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
+    pugi::xml_parse_result r =
+        doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
     XmlDocument out;
     if (!r) {
         error = std::string(r.description()) + " at offset " + std::to_string(r.offset);
@@ -64,7 +70,8 @@ XmlNode XmlDocument::child(std::string_view name) const {
     if (!doc_) return {};
     auto* d = static_cast<const pugi::xml_document*>(doc_.get());
     for (pugi::xml_node c = d->first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && name == c.name()) return XmlNode(doc_, c.internal_object());
+        if (c.type() == pugi::node_element && name == c.name())
+            return XmlNode(doc_, c.internal_object());
     return {};
 }
 

@@ -22,7 +22,8 @@ public:
 
 private:
     friend class XmlDocument;
-    XmlNode(std::shared_ptr<const void> doc, const void* node) : doc_(std::move(doc)), node_(node) {}
+    XmlNode(std::shared_ptr<const void> doc, const void* node)
+        : doc_(std::move(doc)), node_(node) {}
     std::shared_ptr<const void> doc_;
     const void* node_ = nullptr;
 };

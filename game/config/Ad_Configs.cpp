@@ -27,7 +27,8 @@ void Ad_Configs::InitValues() {
     M_Ad_ButtonAction.assign(kActionCount, {});
     for (int i = 0; i < kActionCount; ++i) {
         M_Ad_ButtonAction[size_t(i)].CurrentAction = Actiontype(i);
-        M_Ad_ButtonAction[size_t(i)].IsActive = i == int(Actiontype::Lvl_Win) || i == int(Actiontype::Lvl_Fail);
+        M_Ad_ButtonAction[size_t(i)].IsActive =
+            i == int(Actiontype::Lvl_Win) || i == int(Actiontype::Lvl_Fail);
     }
     M_Ad_BannerAtPage.assign(kPageCount, {});
     for (int i = 0; i < kPageCount; ++i) {

@@ -18,7 +18,9 @@ namespace game {
 
 namespace {
 // A document is read only when it is local or the device is online.
-bool reachable(const std::string& url) { return eng::Http::is_local_url(url) || eng::Http::is_online(); }
+bool reachable(const std::string& url) {
+    return eng::Http::is_local_url(url) || eng::Http::is_online();
+}
 }  // namespace
 
 // ---------------------------------------------------------------- value formats
@@ -44,7 +46,8 @@ bool XMLReader::TryParseList(const std::string& s, std::vector<int>& out) {
     for (;;) {
         size_t end = s.find('_', start);
         int v = 0;
-        if (!TryParseInt(s.substr(start, end == std::string::npos ? std::string::npos : end - start), v))
+        if (!TryParseInt(
+                s.substr(start, end == std::string::npos ? std::string::npos : end - start), v))
             return false;
         list.push_back(v);
         if (end == std::string::npos) break;
@@ -60,7 +63,8 @@ std::optional<std::vector<int>> XMLReader::ParseVersion(const std::string& s) {
     for (;;) {
         size_t end = s.find('.', start);
         int v = 0;
-        if (!TryParseInt(s.substr(start, end == std::string::npos ? std::string::npos : end - start), v))
+        if (!TryParseInt(
+                s.substr(start, end == std::string::npos ? std::string::npos : end - start), v))
             return std::nullopt;
         parts.push_back(v);
         if (end == std::string::npos) break;
@@ -95,7 +99,8 @@ eng::XmlNode XMLReader::RequiredElement(const eng::XmlNode& parent, const char* 
 bool XMLReader::RequiredInt(const eng::XmlNode& el, const char* attr, int& out) {
     auto v = el.attribute(attr);
     if (!v) return Fail(el.name() + "/" + attr, "the attribute is missing");
-    if (!TryParseInt(*v, out)) return Fail(el.name() + "/" + attr, "'" + *v + "' is not an integer");
+    if (!TryParseInt(*v, out))
+        return Fail(el.name() + "/" + attr, "'" + *v + "' is not an integer");
     return true;
 }
 
@@ -123,13 +128,16 @@ bool XMLReader::ApplyFlags(const eng::XmlNode& el, const char* attr, std::vector
     // Positions beyond the table name nothing; they are ignored.
     if (list.size() > flags.size())
         eng::Log::warning(eng::str("configuration ", el.name(), "/", attr, " has ", list.size(),
-                                   " flags for ", flags.size(), " positions; the rest are ignored"));
+                                   " flags for ", flags.size(),
+                                   " positions; the rest are ignored"));
     for (size_t i = 0; i < list.size() && i < flags.size(); ++i) *flags[i] = list[i] == 1;
     return true;
 }
 
 Ad_Configs& XMLReader::Configs() {
-    if (!M_Ad_Configs) M_Ad_Configs = AdManager::instance ? AdManager::instance->M_Ad_Configs : std::make_shared<Ad_Configs>();
+    if (!M_Ad_Configs)
+        M_Ad_Configs = AdManager::instance ? AdManager::instance->M_Ad_Configs
+                                           : std::make_shared<Ad_Configs>();
     return *M_Ad_Configs;
 }
 
@@ -138,7 +146,8 @@ Ad_Configs& XMLReader::Configs() {
 bool XMLReader::ReadGameData(const eng::XmlNode& GameData) {
     Ad_Configs& c = Configs();
     ReadError.clear();
-    if (!GameData || GameData.name() != "GameData") return Fail("GameData", "the root element is missing");
+    if (!GameData || GameData.name() != "GameData")
+        return Fail("GameData", "the root element is missing");
     std::optional<int> opt;
     int v = 0;
     std::vector<int> list;
@@ -155,7 +164,8 @@ bool XMLReader::ReadGameData(const eng::XmlNode& GameData) {
     el = RequiredElement(GameData, "Version");
     if (!el) return false;
     if (auto ver = el.attribute("Version")) {
-        if (!ParseVersion(*ver)) return Fail("Version/Version", "'" + *ver + "' is not a dotted version");
+        if (!ParseVersion(*ver))
+            return Fail("Version/Version", "'" + *ver + "' is not a dotted version");
         c.LiveVersion = *ver;
     } else {
         eng::Log::info("------- version attribute is not available");
@@ -207,7 +217,8 @@ bool XMLReader::ReadGameData(const eng::XmlNode& GameData) {
     if (!RequiredInt(el, "MenuAdOn", v)) return false;
     c.IsMenuAdOn = v;
     // No promotion can come: the player need not wait for one.
-    if ((c.IsMenuAdOn == 0 || c.IsAdsOn == 0) && AdManager::instance) AdManager::instance->OpenMenuScene(0, true);
+    if ((c.IsMenuAdOn == 0 || c.IsAdsOn == 0) && AdManager::instance)
+        AdManager::instance->OpenMenuScene(0, true);
     if (!OptionalInt(el, "NativeAdOn", opt)) return false;
     if (opt) c.IsNativeAdOn = *opt;
 
@@ -224,10 +235,13 @@ bool XMLReader::ReadGameData(const eng::XmlNode& GameData) {
         if (!OptionalInt(mg, "IsMgOn", opt)) return false;
         if (opt.value_or(0) == 1) {
             for (int i = 1; i <= 10; ++i)
-                if (auto a = mg.attribute("mgImgLink" + std::to_string(i))) c.MgImgLinkList.push_back(*a);
+                if (auto a = mg.attribute("mgImgLink" + std::to_string(i)))
+                    c.MgImgLinkList.push_back(*a);
             for (size_t k = 1; k <= c.MgImgLinkList.size(); ++k)
-                if (auto a = mg.attribute("mgLinkto" + std::to_string(k))) c.MgLinkToList.push_back(*a);
-            if (AdManager::instance) AdManager::instance->MgImgList.assign(c.MgImgLinkList.size(), nullptr);
+                if (auto a = mg.attribute("mgLinkto" + std::to_string(k)))
+                    c.MgLinkToList.push_back(*a);
+            if (AdManager::instance)
+                AdManager::instance->MgImgList.assign(c.MgImgLinkList.size(), nullptr);
         }
     }
     return true;
@@ -260,7 +274,9 @@ bool XMLReader::ReadMenuAdEntry(const eng::XmlNode& entry) {
 
 // ---------------------------------------------------------------- start and the fetches
 
-void XMLReader::awake() { Instance = this; }
+void XMLReader::awake() {
+    Instance = this;
+}
 
 void XMLReader::start() {
     Configs();
@@ -333,14 +349,16 @@ eng::Routine XMLReader::DownloadImg(std::string url, int Index) {
             if (auto am = AdManager::instance; am && size_t(Index) < am->MgImgList.size())
                 am->MgImgList[size_t(Index)] = am->MgImgList[size_t(found)];
         } else {
-            eng::HttpResult res = co_await eng::Http::get_image(eng::Http::resolve(common_url_, url));
+            eng::HttpResult res =
+                co_await eng::Http::get_image(eng::Http::resolve(common_url_, url));
             if (!res.ok())
                 eng::Log::warning("more games image not loaded=" + res.error);
             else if (auto am = AdManager::instance; am && size_t(Index) < am->MgImgList.size())
                 am->MgImgList[size_t(Index)] = eng::Sprite::whole(res.image, 0, 0);
         }
         const Ad_Configs& c = Configs();
-        if (NextMGIndex >= int(c.MgLinkToList.size()) || NextMGIndex >= int(c.MgImgLinkList.size())) break;
+        if (NextMGIndex >= int(c.MgLinkToList.size()) || NextMGIndex >= int(c.MgImgLinkList.size()))
+            break;
         Index = NextMGIndex;
         url = c.MgImgLinkList[size_t(Index)];
     }
@@ -371,17 +389,20 @@ eng::Routine XMLReader::GetMenuAdData() {
 
     std::string menu_img = Configs().MenuAdImgLink;
     if (!menu_img.empty()) {
-        eng::HttpResult img = co_await eng::Http::get_image(eng::Http::resolve(promo_url_, menu_img));
+        eng::HttpResult img =
+            co_await eng::Http::get_image(eng::Http::resolve(promo_url_, menu_img));
         if (!img.ok()) {
             eng::Log::warning("menuAd not loaded=" + img.error);
         } else {
             if (AdManager::instance) AdManager::instance->MenuAdTexture = img.image;
-            if (MenuAdPage::instance) MenuAdPage::instance->MenuAdImg = eng::Sprite::whole(img.image, 0.5f, 0.5f);
+            if (MenuAdPage::instance)
+                MenuAdPage::instance->MenuAdImg = eng::Sprite::whole(img.image, 0.5f, 0.5f);
         }
     }
     std::string exit_img = Configs().ExitAdImgLink;
     if (!exit_img.empty()) {
-        eng::HttpResult img = co_await eng::Http::get_image(eng::Http::resolve(promo_url_, exit_img));
+        eng::HttpResult img =
+            co_await eng::Http::get_image(eng::Http::resolve(promo_url_, exit_img));
         if (!img.ok()) {
             eng::Log::warning("LoadExitAd not loaded=" + img.error);
         } else {

@@ -17,9 +17,9 @@ public:
 
     bool IsEnableXMLDownloadSetup = true;
     bool IsXmlDataLoaded = false;
-    eng::XmlNode MainNode;         // "GameData"
-    eng::XmlNode MainMenuAdNode;   // "games"
-    eng::XmlNode MoreGamesNode;    // "moregames"
+    eng::XmlNode MainNode;        // "GameData"
+    eng::XmlNode MainMenuAdNode;  // "games"
+    eng::XmlNode MoreGamesNode;   // "moregames"
     int NextMGIndex = 0;
     // The record written to; null: the ad runner's record (or a fresh one without it).
     std::shared_ptr<Ad_Configs> M_Ad_Configs;

@@ -14,6 +14,8 @@ void UpdatePopHandler::Open() {
 void UpdatePopHandler::Close() {
     if (PopUp) PopUp->set_active(false);
 }
-void UpdatePopHandler::UpdateClick() { eng::Application::open_url(eng::Application::store_url()); }
+void UpdatePopHandler::UpdateClick() {
+    eng::Application::open_url(eng::Application::store_url());
+}
 
 }  // namespace game

@@ -19,10 +19,18 @@ void FirebaseAnalytics_Orvo::on_disable() {
     if (_instance == this) _instance = nullptr;
 }
 
-std::string FirebaseAnalytics_Orvo::sLCCount() { return eng::Prefs::get_string("LCCount", kCounterDefault); }
-void FirebaseAnalytics_Orvo::set_sLCCount(const std::string& v) { eng::Prefs::set_string("LCCount", v); }
-std::string FirebaseAnalytics_Orvo::sLFCount() { return eng::Prefs::get_string("LFCount", kCounterDefault); }
-void FirebaseAnalytics_Orvo::set_sLFCount(const std::string& v) { eng::Prefs::set_string("LFCount", v); }
+std::string FirebaseAnalytics_Orvo::sLCCount() {
+    return eng::Prefs::get_string("LCCount", kCounterDefault);
+}
+void FirebaseAnalytics_Orvo::set_sLCCount(const std::string& v) {
+    eng::Prefs::set_string("LCCount", v);
+}
+std::string FirebaseAnalytics_Orvo::sLFCount() {
+    return eng::Prefs::get_string("LFCount", kCounterDefault);
+}
+void FirebaseAnalytics_Orvo::set_sLFCount(const std::string& v) {
+    eng::Prefs::set_string("LFCount", v);
+}
 
 char FirebaseAnalytics_Orvo::CounterOf(const std::string& counter, int val) {
     if (val < 1 || size_t(val) > counter.size()) return '0';
@@ -44,11 +52,13 @@ void FirebaseAnalytics_Orvo::Call_IngameStartAnalytics(int val) {
         return;
     }
     char c = CounterOf(sLFCount(), val);
-    log_event(n + (c == '0' ? "_Start" : c == '1' ? "_Start_From_LF" : "_Start_From_LFMultipleTimes"));
+    log_event(n + (c == '0'   ? "_Start"
+                   : c == '1' ? "_Start_From_LF"
+                              : "_Start_From_LFMultipleTimes"));
 }
 
-void FirebaseAnalytics_Orvo::Count(int val, const std::string& key, const char* first, const char* second,
-                                   const char* more) {
+void FirebaseAnalytics_Orvo::Count(int val, const std::string& key, const char* first,
+                                   const char* second, const char* more) {
     if (!FirebaseController::Instance) return;
     if (val < 1) {
         eng::Log::warning(eng::str("analytics: level ", val, " has no place in ", key));
@@ -56,7 +66,8 @@ void FirebaseAnalytics_Orvo::Count(int val, const std::string& key, const char* 
     }
     std::string counter = eng::Prefs::get_string(key, kCounterDefault);
     if (counter.size() < size_t(val))
-        eng::Log::info(eng::str("analytics: ", key, " has ", counter.size(), " places; padded for level ", val));
+        eng::Log::info(eng::str("analytics: ", key, " has ", counter.size(),
+                                " places; padded for level ", val));
     char c = CounterOf(counter, val);
     log_event("Lvl_" + std::to_string(val) + (c == '0' ? first : c == '1' ? second : more));
     eng::Prefs::set_string(key, Raised(counter, val));

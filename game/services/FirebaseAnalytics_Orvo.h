@@ -33,7 +33,8 @@ public:
     static std::string Raised(std::string counter, int val);
 
 private:
-    void Count(int val, const std::string& key, const char* first, const char* second, const char* more);
+    void Count(int val, const std::string& key, const char* first, const char* second,
+               const char* more);
 };
 
 }  // namespace game

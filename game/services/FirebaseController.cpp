@@ -4,9 +4,13 @@
 
 namespace game {
 
-void FirebaseController::awake() { Instance = this; }
+void FirebaseController::awake() {
+    Instance = this;
+}
 
-void FirebaseController::start() { start_routine("InitFirebase", InitFirebase()); }
+void FirebaseController::start() {
+    start_routine("InitFirebase", InitFirebase());
+}
 
 eng::Routine FirebaseController::InitFirebase() {
     auto& sdk = eng::sdk::analytics();
@@ -18,7 +22,8 @@ eng::Routine FirebaseController::InitFirebase() {
     auto status = sdk.check_result();
     if (status != eng::sdk::DependencyStatus::Available) {
         eng::Log::info("-------Firebase dependency not available");
-        eng::Log::error(std::string("Could not resolve all Firebase dependencies: ") + eng::sdk::to_string(status));
+        eng::Log::error(std::string("Could not resolve all Firebase dependencies: ") +
+                        eng::sdk::to_string(status));
         isFirebaseInit = status;
         co_return;
     }

@@ -19,7 +19,8 @@ public:
     void awake() override;
     void start() override;
 
-    void LogFirebaseEvent(const std::string& _log, const std::string& paramname, const std::string& value);
+    void LogFirebaseEvent(const std::string& _log, const std::string& paramname,
+                          const std::string& value);
     void LogCaughtException();
 
 private:
