@@ -1,50 +1,482 @@
 #include "game/hud/PlayAreaManager.h"
 
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/scenes.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/touch_controls.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphic.h"
+#include "game/hud/HudServices.h"
 #include "game/level/GameManager.h"
+#include "game/level/LevelInfo.h"
 #include "game/level/PlayerManager.h"
 #include "game/level/TimerScript.h"
+#include "game/player/TPS_Controls.h"
+#include "game/state/StaticVariables.h"
+#include "game/weapons/FireBottleThrower.h"
+#include "game/weapons/GrenadeThrower.h"
+#include "game/weapons/MountedGun.h"
+#include "game/weapons/SniperManager.h"
+#include "game/weapons/WeaponManger.h"
 
 namespace game {
 
 namespace {
-GameStates state() {
-    auto gm = GameManager::myScript;
-    return gm ? gm->CurrentGameState : GameStates::At_InGame;
+
+void set_active(const eng::Ref<eng::GameObject>& o, bool on) {
+    if (o) o->set_active(on);
 }
-void set_state(GameStates s) {
-    if (auto gm = GameManager::myScript) gm->CurrentGameState = s;
+
+WeaponManger* gun_in_hand() {
+    auto* p = TPS_Controls::myScript.get();
+    eng::GameObject* g = p ? p->GunInHand() : nullptr;
+    return g ? g->get_component<WeaponManger>() : nullptr;
 }
+
+bool gun_in_hand_ready() {
+    auto* g = gun_in_hand();
+    return g && g->Is_ReadyToFire;
+}
+
+MountedGun* active_mounted_gun() {
+    auto* g = MountedGun::myScript.get();
+    return g && g->Is_VulcanActive ? g : nullptr;
+}
+
+int current_level() {
+    return StaticVariables::mi_CurrentLevel();
+}
+
+void unlock_next_if_current(int L) {
+    const int unlocked = StaticVariables::mi_UnlockedLevels();
+    if (unlocked < StaticVariables::mi_TotalLevels && L == unlocked)
+        StaticVariables::set_mi_UnlockedLevels(unlocked + 1);
+}
+
+template <class T>
+void enable_on(const eng::Ref<eng::GameObject>& o, bool on) {
+    if (!o) return;
+    for (auto* c : o->get_components_in_children<T>(true)) c->set_enabled(on);
+}
+
 }  // namespace
 
-void PlayAreaManager::UpdateTargetText() {}
-void PlayAreaManager::Controls_Off() {}
-void PlayAreaManager::Controls_On() {}
-void PlayAreaManager::Call_LC() {}
+void PlayAreaManager::awake() {
+    myScript = this;
+}
+
+bool PlayAreaManager::InGame() const {
+    auto* gm = GameManager::myScript.get();
+    return !gm || gm->CurrentGameState == GameStates::At_InGame;
+}
+
+void PlayAreaManager::start() {
+    enable_on<eng::Joystick>(JoyStick_Fire, false);
+    enable_on<eng::Joystick>(JoyStick_Fire2, false);
+    if (current_level() == 1 && StaticVariables::_iHelpDone() == 0) {
+        eng::Log::info("---- Show_Help");
+        eng::Time::set_time_scale(0);
+        set_active(mg_Help, true);
+    }
+    if (mslider_Sensitivity) mslider_Sensitivity->set_value(StaticVariables::_fSensVal());
+}
+
+void PlayAreaManager::update() {
+    const float health = PlayerManager::myScript ? PlayerManager::myScript->PlayerHealth : 0.0f;
+    if (Text_Health) Text_Health->text = eng::str("Health ", int(health), "%");
+    if (HealthBar) HealthBar->set_fill_amount(health / 100.0f);
+
+    if (eng::Input::get_key_down(eng::Key::O)) Call_Revive();
+    if (eng::Input::get_key_down(eng::Key::R)) Btn_ReloadCall(1);
+
+    if (WeaponManger::myScript && !WeaponManger::myScript->Is_ReadyToFire)
+        FireCheck(false);
+    else if (eng::Input::get_key(eng::Key::F) || FireControlHeld)
+        FireCheck(true);
+
+    if (Is_OnFireButton) {
+        if (auto* vulcan = active_mounted_gun())
+            vulcan->VulcanFire();
+        else if (auto* sniper = SniperManager::myScript.get()) {
+            if (sniper->Is_SniperFire) sniper->SniperFire();
+        } else if (gun_in_hand_ready()) {
+            Btn_FireCall_In();
+        }
+    }
+}
+
+void PlayAreaManager::FireCheck(bool IsPressed) {
+    Is_OnFireButton = Is_FireBtnPressd = IsPressed;
+    if (!IsPressed) {
+        if (auto* vulcan = active_mounted_gun())
+            vulcan->GunDownRotate();
+        else if (!SniperManager::myScript)
+            Btn_FireCall_Out();
+        return;
+    }
+    if (!InGame()) return;
+    if (auto* vulcan = active_mounted_gun()) {
+        vulcan->VulcanFire();
+        eng::Log::error("---- VULCAN Here");
+    } else if (auto* sniper = SniperManager::myScript.get()) {
+        if (sniper->Is_SniperFire) sniper->SniperFire();
+    } else if (gun_in_hand_ready()) {
+        Btn_FireCall_In();
+    }
+}
+
+void PlayAreaManager::Btn_FireCall_In() {
+    if (!InGame() || !gun_in_hand_ready()) return;
+    auto* player = TPS_Controls::myScript.get();
+    if (!player || player->PlayerState == PlayerStates::Reloading) return;
+    player->PlayerFireCall_In();
+    gun_in_hand()->Firing();
+    eng::Log::info("This is Firing");
+    if (!Is_FirstFire) {
+        hud_services::StopPlayerBulletSound();
+        Is_FirstFire = true;
+    }
+}
+
+void PlayAreaManager::Btn_FireCall_Out() {
+    if (TPS_Controls::myScript) TPS_Controls::myScript->PlayerFireCall_Out();
+}
+
+void PlayAreaManager::Btn_ReloadCall(int Value) {
+    auto* player = TPS_Controls::myScript.get();
+    if (Value == 0) Value = player && player->PlayerState == PlayerStates::Crouch ? 2 : 1;
+    if (player) player->ReloadCall_In(Value);
+    eng::Log::info("Relaod Btn Action Here");
+}
+
+void PlayAreaManager::Btn_GrenadeCall() {
+    auto* thrower = GrenadeThrower::myScript.get();
+    if (StaticVariables::_iGrenedeCount() > 0 && thrower && thrower->Is_GrenadeReady) {
+        if (TPS_Controls::myScript) TPS_Controls::myScript->GrenadeCall_In(1);
+        StaticVariables::set_iGrenedeCount(StaticVariables::_iGrenedeCount() - 1);
+        if (GameManager::myScript) GameManager::myScript->UpdateConsumables();
+    }
+    eng::Log::info("Grenade Btn Action Here");
+}
+
+void PlayAreaManager::Btn_FireBotttleCall() {
+    auto* thrower = FireBottleThrower::myScript.get();
+    if (StaticVariables::_iFireBottleCount() > 0 && thrower && thrower->Is_FireBottleReady) {
+        if (TPS_Controls::myScript) TPS_Controls::myScript->GrenadeCall_In(2);
+        StaticVariables::set_iFireBottleCount(StaticVariables::_iFireBottleCount() - 1);
+        if (GameManager::myScript) GameManager::myScript->UpdateConsumables();
+    }
+    eng::Log::info("FireBottle Btn Action Here");
+}
+
+void PlayAreaManager::Btn_SniperCall() {
+    if (SniperManager::myScript) SniperManager::myScript->Is_SniperFire = true;
+    auto* player = TPS_Controls::myScript.get();
+    if (!Is_AtSniperMode) {
+        if (player) player->SniperCall_In();
+        Is_AtSniperMode = true;
+        eng::Log::info("Sniper Activated");
+    } else {
+        if (player) player->SniperCall_Out();
+        Is_AtSniperMode = false;
+    }
+}
+
+void PlayAreaManager::Btn_Getup() {
+    _status = !_status;
+    auto* player = TPS_Controls::myScript.get();
+    eng::Transform* icon = mg_BtnGetup && mg_BtnGetup->transform().child_count() > 0
+                               ? mg_BtnGetup->transform().child(0)
+                               : nullptr;
+    if (_status) {
+        if (player) {
+            player->Is_AbleToCrouch = false;
+            player->CrouchCall_In();
+        }
+        if (icon) icon->set_local_euler_angles({0, 0, 0});
+    } else {
+        if (player) {
+            player->Is_AbleToCrouch = true;
+            player->PlayerState = PlayerStates::Idle;
+            player->CrouchCall_Out();
+        }
+        if (icon) icon->set_local_euler_angles({0, 0, 180});
+    }
+}
+
+void PlayAreaManager::Btn_Zoom() {
+    _zoomStatus = !_zoomStatus;
+    if (auto* player = TPS_Controls::myScript.get()) {
+        if (_zoomStatus)
+            player->ZoomInCam();
+        else
+            player->ZoomOutCam();
+    }
+}
+
+void PlayAreaManager::ShowReloadRing() {
+    if (!FireRelaodRing) return;
+    eng::Ref<eng::GameObject> ring = FireRelaodRing;
+    eng::tween::Options o;
+    o.time = 2.0f;
+    o.ease = eng::tween::Ease::Linear;
+    eng::tween::value_to(
+        *FireRelaodRing, 0.0f, 1.0f,
+        [ring](float v) {
+            if (!ring) return;
+            if (auto* img = ring->get_component<eng::Image>()) img->set_fill_amount(v);
+        },
+        o);
+}
+
+void PlayAreaManager::UpdateTargetText() {
+    eng::Log::info("---- Updating");
+    const int total = LevelInfo::_instance ? LevelInfo::_instance->mi_TotalEnemies : 0;
+    if (Text_Totaltargets) Text_Totaltargets->text = eng::str(_iTargetDoneCount, " / ", total);
+}
+
+void PlayAreaManager::Controls_Off() {
+    enable_on<eng::TouchPad>(TouchPad, false);
+    enable_on<eng::TouchPad>(JoyStick_Fire, false);
+}
+
+void PlayAreaManager::Controls_On() {
+    enable_on<eng::TouchPad>(TouchPad, true);
+    enable_on<eng::TouchPad>(JoyStick_Fire, true);
+}
+
+void PlayAreaManager::ControlCanvas(bool state) {
+    set_active(Canvas_PlayArea, state);
+}
+void PlayAreaManager::Call_PlayArea(bool state) {
+    set_active(mg_PlayArea, state);
+}
+
+// ---- level complete ----
+
+void PlayAreaManager::Call_LC() {
+    hud_services::PlaySoundAfterStopAll(hud_services::Sound::LevelComplete);
+    invoke("Show_LC", 0.25f, [this] { Show_LC(); });
+    hud_services::RunAction(hud_services::Action::Lvl_Win, current_level(),
+                            StaticVariables::mi_TotalCoins());
+}
+
+void PlayAreaManager::CounterTween(const eng::Ref<eng::Text>& label, int value, float delay) {
+    if (!label) return;
+    eng::Ref<eng::Text> l = label;
+    eng::tween::Options o;
+    o.time = 0.5f;
+    o.delay = delay;
+    o.ease = eng::tween::Ease::Linear;
+    const std::string shown = eng::str(" ", value);
+    eng::tween::value_to(
+        label->game_object(), 0.0f, float(value),
+        [l, shown](float) {
+            if (l) l->text = shown;
+        },
+        o);
+}
+
+void PlayAreaManager::Show_LC() {
+    const int L = current_level();
+    set_active(Obj_LC, true);
+    hud_services::PageTweenIn(Obj_LC);
+    _iLevelReward = 2500 * L;
+    _iTotalRewards = _iLevelReward + 50 * _iTargetDoneCount + 100 * _iHeadShotCount;
+    StaticVariables::set_mi_TotalCoins(StaticVariables::mi_TotalCoins() + _iTotalRewards);
+    unlock_next_if_current(L);
+    CounterTween(Text_TotalKills, _iTargetDoneCount, 0);
+    CounterTween(Text_HeadShots, _iHeadShotCount, 0.25f);
+    CounterTween(Text_lvlReward, _iLevelReward, 0.25f);
+    CounterTween(Text_TotalRewards, _iTotalRewards, 0.5f);
+    hud_services::LevelCompleteAnalytics(L);
+    hud_services::RunPage(hud_services::Page::LCPage, L, StaticVariables::mi_TotalCoins());
+}
+
+void PlayAreaManager::Call_DoubleRew() {
+    const int L = current_level();
+    SendEvent(eng::str("RewardVideo_", L, "_2X_Call"));
+    eng::Ref<PlayAreaManager> self = this;
+    RewardVideo([self, L](bool rewarded) {
+        if (!rewarded || !self) return;
+        self->SendEvent(eng::str("RewardVideo_", L, "_2X_Finish"));
+        StaticVariables::set_mi_TotalCoins(StaticVariables::mi_TotalCoins() + self->_iLevelReward);
+        hud_services::Toast("Coins Added Successfully!");
+    });
+}
+
+void PlayAreaManager::Call_SkipLevel() {
+    const int L = current_level();
+    SendEvent(eng::str("RewardVideo_", L, "_SkipLevel_Call"));
+    if (!skipLevelCallback_) {
+        eng::Ref<PlayAreaManager> self = this;
+        skipLevelCallback_ = [self](bool rewarded) {
+            if (!rewarded || !self) return;
+            const int level = current_level();
+            self->SendEvent(eng::str("RewardVideo_", level, "_SkipLevel_Finish"));
+            unlock_next_if_current(level);
+            StaticVariables::mb_ShowLevelsel = true;
+            LoadThroughLoadingScene("0_Menu");
+        };
+    }
+    RewardVideo(skipLevelCallback_);
+}
+
+// ---- revive ----
 
 void PlayAreaManager::Call_Revive() {
-    if (state() != GameStates::At_InGame) return;
-    set_state(GameStates::At_Revive);
-    if (auto t = TimerScript::myScript) t->Is_RunTimer = false;
+    if (!InGame()) return;
+    if (im_ReviveFill) im_ReviveFill->set_fill_amount(0);
+    set_active(mg_Revive, true);
+    if (GameManager::myScript) GameManager::myScript->CurrentGameState = GameStates::At_Revive;
+    if (TimerScript::myScript) TimerScript::myScript->Is_RunTimer = false;
+    if (!mg_Revive) return;
+    eng::tween::stop(*mg_Revive);
+    eng::tween::Options grow;
+    grow.time = 0.01f;
+    grow.ease = eng::tween::Ease::Spring;
+    eng::Vec3 s = mg_Revive->transform().local_scale();
+    eng::tween::scale_to(*mg_Revive, {s.x, 1, s.z}, grow);
+    eng::tween::Options count;
+    count.time = 5.2f;
+    count.delay = 0.1f;
+    count.ease = eng::tween::Ease::Linear;
+    eng::Ref<PlayAreaManager> self = this;
+    eng::tween::value_to(
+        *mg_Revive, 0.0f, 1.0f,
+        [self](float v) {
+            if (self) self->ImageFill(v);
+        },
+        count);
 }
 
-void PlayAreaManager::Call_LF() {
-    GameStates s = state();
-    if (s != GameStates::At_InGame && s != GameStates::At_Revive) return;
-    invoke("Show_LF", 0.25f, [this] { Show_LF(); });
-}
-
-void PlayAreaManager::Show_LF() {
-    set_state(GameStates::At_LF);
-    Controls_Off();
+void PlayAreaManager::ImageFill(float value) {
+    if (im_ReviveFill) im_ReviveFill->set_fill_amount(value);
+    if (value >= 1.0f) {
+        if (mg_Revive) {
+            eng::tween::Options shrink;
+            shrink.time = 0.01f;
+            shrink.ease = eng::tween::Ease::Spring;
+            eng::Vec3 s = mg_Revive->transform().local_scale();
+            eng::tween::scale_to(*mg_Revive, {s.x, 0, s.z}, shrink);
+        }
+        invoke("Call_LF", 0.25f, [this] { Call_LF(); });
+    }
 }
 
 void PlayAreaManager::Call_ResumeGamePlay() {
-    set_state(GameStates::At_InGame);
+    if (mg_Revive) eng::tween::stop(*mg_Revive);
+    set_active(mg_Revive, false);
+    if (GameManager::myScript) GameManager::myScript->CurrentGameState = GameStates::At_InGame;
     if (_isHealthBased) {
-        if (auto pm = PlayerManager::myScript) pm->ResetGameFromVideo();
-    } else if (auto t = TimerScript::myScript) {
-        t->ResetTimerFromVideo();
+        if (PlayerManager::myScript) PlayerManager::myScript->ResetGameFromVideo();
+    } else if (TimerScript::myScript) {
+        TimerScript::myScript->ResetTimerFromVideo();
     }
+}
+
+// ---- level fail ----
+
+void PlayAreaManager::Call_LF() {
+    if (auto* gm = GameManager::myScript.get()) {
+        if (gm->CurrentGameState != GameStates::At_InGame &&
+            gm->CurrentGameState != GameStates::At_Revive)
+            return;
+    }
+    invoke("Show_LF", 0.25f, [this] { Show_LF(); });
+    hud_services::RunAction(hud_services::Action::Lvl_Fail, current_level(),
+                            StaticVariables::mi_TotalCoins());
+}
+
+void PlayAreaManager::Show_LF() {
+    hud_services::PlaySoundAfterStopAll(hud_services::Sound::LevelFail);
+    if (GameManager::myScript) GameManager::myScript->CurrentGameState = GameStates::At_LF;
+    set_active(Obj_LF, true);
+    hud_services::PageTweenIn(Obj_LF);
+    Controls_Off();
+    hud_services::LevelFailAnalytics(current_level());
+    hud_services::RunPage(hud_services::Page::LFPage, current_level(),
+                          StaticVariables::mi_TotalCoins());
+}
+
+// ---- pause and buttons ----
+
+void PlayAreaManager::Call_Pause(bool state) {
+    const int L = current_level();
+    if (mslider_Sensitivity) mslider_Sensitivity->set_value(StaticVariables::_fSensVal());
+    set_active(mg_Pause, state);
+    if (state) {
+        SendEvent(eng::str("Lvl_", L, "_PauseClick"));
+        hud_services::SetAnalyticsStartFrom(1);
+        eng::Time::set_time_scale(0);
+    } else {
+        SendEvent(eng::str("Lvl_", L, "_Pause_ResumeClick"));
+        hud_services::SetAnalyticsStartFrom(0);
+        eng::Time::set_time_scale(1);
+    }
+}
+
+void PlayAreaManager::SliderCheck() {
+    if (!mslider_Sensitivity) return;
+    const float v = mslider_Sensitivity->value();
+    eng::Log::info(eng::str("---- Sens Val :::: ", v));
+    StaticVariables::set_fSensVal(v);
+}
+
+void PlayAreaManager::LoadThroughLoadingScene(const std::string& scene) {
+    StaticVariables::_sSceneToLoad = scene;
+    eng::Scenes::load("LoadingScene");
+}
+
+void PlayAreaManager::OnBtnClick(const std::string& name) {
+    const int L = current_level();
+    if (name == "Btn_PauseRetry") {
+        eng::Time::set_time_scale(1);
+        SendEvent(eng::str("Lvl_", L, "_Pause_RetryClick"));
+        set_active(mg_Pause, false);
+        LoadThroughLoadingScene(eng::Scenes::active_name());
+    } else if (name == "Btn_LFRetry") {
+        SendEvent(eng::str("Lvl_", L, "_LF_RetryClick"));
+        LoadThroughLoadingScene(eng::Scenes::active_name());
+    } else if (name == "Btn_Next") {
+        SendEvent(eng::str("Lvl_", L, "_LC_NextClick"));
+        StaticVariables::mb_ShowLevelsel = true;
+        LoadThroughLoadingScene("0_Menu");
+    } else if (name == "Btn_Home") {
+        if (eng::Time::time_scale() == 0) eng::Time::set_time_scale(1);
+        StaticVariables::mb_ShowLevelsel = false;
+        LoadThroughLoadingScene("0_Menu");
+    } else if (name == "Btn_CloseHelp") {
+        eng::Time::set_time_scale(1);
+        set_active(mg_Help, false);
+        StaticVariables::set_iHelpDone(1);
+    } else if (name == "Btn_MG") {
+        hud_services::ShowMoreGames();
+    } else if (name == "Btn_WatchVideotoResume") {
+        SendEvent(eng::str("RewardVideo_", L, "_ResumeGame_Call"));
+        eng::Ref<PlayAreaManager> self = this;
+        RewardVideo([self, L](bool rewarded) {
+            if (!rewarded || !self) return;
+            self->SendEvent(eng::str("RewardVideo_", L, "_ResumeGame_Finish"));
+            self->Call_ResumeGamePlay();
+        });
+    }
+}
+
+void PlayAreaManager::RewardVideo(std::function<void(bool)> cb) {
+    if (RewardVideoHook) {
+        RewardVideoHook(std::move(cb));
+        return;
+    }
+    hud_services::ShowRewardVideo(std::move(cb));
+}
+
+void PlayAreaManager::SendEvent(const std::string& name) {
+    hud_services::LogEvent(name);
 }
 
 }  // namespace game

@@ -1,11 +1,597 @@
 #include "game/player/TPS_Controls.h"
 
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/app/application.h"
+#include "engine/app/engine.h"
+#include "engine/core/camera.h"
+#include "engine/core/log.h"
+#include "engine/core/mesh.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/touch_controls.h"
+#include "engine/physics/collider.h"
+#include "engine/tween/tween.h"
+#include "game/hud/PlayAreaManager.h"
+#include "game/level/GameManager.h"
+#include "game/player/FreeCameraLook.h"
+#include "game/state/StaticVariables.h"
+#include "game/weapons/FireBottleThrower.h"
+#include "game/weapons/GrenadeThrower.h"
+#include "game/weapons/MountedGun.h"
+#include "game/weapons/SniperManager.h"
+#include "game/weapons/WeaponManger.h"
+
 namespace game {
 
-void TPS_Controls::GotoNextWave() {}
-void TPS_Controls::HitCall_IN(int) {}
+namespace {
+
+void set_active(const eng::Ref<eng::GameObject>& o, bool on) {
+    if (o) o->set_active(on);
+}
+
+bool is_crouched(PlayerStates s) {
+    return s == PlayerStates::Crouch || s == PlayerStates::CrouchFiring ||
+           s == PlayerStates::CrouchReloading;
+}
+
+MountedGun* mounted_gun_of(const eng::Ref<eng::GameObject>& point) {
+    if (!point) return nullptr;
+    eng::Transform* parent = point->transform().parent();
+    return parent ? parent->game_object().get_component<MountedGun>() : nullptr;
+}
+
+bool mounted_gun_active() {
+    return MountedGun::myScript && MountedGun::myScript->Is_VulcanActive;
+}
+
+void set_pad_sensitivity(const eng::Ref<eng::GameObject>& pad, float s) {
+    if (!pad) return;
+    if (auto* p = pad->get_component<eng::TouchPad>()) p->sensitivity = s;
+}
+
+}  // namespace
+
+void TPS_Controls::awake() {
+    myScript = this;
+    const int gun = StaticVariables::mi_SelectedGun();
+    SelectedWeaponType = gun <= 10 ? 1 : 2;
+    SelectedGunType = gun;
+    eng::Log::info(eng::str("---- GunType ::::", SelectedWeaponType, " ----- ID", gun));
+}
+
+void TPS_Controls::start() {
+    bool touch = eng::Application::is_mobile_platform();
+    for (const auto& a : eng::Engine::current().config().args)
+        if (a == "--touch") touch = true;
+    Controls = touch ? ControlsType::Mobile : ControlsType::PC;
+    if (CameraPivot) {
+        CameraEffectValue_Y = CameraPivot->transform().local_position().y;
+        CameraEffectValue_Z = CameraPivot->transform().local_position().z;
+    }
+    for (auto& g : Guns) set_active(g, false);
+    if (eng::GameObject* g = GunInHand()) g->set_active(true);
+    if (auto* hud = PlayAreaManager::myScript.get()) {
+        if (SelectedWeaponType == 2) {
+            set_active(hud->Btn_Sniper, true);
+            set_active(hud->Btn_AssaultZoom, false);
+            set_active(hud->SniperScope, false);
+            set_active(hud->Btn_Reload, false);
+            set_active(hud->JoyStick_Fire, false);
+        } else {
+            set_active(hud->Btn_Sniper, false);
+            set_active(hud->SniperScope, false);
+            set_active(hud->Btn_AssaultZoom, true);
+        }
+    }
+}
+
+eng::GameObject* TPS_Controls::GunInHand() const {
+    const int i = SelectedGunType - 1;
+    if (i < 0 || i >= int(Guns.size())) return nullptr;
+    return Guns[size_t(i)].get();
+}
+
+eng::Camera* TPS_Controls::Cam() const {
+    return PlayerCamera ? PlayerCamera->get_component<eng::Camera>() : nullptr;
+}
+
+void TPS_Controls::SetFloat(const std::string& n, float v) {
+    if (CharacterAnim) CharacterAnim->set_float(n, v);
+}
+void TPS_Controls::SetBool(const std::string& n, bool v) {
+    if (CharacterAnim) CharacterAnim->set_bool(n, v);
+}
+float TPS_Controls::GetFloat(const std::string& n) const {
+    return CharacterAnim ? CharacterAnim->get_float(n) : 0.0f;
+}
+bool TPS_Controls::GetBool(const std::string& n) const {
+    return CharacterAnim ? CharacterAnim->get_bool(n) : false;
+}
+
+void TPS_Controls::update() {
+    if (!AgentEnabled()) return;
+    const float dt = eng::Time::delta();
+    if (auto* gm = GameManager::myScript.get()) {
+        if (gm->CurrentGameState == GameStates::At_LC ||
+            gm->CurrentGameState == GameStates::At_LF) {
+            MoveDirInput = eng::vec3::zero;
+            return;
+        }
+    }
+    if (mb_CanAutoMove) {
+        AutoRunStep();
+        if (PlayAreaManager::myScript) PlayAreaManager::myScript->Call_PlayArea(false);
+    }
+    if (mb_CanAutoMove && AgentRemainingDistance() <= 0) Arrive();
+
+    // Input is frozen while a vault plays.
+    if (GetBool(IsVault) || GetBool(IsVault_Back)) {
+        MoveDirInput = eng::vec3::zero;
+    } else if (Controls == ControlsType::PC) {
+        MoveDirInput = {eng::Input::get_axis("Horizontal"), eng::Input::get_axis("Vertical"), 0};
+    } else {
+        eng::Vec2 v{0, 0};
+        if (Move_JoyStick)
+            if (auto* stick = Move_JoyStick->get_component<eng::Joystick>()) v = stick->value();
+        MoveDirInput = {v.x, v.y, 0};
+    }
+    const float x = MoveDirInput.x;
+    const float y = MoveDirInput.y;
+
+    if (Is_ValutMoveUp && Character) {
+        PlayerState = PlayerStates::Jumping;
+        MoveDir = Character->transform().transform_direction(eng::Vec3{0, 0, 0.45f}) * MoveSpeed;
+        Character->transform().translate(MoveDirValue * MoveDir * dt, eng::Space::World);
+    }
+
+    switch (PlayerState) {
+        case PlayerStates::CrouchFiring:
+        case PlayerStates::CrouchReloading:
+        case PlayerStates::Crouch:
+            if (Is_CanMoveFromCrouch) {
+                if (PlayerState == PlayerStates::Crouch) {
+                    if (y > 0.4f && y < 0.9f) {
+                        CrouchCall_Out();
+                        WalkForward(x, y);
+                    }
+                    if (y < -0.00001f) {
+                        WalkBackward(x, y);
+                        CrouchCall_Out();
+                    }
+                }
+            } else if (Is_CanMoveFromValcunGun && mounted_gun_active() &&
+                       PlayerState == PlayerStates::Crouch) {
+                if (y > 0.4f && y < 0.9f) {
+                    VulcanGunCall_Out();
+                    WalkForward(x, y);
+                }
+                if (y < -0.00001f) {
+                    VulcanGunCall_Out();
+                    CrouchCall_Out();
+                }
+            }
+            break;
+        case PlayerStates::GrenadeThorwing:
+            break;
+        default:
+            // Standing on a mounted gun: pushing the stick leaves the gun before moving.
+            if (Is_CanMoveFromValcunGun && mounted_gun_active() && (y > 0.4f || y < -0.00001f))
+                VulcanGunCall_Out();
+            if (y <= 0.1f) {
+                SetFloat(Value_InputMagnitude, 0);
+                SetFloat(Value_Input_H, 0);
+            }
+            if (y > 0 && y < 0.9f) WalkForward(x, y);
+            if (y < -0.00001f) WalkBackward(x, y);
+            if (y > 0.9f) RunForward(x, y);
+            if (x == 0 && y == 0 && !Is_ValutMoveUp && PlayerState != PlayerStates::Firing &&
+                PlayerState != PlayerStates::CrouchFiring &&
+                PlayerState != PlayerStates::CrouchReloading &&
+                PlayerState != PlayerStates::Crouch && PlayerState != PlayerStates::Reloading) {
+                PlayerState = PlayerStates::Idle;
+                CameraEffectValue_Z = 0.555f;
+            }
+    }
+
+    if (PlayerCamera)
+        if (auto* rig = PlayerCamera->get_component_in_parent<FreeCameraLook>())
+            SetFloat(Value_AimInput_V, -rig->tiltAngle);
+
+    if (CameraPivot) {
+        eng::Transform& t = CameraPivot->transform();
+        const eng::Vec3 cur = t.local_position();
+        const eng::Vec3 goal{cur.x, CameraEffectValue_Y, CameraEffectValue_Z};
+        t.set_local_position(cur + (goal - cur) * std::min(1.0f, 2.0f * dt));
+    }
+}
+
+void TPS_Controls::WalkForward(float x, float y) {
+    if (!Character) return;
+    PlayerState = PlayerStates::Walking;
+    MoveDir = Character->transform().transform_direction(eng::Vec3{x, 0, y}) * MoveSpeed;
+    Character->transform().translate(MoveDir * eng::Time::delta(), eng::Space::World);
+    SetFloat(Value_InputMagnitude, 0.6f);
+    CameraEffectValue_Z = 0.555f;
+    SetFloat(Value_AimInput_H, 0);
+    SetFloat(Value_Input_H, x);
+    SetFloat(Value_Input_V, y);
+}
+
+void TPS_Controls::WalkBackward(float x, float y) {
+    if (!Character) return;
+    PlayerState = PlayerStates::Walking;
+    MoveDir = Character->transform().transform_direction(eng::Vec3{-x, 0, -y}) * MoveSpeed;
+    Character->transform().translate(MoveDir * -0.5f * eng::Time::delta(), eng::Space::World);
+    SetFloat(Value_InputMagnitude, 0.6f);
+    CameraEffectValue_Z = 0;
+    SetFloat(Value_AimInput_H, 0);
+    SetFloat(Value_Input_H, x);
+    SetFloat(Value_Input_V, y);
+}
+
+void TPS_Controls::RunForward(float x, float y) {
+    if (!Character) return;
+    PlayerState = PlayerStates::Running;
+    MoveDir = Character->transform().transform_direction(eng::Vec3{x, 0, y}) * MoveSpeed;
+    Character->transform().translate(MoveDir * eng::Time::delta(), eng::Space::World);
+    SetFloat(Value_InputMagnitude, 0.8f);
+    CameraEffectValue_Z = 0.555f;
+    SetFloat(Value_AimInput_H, 0);
+    SetFloat(Value_Input_H, x);
+    SetFloat(Value_Input_V, y);
+}
+
+// ---- contacts ----
+
+void TPS_Controls::on_trigger_enter(eng::Collider& other) {
+    ContactEnter(other.game_object());
+}
+void TPS_Controls::on_trigger_stay(eng::Collider& other) {
+    ContactStay(other.game_object());
+}
+void TPS_Controls::on_trigger_exit(eng::Collider& other) {
+    ContactExit(other.game_object());
+}
+
+void TPS_Controls::ContactEnter(eng::GameObject& other) {
+    if (!other.compare_tag("Vault_Front")) return;
+    const float y = MoveDirInput.y;
+    bool started = false;
+    if (y > 0.25f && !GetBool(IsVault)) {
+        eng::Log::info("This is Jump Front Obstlce");
+        SetBool(IsVault, true);
+        if (CharCollider && SpineBone)
+            CharCollider->transform().set_parent(&SpineBone->transform());
+        Is_ValutMoveUp = true;
+        MoveDirValue = 0.5f;
+        started = true;
+    }
+    if (y < -0.25f && !GetBool(IsVault_Back)) {
+        eng::Log::info("This is Jump Back Obstlce");
+        SetBool(IsVault_Back, true);
+        Is_ValutMoveUp = true;
+        if (CharCollider && SpineBone)
+            CharCollider->transform().set_parent(&SpineBone->transform());
+        MoveDirValue = -0.5f;
+        started = true;
+    }
+    if (started) {
+        invoke("ValutMoveUp", 0, [this] { Is_ValutMoveUp = true; });
+        invoke("EndVault", 1.1f, [this] { EndVault(); });
+    }
+}
+
+void TPS_Controls::EndVault() {
+    Is_ValutMoveUp = false;
+    if (CharCollider && Character) {
+        CharCollider->transform().set_parent(&Character->transform(), false);
+        CharCollider->transform().set_local_position(eng::vec3::zero);
+        CharCollider->transform().set_local_rotation(eng::kIdentity);
+    }
+    SetBool(IsVault, false);
+    SetBool(IsVault_Back, false);
+}
+
+void TPS_Controls::ContactStay(eng::GameObject& other) {
+    if (PlayerState == PlayerStates::Jumping) return;
+    const bool noInput = MoveDirInput.x == 0 && MoveDirInput.y == 0;
+    if (other.compare_tag("CrouchPoint") && Is_AbleToCrouch && noInput) {
+        Is_AbleToCrouch = false;
+        if (Character) Character->transform().set_position(other.transform().position());
+        CrouchCall_In();
+    } else if (other.compare_tag("VulcanGun_Point") && Is_AbleToVulcanGun && noInput) {
+        Is_AbleToVulcanGun = false;
+        if (Character) Character->transform().set_position(other.transform().position());
+        TempVulcanGun = &other;
+        VulcanGunCall_In();
+    }
+}
+
+void TPS_Controls::ContactExit(eng::GameObject& other) {
+    if (other.compare_tag("CrouchPoint") && !Is_AbleToCrouch) {
+        Is_AbleToCrouch = true;
+        CrouchCall_Out();
+    }
+}
+
+// ---- crouch, mounted gun ----
+
+void TPS_Controls::CrouchCall_In() {
+    PlayerState = PlayerStates::Crouch;
+    Is_CanMoveFromCrouch = false;
+    invoke("CrouchRelease", 1.0f, [this] { Is_CanMoveFromCrouch = true; });
+    CameraEffectValue_Y = 1.65f;
+    CameraEffectValue_Z = 0;
+    SetBool(Is_Crouch, true);
+    SetFloat(Value_AimInput_H, 45);
+    TweenFOV(30, 0.5f, true);
+}
+
+void TPS_Controls::CrouchCall_Out() {
+    Is_CanMoveFromCrouch = false;
+    CameraEffectValue_Y = 1.91f;
+    SetBool(Is_Crouch, false);
+    SetFloat(Value_AimInput_H, 0);
+    TweenFOV(45, 0.5f, true);
+}
+
+void TPS_Controls::SetMeshesVisible(bool visible) {
+    for (auto& m : PlayerMesh) {
+        if (!m) continue;
+        for (auto* r : m->get_components<eng::MeshRenderer>()) r->set_enabled(visible);
+    }
+}
+
+void TPS_Controls::VulcanGunCall_In() {
+    Is_CanMoveFromValcunGun = false;
+    invoke("VulcanRelease", 1.0f, [this] { Is_CanMoveFromValcunGun = true; });
+    if (auto* c = Cam()) c->set_enabled(false);
+    if (auto* gun = mounted_gun_of(TempVulcanGun)) gun->ActivateVulcan();
+    if (eng::GameObject* g = GunInHand()) g->set_active(false);
+    SetMeshesVisible(false);
+}
+
+void TPS_Controls::VulcanGunCall_Out() {
+    if (auto* c = Cam()) c->set_enabled(true);
+    if (auto* gun = mounted_gun_of(TempVulcanGun)) gun->DeactivateVulcan();
+    if (eng::GameObject* g = GunInHand()) g->set_active(true);
+    SetMeshesVisible(true);
+}
+
+// ---- automatic run ----
+
+void TPS_Controls::GotoNextWave() {
+    if (mb_CanAutoMove) return;
+    if (Character && _tCurrentPos) {
+        eng::Vec3 d = _tCurrentPos->transform().position() - Character->transform().position();
+        d.y = 0;
+        if (glm::length(d) > 1e-4f) Character->transform().set_rotation(eng::look_rotation(d));
+    }
+    mb_CanAutoMove = true;
+    if (auto* hud = PlayAreaManager::myScript.get()) set_active(hud->mg_BtnGetup, false);
+    if (CharacterAnim) CharacterAnim->set_trigger("RunTrigger");
+    if (_tCurrentPos) AgentSetDestination(_tCurrentPos->transform().position());
+}
+
+float TPS_Controls::AgentRemainingDistance() const {
+    if (!agentHasPath_ || !Character) return 0;
+    eng::Vec3 d = agentDestination_ - Character->transform().position();
+    d.y = 0;
+    return glm::length(d);
+}
+
+void TPS_Controls::AgentSetDestination(const eng::Vec3& p) {
+    agentDestination_ = p;
+    agentHasPath_ = true;
+}
+
+void TPS_Controls::AutoRunStep() {
+    if (Character && agentHasPath_) {
+        eng::Transform& t = Character->transform();
+        eng::Vec3 goal{agentDestination_.x, t.position().y, agentDestination_.z};
+        t.set_position(eng::move_towards(t.position(), goal, AgentSpeed * eng::Time::delta()));
+    }
+    if (auto* sniper = SniperManager::myScript.get()) {
+        sniper->SniperDeactivate();
+        SniperCall_Out();
+        if (PlayAreaManager::myScript) PlayAreaManager::myScript->Is_AtSniperMode = false;
+    }
+    PlayerState = PlayerStates::Running;
+    const float dt = eng::Time::delta();
+    if (CameraHolder && _tRunPos) {
+        eng::Transform& h = CameraHolder->transform();
+        h.set_position(
+            eng::move_towards(h.position(), _tRunPos->transform().position(), 5.0f * dt));
+        const eng::Vec3 a = h.euler_angles();
+        const eng::Vec3 b = _tRunPos->transform().euler_angles();
+        h.set_euler_angles(glm::mix(a, b, std::min(1.0f, 50.0f * dt)));
+    }
+    SetFloat(Value_Input_V, 1);
+}
+
+void TPS_Controls::Arrive() {
+    eng::Log::info("---- Reached Point");
+    auto* hud = PlayAreaManager::myScript.get();
+    if (hud) hud->Call_PlayArea(true);
+    mb_CanAutoMove = false;
+    if (hud) set_active(hud->mg_BtnGetup, true);
+    if (CharacterAnim) CharacterAnim->set_trigger("Idle");
+    if (CameraHolder && _tShootPos)
+        CameraHolder->transform().set_position(_tShootPos->transform().position());
+    SetFloat(Value_Input_V, 0);
+    FreeCameraLook* rig =
+        PlayerCamera ? PlayerCamera->get_component_in_parent<FreeCameraLook>() : nullptr;
+    if (rig && rig->Swipe_JoyStick2)
+        if (auto* pad = rig->Swipe_JoyStick2->get_component<eng::TouchPad>())
+            pad->set_value({0, 0});
+    if (Character && _tCurrentPos) {
+        Character->transform().set_rotation(_tCurrentPos->transform().rotation());
+        // The rig sets the player's yaw every frame; start it from the new facing so the turn
+        // given on arrival is kept.
+        if (rig) rig->lookAngle = _tCurrentPos->transform().euler_angles().y;
+    }
+}
+
+// ---- actions ----
+
+void TPS_Controls::PlayerFireCall_In() {
+    SetBool(Is_Shoot, true);
+    if (WeaponManger::myScript) SetFloat(Value_WeaponNumber, WeaponManger::myScript->WeaponType);
+    eng::tween::stop(game_object());
+    if (PlayerState == PlayerStates::Crouch || PlayerState == PlayerStates::CrouchFiring) {
+        PlayerState = PlayerStates::CrouchFiring;
+    } else {
+        PlayerState = PlayerStates::Firing;
+        const bool zoomed = PlayAreaManager::myScript && PlayAreaManager::myScript->_zoomStatus;
+        TweenFOV(zoomed ? 20.0f : 40.0f, 0.5f, true);
+    }
+    SetFloat(Value_AimInput_H, 0);
+}
+
+void TPS_Controls::PlayerFireCall_Out() {
+    SetBool(Is_Shoot, false);
+    if (PlayerState == PlayerStates::Firing) {
+        const bool zoomed = PlayAreaManager::myScript && PlayAreaManager::myScript->_zoomStatus;
+        eng::Log::info(zoomed ? "---- Fire Out in Zoom" : "---- Fire Out in ZoomOut");
+        TweenFOV(zoomed ? 25.0f : 45.0f, 0.5f, true);
+        PlayerState = PlayerStates::Idle;
+    } else if (PlayerState == PlayerStates::CrouchFiring) {
+        PlayerState = PlayerStates::Crouch;
+        if (GetFloat(Value_AimInput_H) == 0) {
+            SetFloat(Value_AimInput_H, 0.01f);
+            eng::tween::Options o;
+            o.time = 0.5f;
+            o.delay = 0.25f;
+            o.ease = eng::tween::Ease::Spring;
+            eng::tween::value_to(
+                game_object(), 0.01f, 45.0f, [this](float v) { AimAngleSet(v); }, o);
+        }
+        TweenFOV(30, 0.5f, true);
+    }
+}
+
+void TPS_Controls::ReloadCall_In(int Value) {
+    eng::Log::info("Reload Here ");
+    RaloadFrom = Value;
+    SetBool(Is_Reload, true);
+    if (PlayAreaManager::myScript) PlayAreaManager::myScript->Is_OnFireButton = false;
+    SetBool(Is_Shoot, false);
+    TweenFOV(45, 0.5f, true);
+    if (Value == 2) {
+        PlayerState = PlayerStates::CrouchReloading;
+        eng::Log::info("Am Here For-------CROUCH RELOADING");
+    } else if (Value == 1) {
+        PlayerState = PlayerStates::Reloading;
+        eng::Log::info("Am Here For-------RELOADING");
+    }
+    invoke("ReloadCall_Out", 1.0f, [this] { ReloadCall_Out(); });
+}
+
+void TPS_Controls::ReloadCall_Out() {
+    if (RaloadFrom == 1)
+        PlayerState = PlayerStates::Walking;
+    else if (RaloadFrom == 2)
+        PlayerState = PlayerStates::Crouch;
+    SetBool(Is_Reload, false);
+    if (eng::GameObject* g = GunInHand())
+        if (auto* gun = g->get_component<WeaponManger>()) gun->MagazineFill();
+    if (auto* hud = PlayAreaManager::myScript.get())
+        if (hud->Is_FireBtnPressd) hud->Is_OnFireButton = true;
+}
+
+void TPS_Controls::GrenadeCall_In(int Value) {
+    if (is_crouched(PlayerState)) {
+        SetFloat(Value_AimInput_H, 0);
+        invoke("GrenadeEnd", 1.0f, [this] { GrenadeEndCrouched(); });
+    } else {
+        invoke("GrenadeEnd", 1.25f, [this] { GrenadeEndStanding(); });
+    }
+    SetBool(Is_Grenade, true);
+    PlayerState = PlayerStates::GrenadeThorwing;
+    if (Value == 2) {
+        if (FireBottleThrower::myScript) FireBottleThrower::myScript->FireBottleActivate();
+    } else if (Value == 1) {
+        if (GrenadeThrower::myScript) GrenadeThrower::myScript->GrenadeActivate();
+    }
+}
+
+void TPS_Controls::GrenadeEndStanding() {
+    SetBool(Is_Grenade, false);
+    SetFloat(Value_AimInput_H, 0);
+    PlayerState = PlayerStates::Running;
+}
+
+void TPS_Controls::GrenadeEndCrouched() {
+    SetBool(Is_Grenade, false);
+    SetFloat(Value_AimInput_H, 45);
+    PlayerState = PlayerStates::Crouch;
+}
+
+void TPS_Controls::SniperCall_In() {
+    PlayerCamFOV(5);
+    set_pad_sensitivity(SwipeJoyStick, 0.5f);
+    if (auto* hud = PlayAreaManager::myScript.get()) {
+        set_active(hud->SniperScope, true);
+        set_active(hud->JoyStick_Fire, true);
+        set_active(hud->JoyStick_Movement, false);
+        set_active(hud->Btn_Grenade, false);
+        set_active(hud->Btn_FireBottle, false);
+    }
+}
+
+void TPS_Controls::SniperCall_Out() {
+    PlayerCamFOV(60);
+    set_pad_sensitivity(SwipeJoyStick, 2.0f);
+    if (auto* hud = PlayAreaManager::myScript.get()) {
+        set_active(hud->SniperScope, false);
+        set_active(hud->JoyStick_Fire, false);
+        set_active(hud->Btn_Grenade, true);
+        set_active(hud->Btn_FireBottle, true);
+    }
+}
+
+void TPS_Controls::ZoomInCam() {
+    TweenFOV(25, 0.25f, false);
+}
+void TPS_Controls::ZoomOutCam() {
+    TweenFOV(45, 0.25f, false);
+}
+
+void TPS_Controls::HitCall_IN(int HitValue) {
+    if (HitValue == 2)
+        SetBool(Is_Hit2, true);
+    else if (HitValue == 1)
+        SetBool(Is_Hit1, true);
+    invoke("HitEnd", 0.5f, [this] {
+        SetBool(Is_Hit1, false);
+        SetBool(Is_Hit2, false);
+    });
+}
+
 void TPS_Controls::DeadCall_In() {
     PlayerState = PlayerStates::Dead;
+    SetBool(Is_Dead, true);
+}
+
+void TPS_Controls::AimAngleSet(float Value) {
+    SetFloat(Value_AimInput_H, Value);
+}
+
+void TPS_Controls::PlayerCamFOV(float Value) {
+    if (auto* c = Cam()) c->field_of_view = Value;
+}
+
+void TPS_Controls::TweenFOV(float to, float time, bool spring, float delay) {
+    const eng::Camera* c = Cam();
+    const float from = c ? c->field_of_view : to;
+    eng::tween::Options o;
+    o.time = time;
+    o.delay = delay;
+    o.ease = spring ? eng::tween::Ease::Spring : eng::tween::Ease::Linear;
+    eng::tween::value_to(
+        game_object(), from, to, [this](float v) { PlayerCamFOV(v); }, o);
 }
 
 }  // namespace game

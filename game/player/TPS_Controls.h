@@ -1,24 +1,132 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/object.h"
+#include "game/player/ControlsType.h"
 #include "game/player/PlayerStates.h"
+
+namespace eng {
+class Animator;
+class Camera;
+}  // namespace eng
 
 namespace game {
 
-// The player controller. For now only the entry points the level flow calls; movement, actions
-// and animation follow.
+// The player controller: stick or keys into walking, running and backing off; vaults, cover,
+// mounted guns, the automatic run between waves, and the actions the HUD asks for.
 class TPS_Controls : public eng::Component {
 public:
     static inline eng::Ref<TPS_Controls> myScript;
 
+    ControlsType Controls = ControlsType::PC;
     PlayerStates PlayerState = PlayerStates::Idle;
-    eng::Ref<eng::GameObject> _tCurrentPos;  // target of the automatic run
+    // Stand-in for the navigation agent until the engine has one: enabled when the player is
+    // placed; the automatic run goes straight to its target at AgentSpeed.
+    bool m_AgentEnabled = false;
+    float AgentSpeed = 6.0f;
+    eng::Ref<eng::GameObject> Character;
+    eng::Ref<eng::GameObject> CharCollider;
+    eng::Ref<eng::GameObject> SpineBone;
+    eng::Ref<eng::GameObject> CameraPivot;
+    eng::Ref<eng::GameObject> PlayerCamera;
+    eng::Ref<eng::GameObject> CameraHolder;
+    eng::Ref<eng::Animator> CharacterAnim;
+    eng::Ref<eng::GameObject> Move_JoyStick;
+    eng::Ref<eng::GameObject> Fire_JoyStick;
+    eng::Ref<eng::GameObject> SwipeJoyStick;
+    eng::Vec3 MoveDir{0, 0, 0};
+    eng::Vec3 MoveDirInput{0, 0, 0};
+    float MoveSpeed = 3.5f;
+    std::string Value_InputMagnitude = "InputMagnitude";
+    std::string Value_Input_H = "Input_H";
+    std::string Value_Input_V = "Input_V";
+    std::string Value_AimInput_H = "AimInput_H";
+    std::string Value_AimInput_V = "AimInput_V";
+    std::string Value_WeaponNumber = "WeaponNumber";
+    std::string IsVault = "IsVault";
+    std::string IsVault_Back = "IsVault_Back";
+    std::string Is_Crouch = "Is_Crouch";
+    std::string Is_Grenade = "Is_Grenade";
+    std::string Is_Shoot = "Is_Shoot";
+    std::string Is_Reload = "Is_Reload";
+    std::string Is_Hit1 = "Is_Hit1";
+    std::string Is_Hit2 = "Is_Hit2";
+    std::string Is_Dead = "Is_Dead";
+    float CameraEffectValue_Y = 0;
+    float CameraEffectValue_Z = 0;
+    std::vector<eng::Ref<eng::GameObject>> PlayerMesh;
+    int SelectedWeaponType = 1;
+    int SelectedGunType = 1;
+    std::vector<eng::Ref<eng::GameObject>> Guns;
     bool mb_CanAutoMove = false;
+    bool Is_AbleToCrouch = true;
+    bool Is_AbleToVulcanGun = true;
+    bool Is_ValutMoveUp = false;
+    float MoveDirValue = 0;
+    bool Is_CanMoveFromCrouch = false;
+    int RaloadFrom = 1;
+    bool Is_CanMoveFromValcunGun = false;
+    eng::Ref<eng::GameObject> TempVulcanGun;
+    eng::Ref<eng::GameObject> _tCurrentPos;
+    eng::Ref<eng::GameObject> _tRunPos;
+    eng::Ref<eng::GameObject> _tShootPos;
 
-    void awake() override { myScript = this; }
+    void awake() override;
+    void start() override;
+    void update() override;
+    void on_trigger_enter(eng::Collider& other) override;
+    void on_trigger_stay(eng::Collider& other) override;
+    void on_trigger_exit(eng::Collider& other) override;
+
+    // Contact hooks, also reached from the body collider's relay.
+    void ContactEnter(eng::GameObject& other);
+    void ContactStay(eng::GameObject& other);
+    void ContactExit(eng::GameObject& other);
 
     void GotoNextWave();
+    void CrouchCall_In();
+    void CrouchCall_Out();
+    void VulcanGunCall_In();
+    void VulcanGunCall_Out();
+    void PlayerFireCall_In();
+    void PlayerFireCall_Out();
+    void ReloadCall_In(int Value);
+    void ReloadCall_Out();
+    void GrenadeCall_In(int Value);
+    void SniperCall_In();
+    void SniperCall_Out();
+    void ZoomInCam();
+    void ZoomOutCam();
     void HitCall_IN(int HitValue);
     void DeadCall_In();
+    void AimAngleSet(float Value);
+    void PlayerCamFOV(float Value);
+
+    // The gun in hand (entry SelectedGunType - 1 of Guns), or null.
+    eng::GameObject* GunInHand() const;
+
+private:
+    void WalkForward(float x, float y);
+    void WalkBackward(float x, float y);
+    void RunForward(float x, float y);
+    void AutoRunStep();
+    bool AgentEnabled() const { return m_AgentEnabled; }
+    float AgentRemainingDistance() const;
+    void AgentSetDestination(const eng::Vec3& p);
+    eng::Vec3 agentDestination_{0, 0, 0};
+    bool agentHasPath_ = false;
+    void Arrive();
+    void EndVault();
+    void GrenadeEndStanding();
+    void GrenadeEndCrouched();
+    void TweenFOV(float to, float time, bool spring, float delay = 0);
+    void SetFloat(const std::string& name, float v);
+    void SetBool(const std::string& name, bool v);
+    float GetFloat(const std::string& name) const;
+    bool GetBool(const std::string& name) const;
+    eng::Camera* Cam() const;
+    void SetMeshesVisible(bool visible);
 };
 
 }  // namespace game

@@ -7,12 +7,17 @@
 
 namespace game {
 
+void install_services(eng::GameObject& services) {
+    auto* ads = services.get_component<AdManager>();
+    if (!ads) ads = services.add_component<AdManager>();
+    auto* reader = services.add_component<XMLReader>();
+    reader->M_Ad_Configs = ads->M_Ad_Configs;
+    services.add_component<FirebaseController>();
+}
+
 eng::GameObject* install_services(eng::Scene& scene) {
     eng::GameObject* obj = scene.create("AdManager");
-    auto* ads = obj->add_component<AdManager>();
-    auto* reader = obj->add_component<XMLReader>();
-    reader->M_Ad_Configs = ads->M_Ad_Configs;
-    obj->add_component<FirebaseController>();
+    install_services(*obj);
     eng::Scenes::keep_across_loads(obj);
     return obj;
 }

@@ -1,0 +1,597 @@
+#include "engine/nav/nav_mesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "engine/app/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/rigidbody.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kMaxPathPolys = 4096;
+constexpr int kMaxCorners = 512;
+const float kSnapExtents[3] = {3.0f, 6.0f, 3.0f};
+
+// Collects triangles with the winding Recast expects (counter-clockwise seen from outside).
+struct TriangleSoup {
+    std::vector<Vec3> verts;
+    std::vector<int> tris;
+    std::vector<uint8_t> blocking;
+
+    void add_tri(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& outward, bool block) {
+        int base = int(verts.size());
+        verts.push_back(a);
+        // Recast takes the normal as cross(b - a, c - a).
+        if (glm::dot(glm::cross(b - a, c - a), outward) >= 0) {
+            verts.push_back(b);
+            verts.push_back(c);
+        } else {
+            verts.push_back(c);
+            verts.push_back(b);
+        }
+        tris.insert(tris.end(), {base, base + 1, base + 2});
+        blocking.push_back(block ? 1 : 0);
+    }
+
+    void add_box(const physics_detail::WorldShape& s, bool block) {
+        Vec3 ax[3] = {s.rot * Vec3(s.half.x, 0, 0), s.rot * Vec3(0, s.half.y, 0),
+                      s.rot * Vec3(0, 0, s.half.z)};
+        for (int f = 0; f < 3; ++f)
+            for (int sign = -1; sign <= 1; sign += 2) {
+                Vec3 n = ax[f] * float(sign);
+                Vec3 u = ax[(f + 1) % 3], v = ax[(f + 2) % 3];
+                Vec3 c = s.pos + n;
+                Vec3 p0 = c - u - v, p1 = c + u - v, p2 = c + u + v, p3 = c - u + v;
+                add_tri(p0, p1, p2, n, block);
+                add_tri(p0, p2, p3, n, block);
+            }
+    }
+
+    // Sphere or capsule: a coarse ring mesh around the inner segment.
+    void add_round(const physics_detail::WorldShape& s, bool block) {
+        const int seg = 10, rings = 6;
+        Vec3 axis(0, 1, 0), side1(1, 0, 0), side2(0, 0, 1);
+        float half = 0;
+        if (s.kind == ColliderShape::Capsule) {
+            half = s.half_segment;
+            Vec3 a(0), b(0), c(0);
+            a[s.axis] = 1;
+            b[(s.axis + 1) % 3] = 1;
+            c[(s.axis + 2) % 3] = 1;
+            axis = a;
+            side1 = b;
+            side2 = c;
+        }
+        axis = s.rot * axis;
+        side1 = s.rot * side1;
+        side2 = s.rot * side2;
+        auto point = [&](int ring, int k) {
+            // rings 0..rings: pole to pole; the equator is doubled for the capsule's cylinder.
+            float phi = kPi * float(ring) / float(rings);  // 0 at the top pole
+            float th = 2 * kPi * float(k) / float(seg);
+            Vec3 off = axis * (ring <= rings / 2 ? half : -half);
+            return s.pos + off + axis * (std::cos(phi) * s.radius) +
+                   (side1 * std::cos(th) + side2 * std::sin(th)) * (std::sin(phi) * s.radius);
+        };
+        auto outward = [&](const Vec3& p) {
+            float t = glm::dot(p - s.pos, axis);
+            t = std::clamp(t, -half, half);
+            return p - (s.pos + axis * t);
+        };
+        auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+            Vec3 mid = (a + b + c + d) * 0.25f;
+            Vec3 n = outward(mid);
+            add_tri(a, b, c, n, block);
+            add_tri(a, c, d, n, block);
+        };
+        for (int r = 0; r < rings; ++r)
+            for (int k = 0; k < seg; ++k)
+                quad(point(r, k), point(r, k + 1), point(r + 1, k + 1), point(r + 1, k));
+        if (half > 0) {  // the cylinder between the two halves
+            int eq = rings / 2;
+            for (int k = 0; k < seg; ++k) {
+                float th0 = 2 * kPi * float(k) / float(seg),
+                      th1 = 2 * kPi * float(k + 1) / float(seg);
+                Vec3 r0 = (side1 * std::cos(th0) + side2 * std::sin(th0)) * s.radius;
+                Vec3 r1 = (side1 * std::cos(th1) + side2 * std::sin(th1)) * s.radius;
+                (void)eq;
+                quad(s.pos + axis * half + r0, s.pos + axis * half + r1, s.pos - axis * half + r1,
+                     s.pos - axis * half + r0);
+            }
+        }
+    }
+};
+
+template <class T>
+bool in_tree(const GameObject& g) {
+    for (const Transform* t = &g.transform(); t; t = t->parent())
+        for (auto& c : t->game_object().components())
+            if (!c->is_destroyed() && dynamic_cast<T*>(c.get())) return true;
+    return false;
+}
+
+struct RecastScratch {
+    rcHeightfield* solid = nullptr;
+    rcCompactHeightfield* chf = nullptr;
+    rcContourSet* cset = nullptr;
+    rcPolyMesh* pmesh = nullptr;
+    rcPolyMeshDetail* dmesh = nullptr;
+    ~RecastScratch() {
+        rcFreeHeightField(solid);
+        rcFreeCompactHeightfield(chf);
+        rcFreeContourSet(cset);
+        rcFreePolyMesh(pmesh);
+        rcFreePolyMeshDetail(dmesh);
+    }
+};
+
+}  // namespace
+
+float NavPath::length() const {
+    float l = 0;
+    for (size_t i = 1; i < corners.size(); ++i) l += glm::length(corners[i] - corners[i - 1]);
+    return l;
+}
+
+struct NavMesh::Impl {
+    NavBakeSettings settings;
+    dtNavMesh* nav = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+    int polys = 0;
+    ~Impl() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(nav);
+    }
+    bool nearest(const Vec3& p, const float* ext, dtPolyRef* ref, Vec3* pt) const {
+        float c[3] = {p.x, p.y, p.z}, out[3];
+        if (dtStatusFailed(query->findNearestPoly(c, ext, &filter, ref, out)) || !*ref)
+            return false;
+        if (pt) *pt = Vec3(out[0], out[1], out[2]);
+        return true;
+    }
+};
+
+NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+NavMesh::~NavMesh() = default;
+int NavMesh::polygon_count() const {
+    return impl_->polys;
+}
+const NavBakeSettings& NavMesh::settings() const {
+    return impl_->settings;
+}
+
+std::shared_ptr<NavMesh> NavMesh::bake(Scene& scene, const NavBakeSettings& settings) {
+    TriangleSoup soup;
+    for (auto& obj : scene.objects()) {
+        if (!obj || !obj->active_in_hierarchy() || obj->is_destroying()) continue;
+        if (!(settings.layers & Layers::bit(obj->layer))) continue;
+        bool checked = false, skip = false, block = false;
+        for (auto& comp : obj->components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (!c || !c->is_active_and_enabled() || c->is_trigger) continue;
+            if (!checked) {
+                checked = true;
+                skip = in_tree<NavIgnore>(*obj) || c->attached_rigidbody();
+                block = in_tree<NavObstacle>(*obj) ||
+                        (settings.obstacle_layers & Layers::bit(obj->layer));
+            }
+            if (skip) break;
+            physics_detail::WorldShape s = physics_detail::shape_now(*c);
+            if (s.kind == ColliderShape::Box)
+                soup.add_box(s, block);
+            else
+                soup.add_round(s, block);
+        }
+    }
+    return bake_triangles(soup.verts, soup.tris, soup.blocking, settings);
+}
+
+namespace {
+
+struct TileJob {
+    int tx = 0, ty = 0;
+    unsigned char* data = nullptr;
+    int size = 0;
+    int polys = 0;
+    const char* error = nullptr;
+};
+
+struct BakeInput {
+    const float* verts;
+    int nv;
+    const std::vector<int>* indices;
+    std::vector<unsigned char> areas;
+    std::vector<float> tri_min_x, tri_max_x, tri_min_z, tri_max_z;
+    rcConfig base;
+    const NavBakeSettings* s;
+};
+
+void build_tile(const BakeInput& in, TileJob& job) {
+    rcConfig cfg = in.base;
+    const float ts = float(cfg.tileSize) * cfg.cs;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    cfg.bmin[0] = in.base.bmin[0] + float(job.tx) * ts - float(cfg.borderSize) * cfg.cs;
+    cfg.bmin[2] = in.base.bmin[2] + float(job.ty) * ts - float(cfg.borderSize) * cfg.cs;
+    cfg.bmax[0] = in.base.bmin[0] + float(job.tx + 1) * ts + float(cfg.borderSize) * cfg.cs;
+    cfg.bmax[2] = in.base.bmin[2] + float(job.ty + 1) * ts + float(cfg.borderSize) * cfg.cs;
+
+    // Only the triangles that reach into this tile.
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+    const auto& idx = *in.indices;
+    for (size_t t = 0; t < in.areas.size(); ++t) {
+        if (in.tri_max_x[t] < cfg.bmin[0] || in.tri_min_x[t] > cfg.bmax[0] ||
+            in.tri_max_z[t] < cfg.bmin[2] || in.tri_min_z[t] > cfg.bmax[2])
+            continue;
+        tris.insert(tris.end(), {idx[t * 3], idx[t * 3 + 1], idx[t * 3 + 2]});
+        areas.push_back(in.areas[t]);
+    }
+    if (areas.empty()) return;
+
+    rcContext ctx(false);
+    RecastScratch w;
+    w.solid = rcAllocHeightfield();
+    if (!w.solid || !rcCreateHeightfield(&ctx, *w.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                         cfg.cs, cfg.ch)) {
+        job.error = "out of memory";
+        return;
+    }
+    if (!rcRasterizeTriangles(&ctx, in.verts, in.nv, tris.data(), areas.data(), int(areas.size()),
+                              *w.solid, cfg.walkableClimb)) {
+        job.error = "rasterisation failed";
+        return;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *w.solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *w.solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *w.solid);
+    w.chf = rcAllocCompactHeightfield();
+    if (!w.chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *w.solid, *w.chf)) {
+        job.error = "compact heightfield failed";
+        return;
+    }
+    rcFreeHeightField(w.solid);
+    w.solid = nullptr;
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *w.chf) ||
+        !rcBuildRegionsMonotone(&ctx, *w.chf, cfg.borderSize, cfg.minRegionArea,
+                                cfg.mergeRegionArea)) {
+        job.error = "region building failed";
+        return;
+    }
+    w.cset = rcAllocContourSet();
+    if (!w.cset ||
+        !rcBuildContours(&ctx, *w.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *w.cset)) {
+        job.error = "contour building failed";
+        return;
+    }
+    if (w.cset->nconts == 0) return;
+    w.pmesh = rcAllocPolyMesh();
+    if (!w.pmesh || !rcBuildPolyMesh(&ctx, *w.cset, cfg.maxVertsPerPoly, *w.pmesh)) {
+        job.error = "polygon mesh failed";
+        return;
+    }
+    if (w.pmesh->npolys == 0) return;
+    w.dmesh = rcAllocPolyMeshDetail();
+    if (!w.dmesh || !rcBuildPolyMeshDetail(&ctx, *w.pmesh, *w.chf, cfg.detailSampleDist,
+                                           cfg.detailSampleMaxError, *w.dmesh)) {
+        job.error = "detail mesh failed";
+        return;
+    }
+    if (w.pmesh->nverts >= 0xffff) {
+        job.error = "too many vertices in one tile; use a smaller tile size";
+        return;
+    }
+    for (int i = 0; i < w.pmesh->npolys; ++i) {
+        w.pmesh->flags[i] = w.pmesh->areas[i] == RC_WALKABLE_AREA ? 1 : 0;
+        if (w.pmesh->areas[i] == RC_WALKABLE_AREA) w.pmesh->areas[i] = 0;
+    }
+    dtNavMeshCreateParams params{};
+    params.verts = w.pmesh->verts;
+    params.vertCount = w.pmesh->nverts;
+    params.polys = w.pmesh->polys;
+    params.polyAreas = w.pmesh->areas;
+    params.polyFlags = w.pmesh->flags;
+    params.polyCount = w.pmesh->npolys;
+    params.nvp = w.pmesh->nvp;
+    params.detailMeshes = w.dmesh->meshes;
+    params.detailVerts = w.dmesh->verts;
+    params.detailVertsCount = w.dmesh->nverts;
+    params.detailTris = w.dmesh->tris;
+    params.detailTriCount = w.dmesh->ntris;
+    params.walkableHeight = in.s->agent_height;
+    params.walkableRadius = in.s->agent_radius;
+    params.walkableClimb = in.s->max_climb;
+    params.tileX = job.tx;
+    params.tileY = job.ty;
+    params.tileLayer = 0;
+    rcVcopy(params.bmin, w.pmesh->bmin);
+    rcVcopy(params.bmax, w.pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    if (!dtCreateNavMeshData(&params, &job.data, &job.size)) {
+        job.error = "could not build the tile data";
+        return;
+    }
+    job.polys = w.pmesh->npolys;
+}
+
+unsigned next_pow2(unsigned v) {
+    unsigned p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+int ilog2(unsigned v) {
+    int r = 0;
+    while (v > 1) {
+        v >>= 1;
+        ++r;
+    }
+    return r;
+}
+
+}  // namespace
+
+std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertices,
+                                                 const std::vector<int>& indices,
+                                                 const std::vector<uint8_t>& blocking_only,
+                                                 const NavBakeSettings& s) {
+    int nt = int(indices.size() / 3);
+    int nv = int(vertices.size());
+    if (nt == 0 || nv == 0) {
+        Log::error("navigation bake: no geometry");
+        return nullptr;
+    }
+    for (int i : indices)
+        if (i < 0 || i >= nv) {
+            Log::error("navigation bake: triangle index out of range");
+            return nullptr;
+        }
+    if (!(s.cell_size > 0) || !(s.cell_height > 0) || !(s.agent_height > 0) ||
+        !(s.agent_radius >= 0) || s.tile_size < 16) {
+        Log::error(
+            "navigation bake: cell sizes and agent height must be positive, tiles >= 16 cells");
+        return nullptr;
+    }
+    static_assert(sizeof(Vec3) == 3 * sizeof(float));
+    BakeInput in;
+    in.verts = &vertices[0].x;
+    in.nv = nv;
+    in.indices = &indices;
+    in.s = &s;
+    rcConfig& cfg = in.base;
+    cfg = rcConfig{};
+    cfg.cs = s.cell_size;
+    cfg.ch = s.cell_height;
+    cfg.walkableSlopeAngle = s.max_slope;
+    cfg.walkableHeight = int(std::ceil(s.agent_height / cfg.ch));
+    cfg.walkableClimb = int(std::floor(s.max_climb / cfg.ch));
+    cfg.walkableRadius = int(std::ceil(s.agent_radius / cfg.cs));
+    cfg.maxEdgeLen = int(s.max_edge_length / cfg.cs);
+    cfg.maxSimplificationError = s.max_edge_error;
+    cfg.minRegionArea = int(s.min_region_size * s.min_region_size);
+    cfg.mergeRegionArea = int(s.merge_region_size * s.merge_region_size);
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = s.detail_sample_distance < 0.9f ? 0 : cfg.cs * s.detail_sample_distance;
+    cfg.detailSampleMaxError = cfg.ch * s.detail_sample_error;
+    cfg.tileSize = s.tile_size;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    rcCalcBounds(in.verts, nv, cfg.bmin, cfg.bmax);
+    cfg.bmax[1] += s.agent_height;
+    int gw = 0, gh = 0;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);
+    if (double(gw) * gh > 1.0e8) {
+        Log::error(str("navigation bake: area too large for cell size ", cfg.cs));
+        return nullptr;
+    }
+    const int tw = (gw + cfg.tileSize - 1) / cfg.tileSize;
+    const int th = (gh + cfg.tileSize - 1) / cfg.tileSize;
+    const int tile_bits = std::min(ilog2(next_pow2(unsigned(tw * th))), 14);
+    if (tw * th > (1 << tile_bits)) {
+        Log::error("navigation bake: too many tiles; use a larger cell or tile size");
+        return nullptr;
+    }
+
+    in.areas.assign(size_t(nt), 0);
+    rcContext ctx(false);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.verts, nv, indices.data(), nt,
+                            in.areas.data());
+    for (int i = 0; i < nt && size_t(i) < blocking_only.size(); ++i)
+        if (blocking_only[size_t(i)]) in.areas[size_t(i)] = RC_NULL_AREA;
+    in.tri_min_x.resize(size_t(nt));
+    in.tri_max_x.resize(size_t(nt));
+    in.tri_min_z.resize(size_t(nt));
+    in.tri_max_z.resize(size_t(nt));
+    for (size_t t = 0; t < size_t(nt); ++t) {
+        const Vec3& a = vertices[size_t(indices[t * 3])];
+        const Vec3& b = vertices[size_t(indices[t * 3 + 1])];
+        const Vec3& c = vertices[size_t(indices[t * 3 + 2])];
+        in.tri_min_x[t] = std::min({a.x, b.x, c.x});
+        in.tri_max_x[t] = std::max({a.x, b.x, c.x});
+        in.tri_min_z[t] = std::min({a.z, b.z, c.z});
+        in.tri_max_z[t] = std::max({a.z, b.z, c.z});
+    }
+
+    // Tiles are independent: build them on several threads, then join them into one mesh.
+    std::vector<TileJob> jobs;
+    for (int y = 0; y < th; ++y)
+        for (int x = 0; x < tw; ++x) {
+            TileJob j;
+            j.tx = x;
+            j.ty = y;
+            jobs.push_back(j);
+        }
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) build_tile(in, jobs[i]);
+    };
+    unsigned threads = s.threads > 0 ? unsigned(s.threads)
+                                     : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    threads = std::min<unsigned>(threads, unsigned(jobs.size()));
+    std::vector<std::thread> pool;
+    for (unsigned i = 1; i < threads; ++i) pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool) t.join();
+
+    auto impl = std::make_unique<Impl>();
+    impl->settings = s;
+    const char* error = nullptr;
+    for (auto& j : jobs)
+        if (j.error && !error) error = j.error;
+    impl->nav = dtAllocNavMesh();
+    dtNavMeshParams np{};
+    rcVcopy(np.orig, cfg.bmin);
+    np.tileWidth = float(cfg.tileSize) * cfg.cs;
+    np.tileHeight = float(cfg.tileSize) * cfg.cs;
+    np.maxTiles = 1 << tile_bits;
+    np.maxPolys = 1 << (22 - tile_bits);
+    if (!error && (!impl->nav || dtStatusFailed(impl->nav->init(&np))))
+        error = "could not create the mesh";
+    for (auto& j : jobs) {
+        if (!j.data) continue;
+        if (error ||
+            dtStatusFailed(impl->nav->addTile(j.data, j.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(j.data);
+            if (!error) error = "could not add a tile";
+            continue;
+        }
+        impl->polys += j.polys;
+    }
+    if (error) {
+        Log::error(str("navigation bake: ", error));
+        return nullptr;
+    }
+    if (impl->polys == 0) {
+        Log::error("navigation bake: nothing walkable");
+        return nullptr;
+    }
+    impl->query = dtAllocNavMeshQuery();
+    if (!impl->query || dtStatusFailed(impl->query->init(impl->nav, 8192))) {
+        Log::error("navigation bake: could not create the query");
+        return nullptr;
+    }
+    impl->filter.setIncludeFlags(1);
+    impl->filter.setExcludeFlags(0);
+    return std::shared_ptr<NavMesh>(new NavMesh(std::move(impl)));
+}
+
+bool NavMesh::find_path(const Vec3& a, const Vec3& b, NavPath& out) const {
+    out.corners.clear();
+    out.status = NavPathStatus::Invalid;
+    const Impl& m = *impl_;
+    dtPolyRef ra = 0, rb = 0;
+    Vec3 pa, pb;
+    if (!m.nearest(a, kSnapExtents, &ra, &pa) || !m.nearest(b, kSnapExtents, &rb, &pb))
+        return false;
+    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    int count = 0;
+    dtStatus st =
+        m.query->findPath(ra, rb, &pa.x, &pb.x, &m.filter, polys.data(), &count, kMaxPathPolys);
+    if (dtStatusFailed(st) || count == 0) return false;
+    Vec3 end = pb;
+    bool partial = polys[size_t(count - 1)] != rb;
+    if (partial) {  // head for the reachable point closest to the goal
+        float c[3];
+        bool over = false;
+        if (dtStatusSucceed(m.query->closestPointOnPoly(polys[size_t(count - 1)], &pb.x, c, &over)))
+            end = Vec3(c[0], c[1], c[2]);
+    }
+    std::vector<float> pts(size_t(kMaxCorners) * 3);
+    int npts = 0;
+    st = m.query->findStraightPath(&pa.x, &end.x, polys.data(), count, pts.data(), nullptr, nullptr,
+                                   &npts, kMaxCorners);
+    if (dtStatusFailed(st) || npts == 0) return false;
+    for (int i = 0; i < npts; ++i)
+        out.corners.emplace_back(pts[size_t(i) * 3], pts[size_t(i) * 3 + 1],
+                                 pts[size_t(i) * 3 + 2]);
+    out.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+    return true;
+}
+
+bool NavMesh::sample_position(const Vec3& p, float max_distance, Vec3* out) const {
+    if (!(max_distance >= 0)) return false;
+    float ext[3] = {max_distance, max_distance, max_distance};
+    dtPolyRef ref = 0;
+    Vec3 pt;
+    if (!impl_->nearest(p, ext, &ref, &pt)) return false;
+    if (glm::length(pt - p) > max_distance) return false;
+    if (out) *out = pt;
+    return true;
+}
+
+bool NavMesh::raycast(const Vec3& a, const Vec3& b, Vec3* hit) const {
+    const Impl& m = *impl_;
+    dtPolyRef ra = 0;
+    Vec3 pa;
+    if (!m.nearest(a, kSnapExtents, &ra, &pa)) {
+        if (hit) *hit = a;
+        return true;
+    }
+    float t = 0, n[3];
+    dtPolyRef path[256];
+    int count = 0;
+    if (dtStatusFailed(m.query->raycast(ra, &pa.x, &b.x, &m.filter, &t, n, path, &count, 256))) {
+        if (hit) *hit = pa;
+        return true;
+    }
+    if (t > 1.0f) return false;  // FLT_MAX: reached b
+    if (hit) *hit = pa + (b - pa) * t;
+    return true;
+}
+
+// ---------------------------------------------------------------- facade
+
+namespace {
+NavigationWorld& nav_world() {
+    return Engine::current().subsystem<NavigationWorld>();
+}
+}  // namespace
+
+std::shared_ptr<NavMesh> Navigation::bake(Scene& scene, const NavBakeSettings& settings) {
+    auto m = NavMesh::bake(scene, settings);
+    nav_world().mesh = m;
+    return m;
+}
+NavMesh* Navigation::mesh() {
+    if (!Engine::has_current()) return nullptr;
+    auto* w = Engine::current().find_subsystem<NavigationWorld>();
+    return w ? w->mesh.get() : nullptr;
+}
+void Navigation::set_mesh(std::shared_ptr<NavMesh> mesh) {
+    nav_world().mesh = std::move(mesh);
+}
+void Navigation::clear() {
+    nav_world().mesh.reset();
+}
+bool Navigation::find_path(const Vec3& a, const Vec3& b, NavPath& out) {
+    NavMesh* m = mesh();
+    if (!m) {
+        out.corners.clear();
+        out.status = NavPathStatus::Invalid;
+        return false;
+    }
+    return m->find_path(a, b, out);
+}
+bool Navigation::sample_position(const Vec3& p, float max_distance, Vec3* out) {
+    NavMesh* m = mesh();
+    return m && m->sample_position(p, max_distance, out);
+}
+
+}  // namespace eng

@@ -1,0 +1,59 @@
+#include "game/hud/HudServices.h"
+
+#include "engine/audio/audio_source.h"
+#include "game/ads/AdManager.h"
+#include "game/level/LevelHooks.h"
+#include "game/services/Sound_Manager.h"
+#include "game/services/SoundsManager.h"
+#include "game/ui/PageAnimHandler.h"
+
+namespace game::hud_services {
+
+void PlaySoundAfterStopAll(Sound s) {
+    auto* sm = Sound_Manager::_instance.get();
+    if (!sm) return;
+    sm->Stop_AllSounds();
+    const auto& src = s == Sound::LevelComplete ? sm->Sound_Levelcomplete : sm->Sound_LeveFail;
+    if (src) src->play();
+}
+
+void StopPlayerBulletSound() {
+    if (auto* s = SoundsManager::myScript.get()) s->StopAllSounds();
+}
+
+void RunAction(Action a, int level, int coins) {
+    if (auto* ad = AdManager::instance.get())
+        ad->RunActions(a == Action::Lvl_Win ? Actiontype::Lvl_Win : Actiontype::Lvl_Fail, level,
+                       coins);
+}
+
+void RunPage(Page p, int level, int coins) {
+    if (auto* ad = AdManager::instance.get())
+        ad->RunActions(p == Page::LCPage ? PageType::LCPage : PageType::LFPage, level, coins);
+}
+
+void ShowRewardVideo(std::function<void(bool)> cb) {
+    if (auto* ad = AdManager::instance.get()) ad->ShowRewardVideoWithCallback(std::move(cb));
+}
+
+void ShowMoreGames() {
+    if (auto* ad = AdManager::instance.get()) ad->ShowMoreGames();
+}
+
+void Toast(const std::string& msg) {
+    if (auto* ad = AdManager::instance.get()) ad->ShowToast(msg);
+}
+
+void LogEvent(const std::string& name) {
+    if (LevelHooks::LogEvent) LevelHooks::LogEvent(name);
+}
+
+void SetAnalyticsStartFrom(int) {}
+void LevelCompleteAnalytics(int) {}
+void LevelFailAnalytics(int) {}
+void PageTweenIn(const eng::Ref<eng::GameObject>& page) {
+    if (!page) return;
+    if (auto* anim = page->get_component<PageAnimHandler>()) anim->Call_TweenIn();
+}
+
+}  // namespace game::hud_services

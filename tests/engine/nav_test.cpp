@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/app/harness.h"
+#include "engine/core/scenes.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/collider.h"
+
+using namespace eng;
+
+namespace {
+
+struct NavTest : ::testing::Test {
+    test::Harness h;
+    GameObject* box(const std::string& name, Vec3 pos, Vec3 size) {
+        GameObject* g = h.create(name);
+        g->transform().set_position(pos);
+        g->add_component<BoxCollider>()->size = size;
+        return g;
+    }
+    void ground() { box("ground", {0, -0.5f, 0}, {30, 1, 30}); }
+};
+
+TEST_F(NavTest, AgentGoesRoundAWallAndReportsExactlyZeroOnArrival) {
+    ground();
+    box("wall", {0, 1, 0}, {12, 2, 1});
+    ASSERT_TRUE(Navigation::bake(h.scene()));
+
+    GameObject* walker = h.create("walker");
+    walker->transform().set_position({0, 0, -6});
+    auto* agent = walker->add_component<NavAgent>();
+    agent->speed = 4;
+    ASSERT_TRUE(agent->set_destination({0, 0, 6}));
+    EXPECT_TRUE(agent->has_path());
+    EXPECT_FALSE(agent->path_pending());
+    EXPECT_GT(agent->remaining_distance(), 13.0f);  // longer than the straight 12 m
+    bool detour = false;
+    for (const Vec3& c : agent->path_corners()) detour |= std::abs(c.x) > 6.0f;
+    EXPECT_TRUE(detour);
+
+    int frames = 0;
+    while (agent->remaining_distance() != 0.0f && frames < 60 * 20) {
+        h.step();
+        ++frames;
+        Vec3 p = walker->transform().position();
+        ASSERT_FALSE(std::abs(p.x) < 6.0f && std::abs(p.z) < 0.5f)
+            << "walked through the wall at frame " << frames;
+    }
+    EXPECT_LT(frames, 60 * 20);
+    EXPECT_EQ(agent->remaining_distance(), 0.0f);
+    Vec3 end = walker->transform().position();
+    EXPECT_NEAR(end.x, 0.0f, 0.05f);
+    EXPECT_NEAR(end.z, 6.0f, 0.05f);
+    EXPECT_EQ(agent->velocity(), Vec3(0));
+    // Facing the way it last went (towards the destination, roughly +z or sideways).
+    EXPECT_GT(glm::dot(walker->transform().forward(), Vec3(0, 0, 1)), -0.1f);
+    h.step(10);
+    EXPECT_EQ(agent->remaining_distance(), 0.0f);
+
+    // A new destination is never "arrived" on the frame it is set.
+    ASSERT_TRUE(agent->set_destination({5, 0, 10}));
+    EXPECT_GT(agent->remaining_distance(), 5.0f);
+}
+
+TEST_F(NavTest, StoppedAgentHoldsAndResumes) {
+    ground();
+    ASSERT_TRUE(Navigation::bake(h.scene()));
+    GameObject* walker = h.create("walker");
+    auto* agent = walker->add_component<NavAgent>();
+    ASSERT_TRUE(agent->set_destination({8, 0, 0}));
+    h.step(30);
+    agent->set_is_stopped(true);
+    Vec3 held = walker->transform().position();
+    float left = agent->remaining_distance();
+    h.step(30);
+    EXPECT_EQ(walker->transform().position(), held);
+    EXPECT_EQ(agent->remaining_distance(), left);
+    agent->set_is_stopped(false);
+    h.run_for(5);
+    EXPECT_EQ(agent->remaining_distance(), 0.0f);
+    EXPECT_NEAR(walker->transform().position().x, 8.0f, 0.05f);
+}
+
+TEST_F(NavTest, UnreachableOrMissingMeshIsRefused) {
+    GameObject* walker = h.create("walker");
+    auto* agent = walker->add_component<NavAgent>();
+    EXPECT_FALSE(agent->set_destination({3, 0, 0}));  // no mesh yet
+    EXPECT_TRUE(std::isinf(agent->remaining_distance()));
+    EXPECT_FALSE(agent->has_path());
+
+    ground();
+    ASSERT_TRUE(Navigation::bake(h.scene()));
+    EXPECT_FALSE(agent->set_destination({200, 0, 0}));  // far off the mesh
+    EXPECT_TRUE(std::isinf(agent->remaining_distance()));
+    ASSERT_TRUE(agent->set_destination({3, 0, 0}));
+    EXPECT_GT(agent->remaining_distance(), 2.5f);
+}
+
+TEST(NavBake, ObstaclesAreNotWalkableOnTop) {
+    struct Case {
+        bool obstacle;
+        bool top_walkable;
+    };
+    for (Case c : {Case{false, true}, Case{true, false}}) {
+        test::Harness local;
+        local.create("ground")->add_component<BoxCollider>()->size = {30, 1, 30};
+        local.scene().objects().back()->transform().set_position({0, -0.5f, 0});
+        GameObject* deck = local.create("deck");
+        deck->transform().set_position({0, 0.5f, 0});
+        deck->add_component<BoxCollider>()->size = {6, 1, 6};
+        if (c.obstacle) deck->add_component<NavObstacle>();
+        ASSERT_TRUE(Navigation::bake(local.scene()));
+        Vec3 p;
+        EXPECT_EQ(Navigation::sample_position({0, 1.2f, 0}, 0.5f, &p), c.top_walkable)
+            << c.obstacle;
+        ASSERT_TRUE(Navigation::sample_position({10, 0.5f, 10}, 1.0f, &p));
+        EXPECT_NEAR(p.y, 0.0f, 0.25f);
+        NavPath path;
+        ASSERT_TRUE(Navigation::find_path({-8, 0, 0}, {8, 0, 0}, path));
+        EXPECT_EQ(path.status, NavPathStatus::Complete);
+        if (c.obstacle) {
+            EXPECT_GT(path.length(), 16.5f);  // round the deck, not over it
+        }
+    }
+}
+
+TEST_F(NavTest, PathsCrossTileSeams) {
+    ground();
+    box("wall", {0, 1, 0}, {12, 2, 1});
+    NavBakeSettings small_tiles;
+    small_tiles.tile_size = 16;  // about 5 m: dozens of tiles
+    ASSERT_TRUE(Navigation::bake(h.scene(), small_tiles));
+    NavPath path;
+    ASSERT_TRUE(Navigation::find_path({-13, 0, -13}, {13, 0, 13}, path));
+    EXPECT_EQ(path.status, NavPathStatus::Complete);
+    EXPECT_LT(path.length(), 26 * std::sqrt(2.0f) * 1.1f);
+    ASSERT_TRUE(Navigation::find_path({0, 0, -6}, {0, 0, 6}, path));
+    EXPECT_GT(path.length(), 13.0f);  // still round the wall
+}
+
+TEST_F(NavTest, MeshIsDroppedWhenTheSceneUnloads) {
+    h.engine().scenes().register_scene("level", 1, [](Scene& s) {
+        s.create("ground")->add_component<BoxCollider>()->size = {20, 1, 20};
+    });
+    h.engine().scenes().register_scene("other", 2, [](Scene&) {});
+    Scenes::load("level");
+    h.step();
+    ASSERT_TRUE(Navigation::bake(Scenes::active()));
+    EXPECT_NE(Navigation::mesh(), nullptr);
+    Scenes::load("other");
+    h.step();
+    EXPECT_EQ(Navigation::mesh(), nullptr);
+    NavPath path;
+    EXPECT_FALSE(Navigation::find_path({0, 0, 0}, {1, 0, 0}, path));
+}
+
+}  // namespace
