@@ -5,6 +5,7 @@
 #include "app/window.h"
 #include "engine/app/engine.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/state/StaticVariables.h"
 
 int main(int argc, char** argv) {
     Options opt;
@@ -31,7 +32,12 @@ int main(int argc, char** argv) {
     cfg.args = opt.raw;
     eng::Engine engine(cfg);
     game::register_scenes(engine.scenes());
+    if (opt.level > 0) game::StaticVariables::set_mi_CurrentLevel(opt.level);
     std::string start = opt.scene.empty() ? "Start" : opt.scene;
+    if (std::string bad = game::check_scene_content(start); !bad.empty()) {
+        std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
+        return 1;
+    }
     if (!engine.scenes().load(start)) {
         std::fprintf(stderr, "strikepoint: unknown scene '%s'\n", start.c_str());
         return 2;

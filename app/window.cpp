@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/app/application.h"
 #include "engine/app/engine.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -37,6 +38,7 @@ int run_windowed(const Options& opt) {
     eng::Engine engine(cfg);
     // The sound device opens now rather than at the first sound; silent when there is none.
     eng::Log::info(std::string("sound: ") + eng::Audio::backend_name());
+    eng::Application::set_mobile_platform(opt.touch);
     game::register_scenes(engine.scenes());
     std::string start = opt.scene.empty() ? "Start" : opt.scene;
     if (!engine.scenes().load(start)) {
@@ -62,6 +64,9 @@ int run_windowed(const Options& opt) {
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
         engine.step(std::clamp(dt, 0.0f, 0.1f));
+        // Game code may ask for full screen; F11 flips it from the window's side.
+        if (eng::Application::full_screen() != desktop->window().fullscreen())
+            desktop->window().set_fullscreen(eng::Application::full_screen());
         desktop->present();
         if (limit >= 0 && engine.clock().unscaled_time >= limit) break;
     }

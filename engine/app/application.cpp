@@ -21,6 +21,7 @@ struct ApplicationState : Subsystem {
     std::vector<std::string> urls;
     int sleep_timeout = Application::kSystemSleep;
     bool full_screen = false;
+    bool mobile = false;
     int quality = 3;
     int graphics_memory = 2048;
 };
@@ -58,6 +59,12 @@ void spawn_opener(const std::string& url) {
 
 PlatformKind Application::platform() {
     return Engine::current().config().headless ? PlatformKind::Headless : PlatformKind::Desktop;
+}
+bool Application::is_mobile_platform() {
+    return state().mobile;
+}
+void Application::set_mobile_platform(bool on) {
+    state().mobile = on;
 }
 std::string Application::identifier() {
     return "com.strikepoint.game";

@@ -12,7 +12,9 @@ enum class PlatformKind { Desktop, Headless };
 class Application {
 public:
     static PlatformKind platform();
-    static bool is_mobile_platform() { return false; }
+    static bool is_mobile_platform();
+    // The windowed game's --touch: run with the phone's on-screen controls.
+    static void set_mobile_platform(bool on);
     static std::string identifier();    // "com.strikepoint.game"
     static std::string version();       // "1.0.0"
     static std::string product_name();  // "Strikepoint"

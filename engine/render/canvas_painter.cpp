@@ -168,6 +168,7 @@ void CanvasPainter::begin(int width, int height) {
     width_ = width;
     height_ = height;
     verts_.clear();
+    batches_.clear();
     current_tex_ = white_;
     draw_calls_ = 0;
     quads_ = 0;
@@ -177,7 +178,7 @@ void CanvasPainter::quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Color& c, G
     if (c.a <= 0.0f) return;
     if (!tex) tex = white_;
     if (tex != current_tex_) {
-        flush();
+        cut();
         current_tex_ = tex;
     }
     Vertex a{p0, uv0, c}, b{{p1.x, p0.y}, {uv1.x, uv0.y}, c}, d{p1, uv1, c},
@@ -191,7 +192,7 @@ void CanvasPainter::triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, 
     if (col.a <= 0.0f) return;
     if (!tex) tex = white_;
     if (tex != current_tex_) {
-        flush();
+        cut();
         current_tex_ = tex;
     }
     verts_.insert(verts_.end(), {Vertex{a, ua, col}, Vertex{b, ub, col}, Vertex{c, uc, col}});
@@ -199,7 +200,7 @@ void CanvasPainter::triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, 
 
 void CanvasPainter::text(std::string_view utf8, Vec2 p0, Vec2 p1, float px, const Color& c,
                          HAlign h, VAlign v, bool wrap) {
-    if (!font_.loaded() || px <= 0 || c.a <= 0) return;
+    if (!font_.ready() || px <= 0 || c.a <= 0) return;
     std::u32string s = decode_utf8(utf8);
     float k = px / font_.baked_size();
     float box_w = p1.x - p0.x;
@@ -262,23 +263,32 @@ void CanvasPainter::text(std::string_view utf8, Vec2 p0, Vec2 p1, float px, cons
     }
 }
 
+// Closes the run of vertices that share the current texture.
+void CanvasPainter::cut() {
+    size_t first = batches_.empty() ? 0 : batches_.back().first + batches_.back().count;
+    if (verts_.size() > first) batches_.push_back({current_tex_, first, verts_.size() - first});
+}
+
+// One upload for the whole frame: rewriting a buffer that an earlier draw of the same frame
+// still reads would make the software renderer finish that draw first.
 void CanvasPainter::flush() {
+    cut();
     if (verts_.empty()) return;
     glUseProgram(prog_);
     glUniform2fv(u_size_, 1, &Vec2(float(width_), float(height_))[0]);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, current_tex_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (verts_.size() > capacity_) {
-        capacity_ = std::max(verts_.size(), capacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_ * sizeof(Vertex)), nullptr,
-                     GL_STREAM_DRAW);
-    }
+    capacity_ = std::max(verts_.size(), capacity_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(verts_.size() * sizeof(Vertex)), verts_.data());
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts_.size()));
-    ++draw_calls_;
+    for (const Batch& b : batches_) {
+        glBindTexture(GL_TEXTURE_2D, b.tex);
+        glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+        ++draw_calls_;
+    }
     verts_.clear();
+    batches_.clear();
 }
 
 void CanvasPainter::end() {

@@ -44,7 +44,7 @@ public:
     static GLuint upload_bitmap(const Bitmap& bmp);
     GLuint white() const { return white_; }
     GLuint circle();  // a soft-edged disc, for round knobs and rings
-    const Font& font() const { return font_; }
+    Font& font() { return font_; }
     int draw_calls() const { return draw_calls_; }
     int quads() const { return quads_; }
 
@@ -55,6 +55,12 @@ private:
         Color color;
     };
     void flush();
+    void cut();
+    struct Batch {
+        GLuint tex;
+        size_t first, count;
+    };
+    std::vector<Batch> batches_;
     void draw_canvases(int width, int height);
     GLuint prog_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, circle_ = 0;
     GLint u_size_ = -1;

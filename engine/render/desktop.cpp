@@ -2,8 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
+#include "engine/app/application.h"
+#include "engine/app/engine.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/render/desktop_controls.h"
@@ -31,7 +34,11 @@ std::unique_ptr<Desktop> Desktop::open(const Options& o, std::string* error) {
     auto win = Window::open(wo, error);
     if (!win) return nullptr;
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!o.allow_offscreen && driver && std::strcmp(driver, "offscreen") == 0) {
+    // SDL falls back to its offscreen driver without a display; that counts as a window only
+    // when asked for (SDL_VIDEODRIVER=offscreen, or the caller's option).
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    bool wanted = o.allow_offscreen || (asked && std::strcmp(asked, "offscreen") == 0);
+    if (!wanted && driver && std::strcmp(driver, "offscreen") == 0) {
         if (error) *error = "no display";
         return nullptr;
     }
@@ -62,6 +69,7 @@ bool Desktop::poll() {
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                     window_->set_fullscreen(!window_->fullscreen());
+                    if (Engine::has_current()) Application::set_full_screen(window_->fullscreen());
                     continue;
                 }
                 break;

@@ -1,5 +1,6 @@
 #include "engine/render/font.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -19,11 +20,13 @@ constexpr int kAtlas = 1024;
 }  // namespace
 
 Font::~Font() {
+    if (baking_.valid()) baking_.wait();
     if (texture_ && gl::loaded()) glDeleteTextures(1, &texture_);
     delete static_cast<stbtt_fontinfo*>(info_);
 }
 
 bool Font::load(const std::string& path, std::string* error) {
+    if (baking_.valid()) baking_.wait();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "font file not found: " + path;
@@ -46,36 +49,57 @@ bool Font::load(const std::string& path, std::string* error) {
     descent_ = float(d) * scale_;
     line_gap_ = float(g) * scale_;
 
-    std::vector<unsigned char> pixels(size_t(kAtlas) * kAtlas);
-    std::vector<stbtt_packedchar> packed(kLast - kFirst + 1);
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, pixels.data(), kAtlas, kAtlas, 0, 2, nullptr)) {
-        if (error) *error = "font atlas could not be made";
-        return false;
-    }
-    stbtt_PackSetOversampling(&pc, 2, 2);
-    stbtt_PackFontRange(&pc, ttf_.data(), 0, baked_, int(kFirst), int(packed.size()),
-                        packed.data());
-    stbtt_PackEnd(&pc);
-    glyphs_.resize(packed.size());
-    for (size_t i = 0; i < packed.size(); ++i) {
-        const auto& p = packed[i];
-        glyphs_[i] = {p.xoff,
-                      p.yoff,
-                      p.xoff2,
-                      p.yoff2,
-                      float(p.x0) / kAtlas,
-                      float(p.y0) / kAtlas,
-                      float(p.x1) / kAtlas,
-                      float(p.y1) / kAtlas,
-                      p.xadvance};
-    }
+    // The worker only reads the font bytes, which stay untouched until it is done.
+    const unsigned char* data = ttf_.data();
+    float px = baked_;
+    baking_ = std::async(std::launch::async, [data, px] {
+        Baked out;
+        out.pixels.assign(size_t(kAtlas) * kAtlas, 0);
+        std::vector<stbtt_packedchar> packed(kLast - kFirst + 1);
+        stbtt_pack_context pc;
+        if (!stbtt_PackBegin(&pc, out.pixels.data(), kAtlas, kAtlas, 0, 2, nullptr)) return out;
+        stbtt_PackSetOversampling(&pc, 2, 2);
+        stbtt_PackFontRange(&pc, data, 0, px, int(kFirst), int(packed.size()), packed.data());
+        stbtt_PackEnd(&pc);
+        out.glyphs.resize(packed.size());
+        for (size_t i = 0; i < packed.size(); ++i) {
+            const auto& p = packed[i];
+            out.glyphs[i] = {p.xoff,
+                             p.yoff,
+                             p.xoff2,
+                             p.yoff2,
+                             float(p.x0) / kAtlas,
+                             float(p.y0) / kAtlas,
+                             float(p.x1) / kAtlas,
+                             float(p.y1) / kAtlas,
+                             p.xadvance};
+        }
+        return out;
+    });
+    return true;
+}
 
-    if (!texture_) glGenTextures(1, &texture_);
+bool Font::ready() {
+    if (texture_) return true;
+    if (!baking_.valid()) return false;
+    if (baking_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    upload(baking_.get());
+    return texture_ != 0;
+}
+
+void Font::wait() {
+    if (baking_.valid()) baking_.wait();
+    ready();
+}
+
+void Font::upload(Baked b) {
+    if (b.glyphs.empty()) return;
+    glyphs_ = std::move(b.glyphs);
+    glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 pixels.data());
+                 b.pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Coverage in red becomes white with alpha, so text and images share one shader.
     GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
@@ -85,10 +109,11 @@ bool Font::load(const std::string& path, std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenerateMipmap(GL_TEXTURE_2D);
-    return true;
 }
 
 const Font::Glyph& Font::glyph(uint32_t cp) const {
+    static const Glyph none{};
+    if (glyphs_.empty()) return none;
     if (cp < kFirst || cp > kLast || (cp >= 127 && cp < 160)) cp = '?';
     return glyphs_[cp - kFirst];
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,13 @@ public:
         float advance;
     };
     ~Font();
+    // Reads the file and starts baking the atlas on a worker thread, so start-up does not wait
+    // for it; false when the file is missing or not a font.
     bool load(const std::string& path, std::string* error);
+    // True once the atlas is baked and uploaded (uploads it on the first call after baking).
+    bool ready();
+    // Blocks until the atlas is there (offscreen pictures that must show their text).
+    void wait();
     bool loaded() const { return texture_ != 0; }
     GLuint texture() const { return texture_; }
     float baked_size() const { return baked_; }
@@ -37,6 +44,12 @@ private:
     float ascent_ = 0, descent_ = 0, line_gap_ = 0, scale_ = 1;
     std::vector<Glyph> glyphs_;  // code points 32..255
     std::vector<unsigned char> ttf_;
+    struct Baked {
+        std::vector<unsigned char> pixels;
+        std::vector<Glyph> glyphs;
+    };
+    std::future<Baked> baking_;
+    void upload(Baked b);
     void* info_ = nullptr;
 };
 

@@ -40,10 +40,15 @@ bool OffscreenRenderer::open(int width, int height, std::string* error) {
 }
 
 std::vector<uint8_t> OffscreenRenderer::render() {
+    render_only();
+    return target_->read();
+}
+
+void OffscreenRenderer::render_only() {
     Screen::set_size(w_, h_);
     target_->bind();
+    renderer_->wait_for_assets();
     renderer_->render(w_, h_);
-    return target_->read();
 }
 
 bool save_screenshot(const std::string& path, int width, int height, std::string* error) {

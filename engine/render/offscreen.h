@@ -20,6 +20,8 @@ public:
     bool open(int width, int height, std::string* error);
     // Renders one frame; sets the engine's screen size to the target's first.
     std::vector<uint8_t> render();
+    // Renders one frame without reading it back.
+    void render_only();
     int width() const { return w_; }
     int height() const { return h_; }
     Renderer& renderer() { return *renderer_; }

@@ -74,7 +74,7 @@ out vec2 v_ndc;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     v_ndc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -133,7 +133,19 @@ struct FxVertex {
     Color color;
 };
 
-enum MeshKind { kBox, kSphere, kCylinder, kPlane, kMeshKinds };
+// Spheres and capsule ends come in two levels of detail, chosen by their size on screen: the
+// software renderer's vertex stage is the cost that grows with the scene.
+enum MeshKind {
+    kBox,
+    kSphereHi,
+    kSphereLo,
+    kCylinder,
+    kTube,
+    kHemiHi,
+    kHemiLo,
+    kPlane,
+    kMeshKinds
+};
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -163,12 +175,12 @@ struct Renderer::Impl {
     GLint f_vp = -1;
 
     // Per-frame scratch, kept to avoid reallocating.
-    std::vector<Instance> opaque[kMeshKinds];
     struct Sorted {
         float dist;
         int kind;
         Instance inst;
     };
+    std::vector<Sorted> opaque[kMeshKinds];
     std::vector<Sorted> transparent;
     std::vector<Instance> upload;
     std::vector<FxVertex> fx_alpha, fx_add;
@@ -233,26 +245,30 @@ struct Renderer::Impl {
         ++st.draw_calls;
     }
 
-    void push(std::vector<Instance>& list, const Mat4& m, const Color& c) {
+    static Instance make_instance(const Mat4& m, const Color& c) {
         Instance in;
         std::memcpy(in.m, &m[0][0], sizeof in.m);
         in.color[0] = c.r;
         in.color[1] = c.g;
         in.color[2] = c.b;
         in.color[3] = c.a;
-        list.push_back(in);
+        return in;
     }
 
-    // A capsule is a cylinder between two half-spheres; its parts are drawn as separate instances.
-    template <class Sink>
-    static void expand(const MeshRenderer& mr, const Mat4& world, Sink&& sink) {
+    // A capsule is an open tube between two half-spheres, drawn as separate instances. `detail`
+    // tells from a centre and a diameter whether a round part is big enough on screen for the
+    // finer mesh.
+    template <class Detail, class Sink>
+    static void expand(const MeshRenderer& mr, const Mat4& world, Detail&& detail, Sink&& sink) {
         Vec3 s = mr.size;
+        Vec3 centre{world[3]};
         switch (mr.shape) {
             case Shape::Box:
                 sink(kBox, glm::scale(world, s));
                 break;
             case Shape::Sphere:
-                sink(kSphere, glm::scale(world, Vec3{s.x, s.x, s.x}));
+                sink(detail(centre, s.x) ? kSphereHi : kSphereLo,
+                     glm::scale(world, Vec3{s.x, s.x, s.x}));
                 break;
             case Shape::Cylinder:
                 sink(kCylinder, glm::scale(world, Vec3{s.x, s.y, s.x}));
@@ -262,17 +278,22 @@ struct Renderer::Impl {
                 break;
             case Shape::Capsule: {
                 float d = s.x, body = std::max(0.0f, s.y - s.x);
-                if (body > 0) sink(kCylinder, glm::scale(world, Vec3{d, body, d}));
-                for (float y : {-body * 0.5f, body * 0.5f})
-                    sink(kSphere, glm::scale(glm::translate(world, Vec3{0, y, 0}), Vec3{d, d, d}));
+                if (body > 0) sink(kTube, glm::scale(world, Vec3{d, body, d}));
+                MeshKind hemi = detail(centre, d) ? kHemiHi : kHemiLo;
+                Mat4 top = glm::translate(world, Vec3{0, body * 0.5f, 0});
+                sink(hemi, glm::scale(top, Vec3{d, d, d}));
+                // The lower end is the upper one turned over (a rotation keeps the winding).
+                Mat4 bottom = glm::rotate(glm::translate(world, Vec3{0, -body * 0.5f, 0}), kPi,
+                                          Vec3{1, 0, 0});
+                sink(hemi, glm::scale(bottom, Vec3{d, d, d}));
                 break;
             }
         }
     }
 
+    // Fresh storage each frame, so the upload never waits for the last frame's draws.
     void ensure_instances(size_t n) {
-        if (n <= instance_capacity) return;
-        instance_capacity = std::max<size_t>(n, instance_capacity * 2);
+        instance_capacity = std::max(n, instance_capacity);
         glBindBuffer(GL_ARRAY_BUFFER, instance_vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instance_capacity * sizeof(Instance)), nullptr,
                      GL_STREAM_DRAW);
@@ -318,19 +339,29 @@ struct Renderer::Impl {
         }
     }
 
-    void draw_fx(const std::vector<FxVertex>& verts, Stats& st) {
-        if (verts.empty()) return;
+    // Both effect lists go up in one upload, then draw with their own blending.
+    void draw_fx(Stats& st) {
+        size_t n = fx_alpha.size() + fx_add.size();
         glBindVertexArray(fx_vao);
         glBindBuffer(GL_ARRAY_BUFFER, fx_vbo);
-        if (verts.size() > fx_capacity) {
-            fx_capacity = std::max(verts.size(), fx_capacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(fx_capacity * sizeof(FxVertex)), nullptr,
-                         GL_STREAM_DRAW);
+        fx_capacity = std::max(n, fx_capacity);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(fx_capacity * sizeof(FxVertex)), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(fx_alpha.size() * sizeof(FxVertex)),
+                        fx_alpha.data());
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(fx_alpha.size() * sizeof(FxVertex)),
+                        GLsizeiptr(fx_add.size() * sizeof(FxVertex)), fx_add.data());
+        if (!fx_alpha.empty()) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(fx_alpha.size()));
+            ++st.draw_calls;
         }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(verts.size() * sizeof(FxVertex)),
-                        verts.data());
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(verts.size()));
-        ++st.draw_calls;
+        if (!fx_add.empty()) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glDrawArrays(GL_TRIANGLES, GLint(fx_alpha.size()), GLsizei(fx_add.size()));
+            ++st.draw_calls;
+        }
     }
 };
 
@@ -369,8 +400,12 @@ bool Renderer::init(std::string* error) {
 
     glGenBuffers(1, &im->instance_vbo);
     im->upload_mesh(kBox, render::make_box());
-    im->upload_mesh(kSphere, render::make_sphere(20, 14));
-    im->upload_mesh(kCylinder, render::make_cylinder(20));
+    im->upload_mesh(kSphereHi, render::make_sphere(20, 12));
+    im->upload_mesh(kSphereLo, render::make_sphere(10, 6));
+    im->upload_mesh(kCylinder, render::make_cylinder(16));
+    im->upload_mesh(kTube, render::make_cylinder(16, false));
+    im->upload_mesh(kHemiHi, render::make_hemisphere(20, 6));
+    im->upload_mesh(kHemiLo, render::make_hemisphere(10, 3));
     im->upload_mesh(kPlane, render::make_plane());
     glGenVertexArrays(1, &im->sky_vao);
 
@@ -391,6 +426,10 @@ bool Renderer::init(std::string* error) {
     if (!im->canvas.init(error)) return false;
     impl_ = std::move(im);
     return true;
+}
+
+void Renderer::wait_for_assets() {
+    if (impl_) impl_->canvas.font().wait();
 }
 
 void Renderer::render(int width, int height) {
@@ -428,41 +467,33 @@ void Renderer::render(int width, int height) {
     glClearColor(sky.r, sky.g, sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // Sky above the horizon, ground tint below it.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glUseProgram(im.sky_prog);
-    glUniformMatrix4fv(im.s_inv, 1, GL_FALSE, &inv_vp[0][0]);
-    glUniform3fv(im.s_sky, 1, &sky[0]);
-    glUniform3fv(im.s_ground, 1, &ground[0]);
-    glUniform3fv(im.s_horizon, 1, &horizon[0]);
-    glBindVertexArray(im.sky_vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.draw_calls;
-
-    // Gather meshes: opaque by shape, transparent sorted far to near.
+    // Gather meshes: opaque by shape and near to far (so hidden pixels are rejected early),
+    // transparent far to near.
     for (auto& l : im.opaque) l.clear();
     im.transparent.clear();
+    float px_per_unit = float(height) / (2.0f * std::tan(fov * 0.5f * kDeg2Rad));
+    auto detail = [&](const Vec3& centre, float diameter) {
+        float dist = std::max(glm::distance(centre, cam_pos), 1e-3f);
+        return diameter * px_per_unit / dist > 48.0f;
+    };
     for (MeshRenderer* mr : find_objects_of_type<MeshRenderer>()) {
         if (!mr->visible || !mr->is_active_and_enabled() || mr->game_object().is_destroying())
             continue;
         if (mr->color.a <= 0.0f) continue;
         Mat4 world = mr->transform().local_to_world();
         ++stats_.meshes;
-        if (mr->color.a >= 0.999f) {
-            Impl::expand(*mr, world,
-                         [&](int k, const Mat4& m) { im.push(im.opaque[k], m, mr->color); });
-        } else {
-            float d = glm::distance(Vec3(world[3]), cam_pos);
-            Impl::expand(*mr, world, [&](int k, const Mat4& m) {
-                Impl::Sorted s{d, k, {}};
-                std::vector<Instance> tmp;
-                im.push(tmp, m, mr->color);
-                s.inst = tmp[0];
+        float d = glm::distance(Vec3(world[3]), cam_pos);
+        bool opaque = mr->color.a >= 0.999f;
+        Impl::expand(*mr, world, detail, [&](MeshKind k, const Mat4& m) {
+            Impl::Sorted s{d, k, Impl::make_instance(m, mr->color)};
+            if (opaque)
+                im.opaque[k].push_back(s);
+            else
                 im.transparent.push_back(s);
-            });
-        }
+        });
     }
+    auto near_first = [](const Impl::Sorted& a, const Impl::Sorted& b) { return a.dist < b.dist; };
+    for (auto& l : im.opaque) std::sort(l.begin(), l.end(), near_first);
     std::stable_sort(im.transparent.begin(), im.transparent.end(),
                      [](const Impl::Sorted& a, const Impl::Sorted& b) { return a.dist > b.dist; });
 
@@ -470,7 +501,7 @@ void Renderer::render(int width, int height) {
     size_t first[kMeshKinds];
     for (int k = 0; k < kMeshKinds; ++k) {
         first[k] = im.upload.size();
-        im.upload.insert(im.upload.end(), im.opaque[k].begin(), im.opaque[k].end());
+        for (auto& o : im.opaque[k]) im.upload.push_back(o.inst);
     }
     size_t first_transparent = im.upload.size();
     for (auto& s : im.transparent) im.upload.push_back(s.inst);
@@ -498,6 +529,27 @@ void Renderer::render(int width, int height) {
     glUniform1f(im.m_fog, 2.5f / far_clip);
     for (int k = 0; k < kMeshKinds; ++k)
         im.draw_instances(MeshKind(k), first[k], im.opaque[k].size(), stats_);
+
+    // Sky above the horizon, ground tint below it: drawn after the opaque meshes, at the far
+    // plane, so it shades only the pixels they left.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(im.sky_prog);
+    glUniformMatrix4fv(im.s_inv, 1, GL_FALSE, &inv_vp[0][0]);
+    glUniform3fv(im.s_sky, 1, &sky[0]);
+    glUniform3fv(im.s_ground, 1, &ground[0]);
+    glUniform3fv(im.s_horizon, 1, &horizon[0]);
+    glBindVertexArray(im.sky_vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.draw_calls;
+    glUseProgram(im.mesh_prog);
+
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
 
     if (!im.transparent.empty()) {
         glEnable(GL_BLEND);
@@ -535,10 +587,7 @@ void Renderer::render(int width, int height) {
         glDepthMask(GL_FALSE);
         glUseProgram(im.fx_prog);
         glUniformMatrix4fv(im.f_vp, 1, GL_FALSE, &vp[0][0]);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        im.draw_fx(im.fx_alpha, stats_);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        im.draw_fx(im.fx_add, stats_);
+        im.draw_fx(stats_);
         glDepthMask(GL_TRUE);
     }
 

@@ -31,6 +31,9 @@ public:
     // One frame at this framebuffer size in pixels.
     void render(int width, int height);
     const Stats& stats() const { return stats_; }
+    // Waits for assets still loading in the background (the font), for pictures that must be
+    // complete from their first frame.
+    void wait_for_assets();
 
 private:
     struct Impl;

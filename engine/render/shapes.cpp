@@ -38,11 +38,12 @@ MeshData make_plane() {
     return m;
 }
 
-MeshData make_sphere(int slices, int stacks) {
+namespace {
+MeshData sphere_part(int slices, int stacks, float theta_max) {
     MeshData m;
     for (int i = 0; i <= stacks; ++i) {
         float v = float(i) / float(stacks);
-        float theta = v * kPi;  // from +y down
+        float theta = v * theta_max;  // from +y down
         for (int j = 0; j <= slices; ++j) {
             float u = float(j) / float(slices);
             float phi = u * 2.0f * kPi;
@@ -61,8 +62,17 @@ MeshData make_sphere(int slices, int stacks) {
         }
     return m;
 }
+}  // namespace
 
-MeshData make_cylinder(int slices) {
+MeshData make_sphere(int slices, int stacks) {
+    return sphere_part(slices, stacks, kPi);
+}
+
+MeshData make_hemisphere(int slices, int stacks) {
+    return sphere_part(slices, stacks, kPi * 0.5f);
+}
+
+MeshData make_cylinder(int slices, bool caps) {
     MeshData m;
     for (int j = 0; j <= slices; ++j) {
         float phi = float(j) / float(slices) * 2.0f * kPi;
@@ -74,7 +84,7 @@ MeshData make_cylinder(int slices) {
         uint32_t a = uint32_t(2 * j), b = a + 1, c = a + 2, d = a + 3;
         m.indices.insert(m.indices.end(), {a, b, c, c, b, d});
     }
-    for (int cap = 0; cap < 2; ++cap) {
+    for (int cap = 0; caps && cap < 2; ++cap) {
         float y = cap ? 0.5f : -0.5f;
         Vec3 n{0, cap ? 1.0f : -1.0f, 0};
         auto centre = uint32_t(m.vertices.size());

@@ -5,6 +5,7 @@
 #include "game/level/LevelHooks.h"
 #include "game/services/Sound_Manager.h"
 #include "game/services/SoundsManager.h"
+#include "game/ui/PageAnimHandler.h"
 
 namespace game::hud_services {
 
@@ -50,6 +51,9 @@ void LogEvent(const std::string& name) {
 void SetAnalyticsStartFrom(int) {}
 void LevelCompleteAnalytics(int) {}
 void LevelFailAnalytics(int) {}
-void PageTweenIn(const eng::Ref<eng::GameObject>&) {}
+void PageTweenIn(const eng::Ref<eng::GameObject>& page) {
+    if (!page) return;
+    if (auto* anim = page->get_component<PageAnimHandler>()) anim->Call_TweenIn();
+}
 
 }  // namespace game::hud_services

@@ -54,8 +54,9 @@ void GameManager::update() {
 }
 
 void GameManager::UpdateConsumables() {
-    GrenadeLabel = std::to_string(StaticVariables::_iGrenedeCount());
-    FireBottleLabel = std::to_string(StaticVariables::_iFireBottleCount());
+    if (Text_Grenade) Text_Grenade->text = std::to_string(StaticVariables::_iGrenedeCount());
+    if (Text_FireBottle)
+        Text_FireBottle->text = std::to_string(StaticVariables::_iFireBottleCount());
 }
 
 void GameManager::LevelWin_Call(float Delay) {

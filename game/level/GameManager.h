@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/ui/graphic.h"
 #include "game/level/GameStates.h"
 
 namespace game {
@@ -20,8 +21,7 @@ public:
     std::vector<float> LevelTime;  // seconds, index level - 1
     eng::Ref<eng::GameObject> Pause_Obj, LevelFail_Obj, LevelComplete_Obj;
     eng::Ref<LevelInfo> scr_LevelInfo;
-    eng::Ref<eng::GameObject> Text_Grenade, Text_FireBottle;
-    std::string GrenadeLabel, FireBottleLabel;  // what the two labels show
+    eng::Ref<eng::Text> Text_Grenade, Text_FireBottle;
     int Count_Grenade = 0;
     int Count_FireBottle = 0;
     int ShootedBulletCount = 0;

@@ -1,6 +1,7 @@
 #include "game/level/LevelInfo.h"
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelHooks.h"
@@ -19,7 +20,8 @@ void LevelInfo::awake() {
 }
 
 void LevelInfo::update() {
-    // Development shortcut (C key: one target done) arrives with the input layer.
+    // Development shortcut: one target done.
+    if (eng::Input::get_key_down(eng::Key::C)) Check_LevelTargets();
 }
 
 void LevelInfo::Set_Target() {

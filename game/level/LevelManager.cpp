@@ -12,8 +12,10 @@ namespace game {
 
 bool LevelManager::HasLevel(int level) const {
     auto gm = GameManager::myScript;
-    return level >= 1 && level <= int(LevelObjs.size()) && level <= int(LevelPositions.size()) &&
-           gm && level <= int(gm->LevelTime.size());
+    if (!gm || level < 1 || level > int(LevelObjs.size()) || level > int(LevelPositions.size()) ||
+        level > int(gm->LevelTime.size()))
+        return false;
+    return LevelObjs[size_t(level - 1)] && LevelPositions[size_t(level - 1)];
 }
 
 // Runs at scene start, after every component of the scene has been created.
@@ -23,6 +25,8 @@ void LevelManager::start() {
     if (!HasLevel(SelectedLevel)) {
         eng::Log::error(eng::str("level ", SelectedLevel, " is not part of scene ",
                                  game_object().scene().name(), "; nothing is switched on"));
+        // Without a time limit the timer would end the level at once.
+        if (auto timer = TimerScript::myScript) timer->Is_RunTimer = false;
         return;
     }
     size_t idx = size_t(SelectedLevel - 1);

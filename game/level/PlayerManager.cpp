@@ -68,7 +68,7 @@ void PlayerManager::PlayerDieCall() {
     if (gm &&
         (gm->CurrentGameState == GameStates::At_LC || gm->CurrentGameState == GameStates::At_LF))
         return;
-    FailReason = "You Dead!";
+    if (Text_LF) Text_LF->text = "You Dead!";
     if (auto pc = TPS_Controls::myScript) pc->DeadCall_In();
     if (gm) gm->LevelFail_Call();
 }

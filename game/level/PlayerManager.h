@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/ui/graphic.h"
 
 namespace game {
 
@@ -13,9 +14,8 @@ public:
 
     float PlayerHealth = 100.0f;
     eng::Ref<eng::GameObject> CameraHolderP;
-    eng::Ref<eng::GameObject> Text_LF;
-    std::string FailReason;  // what Text_LF shows
-    float BloodAmount = 0;   // screen blood overlay, set on each hit
+    eng::Ref<eng::Text> Text_LF;
+    float BloodAmount = 0;  // screen blood overlay, set on each hit
 
     void awake() override;
     void start() override;

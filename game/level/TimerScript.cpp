@@ -26,8 +26,12 @@ void TimerScript::update() {
     if (!Is_RunTimer) return;
     if (TimerTimeInSec > 0) {
         TimerTimeInSec -= eng::Time::delta();
-        TimeLabel = FormatTime(TimerTimeInSec, &min, &sec);
-        TimeColor = TimerTimeInSec < 5.0f ? eng::Color{1, 0, 0, 1} : eng::Color{1, 1, 1, 1};
+        std::string label = FormatTime(TimerTimeInSec, &min, &sec);
+        if (Text_Time) {
+            Text_Time->text = label;
+            Text_Time->color =
+                TimerTimeInSec < 5.0f ? eng::Color{1, 0, 0, 1} : eng::Color{1, 1, 1, 1};
+        }
     } else if (auto hud = PlayAreaManager::myScript) {
         hud->_isHealthBased = false;
         hud->Call_Revive();
@@ -40,7 +44,7 @@ void TimerScript::ResetTimerFromVideo() {
 }
 
 void TimerScript::Call_LFFromTimer() {
-    FailReason = "Time Up!";
+    if (Text_LF) Text_LF->text = "Time Up!";
     if (auto gm = GameManager::myScript) gm->LevelFail_Call();
 }
 

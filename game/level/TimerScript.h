@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/ui/graphic.h"
 
 namespace game {
 
@@ -14,12 +15,9 @@ public:
     float TimerTimeInSec = 0;
     int min = 0;
     int sec = 0;
-    eng::Ref<eng::GameObject> Text_Time;
-    eng::Ref<eng::GameObject> Text_LF;
+    eng::Ref<eng::Text> Text_Time;
+    eng::Ref<eng::Text> Text_LF;
     bool Is_RunTimer = true;
-    std::string TimeLabel;             // what Text_Time shows
-    eng::Color TimeColor{1, 1, 1, 1};  // colour of Text_Time
-    std::string FailReason;            // what Text_LF shows
 
     void awake() override { myScript = this; }
     void update() override;

@@ -18,6 +18,7 @@
 #include "game/player/FreeCameraLook.h"
 #include "game/player/TPS_Controls.h"
 #include "game/state/StaticVariables.h"
+#include "game/ui/PageAnimHandler.h"
 #include "game/weapons/CrosshairManager.h"
 #include "game/weapons/DestroyAfter.h"
 #include "game/weapons/EnemyHealthBar.h"
@@ -397,6 +398,7 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
            call([](PlayAreaManager& h) { h.OnBtnClick("Btn_Next"); }));
     button(s, lct, "Btn_Home", {0.5f, 0.5f}, {-150, -260}, {240, 80}, "Home",
            call([](PlayAreaManager& h) { h.OnBtnClick("Btn_Home"); }));
+    lc->add_component<PageAnimHandler>();
     lc->set_active(false);
     hud->Obj_LC = lc;
 
@@ -411,6 +413,7 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
            call([](PlayAreaManager& h) { h.OnBtnClick("Btn_Home"); }));
     button(s, lft, "Btn_MG", {0.5f, 0.5f}, {0, -240}, {240, 70}, "More games",
            call([](PlayAreaManager& h) { h.OnBtnClick("Btn_MG"); }));
+    lf->add_component<PageAnimHandler>();
     lf->set_active(false);
     hud->Obj_LF = lf;
 

@@ -139,7 +139,10 @@ TEST_F(RenderTest, TestSceneOfEveryShape) {
     EXPECT_GT(burst->particles().size(), 0u);
     EXPECT_GT(off.renderer().stats().particles, 0);
     std::string err;
-    ASSERT_TRUE(eng::write_png("render_test_scene.png", W, H, pixels, &err)) << err;
+    // Next to the test program (the build folder), never in the source tree.
+    auto dir = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(eng::write_png((dir / "test_scene.png").string(), W, H, pixels, &err)) << err;
     EXPECT_TRUE(reddish(at(W / 2, H / 2 + 10)));
     Rgb top = at(W / 2, 2);
     EXPECT_GT(top.b, top.r);  // sky

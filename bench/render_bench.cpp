@@ -1,0 +1,185 @@
+// Renderer costs on the software renderer: a 1280x720 frame of 500 primitives under a full HUD
+// canvas, and the time from process start to the first presented frame of the windowed game.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "engine/app/harness.h"
+#include "engine/core/camera.h"
+#include "engine/core/mesh.h"
+#include "engine/fx/particle_burst.h"
+#include "engine/render/gl.h"
+#include "engine/render/offscreen.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui.h"
+
+using namespace eng;
+
+namespace {
+
+// Turns its object a little every frame, so transforms change as in play.
+struct Spin : Component {
+    void update() override { transform().rotate({0, 30.0f * 0.016f, 0}); }
+};
+
+void build_scene(int primitives) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(0, 1);
+    auto* cam = create_object("Camera");
+    cam->tag = "MainCamera";
+    cam->transform().set_position({0, 6, -18});
+    cam->transform().look_at(Vec3{0, 0, 10});
+    cam->add_component<Camera>();
+    auto* ground = create_object("Ground");
+    auto* gm = ground->add_component<MeshRenderer>();
+    gm->shape = Shape::Plane;
+    gm->size = {120, 1, 120};
+    gm->color = {0.35f, 0.5f, 0.25f, 1};
+    const Shape shapes[] = {Shape::Box, Shape::Sphere, Shape::Capsule, Shape::Cylinder, Shape::Box};
+    for (int i = 0; i < primitives - 1; ++i) {
+        auto* o = create_object("Prop");
+        o->transform().set_position({u(rng) * 60 - 30, u(rng) * 3, u(rng) * 60 - 5});
+        auto* mr = o->add_component<MeshRenderer>();
+        mr->shape = shapes[i % 5];
+        mr->size = Vec3{0.5f + u(rng) * 2, 0.5f + u(rng) * 3, 0.5f + u(rng) * 2};
+        mr->color = {u(rng), u(rng), u(rng), i % 10 == 0 ? 0.5f : 1.0f};
+        if (i % 4 == 0) o->add_component<Spin>();
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* fx = create_object("Smoke");
+        fx->transform().set_position({float(i) * 4 - 6, 1, 5});
+        auto* b = fx->add_component<ParticleBurst>();
+        b->count = 0;
+        b->rate = 40;
+        b->lifetime = 2;
+        b->speed = 1;
+    }
+}
+
+// A play-area HUD: sticks, pads, buttons with labels, bars, counters, a radial reload ring.
+void build_hud() {
+    auto* root = create_object("HUD");
+    auto* canvas = root->add_component<Canvas>();
+    canvas->scale_with_screen = true;
+    root->add_component<RectTransform>();
+    auto element = [&](Vec2 anchor, Vec2 pos, Vec2 size, const char* sprite, Color c) {
+        auto* o = create_object("Element", &root->transform());
+        auto* rt = o->add_component<RectTransform>();
+        rt->anchor_min = rt->anchor_max = rt->pivot = anchor;
+        rt->set_anchored_position(pos);
+        rt->size_delta = size;
+        auto* img = o->add_component<Image>();
+        img->sprite = sprite;
+        img->color = c;
+        return o;
+    };
+    auto label = [&](GameObject* parent, const char* text, int size) {
+        auto* o = create_object("Label", &parent->transform());
+        o->add_component<RectTransform>()->fill_parent();
+        auto* t = o->add_component<Text>();
+        t->text = text;
+        t->font_size = size;
+    };
+    element({0, 0}, {80, 80}, {320, 320}, "circle", {1, 1, 1, 0.3f});
+    element({0, 0}, {200, 200}, {120, 120}, "circle", {1, 1, 1, 0.6f});
+    element({1, 0}, {-80, 80}, {600, 500}, "", {1, 1, 1, 0.05f});
+    const char* buttons[] = {"FIRE",   "RELOAD", "CROUCH", "GRENADE",
+                             "BOTTLE", "ZOOM",   "SCOPE",  "PAUSE"};
+    for (int i = 0; i < 8; ++i) {
+        auto* b = element({1, 0}, {-100.0f - float(i % 4) * 170, 100.0f + float(i / 4) * 170},
+                          {150, 150}, "circle", {0.2f, 0.2f, 0.2f, 0.7f});
+        label(b, buttons[i], 28);
+    }
+    auto* health = element({0, 1}, {40, -40}, {500, 40}, "", {0.8f, 0.1f, 0.1f, 1});
+    health->get_component<Image>()->type = Image::Type::Filled;
+    health->get_component<Image>()->fill_method = Image::FillMethod::Horizontal;
+    health->get_component<Image>()->set_fill_amount(0.7f);
+    label(element({0.5f, 1}, {0, -40}, {400, 60}, "", {0, 0, 0, 0.4f}), "02:35", 44);
+    label(element({1, 1}, {-40, -40}, {360, 60}, "", {0, 0, 0, 0.4f}), "Targets 3 / 10", 36);
+    label(element({1, 1}, {-40, -120}, {360, 60}, "", {0, 0, 0, 0.4f}), "Coins 12500", 36);
+    label(element({0, 1}, {40, -100}, {300, 50}, "", {0, 0, 0, 0.0f}), "Ammo 30 / 120", 32);
+    auto* ring = element({0.5f, 0.5f}, {0, 0}, {160, 160}, "circle", {1, 0.8f, 0.2f, 0.8f});
+    ring->get_component<Image>()->type = Image::Type::Filled;
+    ring->get_component<Image>()->set_fill_amount(0.6f);
+    element({0.5f, 0.5f}, {0, 0}, {8, 40}, "", {1, 1, 1, 1});
+    element({0.5f, 0.5f}, {0, 0}, {40, 8}, "", {1, 1, 1, 1});
+}
+
+void BM_Frame_500Primitives_FullHud_1280x720(benchmark::State& state) {
+    test::Harness h;
+    OffscreenRenderer off;
+    std::string err;
+    if (!off.open(1280, 720, &err)) {
+        state.SkipWithError(("no GL context: " + err).c_str());
+        return;
+    }
+    build_scene(int(state.range(0)));
+    if (state.range(1)) build_hud();
+    h.step();
+    off.render();
+    for (auto _ : state) {
+        h.step();
+        off.render_only();
+        gl::glFinish();  // the frame is done, as a swap would wait for it
+    }
+    auto& st = off.renderer().stats();
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = st.draw_calls;
+    state.counters["meshes"] = st.meshes;
+    state.counters["ui_quads"] = st.ui_quads;
+    state.counters["particles"] = st.particles;
+}
+BENCHMARK(BM_Frame_500Primitives_FullHud_1280x720)
+    ->Args({500, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({500, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Starts the windowed game on the offscreen driver and reads the time it reports for its first
+// presented frame (measured from the process's start), and the whole run to exit.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    auto exe = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "strikepoint";
+    if (!std::filesystem::exists(exe)) {
+        state.SkipWithError("build/strikepoint is missing");
+        return;
+    }
+    auto prefs = std::filesystem::temp_directory_path() / "bench_render_prefs.sqlite3";
+    std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + exe.string() +
+                      "' --seconds 0 --prefs '" + prefs.string() + "' 2>&1";
+    double first_ms = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) {
+            state.SkipWithError("could not start the game");
+            return;
+        }
+        char line[512];
+        while (std::fgets(line, sizeof line, p)) {
+            int ms = 0;
+            if (const char* at = std::strstr(line, "first frame after ");
+                at && std::sscanf(at, "first frame after %d ms", &ms) == 1) {
+                first_ms += ms;
+                ++runs;
+            }
+        }
+        pclose(p);
+    }
+    std::filesystem::remove(prefs);
+    std::filesystem::remove(prefs.string() + "-wal");
+    std::filesystem::remove(prefs.string() + "-shm");
+    if (runs) state.counters["first_frame_ms"] = first_ms / runs;
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,355 @@
+#include "game/scenes/LevelFile.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/app/application.h"
+#include "game/state/StaticVariables.h"
+
+namespace game {
+
+using nlohmann::json;
+
+const LevelDef* LevelFile::find(int level) const {
+    for (auto& l : levels)
+        if (l.level == level) return &l;
+    return nullptr;
+}
+
+int LevelFile::highest_level() const {
+    int h = 0;
+    for (auto& l : levels) h = std::max(h, l.level);
+    return h;
+}
+
+std::string level_file_path(const std::string& scene) {
+    return eng::Application::content_dir() + "/levels/" + scene + ".json";
+}
+
+namespace {
+
+// Walks the document, keeping the first fault with its field path.
+class Reader {
+public:
+    explicit Reader(std::string path) : path_(std::move(path)) {}
+    bool failed() const { return !error_.field.empty() || !error_.message.empty(); }
+    const LevelFileError& error() const { return error_; }
+
+    bool fail(const std::string& field, const std::string& message) {
+        if (!failed()) error_ = LevelFileError{path_, field.empty() ? "(file)" : field, message};
+        return false;
+    }
+
+    static std::string at(const std::string& base, const std::string& key) {
+        return base.empty() ? key : base + "." + key;
+    }
+    static std::string at(const std::string& base, size_t i) {
+        return base + "[" + std::to_string(i) + "]";
+    }
+
+    const json* need(const json& obj, const std::string& base, const std::string& key) {
+        auto it = obj.find(key);
+        if (it == obj.end()) {
+            fail(at(base, key), "missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    bool number(const json& v, const std::string& field, float& out) {
+        if (!v.is_number()) return fail(field, "must be a number");
+        double d = v.get<double>();
+        if (!std::isfinite(d)) return fail(field, "must be a finite number");
+        out = float(d);
+        return true;
+    }
+    bool integer(const json& v, const std::string& field, int& out) {
+        if (!v.is_number_integer()) return fail(field, "must be a whole number");
+        out = v.get<int>();
+        return true;
+    }
+    bool string(const json& v, const std::string& field, std::string& out) {
+        if (!v.is_string()) return fail(field, "must be a string");
+        out = v.get<std::string>();
+        return true;
+    }
+    bool floats(const json& v, const std::string& field, float* out, size_t lo, size_t hi) {
+        if (!v.is_array() || v.size() < lo || v.size() > hi)
+            return fail(field, lo == hi ? "must be a list of " + std::to_string(lo) + " numbers"
+                                        : "must be a list of " + std::to_string(lo) + " to " +
+                                              std::to_string(hi) + " numbers");
+        for (size_t i = 0; i < v.size(); ++i)
+            if (!number(v[i], at(field, i), out[i])) return false;
+        return true;
+    }
+    bool vec3(const json& v, const std::string& field, eng::Vec3& out) {
+        float f[3];
+        if (!floats(v, field, f, 3, 3)) return false;
+        out = {f[0], f[1], f[2]};
+        return true;
+    }
+    bool color(const json& v, const std::string& field, eng::Color& out) {
+        float f[4] = {0, 0, 0, 1};
+        if (!floats(v, field, f, 3, 4)) return false;
+        for (int i = 0; i < 4; ++i)
+            if (f[i] < 0 || f[i] > 1) return fail(at(field, size_t(i)), "must be within 0..1");
+        out = {f[0], f[1], f[2], f[3]};
+        return true;
+    }
+    const json* list(const json& obj, const std::string& base, const std::string& key,
+                     bool required) {
+        auto it = obj.find(key);
+        if (it == obj.end()) {
+            if (required) fail(at(base, key), "missing");
+            return nullptr;
+        }
+        if (!it->is_array()) {
+            fail(at(base, key), "must be a list");
+            return nullptr;
+        }
+        if (it->empty()) {
+            fail(at(base, key), "must not be empty");
+            return nullptr;
+        }
+        return &*it;
+    }
+    bool object(const json& v, const std::string& field) {
+        return v.is_object() || fail(field, "must be an object");
+    }
+
+    bool placement(const json& v, const std::string& field, Placement& out) {
+        if (!object(v, field)) return false;
+        const json* pos = need(v, field, "position");
+        if (!pos || !vec3(*pos, at(field, "position"), out.position)) return false;
+        if (auto it = v.find("yaw"); it != v.end() && !number(*it, at(field, "yaw"), out.yaw))
+            return false;
+        return true;
+    }
+
+    bool geometry(const json& v, const std::string& field, GeometryDef& g) {
+        if (!object(v, field)) return false;
+        const json* shape = need(v, field, "shape");
+        if (!shape) return false;
+        std::string s;
+        if (!string(*shape, at(field, "shape"), s)) return false;
+        static const std::pair<const char*, eng::Shape> shapes[] = {
+            {"box", eng::Shape::Box},
+            {"sphere", eng::Shape::Sphere},
+            {"capsule", eng::Shape::Capsule},
+            {"cylinder", eng::Shape::Cylinder},
+            {"plane", eng::Shape::Plane}};
+        bool known = false;
+        for (auto& [n, sh] : shapes)
+            if (s == n) g.shape = sh, known = true;
+        if (!known) return fail(at(field, "shape"), "unknown shape '" + s + "'");
+        const json* pos = need(v, field, "position");
+        if (!pos || !vec3(*pos, at(field, "position"), g.position)) return false;
+        if (auto it = v.find("name"); it != v.end() && !string(*it, at(field, "name"), g.name))
+            return false;
+        if (auto it = v.find("size"); it != v.end()) {
+            if (!vec3(*it, at(field, "size"), g.size)) return false;
+            for (int i = 0; i < 3; ++i)
+                if (g.size[i] < 0) return fail(at(at(field, "size"), size_t(i)), "must be >= 0");
+        }
+        if (auto it = v.find("rotation");
+            it != v.end() && !vec3(*it, at(field, "rotation"), g.rotation))
+            return false;
+        if (auto it = v.find("color"); it != v.end() && !color(*it, at(field, "color"), g.color))
+            return false;
+        if (auto it = v.find("layer"); it != v.end() && !string(*it, at(field, "layer"), g.layer))
+            return false;
+        if (auto it = v.find("tag"); it != v.end() && !string(*it, at(field, "tag"), g.tag))
+            return false;
+        if (auto it = v.find("collider"); it != v.end()) {
+            std::string c;
+            if (!string(*it, at(field, "collider"), c)) return false;
+            if (c == "solid")
+                g.collider = GeometryDef::Collider::Solid;
+            else if (c == "trigger")
+                g.collider = GeometryDef::Collider::Trigger;
+            else if (c == "none")
+                g.collider = GeometryDef::Collider::None;
+            else
+                return fail(at(field, "collider"), "must be solid, trigger or none");
+        }
+        if (auto it = v.find("walkable"); it != v.end()) {
+            if (!it->is_boolean()) return fail(at(field, "walkable"), "must be true or false");
+            g.walkable = it->get<bool>();
+        }
+        if (g.name.empty()) g.name = g.tag != "Untagged" ? g.tag : "Block";
+        return true;
+    }
+
+    bool geometry_list(const json& obj, const std::string& base, std::vector<GeometryDef>& out) {
+        auto it = obj.find("geometry");
+        if (it == obj.end()) return true;
+        std::string field = at(base, "geometry");
+        if (!it->is_array()) return fail(field, "must be a list");
+        for (size_t i = 0; i < it->size(); ++i) {
+            GeometryDef g;
+            if (!geometry((*it)[i], at(field, i), g)) return false;
+            out.push_back(g);
+        }
+        return true;
+    }
+
+    // Entries handed to the builders of targets and enemies: objects with a position; every
+    // other field is theirs.
+    bool entries(const json& list, const std::string& field, std::vector<json>& out) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string f = at(field, i);
+            const json& e = list[i];
+            if (!object(e, f)) return false;
+            const json* pos = need(e, f, "position");
+            eng::Vec3 p;
+            if (!pos || !vec3(*pos, at(f, "position"), p)) return false;
+            out.push_back(e);
+        }
+        return true;
+    }
+
+    bool level(const json& v, const std::string& field, LevelDef& l) {
+        if (!object(v, field)) return false;
+        const json* n = need(v, field, "level");
+        if (!n || !integer(*n, at(field, "level"), l.level)) return false;
+        if (l.level < 1 || l.level > StaticVariables::mi_TotalLevels)
+            return fail(at(field, "level"),
+                        "must be within 1.." + std::to_string(StaticVariables::mi_TotalLevels));
+        const json* t = need(v, field, "time");
+        if (!t || !number(*t, at(field, "time"), l.time)) return false;
+        if (l.time <= 0) return fail(at(field, "time"), "must be above 0 seconds");
+        const json* r = need(v, field, "reward");
+        float rw[2];
+        if (!r || !floats(*r, at(field, "reward"), rw, 2, 2)) return false;
+        l.reward = {rw[0], rw[1]};
+        const json* s = need(v, field, "start");
+        if (!s || !placement(*s, at(field, "start"), l.start)) return false;
+        if (!geometry_list(v, field, l.geometry)) return false;
+
+        if (const json* tw = list(v, field, "target_waves", false)) {
+            std::string base = at(field, "target_waves");
+            for (size_t i = 0; i < tw->size(); ++i) {
+                std::string f = at(base, i);
+                const json& w = (*tw)[i];
+                if (!object(w, f)) return false;
+                TargetWaveDef def;
+                const json* targets = list(w, f, "targets", true);
+                if (!targets || !entries(*targets, at(f, "targets"), def.targets)) return false;
+                if (auto it = w.find("player_pos"); it != w.end()) {
+                    Placement p;
+                    if (!placement(*it, at(f, "player_pos"), p)) return false;
+                    def.player_pos = p;
+                }
+                l.target_waves.push_back(std::move(def));
+            }
+        } else if (failed()) {
+            return false;
+        }
+        if (const json* ew = list(v, field, "enemy_waves", false)) {
+            std::string base = at(field, "enemy_waves");
+            for (size_t i = 0; i < ew->size(); ++i) {
+                std::string f = at(base, i);
+                const json& w = (*ew)[i];
+                if (!object(w, f)) return false;
+                EnemyWaveDef def;
+                def.name = "Wave " + std::to_string(i + 1);
+                if (auto it = w.find("name");
+                    it != w.end() && !string(*it, at(f, "name"), def.name))
+                    return false;
+                const json* enemies = list(w, f, "enemies", true);
+                if (!enemies || !entries(*enemies, at(f, "enemies"), def.enemies)) return false;
+                l.enemy_waves.push_back(std::move(def));
+            }
+        } else if (failed()) {
+            return false;
+        }
+        if (l.target_waves.empty() && l.enemy_waves.empty())
+            return fail(field, "has neither target_waves nor enemy_waves, so it cannot be won");
+        return true;
+    }
+
+    bool file(const json& doc, const std::string& scene, LevelFile& out) {
+        if (!doc.is_object()) return fail("", "must hold an object");
+        if (auto it = doc.find("scene"); it != doc.end()) {
+            if (!string(*it, "scene", out.scene)) return false;
+            if (!scene.empty() && out.scene != scene)
+                return fail("scene", "names '" + out.scene + "', not '" + scene + "'");
+        } else {
+            out.scene = scene;
+        }
+        if (auto it = doc.find("sky"); it != doc.end()) {
+            eng::Color c;
+            if (!color(*it, "sky", c)) return false;
+            out.sky = c;
+        }
+        if (auto it = doc.find("ground"); it != doc.end()) {
+            eng::Color c;
+            if (!color(*it, "ground", c)) return false;
+            out.ground = c;
+        }
+        if (!geometry_list(doc, "", out.geometry)) return false;
+        const json* levels = list(doc, "", "levels", true);
+        if (!levels) return false;
+        std::set<int> seen;
+        for (size_t i = 0; i < levels->size(); ++i) {
+            LevelDef l;
+            std::string f = at("levels", i);
+            if (!level((*levels)[i], f, l)) return false;
+            if (!seen.insert(l.level).second)
+                return fail(at(f, "level"), "level " + std::to_string(l.level) + " appears twice");
+            out.levels.push_back(std::move(l));
+        }
+        const std::vector<int>* played = nullptr;
+        if (scene == "1_Mud_Envi") played = &StaticVariables::_iMudEnviLevels;
+        if (scene == "2_Military_Envi") played = &StaticVariables::_iMilitaryLevels;
+        if (scene == "3_City_Envi") played = &StaticVariables::_iCityLevels;
+        if (played)
+            for (int n : *played)
+                if (!seen.count(n))
+                    return fail("levels", "level " + std::to_string(n) + " is played in " + scene +
+                                              " but has no entry");
+        return true;
+    }
+
+private:
+    std::string path_;
+    LevelFileError error_;
+};
+
+}  // namespace
+
+LevelFileResult parse_level_file(const std::string& text, const std::string& path,
+                                 const std::string& scene) {
+    LevelFileResult res;
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::exception& e) {
+        res.error = LevelFileError{path, "(file)", std::string("is not valid JSON: ") + e.what()};
+        return res;
+    }
+    Reader r(path);
+    LevelFile f;
+    f.path = path;
+    if (!r.file(doc, scene, f)) {
+        res.error = r.error();
+        return res;
+    }
+    res.file = std::move(f);
+    return res;
+}
+
+LevelFileResult load_level_file(const std::string& path, const std::string& scene) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LevelFileResult res;
+        res.error = LevelFileError{path, "(file)", "cannot be read"};
+        return res;
+    }
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    return parse_level_file(buf.str(), path, scene);
+}
+
+}  // namespace game

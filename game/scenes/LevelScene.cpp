@@ -1,0 +1,252 @@
+#include "game/scenes/LevelScene.h"
+
+#include "engine/core/camera.h"
+#include "engine/core/log.h"
+#include "engine/core/mesh.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "game/hud/PlayAreaManager.h"
+#include "game/hud/QualitySettingsInGame.h"
+#include "game/hud/RetryCS.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelDetailsManager.h"
+#include "game/level/LevelInfo.h"
+#include "game/level/LevelManager.h"
+#include "game/level/Level_Info.h"
+#include "game/level/PlayerManager.h"
+#include "game/level/TimerScript.h"
+#include "game/player/TPS_Controls.h"
+#include "game/scenes/LevelSpawners.h"
+
+namespace game {
+
+using nlohmann::json;
+
+namespace {
+
+eng::Vec3 json_vec3(const json& e, const char* key, eng::Vec3 def) {
+    auto it = e.find(key);
+    if (it == e.end() || !it->is_array() || it->size() != 3) return def;
+    for (auto& v : *it)
+        if (!v.is_number()) return def;
+    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+float json_float(const json& e, const char* key, float def) {
+    auto it = e.find(key);
+    return it != e.end() && it->is_number() ? it->get<float>() : def;
+}
+
+std::string json_string(const json& e, const char* key, const std::string& def) {
+    auto it = e.find(key);
+    return it != e.end() && it->is_string() ? it->get<std::string>() : def;
+}
+
+eng::GameObject* make_point(eng::Scene& s, const std::string& name, const Placement& p,
+                            eng::Transform* parent) {
+    auto* o = s.create(name, parent);
+    o->transform().set_position(p.position);
+    o->transform().set_local_euler_angles({0, p.yaw, 0});
+    return o;
+}
+
+eng::GameObject* make_block(eng::Scene& s, const GeometryDef& g, eng::Transform* parent) {
+    auto* o = s.create(g.name, parent);
+    o->tag = g.tag;
+    o->transform().set_position(g.position);
+    o->transform().set_local_euler_angles(g.rotation);
+    auto* mr = o->add_component<eng::MeshRenderer>();
+    mr->shape = g.shape;
+    mr->size = g.size;
+    mr->color = g.color;
+    return o;
+}
+
+// A body for an entry without a registered builder: it stands where the entry says.
+eng::GameObject* stand_in(eng::Scene& s, const json& e, eng::Transform* parent,
+                          const std::string& type, eng::Shape shape, eng::Vec3 size,
+                          const char* tag, eng::Color color) {
+    auto* o = s.create(json_string(e, "name", type), parent);
+    o->tag = json_string(e, "tag", tag);
+    o->transform().set_position(json_vec3(e, "position", eng::vec3::zero));
+    o->transform().set_local_euler_angles({0, json_float(e, "yaw", 0), 0});
+    auto* mr = o->add_component<eng::MeshRenderer>();
+    mr->shape = shape;
+    mr->size = size;
+    mr->color = color;
+    return o;
+}
+
+eng::GameObject* build_entry(eng::Scene& s, const json& e, eng::Transform* parent, bool enemy) {
+    auto& table = enemy ? LevelSpawners::Enemies : LevelSpawners::Targets;
+    std::string type = json_string(e, "type", enemy ? "soldier" : "vehicle");
+    if (auto it = table.find(type); it != table.end() && it->second)
+        if (auto* o = it->second(s, e, parent)) return o;
+    if (enemy)
+        return stand_in(s, e, parent, type, eng::Shape::Capsule, {0.6f, 1.8f, 0.6f}, "Enemy",
+                        {0.55f, 0.2f, 0.15f, 1});
+    return stand_in(s, e, parent, type, eng::Shape::Box, {2.5f, 2, 5}, "Vehicle",
+                    {0.3f, 0.35f, 0.25f, 1});
+}
+
+eng::Text* make_text(eng::Scene& s, const std::string& name, eng::Transform* parent,
+                     eng::Vec2 anchor, eng::Vec2 pos, const std::string& text) {
+    auto* o = s.create(name, parent);
+    auto* rt = o->add_component<eng::RectTransform>();
+    rt->anchor_min = rt->anchor_max = anchor;
+    rt->size_delta = {360, 60};
+    rt->set_anchored_position(pos);
+    auto* t = o->add_component<eng::Text>();
+    t->text = text;
+    return t;
+}
+
+eng::GameObject* make_page(eng::Scene& s, const std::string& name, eng::Transform* canvas) {
+    auto* o = s.create(name, canvas);
+    o->add_component<eng::RectTransform>()->fill_parent();
+    o->set_active(false);
+    return o;
+}
+
+// Content of one level: its geometry, target waves and enemy waves, switched off.
+eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform* parent) {
+    auto* root = s.create("Level_" + std::to_string(def.level), parent);
+    root->set_active(false);
+    for (auto& g : def.geometry) make_block(s, g, &root->transform());
+
+    if (!def.target_waves.empty()) {
+        auto* info = root->add_component<LevelInfo>();
+        for (size_t i = 0; i < def.target_waves.size(); ++i) {
+            auto& w = def.target_waves[i];
+            LevelInfo::Waves wave;
+            wave.mg_WaveObj = s.create("TargetWave_" + std::to_string(i + 1), &root->transform());
+            wave.mg_WaveObj->set_active(false);
+            wave.mg_EnemyObj = s.create("Targets", &wave.mg_WaveObj->transform());
+            for (auto& e : w.targets) build_entry(s, e, &wave.mg_EnemyObj->transform(), false);
+            if (w.player_pos)
+                wave.mt_PlayerPos = make_point(s, "RunPoint_" + std::to_string(i + 1),
+                                               *w.player_pos, &root->transform());
+            info->m_LevelData.m_Waves.push_back(std::move(wave));
+        }
+    }
+    if (!def.enemy_waves.empty()) {
+        auto* tracker = root->add_component<Level_Info>();
+        for (size_t i = 0; i < def.enemy_waves.size(); ++i) {
+            auto& w = def.enemy_waves[i];
+            auto* group = s.create("EnemyWave_" + std::to_string(i + 1), &root->transform());
+            group->set_active(int(i) == tracker->CurrentWave);
+            Level_Info::Waves wave;
+            wave.WaveName = w.name;
+            for (auto& e : w.enemies)
+                if (auto* o = build_entry(s, e, &group->transform(), true))
+                    wave.Enemies.push_back(o);
+            tracker->Total_Waves.push_back(std::move(wave));
+        }
+    }
+    return root;
+}
+
+eng::GameObject* build_player(eng::Scene& s) {
+    eng::GameObject* player = LevelSpawners::Player ? LevelSpawners::Player(s) : nullptr;
+    if (!player) {
+        player = s.create("Player");
+        player->tag = "Player";
+        auto* body = s.create("Body", &player->transform());
+        auto* mr = body->add_component<eng::MeshRenderer>();
+        mr->shape = eng::Shape::Capsule;
+        mr->size = {0.6f, 1.8f, 0.6f};
+        mr->color = {0.25f, 0.4f, 0.25f, 1};
+        body->transform().set_local_position({0, 0.9f, 0});
+        player->add_component<TPS_Controls>();
+    }
+    if (!player->get_component_in_children<PlayerManager>(true))
+        player->add_component<PlayerManager>();
+    return player;
+}
+
+}  // namespace
+
+void build_level_scene(eng::Scene& s, const LevelFile& file) {
+    if (file.sky) s.sky_color = *file.sky;
+    if (file.ground) s.ground_color = *file.ground;
+
+    auto* envi = s.create("Environment");
+    for (auto& g : file.geometry) make_block(s, g, &envi->transform());
+
+    // Managers
+    auto* managers = s.create("GameManager");
+    auto* gm = managers->add_component<GameManager>();
+    auto* lm = managers->add_component<LevelManager>();
+    auto* details = managers->add_component<LevelDetailsManager>();
+    managers->add_component<QualitySettingsInGame>();
+    managers->add_component<RetryCS>();
+    gm->mg_Envi = envi;
+
+    size_t n = size_t(file.highest_level());
+    lm->LevelObjs.resize(n);
+    lm->LevelPositions.resize(n);
+    gm->LevelTime.assign(n, 0.0f);
+    details->LevelReward.assign(n, eng::Vec2{0, 0});
+    auto* levels = s.create("Levels");
+    auto* starts = s.create("StartPoints");
+    for (auto& def : file.levels) {
+        size_t i = size_t(def.level - 1);
+        lm->LevelObjs[i] = build_level(s, def, &levels->transform());
+        lm->LevelPositions[i] = make_point(s, "StartPoint_" + std::to_string(def.level), def.start,
+                                           &starts->transform());
+        gm->LevelTime[i] = def.time;
+        details->LevelReward[i] = def.reward;
+    }
+
+    // Player and camera
+    auto* player = build_player(s);
+    auto* pm = player->get_component_in_children<PlayerManager>(true);
+    bool has_camera = false;
+    for (auto& o : s.objects())
+        if (o && o->get_component<eng::Camera>()) has_camera = true;
+    if (!has_camera) {
+        auto* holder = s.create("CameraHolder");
+        auto* cam = s.create("Main Camera", &holder->transform());
+        cam->tag = "MainCamera";
+        cam->add_component<eng::Camera>();
+        cam->transform().set_local_position({0.6f, 1.9f, -2.6f});
+        if (!pm->CameraHolderP) pm->CameraHolderP = holder;
+    }
+
+    // HUD and the game manager's screens
+    auto* canvas_obj = s.create("ControlCanvas");
+    canvas_obj->add_component<eng::Canvas>();
+    canvas_obj->add_component<eng::RectTransform>();
+    auto* hud = canvas_obj->add_component<PlayAreaManager>();
+    auto* timer = canvas_obj->add_component<TimerScript>();
+    eng::Transform* ct = &canvas_obj->transform();
+    timer->Text_Time = make_text(s, "Text_Time", ct, {0.5f, 1}, {0, -50}, "00:00");
+    hud->Text_Totaltargets = make_text(s, "Text_Totaltargets", ct, {1, 1}, {-200, -50}, "");
+    gm->Text_Grenade = make_text(s, "Text_Grenade", ct, {1, 0}, {-300, 200}, "");
+    gm->Text_FireBottle = make_text(s, "Text_FireBottle", ct, {1, 0}, {-200, 200}, "");
+
+    gm->Pause_Obj = make_page(s, "Pause", ct);
+    gm->LevelComplete_Obj = make_page(s, "LevelComplete", ct);
+    gm->LevelFail_Obj = make_page(s, "LevelFail", ct);
+    auto* reason =
+        make_text(s, "Text_LF", &gm->LevelFail_Obj->transform(), {0.5f, 0.5f}, {0, 200}, "");
+    timer->Text_LF = reason;
+    pm->Text_LF = reason;
+
+    if (LevelSpawners::AfterBuild) LevelSpawners::AfterBuild(s);
+}
+
+void build_level_scene_from_file(eng::Scene& s) {
+    std::string path = level_file_path(s.name());
+    auto res = load_level_file(path, s.name());
+    if (!res) {
+        eng::Log::error("level file rejected: " + res.error.text());
+        auto* cam = s.create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->add_component<eng::Camera>();
+        return;
+    }
+    build_level_scene(s, *res.file);
+}
+
+}  // namespace game

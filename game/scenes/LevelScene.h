@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "engine/core/scene.h"
+#include "game/scenes/LevelFile.h"
+
+namespace game {
+
+// Builds a level scene from its checked file: static geometry, every level's content (switched
+// off until the level manager picks one), start points, managers, player, camera and HUD.
+void build_level_scene(eng::Scene& scene, const LevelFile& file);
+// Reads content/levels/<scene name>.json and builds it. A bad file is logged with its path and
+// field, and the scene gets only a camera.
+void build_level_scene_from_file(eng::Scene& scene);
+
+}  // namespace game

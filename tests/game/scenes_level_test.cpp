@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/app/harness.h"
+#include "engine/core/camera.h"
+#include "engine/core/scenes.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelInfo.h"
+#include "game/level/LevelManager.h"
+#include "game/level/Level_Info.h"
+#include "game/level/PlayerManager.h"
+#include "game/level/TimerScript.h"
+#include "game/scenes/LevelFile.h"
+#include "game/scenes/LevelSpawners.h"
+#include "game/scenes/SceneRegistry.h"
+#include "game/state/StaticVariables.h"
+
+using namespace game;
+using nlohmann::json;
+
+namespace {
+
+struct LevelScenes : ::testing::Test {
+    eng::test::Harness h;
+    void SetUp() override {
+        StaticVariables::ResetRunOnly();
+        register_scenes(eng::Scenes::manager());
+    }
+    void TearDown() override {
+        LevelSpawners::Enemies.clear();
+        LevelSpawners::Targets.clear();
+    }
+    void play(const std::string& scene, int level) {
+        StaticVariables::set_mi_CurrentLevel(level);
+        ASSERT_TRUE(eng::Scenes::load(scene));
+        h.step(2);
+        ASSERT_EQ(eng::Scenes::active_name(), scene);
+    }
+};
+
+TEST_F(LevelScenes, EveryShippedLevelSetsUpItsContentStartAndTime) {
+    const std::pair<const char*, const std::vector<int>*> scenes[] = {
+        {"1_Mud_Envi", &StaticVariables::_iMudEnviLevels},
+        {"2_Military_Envi", &StaticVariables::_iMilitaryLevels},
+        {"3_City_Envi", &StaticVariables::_iCityLevels}};
+    for (auto& [scene, levels] : scenes) {
+        auto file = load_level_file(level_file_path(scene), scene);
+        ASSERT_TRUE(file) << file.error.text();
+        for (int level : *levels) {
+            SCOPED_TRACE(std::string(scene) + " level " + std::to_string(level));
+            play(scene, level);
+            auto lm = LevelManager::myScript;
+            auto gm = GameManager::myScript;
+            ASSERT_TRUE(lm && gm);
+            EXPECT_EQ(lm->SelectedLevel, level);
+            for (size_t i = 0; i < lm->LevelObjs.size(); ++i) {
+                if (lm->LevelObjs[i]) {
+                    EXPECT_EQ(lm->LevelObjs[i]->active_self(), int(i) == level - 1);
+                }
+            }
+            const LevelDef* def = file.file->find(level);
+            ASSERT_NE(def, nullptr);
+            auto timer = TimerScript::myScript;
+            EXPECT_NEAR(timer->TimerTimeInSec, def->time, 0.1f);
+            EXPECT_EQ(timer->Text_Time->text.size(), 5u);
+            auto pm = PlayerManager::myScript;
+            eng::Vec3 at = pm->transform().position();
+            EXPECT_NEAR(eng::distance(at, def->start.position), 0, 1e-3f);
+            EXPECT_EQ(bool(gm->scr_LevelInfo), !def->target_waves.empty());
+            if (!def->enemy_waves.empty()) {
+                ASSERT_TRUE(Level_Info::myScript);
+                EXPECT_EQ(Level_Info::myScript->Enemies_in_Wave.size(),
+                          def->enemy_waves[0].enemies.size());
+            }
+            EXPECT_NE(eng::Camera::main(), nullptr);
+            EXPECT_EQ(gm->CurrentGameState, GameStates::At_InGame);
+        }
+    }
+}
+
+TEST_F(LevelScenes, EnemyEntriesReachTheirRegisteredBuilderWhole) {
+    std::vector<json> seen;
+    LevelSpawners::Enemies["soldier"] = [&](eng::Scene& s, const json& e, eng::Transform* parent) {
+        seen.push_back(e);
+        auto* o = s.create("Soldier", parent);
+        o->tag = "Enemy";
+        return o;
+    };
+    play("1_Mud_Envi", 1);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen[0].contains("route"));
+    EXPECT_TRUE(seen[0].contains("state"));
+}
+
+TEST_F(LevelScenes, ALevelOutsideTheSceneSwitchesNothingOn) {
+    play("1_Mud_Envi", 2);  // level 2 is played in another scene
+    auto lm = LevelManager::myScript;
+    for (auto& obj : lm->LevelObjs) {
+        if (obj) {
+            EXPECT_FALSE(obj->active_self());
+        }
+    }
+    h.step(5);
+    EXPECT_EQ(GameManager::myScript->CurrentGameState, GameStates::At_InGame);
+}
+
+// A sound file for the military scene with one change.
+json sound_file() {
+    json level = {{"level", 2},
+                  {"time", 120},
+                  {"reward", {10, 1000}},
+                  {"start", {{"position", {0, 0, 0}}, {"yaw", 90}}},
+                  {"enemy_waves", {{{"enemies", {{{"position", {1, 0, 5}}}}}}}}};
+    json levels = json::array();
+    for (int n : StaticVariables::_iMilitaryLevels) {
+        level["level"] = n;
+        levels.push_back(level);
+    }
+    return {{"scene", "2_Military_Envi"},
+            {"geometry", {{{"shape", "box"}, {"position", {0, 0, 0}}, {"tag", "Barrier"}}}},
+            {"levels", levels}};
+}
+
+TEST(LevelFileCheck, ABadFileNamesItsField) {
+    StaticVariables::ResetRunOnly();
+    struct Case {
+        const char* name;
+        std::function<void(json&)> change;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"missing start", [](json& d) { d["levels"][1].erase("start"); }, "levels[1].start"},
+        {"start without position", [](json& d) { d["levels"][0]["start"].erase("position"); },
+         "levels[0].start.position"},
+        {"short position",
+         [](json& d) {
+             d["levels"][0]["start"]["position"] = {1, 2};
+         },
+         "levels[0].start.position"},
+        {"time as text", [](json& d) { d["levels"][2]["time"] = "90"; }, "levels[2].time"},
+        {"no time left", [](json& d) { d["levels"][2]["time"] = 0; }, "levels[2].time"},
+        {"one-value reward", [](json& d) { d["levels"][0]["reward"] = {5}; }, "levels[0].reward"},
+        {"empty wave", [](json& d) { d["levels"][0]["enemy_waves"][0]["enemies"] = json::array(); },
+         "levels[0].enemy_waves[0].enemies"},
+        {"empty wave list", [](json& d) { d["levels"][0]["target_waves"] = json::array(); },
+         "levels[0].target_waves"},
+        {"target without position",
+         [](json& d) {
+             d["levels"][0]["target_waves"] = {{{"targets", {{{"type", "Panzer"}}}}}};
+         },
+         "levels[0].target_waves[0].targets[0].position"},
+        {"nothing to win", [](json& d) { d["levels"][0].erase("enemy_waves"); }, "levels[0]"},
+        {"level of the scene missing", [](json& d) { d["levels"].erase(3); }, "levels"},
+        {"level twice", [](json& d) { d["levels"][1]["level"] = 2; }, "levels[1].level"},
+        {"level out of range", [](json& d) { d["levels"][0]["level"] = 16; }, "levels[0].level"},
+        {"no levels", [](json& d) { d["levels"] = json::array(); }, "levels"},
+        {"unknown shape", [](json& d) { d["geometry"][0]["shape"] = "cone"; }, "geometry[0].shape"},
+        {"colour above 1",
+         [](json& d) {
+             d["geometry"][0]["color"] = {2, 0, 0};
+         },
+         "geometry[0].color[0]"},
+        {"other scene", [](json& d) { d["scene"] = "3_City_Envi"; }, "scene"},
+    };
+    ASSERT_TRUE(parse_level_file(sound_file().dump(), "m.json", "2_Military_Envi"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        json doc = sound_file();
+        c.change(doc);
+        auto res = parse_level_file(doc.dump(), "m.json", "2_Military_Envi");
+        ASSERT_FALSE(res);
+        EXPECT_EQ(res.error.field, c.field) << res.error.text();
+        EXPECT_EQ(res.error.path, "m.json");
+    }
+    auto broken = parse_level_file("{\"levels\": [", "b.json", "2_Military_Envi");
+    ASSERT_FALSE(broken);
+    EXPECT_NE(broken.error.text().find("b.json"), std::string::npos);
+    EXPECT_FALSE(load_level_file("/nonexistent/x.json", "2_Military_Envi"));
+}
+
+TEST_F(LevelScenes, ARejectedFileIsReportedAndItsSceneStillLoads) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("sp-levels-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "levels");
+    json doc = sound_file();
+    doc["levels"][0].erase("start");
+    std::ofstream(dir / "levels" / "2_Military_Envi.json") << doc.dump();
+    ::setenv("SP_CONTENT_DIR", dir.c_str(), 1);
+    std::string err = check_scene_content("2_Military_Envi");
+    std::string missing = check_scene_content("1_Mud_Envi");
+    play("2_Military_Envi", 2);
+    ::unsetenv("SP_CONTENT_DIR");
+    fs::remove_all(dir);
+
+    EXPECT_NE(err.find("2_Military_Envi.json"), std::string::npos) << err;
+    EXPECT_NE(err.find("levels[0].start"), std::string::npos) << err;
+    EXPECT_NE(missing.find("cannot be read"), std::string::npos) << missing;
+    EXPECT_FALSE(LevelManager::myScript);
+    EXPECT_NE(eng::Camera::main(), nullptr);
+    EXPECT_EQ(check_scene_content("0_Menu"), "");
+}
+
+}  // namespace
