@@ -3,9 +3,9 @@
 #include "engine/audio/audio_source.h"
 #include "game/ads/AdManager.h"
 #include "game/level/LevelHooks.h"
-#include "game/services/Sound_Manager.h"
 #include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/services/FirebaseController.h"
+#include "game/services/Sound_Manager.h"
 #include "game/services/SoundsManager.h"
 #include "game/ui/PageAnimHandler.h"
 
