@@ -47,9 +47,14 @@ bool mounted_gun_active() {
     return MountedGun::myScript && MountedGun::myScript->Is_VulcanActive;
 }
 
+// The look pad reports pixels; one unit of the controller's sensitivity is 0.05 of a pixel, so
+// the usual sensitivity 2 turns the camera 0.15 degrees per pixel dragged.
+constexpr float kPadPixelsPerSensitivity = 0.05f;
+
 void set_pad_sensitivity(const eng::Ref<eng::GameObject>& pad, float s) {
     if (!pad) return;
-    if (auto* p = pad->get_component<eng::TouchPad>()) p->sensitivity = s;
+    if (auto* p = pad->get_component<eng::TouchPad>())
+        p->sensitivity = s * kPadPixelsPerSensitivity;
 }
 
 }  // namespace

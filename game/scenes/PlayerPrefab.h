@@ -13,7 +13,7 @@ struct PlayerRig {
     eng::Ref<eng::GameObject> timer_label;    // HUD label for the level timer
     eng::Ref<eng::GameObject> grenade_label;  // HUD labels for the throwable stocks
     eng::Ref<eng::GameObject> fire_bottle_label;
-    eng::Ref<eng::GameObject> move_stick;     // touch controls
+    eng::Ref<eng::GameObject> move_stick;  // touch controls
     eng::Ref<eng::GameObject> look_pad;
     eng::Ref<eng::GameObject> look_pad2;
     eng::Ref<eng::GameObject> fire_control;

@@ -294,6 +294,29 @@ TEST_F(ControlsTest, FirePosesAndFieldOfView) {
     EXPECT_NEAR(cam->field_of_view, 30, 0.01f);
 }
 
+TEST_F(ControlsTest, ScopeInAndOut) {
+    GameObject* lookPad = h.create("LookPad");
+    auto* look = lookPad->add_component<TouchPad>();
+    pc->SwipeJoyStick = lookPad;
+    hud->SniperScope = h.create("Scope");
+    hud->JoyStick_Fire = h.create("Fire");
+    hud->JoyStick_Movement = &stick->game_object();
+    hud->Btn_Grenade = h.create("Grenade");
+    pc->SniperCall_In();
+    EXPECT_FLOAT_EQ(cam->field_of_view, 5);
+    EXPECT_FLOAT_EQ(look->sensitivity, 0.5f * 0.05f);
+    EXPECT_TRUE(hud->SniperScope->active_self());
+    EXPECT_FALSE(hud->JoyStick_Movement->active_self());
+    EXPECT_FALSE(hud->Btn_Grenade->active_self());
+    pc->SniperCall_Out();
+    EXPECT_FLOAT_EQ(cam->field_of_view, 60);
+    EXPECT_FLOAT_EQ(look->sensitivity, 2.0f * 0.05f);
+    EXPECT_FALSE(hud->SniperScope->active_self());
+    EXPECT_FALSE(hud->JoyStick_Fire->active_self());
+    EXPECT_FALSE(hud->JoyStick_Movement->active_self());  // stays hidden
+    EXPECT_TRUE(hud->Btn_Grenade->active_self());
+}
+
 TEST_F(ControlsTest, ThrowHitAndDeath) {
     auto* grenades = h.create("Grenades")->add_component<FakeGrenades>();
     pc->GrenadeCall_In(1);
