@@ -4,8 +4,8 @@
 #include "engine/input/input.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/player/TPS_Controls.h"
+#include "game/services/FirebaseController.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -59,9 +59,10 @@ void LevelInfo::Check_LevelTargets() {
         if (gm && gm->CurrentGameState == GameStates::At_LF) return;
         eng::Log::info("---- Level Tareget Done :::: LC");
         if (gm) gm->CurrentGameState = GameStates::At_LC;
-        if (LevelHooks::LogEvent)
-            LevelHooks::LogEvent(
-                eng::str("Lvl_", StaticVariables::mi_CurrentLevel(), "_Reached_FinishPoint"));
+        if (auto fc = FirebaseController::Instance)
+            fc->LogFirebaseEvent(
+                eng::str("Lvl_", StaticVariables::mi_CurrentLevel(), "_Reached_FinishPoint"), "",
+                "");
         invoke("Call_LC", 2.0f, [] {
             if (auto hud = PlayAreaManager::myScript) hud->Call_LC();
         });
