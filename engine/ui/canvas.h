@@ -42,12 +42,16 @@ public:
     Canvas* canvas() const;
     float scale_factor() const;
 
-private:
+    // Layout handed from a parent to its children, for passes over a whole tree.
     struct Frame {
-        Rect rect;                       // in screen pixels, before this element's own scale
-        Vec2 origin{0, 0}, scale{1, 1};  // screen = origin + scale * unscaled
+        Rect rect;                       // screen pixels, before this element's own scale
+        Vec2 origin{0, 0}, scale{1, 1};  // parent space to screen: origin + scale * p
+        float canvas_scale = 1;          // screen pixels per canvas unit
     };
-    Frame frame() const;
+    Frame frame() const;  // from the parent chain
+    // One step down: this element's frame inside its parent's (null: directly on the screen).
+    Frame frame_under(const Frame* parent_frame, const RectTransform* parent) const;
+    Rect world_rect(const Frame& f) const;
 };
 
 }  // namespace eng

@@ -40,25 +40,34 @@ float RectTransform::scale_factor() const {
 }
 
 RectTransform::Frame RectTransform::frame() const {
-    Frame f;
-    float sf = scale_factor();
-    Rect parent_rect{0, 0, float(Screen::width()), float(Screen::height())};
-    if (get_component<Canvas>()) {
-        f.rect = parent_rect;  // a canvas covers the screen and is not scaled
-        return f;
-    }
     Transform* pt = transform().parent();
     RectTransform* prt = pt ? pt->game_object().get_component<RectTransform>() : nullptr;
-    if (prt) {
-        Frame pf = prt->frame();
-        parent_rect = pf.rect;
-        // The parent's own scale about its pivot applies to this element too.
-        Vec3 ls = pt->local_scale();
-        Vec2 k{ls.x, ls.y};
-        Vec2 piv = pf.rect.min() + pf.rect.size() * prt->pivot;
-        f.origin = pf.origin + pf.scale * piv * (Vec2{1, 1} - k);
-        f.scale = pf.scale * k;
+    if (!prt) return frame_under(nullptr, nullptr);
+    Frame pf = prt->frame();
+    return frame_under(&pf, prt);
+}
+
+RectTransform::Frame RectTransform::frame_under(const Frame* pf, const RectTransform* prt) const {
+    Frame f;
+    Rect parent_rect{0, 0, float(Screen::width()), float(Screen::height())};
+    if (get_component<Canvas>() && (!prt || !prt->canvas())) {
+        f.rect = parent_rect;  // a root canvas covers the screen and is not scaled
+        f.canvas_scale = get_component<Canvas>()->scale_factor();
+        return f;
     }
+    if (pf && prt) {
+        parent_rect = pf->rect;
+        f.canvas_scale = pf->canvas_scale;
+        // The parent's own scale about its pivot applies to this element too.
+        Vec3 ls = prt->get_component<Canvas>() ? Vec3{1, 1, 1} : prt->transform().local_scale();
+        Vec2 k{ls.x, ls.y};
+        Vec2 piv = pf->rect.min() + pf->rect.size() * prt->pivot;
+        f.origin = pf->origin + pf->scale * piv * (Vec2{1, 1} - k);
+        f.scale = pf->scale * k;
+    } else {
+        f.canvas_scale = scale_factor();
+    }
+    float sf = f.canvas_scale;
     Vec2 pmin = parent_rect.min(), psize = parent_rect.size();
     Vec2 amin = pmin + anchor_min * psize;
     Vec2 amax = pmin + anchor_max * psize;
@@ -70,7 +79,8 @@ RectTransform::Frame RectTransform::frame() const {
 }
 
 Vec2 RectTransform::size() const {
-    return frame().rect.size() / scale_factor();
+    Frame f = frame();
+    return f.rect.size() / f.canvas_scale;
 }
 
 Rect RectTransform::rect() const {
@@ -79,9 +89,11 @@ Rect RectTransform::rect() const {
 }
 
 Rect RectTransform::world_rect() const {
-    Frame f = frame();
-    Vec3 ls = transform().local_scale();
-    if (get_component<Canvas>()) ls = Vec3{1, 1, 1};
+    return world_rect(frame());
+}
+
+Rect RectTransform::world_rect(const Frame& f) const {
+    Vec3 ls = get_component<Canvas>() ? Vec3{1, 1, 1} : transform().local_scale();
     Vec2 k{ls.x, ls.y};
     Vec2 piv = f.rect.min() + f.rect.size() * pivot;
     Vec2 origin = f.origin + f.scale * piv * (Vec2{1, 1} - k);
@@ -334,12 +346,21 @@ void ScrollRect::on_drag(const PointerEvent& e) {
 
 namespace {
 
-void collect(GameObject& obj, std::vector<Graphic*>& out) {
+void collect(GameObject& obj, const RectTransform::Frame* pf, const RectTransform* prt,
+             std::vector<ui::DrawItem>& out) {
     if (!obj.active_in_hierarchy()) return;
+    auto* rt = obj.get_component<RectTransform>();
+    RectTransform::Frame f;
+    Rect r;
+    if (rt) {
+        f = rt->frame_under(pf, prt);
+        r = rt->world_rect(f);
+    }
     for (auto& c : obj.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()))
-            if (g->is_active_and_enabled() && !g->is_destroyed()) out.push_back(g);
-    for (Transform* ch : obj.transform().children()) collect(ch->game_object(), out);
+            if (rt && g->is_active_and_enabled() && !g->is_destroyed()) out.push_back({g, r});
+    for (Transform* ch : obj.transform().children())
+        collect(ch->game_object(), rt ? &f : nullptr, rt, out);
 }
 
 bool has_receiver(GameObject& obj, bool drag) {
@@ -477,21 +498,23 @@ void UiSystem::run(Phase phase, float) {
 
 namespace ui {
 
+std::vector<DrawItem> draw_items() {
+    std::vector<DrawItem> out;
+    for (Canvas* c : UiSystem::get().canvases()) collect(c->game_object(), nullptr, nullptr, out);
+    return out;
+}
+
 std::vector<Graphic*> draw_list() {
     std::vector<Graphic*> out;
-    for (Canvas* c : UiSystem::get().canvases()) collect(c->game_object(), out);
+    for (auto& d : draw_items()) out.push_back(d.graphic);
     return out;
 }
 
 std::vector<Graphic*> raycast(Vec2 screen) {
     std::vector<Graphic*> out;
-    auto all = draw_list();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->raycast_target) continue;
-        auto* rt = g->rect_transform();
-        if (rt && rt->world_rect().contains(screen)) out.push_back(g);
-    }
+    auto all = draw_items();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (it->graphic->raycast_target && it->rect.contains(screen)) out.push_back(it->graphic);
     return out;
 }
 

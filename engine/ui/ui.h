@@ -42,7 +42,13 @@ private:
 
 namespace ui {
 
-// Graphics of active canvases in drawing order (back to front).
+// Graphics of active canvases in drawing order (back to front), with their screen rectangles.
+// Only graphics on objects with a RectTransform are listed.
+struct DrawItem {
+    Graphic* graphic = nullptr;
+    Rect rect;
+};
+std::vector<DrawItem> draw_items();
 std::vector<Graphic*> draw_list();
 // Raycast-target graphics under a screen point, front to back.
 std::vector<Graphic*> raycast(Vec2 screen);

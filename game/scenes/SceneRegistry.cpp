@@ -9,7 +9,9 @@
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/services/Sound_Manager.h"
+#include "game/services/ServiceInstaller.h"
 #include "game/services/SoundsManager.h"
+#include "game/ui/DemoPage.h"
 
 namespace game {
 
@@ -35,6 +37,7 @@ void build_start(eng::Scene& s) {
     services->add_component<AdManager>();
     services->add_component<Sound_Manager>();
     services->add_component<SoundsManager>();
+    install_services(*services);
     eng::Scenes::keep_across_loads(services);
 }
 
@@ -82,6 +85,8 @@ void register_scenes(eng::SceneManager& scenes) {
     scenes.register_scene("1_Mud_Envi", 3, build_level_scene_from_file);
     scenes.register_scene("2_Military_Envi", 4, build_level_scene_from_file);
     scenes.register_scene("3_City_Envi", 5, build_level_scene_from_file);
+    // Not part of the game's build order: a showcase of the UI effects (--scene UIDemo).
+    scenes.register_scene("UIDemo", 100, BuildDemoScene);
 }
 
 std::string check_scene_content(const std::string& scene) {

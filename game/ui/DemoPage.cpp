@@ -18,6 +18,32 @@ public:
     }
 };
 
+// Shows the page for a while, hides it, and shows it again.
+class DemoDriver : public eng::Component {
+public:
+    eng::Ref<PageAnimHandler> page;
+    float shown_seconds = 4;
+    float hidden_seconds = 1.5f;
+    void start() override { Show(); }
+
+private:
+    void Show() {
+        if (page) page->Call_TweenIn();
+        invoke("Hide", shown_seconds, [this] { Hide(); });
+    }
+    void Hide() {
+        if (page) page->Call_TweenOut();
+        invoke("Show", hidden_seconds, [this] {
+            // Re-enabling puts every element back in its hidden starting pose.
+            if (page) {
+                page->game_object().set_active(false);
+                page->game_object().set_active(true);
+            }
+            Show();
+        });
+    }
+};
+
 struct Builder {
     eng::Scene& scene;
     eng::GameObject* add(eng::GameObject* parent, const std::string& name, eng::Vec2 pos,
@@ -92,22 +118,27 @@ DemoPage BuildDemoPage(eng::Scene& scene) {
 
     // Row 2: self-running effects.
     eng::GameObject* a = b.add(page, "AlphaScript", {-300, 150}, {220, 90}, {0.4f, 0.8f, 1, 0});
+    b.label(a, "AlphaScript");
     d.alpha = a->add_component<AlphaScript>();
     d.alpha->IsOnStart = true;
     d.alpha->AlphaValue = 1;
     d.alpha->TimeInSec = 1;
     eng::GameObject* af = b.add(page, "AlphaScriptIsFrom", {0, 150}, {220, 90}, {0.4f, 1, 0.6f, 1});
+    b.label(af, "AlphaScriptIsFrom");
     d.alpha_from = af->add_component<AlphaScriptIsFrom>();
     d.alpha_from->IsOnStart = true;
     d.alpha_from->IsFrom = 0;
     d.alpha_from->AlphaValue = 1;
     eng::GameObject* mv = b.add(page, "MoveTweenAnim", {300, 150}, {220, 90}, {1, 0.5f, 0.5f, 1});
+    b.label(mv, "MoveTweenAnim");
     d.move = mv->add_component<MoveTweenAnim>();
     d.move->_moveMode = eMOVE_MODE::Down;
     eng::GameObject* pop = b.add(page, "ScaleTweenAnim", {600, 150}, {220, 90}, {0.8f, 0.5f, 1, 1});
+    b.label(pop, "ScaleTweenAnim");
     d.pop = pop->add_component<ScaleTweenAnim>();
     eng::GameObject* pulse =
         b.add(page, "LoopScaleTweenAnim", {-600, 0}, {220, 90}, {1, 1, 0.5f, 1});
+    b.label(pulse, "LoopScaleTweenAnim");
     d.pulse = pulse->add_component<LoopScaleTweenAnim>();
 
     eng::GameObject* arrows = b.add(page, "ArrowAnimation", {-300, 0}, {300, 60}, {0, 0, 0, 0});
@@ -143,23 +174,33 @@ DemoPage BuildDemoPage(eng::Scene& scene) {
     d.click_animation = ca->add_component<UIButtonClickAnimation>();
 
     eng::GameObject* col = b.add(page, "ColorChange", {-600, -150}, {220, 90}, {1, 1, 1, 1});
+    b.label(col, "ColorChange");
     d.colors = col->add_component<ColorChange>();
     d.colors->Is_Image = true;
     d.colors->TimeToTranslate = 2;
 
     eng::GameObject* spin = b.add(page, "RotateObject", {-300, -150}, {90, 90}, {0.6f, 0.6f, 1, 1});
+    b.label(spin, "Rotate");
     d.spin = spin->add_component<RotateObject>();
     d.spin->RoteationSpeed = 90;
     eng::GameObject* wheel = b.add(page, "Rotateobject", {0, -150}, {90, 90}, {1, 0.6f, 0.6f, 1});
+    b.label(wheel, "Rotate z");
     d.wheel = wheel->add_component<Rotateobject>();
     d.wheel->speed = 90;
     d.wheel->direction = Direction::anticlockwise;
 
     eng::GameObject* shake =
         b.add(page, "ShakeCamera", {300, -150}, {90, 90}, {0.7f, 0.7f, 0.7f, 1});
+    b.label(shake, "Shake");
     d.shake = shake->add_component<ShakeCamera>();
     d.shake->positionShakeRange = {8, 8, 0};  // canvas units, so it shows
     return d;
+}
+
+void BuildDemoScene(eng::Scene& scene) {
+    DemoPage d = BuildDemoPage(scene);
+    eng::GameObject* driver = scene.create("DemoDriver");
+    driver->add_component<DemoDriver>()->page = d.page;
 }
 
 }  // namespace game

@@ -41,4 +41,7 @@ struct DemoPage {
 
 DemoPage BuildDemoPage(eng::Scene& scene);
 
+// A scene showing the demo page: it plays the page in, holds it, plays it out, and repeats.
+void BuildDemoScene(eng::Scene& scene);
+
 }  // namespace game

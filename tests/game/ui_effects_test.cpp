@@ -288,3 +288,21 @@ TEST_F(UiEffects, DemoPageShowsAndHides) {
     EXPECT_EQ(d.scale->transform().local_scale().x, 0.0f);
     EXPECT_FALSE(d.background->get_component<Image>()->enabled());
 }
+
+TEST_F(UiEffects, DemoSceneCyclesItsPage) {
+    h.engine().scenes().register_scene("UIDemo", 100, BuildDemoScene);
+    ASSERT_TRUE(h.engine().scenes().load("UIDemo"));
+    h.step();
+    auto slides = find_objects_of_type<TweenHandler>();
+    ASSERT_FALSE(slides.empty());
+    TweenHandler* slide = nullptr;
+    for (auto* t : slides)
+        if (t->m_EffectType == e_EffectType::Slide) slide = t;
+    ASSERT_NE(slide, nullptr);
+    h.run_for(2);
+    EXPECT_EQ(slide->m_rect->anchored_position(), slide->mv_PosVec);  // shown
+    h.run_for(3);
+    EXPECT_EQ(slide->m_rect->anchored_position().x, -1500.0f);  // hidden
+    h.run_for(3);
+    EXPECT_EQ(slide->m_rect->anchored_position(), slide->mv_PosVec);  // shown again
+}
