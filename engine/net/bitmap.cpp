@@ -57,4 +57,15 @@ bool decode_bitmap(const void* data, size_t size, size_t max_pixels, Bitmap& out
     return true;
 }
 
+std::shared_ptr<const Sprite> Sprite::whole(std::shared_ptr<const Bitmap> b, float px, float py) {
+    if (!b) return nullptr;
+    auto s = std::make_shared<Sprite>();
+    s->width = float(b->width);
+    s->height = float(b->height);
+    s->pivot_x = px;
+    s->pivot_y = py;
+    s->texture = std::move(b);
+    return s;
+}
+
 }  // namespace eng

@@ -398,4 +398,20 @@ bool Http::is_local_url(const std::string& url) {
            (p.scheme == "https" && is_loopback_host(p.host));
 }
 
+std::string Http::resolve(const std::string& base, const std::string& ref) {
+    CURLU* u = curl_url();
+    if (!u) return {};
+    std::string out;
+    if (curl_url_set(u, CURLUPART_URL, base.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curl_url_set(u, CURLUPART_URL, ref.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+        char* full = nullptr;
+        if (curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK && full) {
+            out = full;
+            curl_free(full);
+        }
+    }
+    curl_url_cleanup(u);
+    return out;
+}
+
 }  // namespace eng

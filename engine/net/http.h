@@ -66,6 +66,9 @@ public:
     // Empty when `url` may be fetched, else the reason. Does not look at connectivity.
     static std::string check_url(const std::string& url);
     static bool is_local_url(const std::string& url);  // file:// or this machine
+    // `ref` resolved against the address of the document it came from; absolute addresses come
+    // back unchanged, and "" when either cannot be parsed.
+    static std::string resolve(const std::string& base, const std::string& ref);
     static int pending();
 };
 

@@ -3,6 +3,10 @@
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/hud/PlayAreaManager.h"
@@ -16,7 +20,10 @@
 #include "game/level/PlayerManager.h"
 #include "game/level/TimerScript.h"
 #include "game/player/TPS_Controls.h"
+#include "game/scenes/LevelNavBake.h"
 #include "game/scenes/LevelSpawners.h"
+#include "game/scenes/PlayerPrefab.h"
+#include "game/state/StaticVariables.h"
 
 namespace game {
 
@@ -59,6 +66,45 @@ eng::GameObject* make_block(eng::Scene& s, const GeometryDef& g, eng::Transform*
     mr->shape = g.shape;
     mr->size = g.size;
     mr->color = g.color;
+    int layer = eng::Layers::add(g.layer);
+    if (layer < 0) {
+        eng::Log::warning("no free layer for '" + g.layer + "'; " + g.name + " stays on Default");
+        layer = eng::Layers::kDefault;
+    }
+    o->layer = layer;
+    if (g.collider == GeometryDef::Collider::None) return o;
+    eng::Collider* col = nullptr;
+    switch (g.shape) {
+        case eng::Shape::Sphere: {
+            auto* c = o->add_component<eng::SphereCollider>();
+            c->radius = g.size.x * 0.5f;
+            col = c;
+            break;
+        }
+        case eng::Shape::Capsule: {
+            auto* c = o->add_component<eng::CapsuleCollider>();
+            c->radius = g.size.x * 0.5f;
+            c->height = g.size.y;
+            col = c;
+            break;
+        }
+        case eng::Shape::Plane: {
+            auto* c = o->add_component<eng::BoxCollider>();
+            c->size = {g.size.x, 0.02f, g.size.z};
+            col = c;
+            break;
+        }
+        default: {  // box, and a cylinder by its bounding box
+            auto* c = o->add_component<eng::BoxCollider>();
+            c->size =
+                g.shape == eng::Shape::Cylinder ? eng::Vec3{g.size.x, g.size.y, g.size.x} : g.size;
+            col = c;
+            break;
+        }
+    }
+    col->is_trigger = g.collider == GeometryDef::Collider::Trigger;
+    // Only what the file marks walkable carries paths; walls and cover tops block.
+    if (!g.walkable && !col->is_trigger) o->add_component<eng::NavObstacle>();
     return o;
 }
 
@@ -146,24 +192,6 @@ eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform*
     return root;
 }
 
-eng::GameObject* build_player(eng::Scene& s) {
-    eng::GameObject* player = LevelSpawners::Player ? LevelSpawners::Player(s) : nullptr;
-    if (!player) {
-        player = s.create("Player");
-        player->tag = "Player";
-        auto* body = s.create("Body", &player->transform());
-        auto* mr = body->add_component<eng::MeshRenderer>();
-        mr->shape = eng::Shape::Capsule;
-        mr->size = {0.6f, 1.8f, 0.6f};
-        mr->color = {0.25f, 0.4f, 0.25f, 1};
-        body->transform().set_local_position({0, 0.9f, 0});
-        player->add_component<TPS_Controls>();
-    }
-    if (!player->get_component_in_children<PlayerManager>(true))
-        player->add_component<PlayerManager>();
-    return player;
-}
-
 }  // namespace
 
 void build_level_scene(eng::Scene& s, const LevelFile& file) {
@@ -198,33 +226,41 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
         details->LevelReward[i] = def.reward;
     }
 
-    // Player and camera
-    auto* player = build_player(s);
-    auto* pm = player->get_component_in_children<PlayerManager>(true);
-    bool has_camera = false;
-    for (auto& o : s.objects())
-        if (o && o->get_component<eng::Camera>()) has_camera = true;
-    if (!has_camera) {
-        auto* holder = s.create("CameraHolder");
-        auto* cam = s.create("Main Camera", &holder->transform());
+    // Player, camera rig and HUD canvas; the level manager places the player at its start.
+    Placement at;
+    if (const LevelDef* cur = file.find(StaticVariables::mi_CurrentLevel())) at = cur->start;
+    PlayerRig rig = build_player(s, at.position, at.yaw);
+    auto* pm = rig.player ? rig.player->get_component_in_children<PlayerManager>(true) : nullptr;
+    if (!pm) {
+        eng::Log::error("the player template made no player manager");
+        auto* stand = s.create("Player");
+        stand->tag = "Player";
+        pm = stand->add_component<PlayerManager>();
+    }
+    eng::GameObject* canvas_obj = rig.hud_canvas.get();
+    if (!canvas_obj) {
+        canvas_obj = s.create("ControlCanvas");
+        canvas_obj->add_component<eng::RectTransform>();
+        canvas_obj->add_component<eng::Canvas>();
+        canvas_obj->add_component<PlayAreaManager>();
+    }
+    eng::Transform* ct = &canvas_obj->transform();
+    auto* timer = canvas_obj->add_component<TimerScript>();
+    auto text_of = [](const eng::Ref<eng::GameObject>& o) {
+        return o ? o->get_component<eng::Text>() : nullptr;
+    };
+    timer->Text_Time = text_of(rig.timer_label);
+    if (!timer->Text_Time)
+        timer->Text_Time = make_text(s, "Text_Time", ct, {0.5f, 1}, {0, -85}, "");
+    gm->Text_Grenade = text_of(rig.grenade_label);
+    gm->Text_FireBottle = text_of(rig.fire_bottle_label);
+    if (!eng::Camera::main()) {
+        auto* cam = s.create("Main Camera");
         cam->tag = "MainCamera";
         cam->add_component<eng::Camera>();
-        cam->transform().set_local_position({0.6f, 1.9f, -2.6f});
-        if (!pm->CameraHolderP) pm->CameraHolderP = holder;
     }
 
-    // HUD and the game manager's screens
-    auto* canvas_obj = s.create("ControlCanvas");
-    canvas_obj->add_component<eng::Canvas>();
-    canvas_obj->add_component<eng::RectTransform>();
-    auto* hud = canvas_obj->add_component<PlayAreaManager>();
-    auto* timer = canvas_obj->add_component<TimerScript>();
-    eng::Transform* ct = &canvas_obj->transform();
-    timer->Text_Time = make_text(s, "Text_Time", ct, {0.5f, 1}, {0, -50}, "00:00");
-    hud->Text_Totaltargets = make_text(s, "Text_Totaltargets", ct, {1, 1}, {-200, -50}, "");
-    gm->Text_Grenade = make_text(s, "Text_Grenade", ct, {1, 0}, {-300, 200}, "");
-    gm->Text_FireBottle = make_text(s, "Text_FireBottle", ct, {1, 0}, {-200, 200}, "");
-
+    // The game manager's screens
     gm->Pause_Obj = make_page(s, "Pause", ct);
     gm->LevelComplete_Obj = make_page(s, "LevelComplete", ct);
     gm->LevelFail_Obj = make_page(s, "LevelFail", ct);
@@ -232,6 +268,9 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
         make_text(s, "Text_LF", &gm->LevelFail_Obj->transform(), {0.5f, 0.5f}, {0, 200}, "");
     timer->Text_LF = reason;
     pm->Text_LF = reason;
+
+    // Bakes the navigation mesh once the level manager has switched its level on.
+    managers->add_component<LevelNavBake>();
 
     if (LevelSpawners::AfterBuild) LevelSpawners::AfterBuild(s);
 }

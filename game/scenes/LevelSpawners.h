@@ -22,8 +22,6 @@ public:
 
     static inline std::map<std::string, EntryBuilder> Enemies;  // by "type", default "soldier"
     static inline std::map<std::string, EntryBuilder> Targets;  // by "type", default "vehicle"
-    // The player soldier with its camera holder; null builder: a stand-in player.
-    static inline std::function<eng::GameObject*(eng::Scene& scene)> Player;
     // Runs once a level scene has been built (static geometry, content, player, HUD).
     static inline std::function<void(eng::Scene& scene)> AfterBuild;
 };

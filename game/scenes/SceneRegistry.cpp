@@ -9,6 +9,7 @@
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/services/Sound_Manager.h"
+#include "game/services/ServiceInstaller.h"
 #include "game/services/SoundsManager.h"
 #include "game/ui/DemoPage.h"
 
@@ -36,6 +37,7 @@ void build_start(eng::Scene& s) {
     services->add_component<AdManager>();
     services->add_component<Sound_Manager>();
     services->add_component<SoundsManager>();
+    install_services(*services);
     eng::Scenes::keep_across_loads(services);
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/app/harness.h"
 #include "engine/core/time.h"
+#include "support/temp_path.h"
 
 using eng::Audio;
 using eng::AudioClip;
@@ -143,9 +144,7 @@ TEST_F(AudioTest, WaveFilesLoadOrFailWithAReason) {
 }
 
 TEST_F(AudioTest, ClipsByNameComeFromTheSoundFolderOnce) {
-    std::string dir = ::testing::TempDir() + "sounds_test";
-    std::string mk = "mkdir -p '" + dir + "'";
-    ASSERT_EQ(std::system(mk.c_str()), 0);
+    std::string dir = eng::test::unique_temp_dir();
     std::ofstream(dir + "/Click.wav", std::ios::binary)
         << wav16(1, 1000, std::vector<int16_t>(500, 100));
     Audio::system().sound_dir = dir;
@@ -155,7 +154,8 @@ TEST_F(AudioTest, ClipsByNameComeFromTheSoundFolderOnce) {
     EXPECT_FLOAT_EQ(c->length(), 0.5f);
     EXPECT_EQ(Audio::clip("Click"), c);
     EXPECT_FALSE(Audio::clip("Nope"));
-    EXPECT_FALSE(Audio::clip("../sounds_test/Click"));
+    EXPECT_FALSE(Audio::clip("../" + dir.substr(dir.rfind('/') + 1) +
+                             "/Click"));  // no way out of the folder
     Audio::add_clip(clip("Memory", 1));
     EXPECT_TRUE(Audio::clip("Memory"));
 }

@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/net/http.h"
 #include "support/loopback_server.h"
+#include "support/temp_path.h"
 
 using eng::Http;
 using eng::HttpRequest;
@@ -136,7 +137,7 @@ TEST_F(HttpTest, ImagesDecodeWithinThePixelLimit) {
 }
 
 TEST_F(HttpTest, FileAddressesAndRoutinesAwaitTheResult) {
-    std::string path = ::testing::TempDir() + "http_file_test.txt";
+    std::string path = eng::test::unique_temp_dir() + "/http_file_test.txt";
     std::ofstream(path) << "from disk";
 
     struct Fetcher : eng::Component {

@@ -7,6 +7,10 @@
 #include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/scenes.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelManager.h"
@@ -22,6 +26,11 @@ using namespace game;
 using nlohmann::json;
 
 namespace {
+
+eng::Vec3 position_of(const json& entry) {
+    auto& p = entry["position"];
+    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+}
 
 struct LevelScenes : ::testing::Test {
     eng::test::Harness h;
@@ -76,9 +85,38 @@ TEST_F(LevelScenes, EveryShippedLevelSetsUpItsContentStartAndTime) {
                           def->enemy_waves[0].enemies.size());
             }
             EXPECT_NE(eng::Camera::main(), nullptr);
+            EXPECT_EQ(eng::find_objects_of_type<PlayAreaManager>().size(), 1u);
             EXPECT_EQ(gm->CurrentGameState, GameStates::At_InGame);
+            // The soldier can walk from the start to every wave.
+            ASSERT_NE(eng::Navigation::mesh(), nullptr);
+            std::vector<eng::Vec3> goals;
+            for (auto& w : def->enemy_waves) goals.push_back(position_of(w.enemies[0]));
+            for (auto& w : def->target_waves)
+                goals.push_back(w.player_pos ? w.player_pos->position : position_of(w.targets[0]));
+            for (auto goal : goals) {
+                eng::NavPath path;
+                eng::Navigation::find_path(def->start.position, goal, path);
+                EXPECT_EQ(path.status, eng::NavPathStatus::Complete);
+            }
         }
     }
+}
+
+TEST_F(LevelScenes, GeometryGetsItsLayerTagAndCollider) {
+    play("1_Mud_Envi", 1);
+    auto* wall = eng::find_object("Boundary_1");
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->layer, eng::Layers::name_to_layer("Barrier"));
+    auto* box = wall->get_component<eng::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->is_trigger);
+    EXPECT_EQ(box->size, eng::Vec3(160, 4, 1));
+    auto cover = eng::find_all_with_tag("CrouchPoint");
+    ASSERT_FALSE(cover.empty());
+    auto* trigger = cover[0]->get_component<eng::Collider>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->is_trigger);
+    EXPECT_FALSE(eng::find_all_with_tag("Vault_Front").empty());
 }
 
 TEST_F(LevelScenes, EnemyEntriesReachTheirRegisteredBuilderWhole) {

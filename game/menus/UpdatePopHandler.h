@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/object.h"
+
+namespace game {
+
+// The update offer shown when the configuration names a newer version.
+class UpdatePopHandler : public eng::Component {
+public:
+    static inline eng::Ref<UpdatePopHandler> Instance;
+    eng::Ref<eng::GameObject> PopUp;  // created hidden
+
+    void awake() override;
+    void Open();
+    void Close();
+    void UpdateClick();
+};
+
+}  // namespace game

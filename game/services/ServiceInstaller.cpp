@@ -1,0 +1,25 @@
+#include "game/services/ServiceInstaller.h"
+
+#include "engine/core/scenes.h"
+#include "game/ads/AdManager.h"
+#include "game/config/XMLReader.h"
+#include "game/services/FirebaseController.h"
+
+namespace game {
+
+void install_services(eng::GameObject& services) {
+    auto* ads = services.get_component<AdManager>();
+    if (!ads) ads = services.add_component<AdManager>();
+    auto* reader = services.add_component<XMLReader>();
+    reader->M_Ad_Configs = ads->M_Ad_Configs;
+    services.add_component<FirebaseController>();
+}
+
+eng::GameObject* install_services(eng::Scene& scene) {
+    eng::GameObject* obj = scene.create("AdManager");
+    install_services(*obj);
+    eng::Scenes::keep_across_loads(obj);
+    return obj;
+}
+
+}  // namespace game
