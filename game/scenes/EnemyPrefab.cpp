@@ -13,6 +13,7 @@
 #include "game/enemies/EnemyPatrol.h"
 #include "game/enemies/EnemyShooting.h"
 #include "game/enemies/EnemyStatus.h"
+#include "game/scenes/LevelSpawners.h"
 
 namespace game {
 
@@ -346,6 +347,10 @@ GameObject* spawn_enemy_soldier(Scene& s, const json& e, Transform* parent) {
         patrol->CrouchPoints.push_back(p);
     }
     return root;
+}
+
+void register_enemy_spawners() {
+    LevelSpawners::Enemies["soldier"] = spawn_enemy_soldier;
 }
 
 }  // namespace game

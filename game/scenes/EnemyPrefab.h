@@ -19,4 +19,7 @@ eng::Prefab EnemySoldierPrefab();
 eng::GameObject* spawn_enemy_soldier(eng::Scene& scene, const nlohmann::json& entry,
                                      eng::Transform* parent);
 
+// Makes level files place this template for their "soldier" enemy entries.
+void register_enemy_spawners();
+
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "game/level/PlayerManager.h"
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/EnemyPrefab.h"
+#include "game/scenes/LevelSpawners.h"
 #include "game/state/StaticVariables.h"
 
 // The tests describe soldiers with designated initializers; GCC warns about every member left
