@@ -6,6 +6,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/mesh.h"
 #include "engine/input/touch_controls.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
@@ -221,6 +222,10 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     runPos->transform().set_local_position({0, 0.25f, -1.2f});
 
     auto* anim = player->add_component<eng::Animator>();
+    auto* agent = player->add_component<eng::NavAgent>();
+    agent->speed = 6.0f;
+    agent->radius = 0.35f;
+    agent->height = 1.8f;
     auto* body_rb = player->add_component<eng::Rigidbody>();
     body_rb->is_kinematic = true;
     body_rb->use_gravity = false;
@@ -461,6 +466,7 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     pc->CameraPivot = camPivot;
     pc->PlayerCamera = camObj;
     pc->CameraHolder = holder;
+    pc->m_Agent = agent;
     pc->CharacterAnim = anim;
     pc->Move_JoyStick = moveStick;
     pc->Fire_JoyStick = fire;
@@ -484,7 +490,6 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
             r->lookAngle = startYaw;
             r->Is_StartCam = true;
         }
-        if (auto* p = TPS_Controls::myScript.get()) p->m_AgentEnabled = true;
     };
     return rig;
 }
