@@ -235,7 +235,7 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     GameObject* camPivot = s.create("CameraPivot", &holder->transform());
     camPivot->transform().set_local_position({0, 1.91f, 0.555f});
     GameObject* camOffset = s.create("CameraOffset", &camPivot->transform());
-    camOffset->transform().set_local_position({0.65f, 0.15f, -2.6f});
+    camOffset->transform().set_local_position({0.8f, 0.1f, -3.4f});
     GameObject* camObj = s.create("PlayerCamera", &camOffset->transform());
     camObj->tag = "MainCamera";
     auto* cam = camObj->add_component<eng::Camera>();
