@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 
@@ -88,6 +89,38 @@ void BM_Raycast_Bullet(benchmark::State& state) {
     state.counters["hit_share"] = double(hits) / double(state.iterations() * w.rays.size());
 }
 BENCHMARK(BM_Raycast_Bullet);
+
+// Both kinds in the same iteration, so load from other processes hits them alike.
+void BM_Raycast_Ratio(benchmark::State& state) {
+    World& w = world();
+    btDiscreteDynamicsWorld* bw = Engine::current().subsystem<PhysicsWorld>().native_world();
+    using clock = std::chrono::steady_clock;
+    double engine_ns = 0, bullet_ns = 0;
+    for (auto _ : state) {
+        auto t0 = clock::now();
+        for (auto& [o, d] : w.rays) {
+            RaycastHit hit;
+            benchmark::DoNotOptimize(Physics::raycast(o, d, 100.0f, Layers::kDefaultRaycast, &hit));
+        }
+        auto t1 = clock::now();
+        for (auto& [o, d] : w.rays) {
+            btVector3 a(o.x, o.y, o.z);
+            Vec3 e = o + d * 100.0f;
+            btVector3 b(e.x, e.y, e.z);
+            btCollisionWorld::ClosestRayResultCallback cb(a, b);
+            bw->rayTest(a, b, cb);
+            benchmark::DoNotOptimize(cb.m_hitPointWorld);
+        }
+        auto t2 = clock::now();
+        engine_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        bullet_ns += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    }
+    double n = double(state.iterations()) * double(w.rays.size());
+    state.counters["engine_ns_per_ray"] = engine_ns / n;
+    state.counters["bullet_ns_per_ray"] = bullet_ns / n;
+    state.counters["ratio"] = engine_ns / bullet_ns;
+}
+BENCHMARK(BM_Raycast_Ratio);
 
 void BM_OverlapSphere6(benchmark::State& state) {
     World& w = world();

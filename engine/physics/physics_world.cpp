@@ -458,6 +458,10 @@ struct PhysicsWorld::Impl {
             b.dirty = true;
             return;
         }
+        // A part of the body moved against the body (a turning turret): move its shape along.
+        Transform& root = rb.transform();
+        btTransform inv = to_bt(root.position() + b.com_offset_world(), root.rotation()).inverse();
+        bool moved = false;
         for (ColliderRec* c : b.children) {
             if (c->c->is_trigger) {
                 topology_dirty = true;
@@ -468,6 +472,19 @@ struct PhysicsWorld::Impl {
                 b.dirty = true;
                 return;
             }
+            if (c->child_index < 0) continue;
+            btTransform rel = inv * to_bt(s.pos, s.rot);
+            const btTransform& built = b.compound->getChildTransform(c->child_index);
+            if ((rel.getOrigin() - built.getOrigin()).length() > 1e-3f ||
+                std::abs(rel.getRotation().dot(built.getRotation())) < 1.0f - 1e-6f) {
+                b.compound->updateChildTransform(c->child_index, rel, false);
+                moved = true;
+            }
+        }
+        if (moved) {
+            b.compound->recalculateLocalAabb();
+            world.updateSingleAabb(b.body.get());
+            b.body->activate(true);
         }
         btRigidBody& body = *b.body;
         if (std::max(rb.mass, 1e-4f) != b.mass && !b.kinematic) {
@@ -752,8 +769,24 @@ struct PhysicsWorld::Impl {
 
 // ---------------------------------------------------------------- PhysicsWorld
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
-PhysicsWorld::~PhysicsWorld() = default;
+namespace {
+// The world of the current engine, so the query facade skips the subsystem lookup.
+PhysicsWorld* g_world = nullptr;
+const Engine* g_world_engine = nullptr;
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    if (Engine::has_current()) {
+        g_world = this;
+        g_world_engine = &Engine::current();
+    }
+}
+PhysicsWorld::~PhysicsWorld() {
+    if (g_world == this) {
+        g_world = nullptr;
+        g_world_engine = nullptr;
+    }
+}
 
 void PhysicsWorld::run(Phase phase, float dt) {
     if (phase == Phase::Physics) step(dt);
@@ -1242,7 +1275,12 @@ void Rigidbody::wake_up() {
 
 namespace {
 PhysicsWorld& world() {
-    return Engine::current().subsystem<PhysicsWorld>();
+    Engine& e = Engine::current();
+    if (g_world && g_world_engine == &e) return *g_world;
+    PhysicsWorld& w = e.subsystem<PhysicsWorld>();
+    g_world = &w;
+    g_world_engine = &e;
+    return w;
 }
 }  // namespace
 

@@ -140,7 +140,8 @@ enum MeshKind {
     kSphereHi,
     kSphereLo,
     kCylinder,
-    kTube,
+    kTubeHi,
+    kTubeLo,
     kHemiHi,
     kHemiLo,
     kPlane,
@@ -278,8 +279,9 @@ struct Renderer::Impl {
                 break;
             case Shape::Capsule: {
                 float d = s.x, body = std::max(0.0f, s.y - s.x);
-                if (body > 0) sink(kTube, glm::scale(world, Vec3{d, body, d}));
-                MeshKind hemi = detail(centre, d) ? kHemiHi : kHemiLo;
+                bool fine = detail(centre, d);
+                if (body > 0) sink(fine ? kTubeHi : kTubeLo, glm::scale(world, Vec3{d, body, d}));
+                MeshKind hemi = fine ? kHemiHi : kHemiLo;
                 Mat4 top = glm::translate(world, Vec3{0, body * 0.5f, 0});
                 sink(hemi, glm::scale(top, Vec3{d, d, d}));
                 // The lower end is the upper one turned over (a rotation keeps the winding).
@@ -403,7 +405,9 @@ bool Renderer::init(std::string* error) {
     im->upload_mesh(kSphereHi, render::make_sphere(20, 12));
     im->upload_mesh(kSphereLo, render::make_sphere(10, 6));
     im->upload_mesh(kCylinder, render::make_cylinder(16));
-    im->upload_mesh(kTube, render::make_cylinder(16, false));
+    // Tube and end caps share their slices, so the seams close.
+    im->upload_mesh(kTubeHi, render::make_cylinder(20, false));
+    im->upload_mesh(kTubeLo, render::make_cylinder(10, false));
     im->upload_mesh(kHemiHi, render::make_hemisphere(20, 6));
     im->upload_mesh(kHemiLo, render::make_hemisphere(10, 3));
     im->upload_mesh(kPlane, render::make_plane());

@@ -3,6 +3,8 @@
 #include "engine/audio/audio_source.h"
 #include "game/ads/AdManager.h"
 #include "game/level/LevelHooks.h"
+#include "game/services/FirebaseAnalytics_Orvo.h"
+#include "game/services/FirebaseController.h"
 #include "game/services/Sound_Manager.h"
 #include "game/services/SoundsManager.h"
 #include "game/ui/PageAnimHandler.h"
@@ -45,12 +47,29 @@ void Toast(const std::string& msg) {
 }
 
 void LogEvent(const std::string& name) {
-    if (LevelHooks::LogEvent) LevelHooks::LogEvent(name);
+    if (auto* fc = FirebaseController::Instance.get())
+        fc->LogFirebaseEvent(name, "", "");
+    else if (LevelHooks::LogEvent)
+        LevelHooks::LogEvent(name);
 }
 
-void SetAnalyticsStartFrom(int) {}
-void LevelCompleteAnalytics(int) {}
-void LevelFailAnalytics(int) {}
+void SetAnalyticsStartFrom(int v) {
+    if (FirebaseAnalytics_Orvo::_instance) FirebaseAnalytics_Orvo::_iStartFrom = v;
+}
+
+void LevelCompleteAnalytics(int level) {
+    if (auto* a = FirebaseAnalytics_Orvo::_instance.get()) {
+        FirebaseAnalytics_Orvo::_iStartFrom = 0;
+        a->Call_LCAnalytics(level);
+    }
+}
+
+void LevelFailAnalytics(int level) {
+    if (auto* a = FirebaseAnalytics_Orvo::_instance.get()) {
+        FirebaseAnalytics_Orvo::_iStartFrom = 0;
+        a->Call_LFAnalytics(level);
+    }
+}
 void PageTweenIn(const eng::Ref<eng::GameObject>& page) {
     if (!page) return;
     if (auto* anim = page->get_component<PageAnimHandler>()) anim->Call_TweenIn();

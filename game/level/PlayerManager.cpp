@@ -2,6 +2,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/rigidbody.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelHooks.h"
@@ -16,9 +18,14 @@ namespace game {
 void PlayerManager::awake() {
     myScript = this;
     PlayerHealth = 100.0f;
+    if (auto* agent = get_component<eng::NavAgent>()) agent->set_enabled(false);
 }
 
-void PlayerManager::start() {}
+void PlayerManager::start() {
+    invoke("MakeKinematic", 1.0f, [this] {
+        if (auto* rb = get_component<eng::Rigidbody>()) rb->is_kinematic = true;
+    });
+}
 
 void PlayerManager::PlayerDamage(float DamageValue) {
     auto timer = TimerScript::myScript;
@@ -43,6 +50,7 @@ void PlayerManager::SetPlayerPosition() {
     if (!lm || !lm->CurrentLevelPos) return;
     eng::Transform& start = lm->CurrentLevelPos->transform();
     transform().set_position(start.position());
+    if (auto* agent = get_component<eng::NavAgent>()) agent->set_enabled(true);
     float yaw = start.local_euler_angles().y;
     if (CameraHolderP && LevelHooks::StartCameraRig)
         LevelHooks::StartCameraRig(*CameraHolderP, yaw);

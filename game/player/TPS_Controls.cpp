@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/tween/tween.h"
 #include "game/hud/PlayAreaManager.h"
@@ -46,9 +47,14 @@ bool mounted_gun_active() {
     return MountedGun::myScript && MountedGun::myScript->Is_VulcanActive;
 }
 
+// The look pad reports pixels; one unit of the controller's sensitivity is 0.05 of a pixel, so
+// the usual sensitivity 2 turns the camera 0.15 degrees per pixel dragged.
+constexpr float kPadPixelsPerSensitivity = 0.05f;
+
 void set_pad_sensitivity(const eng::Ref<eng::GameObject>& pad, float s) {
     if (!pad) return;
-    if (auto* p = pad->get_component<eng::TouchPad>()) p->sensitivity = s;
+    if (auto* p = pad->get_component<eng::TouchPad>())
+        p->sensitivity = s * kPadPixelsPerSensitivity;
 }
 
 }  // namespace
@@ -111,7 +117,7 @@ bool TPS_Controls::GetBool(const std::string& n) const {
 }
 
 void TPS_Controls::update() {
-    if (!AgentEnabled()) return;
+    if (!m_Agent || !m_Agent->enabled()) return;
     const float dt = eng::Time::delta();
     if (auto* gm = GameManager::myScript.get()) {
         if (gm->CurrentGameState == GameStates::At_LC ||
@@ -124,7 +130,7 @@ void TPS_Controls::update() {
         AutoRunStep();
         if (PlayAreaManager::myScript) PlayAreaManager::myScript->Call_PlayArea(false);
     }
-    if (mb_CanAutoMove && AgentRemainingDistance() <= 0) Arrive();
+    if (mb_CanAutoMove && m_Agent->remaining_distance() <= 0) Arrive();
 
     // Input is frozen while a vault plays.
     if (GetBool(IsVault) || GetBool(IsVault_Back)) {
@@ -372,27 +378,19 @@ void TPS_Controls::GotoNextWave() {
     mb_CanAutoMove = true;
     if (auto* hud = PlayAreaManager::myScript.get()) set_active(hud->mg_BtnGetup, false);
     if (CharacterAnim) CharacterAnim->set_trigger("RunTrigger");
-    if (_tCurrentPos) AgentSetDestination(_tCurrentPos->transform().position());
-}
-
-float TPS_Controls::AgentRemainingDistance() const {
-    if (!agentHasPath_ || !Character) return 0;
-    eng::Vec3 d = agentDestination_ - Character->transform().position();
-    d.y = 0;
-    return glm::length(d);
-}
-
-void TPS_Controls::AgentSetDestination(const eng::Vec3& p) {
-    agentDestination_ = p;
-    agentHasPath_ = true;
+    if (m_Agent && _tCurrentPos) {
+        const eng::Vec3 goal = _tCurrentPos->transform().position();
+        // A target off the navigation mesh would leave the run (and the hidden controls)
+        // waiting forever: put the soldier there and let the next frame arrive.
+        if (!m_Agent->set_destination(goal)) {
+            eng::Log::warning("---- Run target not reachable, placing the player there");
+            m_Agent->reset_path();
+            if (Character) Character->transform().set_position(goal);
+        }
+    }
 }
 
 void TPS_Controls::AutoRunStep() {
-    if (Character && agentHasPath_) {
-        eng::Transform& t = Character->transform();
-        eng::Vec3 goal{agentDestination_.x, t.position().y, agentDestination_.z};
-        t.set_position(eng::move_towards(t.position(), goal, AgentSpeed * eng::Time::delta()));
-    }
     if (auto* sniper = SniperManager::myScript.get()) {
         sniper->SniperDeactivate();
         SniperCall_Out();

@@ -9,6 +9,7 @@
 namespace eng {
 class Animator;
 class Camera;
+class NavAgent;
 }  // namespace eng
 
 namespace game {
@@ -21,10 +22,7 @@ public:
 
     ControlsType Controls = ControlsType::PC;
     PlayerStates PlayerState = PlayerStates::Idle;
-    // Stand-in for the navigation agent until the engine has one: enabled when the player is
-    // placed; the automatic run goes straight to its target at AgentSpeed.
-    bool m_AgentEnabled = false;
-    float AgentSpeed = 6.0f;
+    eng::Ref<eng::NavAgent> m_Agent;
     eng::Ref<eng::GameObject> Character;
     eng::Ref<eng::GameObject> CharCollider;
     eng::Ref<eng::GameObject> SpineBone;
@@ -111,11 +109,7 @@ private:
     void WalkBackward(float x, float y);
     void RunForward(float x, float y);
     void AutoRunStep();
-    bool AgentEnabled() const { return m_AgentEnabled; }
-    float AgentRemainingDistance() const;
-    void AgentSetDestination(const eng::Vec3& p);
-    eng::Vec3 agentDestination_{0, 0, 0};
-    bool agentHasPath_ = false;
+
     void Arrive();
     void EndVault();
     void GrenadeEndStanding();

@@ -205,3 +205,27 @@ TEST_F(UiTest, ToggleAndPointerEventsListeners) {
     h.step();
     EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
 }
+
+TEST_F(UiTest, ScrollbarFollowsPointerInSteps) {
+    GameObject* canvas = make_canvas("Canvas");
+    GameObject* s = element(canvas, "Scrollbar", {0, 0}, {40, 400});  // y 340..740
+    auto* bar = s->add_component<Scrollbar>();
+    bar->direction = SlideDirection::BottomToTop;
+    bar->set_size(0.5f);
+    auto* handle = h.create("Handle", &s->transform())->add_component<RectTransform>();
+    bar->handle_rect = handle;
+    bar->number_of_steps = 5;
+    std::vector<float> seen;
+    bar->on_value_changed.add_listener([&](float v) { seen.push_back(v); });
+    // The handle's centre follows the pointer over the free half of the track.
+    Input::inject_pointer_down(0, {960, 340 + 100 + 200 * 0.6f});
+    h.step();
+    EXPECT_FLOAT_EQ(bar->value(), 0.5f);  // 0.6 snapped to quarters
+    EXPECT_FLOAT_EQ(handle->anchor_min.y, 0.25f);
+    EXPECT_FLOAT_EQ(handle->anchor_max.y, 0.75f);
+    Input::inject_pointer_move(0, {960, 2000});
+    Input::inject_pointer_up(0, {960, 2000});
+    h.step();
+    EXPECT_FLOAT_EQ(bar->value(), 1.0f);
+    EXPECT_EQ(seen, (std::vector<float>{0.5f, 1.0f}));
+}

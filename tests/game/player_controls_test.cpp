@@ -6,6 +6,8 @@
 #include "engine/core/mesh.h"
 #include "engine/core/time.h"
 #include "engine/input/touch_controls.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/hud/PlayAreaManager.h"
@@ -82,7 +84,7 @@ struct ControlsTest : ::testing::Test {
         pc->Guns = {g};
         pc->SelectedGunType = 1;
         pc->PlayerMesh = {&mesh->game_object()};
-        pc->m_AgentEnabled = true;
+        pc->m_Agent = player->add_component<NavAgent>();
         h.step();
         pc->Controls = ControlsType::Mobile;
     }
@@ -227,6 +229,10 @@ TEST_F(ControlsTest, MountedGunIsTakenOncePerLevel) {
 }
 
 TEST_F(ControlsTest, AutomaticRunToTheNextWave) {
+    GameObject* ground = h.create("Ground");
+    ground->transform().set_position({0, -0.5f, 0});
+    ground->add_component<BoxCollider>()->size = {20, 1, 20};
+    ASSERT_TRUE(Navigation::bake(h.scene()));
     GameObject* goal = h.create("Goal");
     goal->transform().set_position({0, 0, 6});
     goal->transform().set_euler_angles({0, 90, 0});
@@ -253,6 +259,18 @@ TEST_F(ControlsTest, AutomaticRunToTheNextWave) {
     EXPECT_NEAR(player->transform().euler_angles().y, 90, 1e-3f);
 }
 
+TEST_F(ControlsTest, UnreachableRunTargetStillEndsTheRun) {
+    GameObject* goal = h.create("Goal");
+    goal->transform().set_position({3, 0, 3});
+    pc->_tCurrentPos = goal;
+    pc->GotoNextWave();  // no navigation mesh here
+    h.step(2);
+    EXPECT_FALSE(pc->mb_CanAutoMove);
+    EXPECT_TRUE(hud->mg_PlayArea->active_self());
+    EXPECT_NEAR(glm::distance(player->transform().position(), goal->transform().position()), 0,
+                1e-3f);
+}
+
 TEST_F(ControlsTest, FirePosesAndFieldOfView) {
     pc->PlayerFireCall_In();
     EXPECT_EQ(pc->PlayerState, PlayerStates::Firing);
@@ -274,6 +292,29 @@ TEST_F(ControlsTest, FirePosesAndFieldOfView) {
     h.run_for(0.8f);
     EXPECT_NEAR(anim->get_float(pc->Value_AimInput_H), 45, 0.01f);
     EXPECT_NEAR(cam->field_of_view, 30, 0.01f);
+}
+
+TEST_F(ControlsTest, ScopeInAndOut) {
+    GameObject* lookPad = h.create("LookPad");
+    auto* look = lookPad->add_component<TouchPad>();
+    pc->SwipeJoyStick = lookPad;
+    hud->SniperScope = h.create("Scope");
+    hud->JoyStick_Fire = h.create("Fire");
+    hud->JoyStick_Movement = &stick->game_object();
+    hud->Btn_Grenade = h.create("Grenade");
+    pc->SniperCall_In();
+    EXPECT_FLOAT_EQ(cam->field_of_view, 5);
+    EXPECT_FLOAT_EQ(look->sensitivity, 0.5f * 0.05f);
+    EXPECT_TRUE(hud->SniperScope->active_self());
+    EXPECT_FALSE(hud->JoyStick_Movement->active_self());
+    EXPECT_FALSE(hud->Btn_Grenade->active_self());
+    pc->SniperCall_Out();
+    EXPECT_FLOAT_EQ(cam->field_of_view, 60);
+    EXPECT_FLOAT_EQ(look->sensitivity, 2.0f * 0.05f);
+    EXPECT_FALSE(hud->SniperScope->active_self());
+    EXPECT_FALSE(hud->JoyStick_Fire->active_self());
+    EXPECT_FALSE(hud->JoyStick_Movement->active_self());  // stays hidden
+    EXPECT_TRUE(hud->Btn_Grenade->active_self());
 }
 
 TEST_F(ControlsTest, ThrowHitAndDeath) {

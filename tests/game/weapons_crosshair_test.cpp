@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/harness.h"
+#include "engine/core/camera.h"
+#include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "game/weapons/CamTouchInput.h"
 #include "game/weapons/Crosshair.h"
 #include "game/weapons/CrosshairManager.h"
 #include "game/weapons/SniperManager.h"
@@ -121,6 +124,26 @@ TEST(SniperManager, FiresOnlyAReadyRifle) {
     relay->Is_SniperFire = false;
     relay->SniperDeactivate();
     EXPECT_TRUE(relay->Is_SniperFire);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CamTouchInput, DragAcrossTheScreenIsHalfATurn) {
+    test::Harness h;
+    auto* t = h.create("Touch")->add_component<CamTouchInput>();
+    const float w = float(Screen::width()), hh = float(Screen::height());
+    Input::inject_pointer_down(4, {100, 100});
+    h.step();
+    EXPECT_EQ(t->FingerId, 4.0f);
+    EXPECT_EQ(t->TouchCountNo, -1);  // not over the HUD
+    Input::inject_pointer_move(4, {100 + w / 2, 100 + hh / 2});
+    h.step();
+    EXPECT_NEAR(t->TocuhValue.x, 90.0f, 1e-3f);
+    EXPECT_NEAR(t->TocuhValue.y, 45.0f, 1e-3f);
+    Input::inject_pointer_up(4, {100 + w / 2, 100 + hh / 2});
+    h.step(2);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "game/player/TPS_Controls.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/Crosshair.h"
+#include "game/weapons/DestroyAfter.h"
+#include "game/weapons/DestroyGameObject.h"
+#include "game/weapons/Disableit.h"
 #include "game/weapons/EnemyHealthBar.h"
 #include "game/weapons/Poolmanager.h"
 #include "game/weapons/ShotTargets.h"
@@ -345,6 +348,43 @@ TEST(Poolmanager, CreatesUpToTheMaximumThenReusesInactiveOnes) {
     EXPECT_EQ(pool->Allbulletobjects[0].Objectpool.size(), 10u);
     EXPECT_EQ(pool->GetPoolobject(7), nullptr);  // unknown kind
     EXPECT_EQ(pool->GetPoolobject(-1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SelfHiding, EffectsHideThemselvesEachTimeTheyAreShown) {
+    test::Harness h;
+    GameObject* a = h.create("A");
+    a->add_component<DestroyAfter>();
+    GameObject* b = nullptr;
+    {
+        ConstructionBatch batch;  // fields set before the object wakes, as a builder does
+        b = h.create("B");
+        b->add_component<Disableit>()->Timedelay = 0.5f;
+    }
+    h.run_for(0.2f);
+    EXPECT_FALSE(a->active_self());
+    EXPECT_TRUE(b->active_self());
+    h.run_for(0.4f);
+    EXPECT_FALSE(b->active_self());
+    a->set_active(true);  // shown again: hidden again
+    h.run_for(0.2f);
+    EXPECT_FALSE(a->active_self());
+
+    GameObject* doomed = h.create("Doomed");
+    GameObject* remover = h.create("Remover");
+    remover->set_active(false);
+    auto* d = remover->add_component<DestroyGameObject>();
+    d->DelObj = {doomed};
+    Ref<GameObject> watch = doomed;
+    h.step();
+    EXPECT_TRUE(watch);
+    remover->set_active(true);
+    h.step();
+    EXPECT_FALSE(watch);
+    EXPECT_EQ(DestroyGameObject::myScript.get(), d);
 }
 
 }  // namespace

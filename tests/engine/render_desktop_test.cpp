@@ -1,0 +1,115 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/app/harness.h"
+#include "engine/core/camera.h"
+#include "engine/input/actions.h"
+#include "engine/input/input.h"
+#include "engine/input/touch_controls.h"
+#include "engine/render/desktop.h"
+#include "engine/ui/ui.h"
+
+namespace {
+
+// The windowed front-end's event pump, fed with device events as SDL would deliver them.
+class RenderDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Desktop::Options o;
+        o.width = 400;
+        o.height = 300;
+        o.allow_offscreen = true;
+        std::string err;
+        desktop = eng::Desktop::open(o, &err);
+        if (!desktop) GTEST_SKIP() << "no GL context here: " << err;
+    }
+    void key(SDL_Scancode code, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        SDL_PushEvent(&e);
+    }
+    void button(int x, int y, bool down, Uint8 which = SDL_BUTTON_LEFT) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = which;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    // One frame of the windowed loop.
+    bool frame() {
+        bool open = desktop->poll();
+        h.step();
+        return open;
+    }
+    eng::test::Harness h;
+    std::unique_ptr<eng::Desktop> desktop;
+};
+
+TEST_F(RenderDesktop, KeysDriveAxesAndActions) {
+    key(SDL_SCANCODE_W, true);
+    key(SDL_SCANCODE_R, true);
+    frame();
+    EXPECT_EQ(eng::Input::get_axis_raw("Vertical"), 1.0f);
+    EXPECT_TRUE(eng::Actions::down("Reload"));
+    key(SDL_SCANCODE_R, false);
+    key(SDL_SCANCODE_W, false);
+    key(SDL_SCANCODE_LEFT, true);
+    frame();
+    EXPECT_TRUE(eng::Actions::up("Reload"));
+    EXPECT_EQ(eng::Input::get_axis_raw("Vertical"), 0.0f);
+    EXPECT_EQ(eng::Input::get_axis_raw("Horizontal"), -1.0f);
+    button(10, 10, true, SDL_BUTTON_RIGHT);
+    frame();
+    EXPECT_TRUE(eng::Actions::held("Zoom"));
+}
+
+// A left click lands on the canvas button under the pointer (window y runs down, the screen's
+// up), and the window closing ends the loop.
+TEST_F(RenderDesktop, LeftClickPressesCanvasButtonsAndCloseEndsTheLoop) {
+    auto* root = h.create("Canvas");
+    root->add_component<eng::Canvas>();
+    root->add_component<eng::RectTransform>();
+    auto* b = h.create("Button", &root->transform());
+    auto* rt = b->add_component<eng::RectTransform>();
+    rt->anchor_min = rt->anchor_max = rt->pivot = {0, 0};
+    rt->size_delta = {100, 50};
+    b->add_component<eng::Image>();
+    auto* btn = b->add_component<eng::Button>();
+    int clicks = 0;
+    btn->on_click.add_listener([&] { ++clicks; });
+    frame();
+    int w = 0, hgt = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(desktop->window().native()), &w, &hgt);
+    ASSERT_GT(hgt, 60);
+    button(50, 10, true);  // the top of the window: misses the button at the bottom
+    button(50, 10, false);
+    frame();
+    EXPECT_EQ(clicks, 0);
+    button(50, hgt - 20, true);
+    button(50, hgt - 20, false);
+    frame();
+    EXPECT_EQ(clicks, 1);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(frame());
+}
+
+// Losing focus lets go of everything held, so no key sticks down.
+TEST_F(RenderDesktop, FocusLossReleasesHeldKeys) {
+    key(SDL_SCANCODE_D, true);
+    frame();
+    ASSERT_EQ(eng::Input::get_axis_raw("Horizontal"), 1.0f);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    frame();
+    EXPECT_EQ(eng::Input::get_axis_raw("Horizontal"), 0.0f);
+}
+
+}  // namespace
