@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "app/window.h"
@@ -33,11 +34,24 @@ bool shown(const eng::Ref<eng::GameObject>& o) {
 }
 
 // "win" once a level-complete screen is up, "fail" once a level-fail screen is; else empty.
-std::string outcome_now() {
+std::string outcome_now(std::string& page) {
     auto gm = game::GameManager::myScript;
     auto hud = game::PlayAreaManager::myScript;
-    if ((gm && shown(gm->LevelComplete_Obj)) || (hud && shown(hud->Obj_LC))) return "win";
-    if ((gm && shown(gm->LevelFail_Obj)) || (hud && shown(hud->Obj_LF))) return "fail";
+    const eng::Ref<eng::GameObject> wins[] = {
+        gm ? gm->LevelComplete_Obj : eng::Ref<eng::GameObject>{},
+        hud ? hud->Obj_LC : eng::Ref<eng::GameObject>{}};
+    const eng::Ref<eng::GameObject> fails[] = {gm ? gm->LevelFail_Obj : eng::Ref<eng::GameObject>{},
+                                               hud ? hud->Obj_LF : eng::Ref<eng::GameObject>{}};
+    for (auto& o : wins)
+        if (shown(o)) {
+            page = o->name;
+            return "win";
+        }
+    for (auto& o : fails)
+        if (shown(o)) {
+            page = o->name;
+            return "fail";
+        }
     return {};
 }
 
@@ -87,6 +101,7 @@ std::string RunSummary::json() const {
     j["autoplay"] = autoplay;
     j["outcome"] = outcome;
     j["reason"] = reason;
+    j["page"] = page;
     j["game_time"] = r3(game_time);
     j["level_time"] = r3(level_time);
     j["frames"] = frames;
@@ -108,15 +123,16 @@ std::string RunSummary::text() const {
     char buf[1024];
     std::snprintf(buf, sizeof buf,
                   "scene %s, level %d, seed %llu%s\n"
-                  "outcome: %s%s%s\n"
+                  "outcome: %s%s%s%s%s\n"
                   "level time: %.2f s (game time %.2f s, %lld frames)\n"
                   "health: %.0f\n"
                   "kills: %d, head shots: %d, shots fired: %d, accuracy: %.1f%%\n"
                   "coins: %d, unlocked levels: %d (menu %d), medals: %d, cash: %d, stars: %s\n",
                   scene.c_str(), level, seed, autoplay ? " (autoplay)" : "", outcome.c_str(),
-                  reason.empty() ? "" : " - ", reason.c_str(), level_time, game_time, frames,
-                  health, kills, head_shots, shots_fired, accuracy, coins, unlocked_levels,
-                  unlocked_levels_menu, medals, cash, stars.empty() ? "-" : stars.c_str());
+                  reason.empty() ? "" : " - ", reason.c_str(), page.empty() ? "" : ", page ",
+                  page.c_str(), level_time, game_time, frames, health, kills, head_shots,
+                  shots_fired, accuracy, coins, unlocked_levels, unlocked_levels_menu, medals, cash,
+                  stars.empty() ? "-" : stars.c_str());
     return buf;
 }
 
@@ -161,12 +177,19 @@ int run_headless(const Options& opt) {
         const long long max_frames = (long long)(cap / dt + 0.5f);
         const float level_start = eng::Time::time();
         std::unique_ptr<autoplay::Bot> bot;
-        if (opt.autoplay) bot = std::make_unique<autoplay::Bot>();
+        if (opt.autoplay) {
+            autoplay::Bot::Settings bs;
+            if (std::getenv("STRIKEPOINT_BOT_TRACE"))
+                bs.trace = [](const std::string& l) {
+                    std::fprintf(stderr, "bot %s\n", l.c_str());
+                };
+            bot = std::make_unique<autoplay::Bot>(bs);
+        }
         for (long long f = 0; f < max_frames && !engine.quit_requested(); ++f) {
             if (bot) bot->tick();
             engine.step();
             if (engine.scenes().active_name() != start) break;
-            s.outcome = outcome_now();
+            s.outcome = outcome_now(s.page);
             if (!s.outcome.empty()) break;
         }
         if (s.outcome.empty())

@@ -11,6 +11,7 @@ struct RunSummary {
     bool autoplay = false;
     std::string outcome = "none";  // "win", "fail", "timeout" or "none" (not a level scene)
     std::string reason;            // of a fail: the fail screen's reason line
+    std::string page;              // the result page on screen at the end ("Obj_LF", ...)
     float game_time = 0;           // simulated seconds (frames times the fixed step)
     float level_time = 0;          // scene time from the level's start to its outcome
     long long frames = 0;

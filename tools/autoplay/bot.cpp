@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/anim/animator.h"
 #include "engine/app/engine.h"
 #include "engine/core/camera.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
@@ -125,6 +127,17 @@ GameObject* Bot::shown(const char* name) const {
 
 GameObject* Bot::player_object() const {
     return player_.get();
+}
+
+void Bot::note_activity(const char* what) {
+    if (activity_ == what) return;
+    activity_ = what;
+    if (!cfg_.trace) return;
+    Vec3 p = player_ ? player_->transform().position() : Vec3{0, 0, 0};
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%7.2f %-10s health %3.0f at (%.1f, %.1f) crouched %d", now(),
+                  what, health(), p.x, p.z, int(crouched()));
+    cfg_.trace(buf);
 }
 
 float Bot::now() const {
@@ -252,30 +265,30 @@ bool Bot::handle_pages() {
     if (shown("Obj_LC") || shown("LevelComplete") || shown("Obj_LF") || shown("LevelFail")) {
         release_all();
         done_ = true;
-        activity_ = "result";
+        note_activity("result");
         return true;
     }
     if (GameObject* help = shown("mg_Help")) {
         release_all();
-        activity_ = "help";
+        note_activity("help");
         tap(shown_child(help, "Btn_CloseHelp"));
         return true;
     }
     if (GameObject* pause = shown("mg_Pause")) {
         release_all();
-        activity_ = "pause";
+        note_activity("pause");
         tap(shown_child(pause, "Btn_Resume"));
         return true;
     }
     if (shown("mg_Revive")) {
         // No video to watch here: the offer runs out into the fail page.
         release_all();
-        activity_ = "revive";
+        note_activity("revive");
         return true;
     }
     if (!shown("PlayArea")) {
         release_all();
-        activity_ = "wait";
+        note_activity("wait");
         return true;
     }
     return false;
@@ -307,7 +320,7 @@ bool Bot::calibrate() {
         case Calib::Done:
             return true;
     }
-    activity_ = "calibrate";
+    note_activity("calibrate");
     return false;
 }
 
@@ -350,8 +363,10 @@ void Bot::walk_to(const Vec3& goal) {
         path_at_ = now();
         path_goal_ = goal;
     }
+    // The path's first corner is where it was asked from: head for the next one not yet reached.
     Vec3 next = path_.back();
-    for (const Vec3& c : path_) {
+    for (size_t i = 1; i < path_.size(); ++i) {
+        const Vec3& c = path_[i];
         Vec3 flat = c - at;
         flat.y = 0;
         if (glm::length(flat) > 0.8f) {
@@ -389,7 +404,10 @@ void Bot::remember(const std::vector<Sighting>& seen) {
 
 void Bot::tick() {
     refresh_index();
-    if (handle_pages()) return;
+    if (handle_pages()) {
+        if (calib_ != Calib::Done) calib_ = Calib::Start;  // measure again on a live view
+        return;
+    }
     if (!calibrate()) return;
     GameObject* player = player_object();
     eng::Camera* cam = eng::Camera::main();
@@ -402,6 +420,18 @@ void Bot::tick() {
 
     const std::vector<Sighting> seen = visible_soldiers();
     remember(seen);
+    if (cfg_.trace && now() - traced_at_ >= 1.0f) {
+        traced_at_ = now();
+        Vec3 p = player->transform().position();
+        Vec2 va = view_angles();
+        char buf[200];
+        std::snprintf(buf, sizeof buf,
+                      "%7.2f   [%s] health %3.0f at (%.1f, %.1f) view %.0f/%.0f stick %.1f seen %d "
+                      "known %d crouched %d",
+                      now(), activity_.c_str(), health(), p.x, p.z, va.x, va.y, stick_y_,
+                      int(seen.size()), int(memory_.size()), int(crouched()));
+        cfg_.trace(buf);
+    }
 
     // Keep the soldier being fought while it shows; else the nearest in range.
     const Sighting* t = nullptr;
@@ -432,11 +462,11 @@ void Bot::tick() {
         if (crosshair_on_soldier()) {
             fire(true);
             off_target_since_ = -1;
-            activity_ = "fire";
+            note_activity("fire");
         } else {
             if (fire_down_ && off_target_since_ < 0) off_target_since_ = now();
             if (fire_down_ && now() - off_target_since_ > cfg_.fire_release_delay) fire(false);
-            activity_ = "aim";
+            note_activity("aim");
         }
         if (fire_down_) fire_held_ += dt;
         scan_left_ = 0;
@@ -447,7 +477,7 @@ void Bot::tick() {
     fire(false);
     target_ = {};
     if (now() - target_seen_ < 0.6f) {
-        activity_ = "wait";
+        note_activity("wait");
         return;  // it may show again at once (a flinch, a step behind a crate)
     }
     if (zoomed_) {
@@ -468,7 +498,7 @@ void Bot::tick() {
                 return glm::length(a.position - at) < glm::length(b.position - at);
             });
         if (glm::length(it->position - at) > cfg_.approach_range) {
-            activity_ = "approach";
+            note_activity("approach");
             walk_to(it->position);
             return;
         }
@@ -478,7 +508,7 @@ void Bot::tick() {
     }
 
     if (scan_left_ > 0) {
-        activity_ = "scan";
+        note_activity("scan");
         stick(0);
         const float step = std::min(scan_left_, 150.0f * dt);
         scan_left_ -= step;
@@ -512,7 +542,7 @@ void Bot::tick() {
         heading_ = wrap180(heading_ + 90.0f);
         return;
     }
-    activity_ = "advance";
+    note_activity("advance");
     walk_to(goal_);
 }
 

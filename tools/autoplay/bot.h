@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
         float advance_step = 14.0f;        // metres walked along the start heading when lost
         float walk_stick = 0.8f;           // stick push for walking (below the run threshold)
         float fire_release_delay = 0.15f;  // seconds off target before the fire control is let go
+        // Told each change of activity, with the time, health and position (for debugging).
+        std::function<void(const std::string&)> trace;
     };
 
     Bot();
@@ -74,6 +77,7 @@ private:
     void remember(const std::vector<Sighting>& seen);
 
     float now() const;
+    void note_activity(const char* what);
     eng::Vec2 view_angles() const;  // camera yaw and pitch, degrees
 
     Settings cfg_;
@@ -81,6 +85,7 @@ private:
     std::vector<eng::Ref<eng::GameObject>> soldiers_;
     eng::Ref<eng::GameObject> player_;
     float indexed_at_ = -10;
+    float traced_at_ = -10;
 
     std::string activity_ = "start";
     bool done_ = false;
