@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "game/weapons/WeaponManger.h"
 #include "tests/game/enemy_world.h"
 
 namespace game::test {
@@ -135,6 +136,38 @@ TEST_F(EnemyCombatTest, GrenadierFiresFromItsFirstCoverPointWithoutEverReloading
     EXPECT_EQ(s.state(), EnemyState::G_Throw);
     h.run_for(0.2f);
     EXPECT_EQ(s.state(), EnemyState::G_StndFire);
+}
+
+TEST_F(EnemyCombatTest, ShotShowsAMuzzleFlashForASecondAndATracerOnlyWhenItStrikes) {
+    eng::GameObject* gun = h.create("PlayerGun");
+    auto* weapon = gun->add_component<WeaponManger>();
+    weapon->BulletLine = eng::Prefab{"Tracer", [](eng::Scene& sc) { return sc.create("Tracer"); }};
+    Soldier s = soldier({.position = {0, 0, 10}, .start = EnemyState::StandandFire});
+    eng::GameObject* muzzle = s.shooting->Bullet_Pos.get();
+    auto count = [&](const char* name) {
+        int n = 0;
+        for (eng::Transform* c : muzzle->transform().children()) n += c->game_object().name == name;
+        return n;
+    };
+    h.step();
+
+    s.shooting->ShootPlayer();  // strikes the player
+    EXPECT_EQ(count("Tracer"), 1);
+    ASSERT_TRUE(s.shooting->_obj);
+    eng::Ref<eng::GameObject> flash = s.shooting->_obj;
+    EXPECT_EQ(flash->transform().parent(), &muzzle->transform());
+    h.run_for(0.9f);
+    EXPECT_TRUE(flash && flash->active_self());
+    h.run_for(0.2f);
+    EXPECT_TRUE(!flash || !flash->active_self());
+
+    player->get_component<eng::CapsuleCollider>()->set_enabled(false);
+    h.step();
+    const float health = pm->PlayerHealth;
+    s.shooting->ShootPlayer();  // nothing in the way, nothing struck
+    EXPECT_TRUE(s.shooting->_obj && s.shooting->_obj != flash);
+    EXPECT_EQ(count("Tracer"), 1);  // only the first shot's
+    EXPECT_FLOAT_EQ(pm->PlayerHealth, health);
 }
 
 struct SightCase {
