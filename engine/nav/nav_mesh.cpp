@@ -14,6 +14,7 @@
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_internal.h"
@@ -187,7 +188,9 @@ std::shared_ptr<NavMesh> NavMesh::bake(Scene& scene, const NavBakeSettings& sett
             if (!c || !c->is_active_and_enabled() || c->is_trigger) continue;
             if (!checked) {
                 checked = true;
-                skip = in_tree<NavIgnore>(*obj) || c->attached_rigidbody();
+                // Agents and bodies move: they are never part of the static geometry.
+                skip =
+                    in_tree<NavIgnore>(*obj) || in_tree<NavAgent>(*obj) || c->attached_rigidbody();
                 block = in_tree<NavObstacle>(*obj) ||
                         (settings.obstacle_layers & Layers::bit(obj->layer));
             }

@@ -13,10 +13,11 @@ class Scene;
 // What goes into a bake, and how agents are sized while it is built.
 //
 // Geometry: every enabled, non-trigger collider of an active object in the scene that has no
-// rigid body and whose layer is in `layers`. Its faces that are flat enough (max_slope) become
-// walkable where an agent fits; everything else blocks. To keep agents off the top of an object
-// (crates, walls, vehicles), give it (or an ancestor) a NavObstacle component or put it on one
-// of `obstacle_layers`; NavIgnore leaves an object tree out of the bake altogether.
+// rigid body, no NavAgent on it or an ancestor, and whose layer is in `layers`. Its faces that are
+// flat enough (max_slope) become walkable where an agent fits; everything else blocks. To keep
+// agents off the top of an object (crates, walls, vehicles), give it (or an ancestor) a NavObstacle
+// component or put it on one of `obstacle_layers`; NavIgnore leaves an object tree out of the bake
+// altogether.
 struct NavBakeSettings {
     float cell_size = 0.3f;     // horizontal voxel size, m
     float cell_height = 0.2f;   // vertical voxel size, m

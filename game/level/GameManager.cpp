@@ -12,6 +12,7 @@
 #include "game/level/LevelDetailsManager.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/LevelManager.h"
+#include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/services/Sound_Manager.h"
 #include "game/services/SoundsManager.h"
 #include "game/state/MyGamePrefs.h"
@@ -43,7 +44,7 @@ void GameManager::start() {
     Count_FireBottle = StaticVariables::_iFireBottleCount();
     UpdateConsumables();
     int level = StaticVariables::mi_CurrentLevel();
-    if (LevelHooks::LevelStartAnalytics) LevelHooks::LevelStartAnalytics(level);
+    if (auto fa = FirebaseAnalytics_Orvo::_instance) fa->Call_IngameStartAnalytics(level);
     if (auto ads = AdManager::instance) ads->RunActions(PageType::InGame, level, 0);
 }
 

@@ -6,13 +6,12 @@
 
 namespace game {
 
-// Connections from the level flow to pieces that live elsewhere (analytics, result screens,
+// Connections from the level flow to pieces that live elsewhere (result screens,
 // camera rig, enemy status). Each is optional: an empty one is skipped, so a level runs
 // without them. The owning code sets them when it is present.
 class LevelHooks {
 public:
-    // Analytics: level start event for a level; a named event with empty parameter and value.
-    static inline std::function<void(int level)> LevelStartAnalytics;
+    // Analytics stand-in: a named event, used where the analytics service is absent.
     static inline std::function<void(const std::string& name)> LogEvent;
     // Level-complete screen: light gold star 1, 2 or 3.
     static inline std::function<void(int star)> ShowStar;
@@ -22,7 +21,6 @@ public:
     static inline std::function<bool(eng::GameObject& enemy)> AlertEnemy;
 
     static void Reset() {
-        LevelStartAnalytics = nullptr;
         LogEvent = nullptr;
         ShowStar = nullptr;
         StartCameraRig = nullptr;

@@ -4,8 +4,8 @@
 #include "engine/input/input.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/player/TPS_Controls.h"
+#include "game/services/FirebaseController.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -53,11 +53,16 @@ void LevelInfo::Check_LevelTargets() {
     if (w.mi_TargetsinWaves > 0) return;
 
     if (_iWavenum == int(waves.size()) - 1) {
+        auto gm = GameManager::myScript;
+        // A target that blows up after the level was lost (a grenade still in flight) must not
+        // turn the failure into a paid win.
+        if (gm && gm->CurrentGameState == GameStates::At_LF) return;
         eng::Log::info("---- Level Tareget Done :::: LC");
-        if (auto gm = GameManager::myScript) gm->CurrentGameState = GameStates::At_LC;
-        if (LevelHooks::LogEvent)
-            LevelHooks::LogEvent(
-                eng::str("Lvl_", StaticVariables::mi_CurrentLevel(), "_Reached_FinishPoint"));
+        if (gm) gm->CurrentGameState = GameStates::At_LC;
+        if (auto fc = FirebaseController::Instance)
+            fc->LogFirebaseEvent(
+                eng::str("Lvl_", StaticVariables::mi_CurrentLevel(), "_Reached_FinishPoint"), "",
+                "");
         invoke("Call_LC", 2.0f, [] {
             if (auto hud = PlayAreaManager::myScript) hud->Call_LC();
         });

@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/physics/rigidbody.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelHooks.h"
@@ -20,7 +21,11 @@ void PlayerManager::awake() {
     if (auto* agent = get_component<eng::NavAgent>()) agent->set_enabled(false);
 }
 
-void PlayerManager::start() {}
+void PlayerManager::start() {
+    invoke("MakeKinematic", 1.0f, [this] {
+        if (auto* rb = get_component<eng::Rigidbody>()) rb->is_kinematic = true;
+    });
+}
 
 void PlayerManager::PlayerDamage(float DamageValue) {
     auto timer = TimerScript::myScript;

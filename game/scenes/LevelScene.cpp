@@ -23,6 +23,7 @@
 #include "game/scenes/LevelNavBake.h"
 #include "game/scenes/LevelSpawners.h"
 #include "game/scenes/PlayerPrefab.h"
+#include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -208,6 +209,7 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
     auto* details = managers->add_component<LevelDetailsManager>();
     managers->add_component<QualitySettingsInGame>();
     managers->add_component<RetryCS>();
+    managers->add_component<FirebaseAnalytics_Orvo>();  // the level's analytics reporter
     gm->mg_Envi = envi;
 
     size_t n = size_t(file.highest_level());

@@ -1,5 +1,6 @@
 #include "game/scenes/PlayerPrefab.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -52,14 +53,14 @@ eng::Prefab effect(const std::string& name, eng::Shape shape, Vec3 size, Color c
                        }};
 }
 
-struct GunSpec {
+struct GunStats {
     int magazine;
     float delay;
     float type;
     bool sniper;
 };
 
-GunSpec gun_spec(int number) {
+GunStats gun_stats(int number) {
     if (number <= 10) return {24 + 2 * number, 0.14f - 0.005f * float(number), 1, false};
     return {5 + (number - 11) / 3, 1.4f - 0.05f * float(number - 11), 2, true};
 }
@@ -68,18 +69,18 @@ GameObject* make_gun(Scene& s, Transform& hand, int number) {
     GameObject* gun = s.create("Gun_" + std::to_string(number), &hand);
     gun->layer = eng::Layers::name_to_layer("Guns") >= 0 ? eng::Layers::name_to_layer("Guns") : 0;
     auto* mesh = gun->add_component<eng::MeshRenderer>();
-    const GunSpec spec = gun_spec(number);
+    const GunStats stats = gun_stats(number);
     mesh->shape = eng::Shape::Box;
-    mesh->size = spec.sniper ? Vec3{0.06f, 0.08f, 1.1f} : Vec3{0.07f, 0.12f, 0.75f};
-    mesh->color = spec.sniper ? eng::rgba(60, 70, 50) : eng::rgba(40, 40, 45);
+    mesh->size = stats.sniper ? Vec3{0.06f, 0.08f, 1.1f} : Vec3{0.07f, 0.12f, 0.75f};
+    mesh->color = stats.sniper ? eng::rgba(60, 70, 50) : eng::rgba(40, 40, 45);
     GameObject* muzzle = s.create("Muzzle", &gun->transform());
-    muzzle->transform().set_local_position({0, 0.02f, spec.sniper ? 0.58f : 0.4f});
+    muzzle->transform().set_local_position({0, 0.02f, stats.sniper ? 0.58f : 0.4f});
 
     auto* w = gun->add_component<WeaponManger>();
-    w->MagazineSize = spec.magazine;
-    w->BulletDelay = spec.delay;
-    w->WeaponType = spec.type;
-    w->Is_Sniper = spec.sniper;
+    w->MagazineSize = stats.magazine;
+    w->BulletDelay = stats.delay;
+    w->WeaponType = stats.type;
+    w->Is_Sniper = stats.sniper;
     w->MuzzleSplashPos = muzzle;
     w->MuzzleSplash = effect("MuzzleFlash", eng::Shape::Sphere, {0.12f, 0.12f, 0.12f},
                              eng::rgba(255, 210, 90), 0.05f);
@@ -186,7 +187,9 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     rig.player = player;
 
     GameObject* body = s.create("PlayerCollider", &player->transform());
-    body->layer = player->layer;
+    // Enemy soldiers' sight lines test only "Guns", "Enemy" and "Barrier": the player's body
+    // must be on one of them to be seen.
+    body->layer = std::max(0, eng::Layers::name_to_layer("Guns"));
     auto* capsule = body->add_component<eng::CapsuleCollider>();
     capsule->radius = 0.35f;
     capsule->height = 1.8f;
@@ -235,7 +238,7 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     GameObject* camPivot = s.create("CameraPivot", &holder->transform());
     camPivot->transform().set_local_position({0, 1.91f, 0.555f});
     GameObject* camOffset = s.create("CameraOffset", &camPivot->transform());
-    camOffset->transform().set_local_position({0.65f, 0.15f, -2.6f});
+    camOffset->transform().set_local_position({0.8f, 0.1f, -3.4f});
     GameObject* camObj = s.create("PlayerCamera", &camOffset->transform());
     camObj->tag = "MainCamera";
     auto* cam = camObj->add_component<eng::Camera>();

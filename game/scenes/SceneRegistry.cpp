@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "game/ads/AdManager.h"
 #include "game/hud/LoadingPage.h"
+#include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/services/Sound_Manager.h"
@@ -79,6 +80,7 @@ void build_loading(eng::Scene& s) {
 }  // namespace
 
 void register_scenes(eng::SceneManager& scenes) {
+    register_enemy_spawners();
     scenes.register_scene("Start", 0, build_start);
     scenes.register_scene("0_Menu", 1, build_menu);
     scenes.register_scene("LoadingScene", 2, build_loading);

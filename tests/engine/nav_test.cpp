@@ -26,11 +26,17 @@ struct NavTest : ::testing::Test {
 TEST_F(NavTest, AgentGoesRoundAWallAndReportsExactlyZeroOnArrival) {
     ground();
     box("wall", {0, 1, 0}, {12, 2, 1});
-    ASSERT_TRUE(Navigation::bake(h.scene()));
 
     GameObject* walker = h.create("walker");
     walker->transform().set_position({0, 0, -6});
     auto* agent = walker->add_component<NavAgent>();
+    GameObject* body = h.create("body", &walker->transform());
+    body->transform().set_local_position({0, 1, 0});
+    body->add_component<CapsuleCollider>();  // an agent's own collider is left out of the bake
+    ASSERT_TRUE(Navigation::bake(h.scene()));
+    Vec3 start;
+    ASSERT_TRUE(Navigation::sample_position({0, 0, -6}, 0.3f, &start));
+    EXPECT_NEAR(start.z, -6.0f, 1e-3f);
     agent->speed = 4;
     ASSERT_TRUE(agent->set_destination({0, 0, 6}));
     EXPECT_TRUE(agent->has_path());

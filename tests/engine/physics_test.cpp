@@ -210,6 +210,31 @@ TEST_F(PhysicsTest, CollisionEnterReportsPointAndNormalOnce) {
     EXPECT_NEAR(floor_rec->hits[0].normal.y, -1.0f, 1e-2f);
 }
 
+TEST_F(PhysicsTest, KinematicBodyFollowsItsTransformAndPushes) {
+    GameObject* pusher = box("pusher", {-3, 0.5f, 0});
+    auto* krb = pusher->add_component<Rigidbody>();
+    krb->is_kinematic = true;
+    GameObject* ball = h.create("ball");
+    ball->transform().set_position({0, 0.5f, 0});
+    ball->add_component<SphereCollider>();
+    auto* brb = ball->add_component<Rigidbody>();
+    brb->use_gravity = false;
+    auto* ball_rec = ball->add_component<Recorder>();
+    for (int i = 0; i < 60; ++i) {
+        pusher->transform().translate({0.05f, 0, 0}, Space::World);
+        h.step();
+    }
+    EXPECT_NEAR(pusher->transform().position().x, 0.0f,
+                1e-4f);  // kinematic: never moved by contacts
+    EXPECT_GT(ball->transform().position().x, 0.4f);
+    ASSERT_FALSE(ball_rec->hits.empty());
+    EXPECT_EQ(ball_rec->hits[0].game_object, pusher);
+    EXPECT_EQ(ball_rec->hits[0].rigidbody, krb);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, vec3::down, hit));
+    EXPECT_EQ(hit.game_object, pusher);
+}
+
 TEST(PhysicsLayers, NamesAndMasks) {
     EXPECT_EQ(Layers::name_to_layer("Default"), 0);
     EXPECT_EQ(Layers::name_to_layer("Ignore Raycast"), 2);

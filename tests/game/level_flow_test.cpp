@@ -100,6 +100,19 @@ TEST_F(LevelFlow, OneTargetWaveCountsUpAndCompletesTheLevel) {
     EXPECT_FALSE(info->is_invoking("Call_LC"));
 }
 
+TEST_F(LevelFlow, TheLastTargetAfterAFailDoesNotCompleteTheLevel) {
+    auto* content = h.create("Level1");
+    content->set_active(false);
+    LevelInfo* info = content->add_component<LevelInfo>();
+    info->m_LevelData.m_Waves.push_back(make_target_wave(content, 1, false));
+    content->set_active(true);
+    h.step();
+    gm->CurrentGameState = GameStates::At_LF;
+    info->Check_LevelTargets();
+    EXPECT_EQ(gm->CurrentGameState, GameStates::At_LF);
+    EXPECT_FALSE(info->is_invoking("Call_LC"));
+}
+
 TEST_F(LevelFlow, SecondTargetWaveTakesOverAndThePlayerRunsThereAfterOneSecond) {
     auto* content = h.create("Level1");
     content->set_active(false);
@@ -214,17 +227,20 @@ TEST_F(EnemyWaves, ADestroyedEnemyNoLongerHoldsItsWave) {
 struct DamageCase {
     int level;
     float health, hit, expected;
+    bool reaction;
 };
 
 TEST_F(LevelFlow, PlayerDamage) {
-    for (auto c : {DamageCase{1, 100, 30, 98}, DamageCase{2, 100, 30, 70},
-                   DamageCase{2, 100, 20, 80}, DamageCase{1, 1, 30, 0}}) {
+    for (auto c : {DamageCase{1, 100, 30, 98, false}, DamageCase{2, 100, 30, 70, true},
+                   DamageCase{2, 100, 20, 80, false}, DamageCase{1, 1, 30, 0, false}}) {
         SCOPED_TRACE(c.level * 1000 + c.hit);
         StaticVariables::set_mi_CurrentLevel(c.level);
         pm->PlayerHealth = c.health;
+        pc->cancel_invoke();
         pm->PlayerDamage(c.hit);
         EXPECT_FLOAT_EQ(pm->PlayerHealth, c.expected);
         EXPECT_FLOAT_EQ(pm->BloodAmount, 0.35f);
+        EXPECT_EQ(pc->is_invoking("HitEnd"), c.reaction);  // the hit reaction's end
         gm->CurrentGameState = GameStates::At_InGame;
         timer->Is_RunTimer = true;
     }
@@ -366,17 +382,19 @@ TEST_F(LevelFlow, AccuracyIsKillsPerShotAndSurvivesKillsWithoutShots) {
 TEST_F(LevelFlow, ResultButtonsLeaveThroughTheLoadingScene) {
     eng::Scenes::manager().register_scene("LoadingScene", 2, [](eng::Scene&) {});
     struct Case {
-        void (GameManager::*button)();
+        int button;  // 0 retry, 1 home, 2 next
         const char* scene_to_load;
         bool levelsel_before, levelsel_after;
     };
-    for (auto c : {Case{&GameManager::BtnRetry_Call, "Untitled", true, true},
-                   Case{&GameManager::BtnHome_Call, "0_Menu", true, false},
-                   Case{&GameManager::BtnNext_Call, "0_Menu", false, true}}) {
+    const Case cases[] = {
+        {0, "Untitled", true, true}, {1, "0_Menu", true, false}, {2, "0_Menu", false, true}};
+    for (const Case& c : cases) {
         StaticVariables::_sSceneToLoad = "1_Mud_Envi";
         StaticVariables::mb_ShowLevelsel = c.levelsel_before;
         eng::Time::set_time_scale(0);
-        (gm->*c.button)();
+        if (c.button == 0) gm->BtnRetry_Call();
+        if (c.button == 1) gm->BtnHome_Call();
+        if (c.button == 2) gm->BtnNext_Call();
         EXPECT_EQ(StaticVariables::_sSceneToLoad, c.scene_to_load);
         EXPECT_EQ(StaticVariables::mb_ShowLevelsel, c.levelsel_after);
         EXPECT_EQ(eng::Time::time_scale(), 1.0f);

@@ -10,6 +10,7 @@
 #include "engine/nav/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
+#include "engine/prefs/prefs.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
@@ -20,6 +21,7 @@
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelSpawners.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/state/StaticVariables.h"
 
 using namespace game;
@@ -86,6 +88,7 @@ TEST_F(LevelScenes, EveryShippedLevelSetsUpItsContentStartAndTime) {
             }
             EXPECT_NE(eng::Camera::main(), nullptr);
             EXPECT_EQ(eng::find_objects_of_type<PlayAreaManager>().size(), 1u);
+            EXPECT_TRUE(FirebaseAnalytics_Orvo::_instance);
             EXPECT_EQ(gm->CurrentGameState, GameStates::At_InGame);
             // The soldier can walk from the start to every wave.
             ASSERT_NE(eng::Navigation::mesh(), nullptr);
@@ -100,6 +103,46 @@ TEST_F(LevelScenes, EveryShippedLevelSetsUpItsContentStartAndTime) {
             }
         }
     }
+}
+
+TEST_F(LevelScenes, ClearingTheEnemyWavesStoresTheLevelRecords) {
+    StaticVariables::set_iHelpDone(1);
+    play("1_Mud_Envi", 1);
+    auto tracker = Level_Info::myScript;
+    ASSERT_TRUE(tracker);
+    for (int guard = 0; guard < 100 && !tracker->Enemies_in_Wave.empty(); ++guard) {
+        eng::GameObject* e = tracker->Enemies_in_Wave.back().get();
+        tracker->RemoveEnemy(e);
+        tracker->checkEnemies();
+    }
+    auto gm = GameManager::myScript;
+    EXPECT_EQ(gm->CurrentGameState, GameStates::At_LC);
+    h.run_for(2.1f);
+    EXPECT_TRUE(gm->LevelComplete_Obj->active_self());
+    auto file = load_level_file(level_file_path("1_Mud_Envi"), "1_Mud_Envi");
+    const LevelDef* def = file.file->find(1);
+    EXPECT_EQ(eng::Prefs::get_int("TotalBadgeB", 0), int(def->reward.x));
+    EXPECT_EQ(eng::Prefs::get_int("TotalCashA", 0), int(def->reward.y));
+    EXPECT_EQ(eng::Prefs::get_int("UnlockedLevels", 0), 2);
+    EXPECT_EQ(eng::Prefs::get_string("StarCount26", ""), "110");
+}
+
+TEST_F(LevelScenes, DestroyingEveryTargetCompletesTheLevelThroughTheHud) {
+    play("2_Military_Envi", 4);
+    auto info = GameManager::myScript->scr_LevelInfo;
+    ASSERT_TRUE(info);
+    int total = info->mi_TotalEnemies;
+    int coins = StaticVariables::mi_TotalCoins();
+    auto hud = PlayAreaManager::myScript;
+    EXPECT_EQ(hud->Text_Totaltargets->text, "0 / " + std::to_string(total));
+    for (int i = 0; i < total; ++i) {
+        info->Check_LevelTargets();
+        h.run_for(0.1f);
+    }
+    EXPECT_EQ(hud->Text_Totaltargets->text, eng::str(total, " / ", total));
+    EXPECT_EQ(GameManager::myScript->CurrentGameState, GameStates::At_LC);
+    h.run_for(2.5f);
+    EXPECT_EQ(StaticVariables::mi_TotalCoins(), coins + 2500 * 4 + 50 * total);
 }
 
 TEST_F(LevelScenes, GeometryGetsItsLayerTagAndCollider) {

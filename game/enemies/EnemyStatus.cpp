@@ -1,0 +1,165 @@
+#include "game/enemies/EnemyStatus.h"
+
+#include "engine/core/log.h"
+#include "engine/core/mesh.h"
+#include "engine/tween/tween.h"
+#include "game/enemies/EnemyPatrol.h"
+#include "game/enemies/EnemyShooting.h"
+#include "game/level/GameManager.h"
+#include "game/level/LevelHooks.h"
+#include "game/level/Level_Info.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kRecoveryDelay = 0.8f;
+constexpr float kFadeDelay = 3.0f;
+constexpr float kFadeTime = 0.5f;
+constexpr int kDeadBody = 2;
+
+// The wave tracker's alert reaches a soldier through its status component.
+bool AlertSoldier(eng::GameObject& enemy) {
+    auto* status = enemy.get_component<EnemyStatus>();
+    if (!status) return false;
+    status->CurrentEnemyState = EnemyState::Alert;
+    return true;
+}
+
+}  // namespace
+
+void EnemyStatus::awake() {
+    myScript = this;
+    LevelHooks::AlertEnemy = AlertSoldier;
+}
+
+void EnemyStatus::start() {
+    currentHealth = MaxHealth;
+    Player = eng::find_with_tag("Player");
+    EnemyPatrol_Script = get_component<EnemyPatrol>();
+    EnemyShoot_Script = get_component<EnemyShooting>();
+}
+
+void EnemyStatus::ApplyDamage(float amount, int ValueFrom) {
+    if (currentHealth > 0) {
+        currentHealth -= amount;
+        EnemyHurt();
+        if (currentHealth > 0) return;
+    } else {
+        currentHealth = 0;
+    }
+
+    // A fatal hit replaces whatever the hurt rule chose; the pending recovery must not revive
+    // the state or alert the wave from a corpse.
+    cancel_invoke("CheckPrvStateFromHurt");
+    bool crouched = IsCrouchedState(CurrentEnemyState);
+    if (ValueFrom == 1) {
+        CurrentEnemyState = crouched ? EnemyState::CrouchHeadshot : EnemyState::HeadshotDeath;
+        EnemyDeadEffect();
+        if (!Is_OneTime) {
+            Is_OneTime = true;
+            if (auto gm = GameManager::myScript) gm->HeadShotCount += 1;
+        }
+    } else {
+        CurrentEnemyState = crouched ? EnemyState::CrouchDeath : EnemyState::NormalDeath;
+        EnemyDeadEffect();
+    }
+
+    if (EnemyPatrol_Script) {
+        EnemyPatrol_Script->HoldPosition();
+        EnemyPatrol_Script->Cancel_Goto_Invoke();
+    }
+    if (EnemyShoot_Script) {
+        EnemyShoot_Script->stop_all_routines();
+        EnemyShoot_Script->CancelShootInvoke();
+    }
+}
+
+void EnemyStatus::EnemyHurt() {
+    switch (CurrentEnemyState) {
+        case EnemyState::StandReload:
+        case EnemyState::CrouchReload:
+        case EnemyState::Hurt:
+        case EnemyState::StandReloadforFR:
+        case EnemyState::G_Throw:
+        case EnemyState::CrouchHit:
+            break;
+        case EnemyState::CrouchFire:
+            CurrentEnemyState = EnemyState::CrouchHit;
+            break;
+        default:
+            CurrentEnemyState = EnemyState::Hurt;
+            StopAgent();
+            break;
+    }
+    invoke("CheckPrvStateFromHurt", kRecoveryDelay, [this] { CheckPrvStateFromHurt(); });
+}
+
+void EnemyStatus::CheckPrvStateFromHurt() {
+    switch (TempState) {
+        case EnemyState::IdleWalk:
+        case EnemyState::Idle:
+            if (auto waves = Level_Info::myScript) waves->MakingAlertEnemy();
+            ResumeAgent();
+            break;
+        case EnemyState::Hurt:
+            break;
+        default:
+            if (currentHealth > 0) {
+                CurrentEnemyState = TempState;
+                if (TempState != EnemyState::StandFireforFR && TempState != EnemyState::G_Throw)
+                    ResumeAgent();
+            }
+            break;
+    }
+}
+
+void EnemyStatus::ChangeMeshTo(int Value) {
+    for (size_t i = 0; i < EnemyMeshs.size(); ++i)
+        if (EnemyMeshs[i]) EnemyMeshs[i]->set_active(int(i) == Value);
+}
+
+std::vector<eng::MeshRenderer*> EnemyStatus::DeadBodyMaterials() const {
+    if (EnemyMeshs.size() <= size_t(kDeadBody) || !EnemyMeshs[kDeadBody]) return {};
+    return EnemyMeshs[kDeadBody]->get_components_in_children<eng::MeshRenderer>(true);
+}
+
+void EnemyStatus::EnemyDeadEffect() {
+    ChangeMeshTo(kDeadBody);
+    for (size_t i = 0; i < DeadBodyMaterials().size(); ++i) {
+        eng::tween::Options opt;
+        opt.time = kFadeTime;
+        opt.delay = kFadeDelay;
+        opt.ease = eng::tween::Ease::Spring;
+        opt.on_complete = [this] { DestroyEnemy(); };
+        eng::tween::value_to(
+            game_object(), 1.0f, 0.0f, [this](float v) { AlphaShaderValue(v); }, opt);
+        if (auto waves = Level_Info::myScript) waves->RemoveEnemy(&game_object());
+    }
+    SetTotalKills();
+}
+
+void EnemyStatus::SetTotalKills() {
+    if (Is_OnlyOnce) return;
+    Is_OnlyOnce = true;
+    if (auto gm = GameManager::myScript) gm->TotalKills += 1;
+}
+
+void EnemyStatus::AlphaShaderValue(float Value) {
+    for (eng::MeshRenderer* m : DeadBodyMaterials()) m->color = eng::Color{1, 1, 1, Value};
+    if (EnemyGun) EnemyGun->set_active(false);
+}
+
+void EnemyStatus::DestroyEnemy() {
+    eng::destroy(&game_object());
+}
+
+void EnemyStatus::StopAgent() {
+    if (EnemyPatrol_Script) EnemyPatrol_Script->StopAgent();
+}
+
+void EnemyStatus::ResumeAgent() {
+    if (EnemyPatrol_Script) EnemyPatrol_Script->ResumeAgent();
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "game/enemies/ET.h"
+#include "game/enemies/EnemyState.h"
+#include "game/weapons/ShotTargets.h"
+
+namespace eng {
+class MeshRenderer;
+}
+
+namespace game {
+
+class EnemyPatrol;
+class EnemyShooting;
+
+// An enemy soldier's health, the damage it takes, its death and the state fields of its combat
+// state machine.
+// The player's shots reach it through the shot-target base, which also holds `currentHealth`.
+class EnemyStatus : public EnemyShotTarget {
+public:
+    static inline eng::Ref<EnemyStatus> myScript;
+    static inline bool IsAlerted = true;
+
+    eng::Ref<eng::GameObject> Player;
+    float MaxHealth = 100.0f;
+    EnemyState CurrentEnemyState = EnemyState::IdleWalk;
+    PrevState PreviousEnemyState = EnemyState::IdleWalk;
+    NextState NextEnemyState = EnemyState::StandandFire;
+    TmpState TempState = EnemyState::IdleWalk;
+    ET EnemyTypes = ET::NormalEnemy;
+    std::string EnemyName;
+    int No_of_Bullets = 10;
+    int BulletDamagePower = 0;
+    bool With_Grenade = false;
+    bool With_PetrolBomb = false;
+    eng::Ref<EnemyPatrol> EnemyPatrol_Script;
+    eng::Ref<EnemyShooting> EnemyShoot_Script;
+    std::vector<eng::Ref<eng::GameObject>> EnemyMeshs;
+    eng::Ref<eng::GameObject> EnemyGun;
+    bool Is_OneTime = false;
+    bool Is_OnlyOnce = false;
+
+    float CurrentHealth() const { return currentHealth; }
+    void CurrentHealth(float value) { currentHealth = value; }
+
+    void awake() override;
+    void start() override;
+
+    // Every hit on the soldier: `ValueFrom` is 1 for a head hit, otherwise 0.
+    void ApplyDamage(float amount, int ValueFrom) override;
+    void EnemyHurt();
+    void CheckPrvStateFromHurt();
+    // Shows body `Value` only.
+    void ChangeMeshTo(int Value) override;
+    void EnemyDeadEffect();
+    void SetTotalKills();
+    void AlphaShaderValue(float Value);
+    void DestroyEnemy();
+
+private:
+    std::vector<eng::MeshRenderer*> DeadBodyMaterials() const;
+    void StopAgent();
+    void ResumeAgent();
+};
+
+}  // namespace game

@@ -1,0 +1,356 @@
+#include "game/scenes/EnemyPrefab.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/core/mesh.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "game/enemies/EnemyPatrol.h"
+#include "game/enemies/EnemyShooting.h"
+#include "game/enemies/EnemyStatus.h"
+#include "game/scenes/LevelSpawners.h"
+
+namespace game {
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Scene;
+using eng::Transform;
+using eng::Vec3;
+using json = nlohmann::json;
+
+int layer_of(const char* name) {
+    int l = eng::Layers::name_to_layer(name);
+    return l >= 0 ? l : eng::Layers::add(name);
+}
+
+GameObject* mesh_part(Scene& s, Transform& parent, const std::string& name, eng::Shape shape,
+                      Vec3 size, Vec3 at, Color color) {
+    GameObject* o = s.create(name, &parent);
+    o->transform().set_local_position(at);
+    auto* m = o->add_component<eng::MeshRenderer>();
+    m->shape = shape;
+    m->size = size;
+    m->color = color;
+    return o;
+}
+
+// One body: head, torso and legs drawn as primitives.
+GameObject* body(Scene& s, Transform& root, const std::string& name, Color cloth, Color skin) {
+    GameObject* b = s.create(name, &root);
+    mesh_part(s, b->transform(), "Torso", eng::Shape::Capsule, {0.5f, 0.85f, 0.5f}, {0, 1.2f, 0},
+              cloth);
+    mesh_part(s, b->transform(), "Legs", eng::Shape::Capsule, {0.42f, 0.95f, 0.42f}, {0, 0.5f, 0},
+              cloth * 0.8f);
+    mesh_part(s, b->transform(), "Head", eng::Shape::Sphere, {0.28f, 0.28f, 0.28f}, {0, 1.66f, 0},
+              skin);
+    return b;
+}
+
+// The body lying on the ground; each of its renderers fades with the death.
+GameObject* dead_body(Scene& s, Transform& root) {
+    GameObject* b = s.create("Mesh_Dead", &root);
+    mesh_part(s, b->transform(), "Body", eng::Shape::Box, {0.5f, 0.25f, 1.5f}, {0, 0.13f, -0.8f},
+              eng::rgba(70, 75, 55));
+    mesh_part(s, b->transform(), "Head", eng::Shape::Sphere, {0.28f, 0.28f, 0.28f},
+              {0, 0.14f, -1.7f}, eng::rgba(200, 160, 130));
+    return b;
+}
+
+// Body-part colliders carry the tags the player's shot resolution tests.
+void hit_box(Scene& s, Transform& root, const char* tag, Vec3 size, Vec3 at, int layer) {
+    GameObject* o = s.create(tag, &root);
+    o->tag = tag;
+    o->layer = layer;
+    o->transform().set_local_position(at);
+    o->add_component<eng::BoxCollider>()->size = size;
+}
+
+eng::Prefab muzzle_flash() {
+    return eng::Prefab{"EnemyMuzzleFlash", [](Scene& s) {
+                           GameObject* o = s.create("EnemyMuzzleFlash");
+                           auto* m = o->add_component<eng::MeshRenderer>();
+                           m->shape = eng::Shape::Sphere;
+                           m->size = {0.14f, 0.14f, 0.14f};
+                           m->color = eng::rgba(255, 200, 80);
+                           m->cast_shadow = false;
+                           // Hidden by the soldier after 1 s; gone a little later.
+                           eng::destroy(o, 1.5f);
+                           return o;
+                       }};
+}
+
+}  // namespace
+
+GameObject* build_enemy_soldier(Scene& s, Transform* parent) {
+    const int enemy_layer = layer_of("Enemy");
+    const int guns_layer = layer_of("Guns");
+
+    GameObject* root = s.create("EnemySoldier", parent);
+    root->tag = "Enemy";
+    root->layer = enemy_layer;
+
+    // Soldiers walk on the mesh; their own colliders must not shape it.
+    root->add_component<eng::NavIgnore>();
+    auto* agent = root->add_component<eng::NavAgent>();
+    agent->radius = 0.35f;
+    agent->height = 1.8f;
+    agent->stopping_distance = 0;
+    auto* status = root->add_component<EnemyStatus>();
+    auto* patrol = root->add_component<EnemyPatrol>();
+    auto* shooting = root->add_component<EnemyShooting>();
+
+    Transform& rt = root->transform();
+    GameObject* model = s.create("Model", &rt);
+    model->add_component<eng::Animator>()->set_integer("AnimCount", 0);
+
+    GameObject* alive =
+        body(s, model->transform(), "Mesh_Normal", eng::rgba(85, 90, 60), eng::rgba(200, 160, 130));
+    GameObject* marked = body(s, model->transform(), "Mesh_Marked", eng::rgba(150, 60, 50),
+                              eng::rgba(220, 150, 130));
+    GameObject* dead = dead_body(s, model->transform());
+    marked->set_active(false);
+    dead->set_active(false);
+    status->EnemyMeshs = {alive, marked, dead};
+
+    // Legs start above the feet so a shot from the soldier's own origin passes under them.
+    hit_box(s, rt, "Enemy_Head", {0.28f, 0.28f, 0.28f}, {0, 1.66f, 0}, enemy_layer);
+    hit_box(s, rt, "Enemy_Spine", {0.44f, 0.45f, 0.28f}, {0, 1.3f, 0}, enemy_layer);
+    hit_box(s, rt, "Enemy_Hip", {0.4f, 0.22f, 0.26f}, {0, 0.97f, 0}, enemy_layer);
+    hit_box(s, rt, "Enemy_RightUpLeg", {0.17f, 0.36f, 0.17f}, {0.11f, 0.68f, 0}, enemy_layer);
+    hit_box(s, rt, "Enemy_RightLeg", {0.15f, 0.36f, 0.15f}, {0.11f, 0.3f, 0}, enemy_layer);
+    hit_box(s, rt, "Enemy_LeftLeg", {0.16f, 0.74f, 0.16f}, {-0.11f, 0.49f, 0}, enemy_layer);
+    hit_box(s, rt, "Enemy_RightArm", {0.13f, 0.3f, 0.13f}, {0.3f, 1.35f, 0}, enemy_layer);
+    hit_box(s, rt, "Enemy_RightForeArm", {0.12f, 0.28f, 0.12f}, {0.3f, 1.06f, 0.05f}, enemy_layer);
+    hit_box(s, rt, "Enemy_LeftArm", {0.13f, 0.3f, 0.13f}, {-0.3f, 1.35f, 0}, enemy_layer);
+    hit_box(s, rt, "Enemy_LeftForeArm", {0.12f, 0.28f, 0.12f}, {-0.3f, 1.06f, 0.05f}, enemy_layer);
+
+    GameObject* gun = mesh_part(s, model->transform(), "EnemyGun", eng::Shape::Box,
+                                {0.07f, 0.12f, 0.7f}, {0.22f, 1.15f, 0.35f}, eng::rgba(40, 40, 45));
+    gun->layer = guns_layer;
+    GameObject* muzzle = s.create("Bullet_Pos", &gun->transform());
+    muzzle->transform().set_local_position({0, 0.02f, 0.38f});
+    status->EnemyGun = gun;
+
+    status->MaxHealth = 100;
+    status->No_of_Bullets = 10;
+    shooting->Fire_Particle = muzzle_flash();
+    shooting->Bullet_Pos = muzzle;
+    shooting->Sight_Distance = 35;
+    shooting->Height_Damp = 1.5f;
+    shooting->ReloadTime = 2.5f;
+    shooting->AlertTime = 1.0f;
+    shooting->ShootInitialDelay = 0.6f;
+    shooting->Time_Btwn_Shots_Minval = 0.9f;
+    shooting->Time_Btwn_Shots_Maxval = 1.6f;
+    shooting->Throw_Delay = 3;
+    shooting->Enemy_DetectAngle = 60;
+    shooting->HurtValue = 4;
+    shooting->Player_Offset = 0.4f;
+    shooting->DamageHighRange = 6;
+    patrol->EnemyWaitTime = 2;
+    patrol->MinWalkSpeed = 1.2f;
+    patrol->MaxWalkSpeed = 1.6f;
+    patrol->MinRunSpeed = 3.8f;
+    patrol->MaxRunSpeed = 4.5f;
+    return root;
+}
+
+eng::Prefab EnemySoldierPrefab() {
+    return eng::Prefab{"EnemySoldier", [](Scene& s) { return build_enemy_soldier(s); }};
+}
+
+namespace {
+
+// Reads an entry's fields, remembering the first fault with its path.
+struct EntryReader {
+    const json& e;
+    std::string fault;
+
+    bool number(const char* key, float& out) {
+        auto it = e.find(key);
+        if (it == e.end()) return true;
+        if (!it->is_number()) return bad(key, "a number");
+        out = it->get<float>();
+        return true;
+    }
+    bool integer(const char* key, int& out) {
+        auto it = e.find(key);
+        if (it == e.end()) return true;
+        if (!it->is_number_integer()) return bad(key, "a whole number");
+        out = it->get<int>();
+        return true;
+    }
+    bool flag(const char* key, bool& out) {
+        auto it = e.find(key);
+        if (it == e.end()) return true;
+        if (!it->is_boolean()) return bad(key, "true or false");
+        out = it->get<bool>();
+        return true;
+    }
+    static bool vec3_of(const json& v, Vec3& out) {
+        if (!v.is_array() || v.size() != 3) return false;
+        for (auto& x : v)
+            if (!x.is_number()) return false;
+        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+        return true;
+    }
+    bool point(const char* key, Vec3& out) {
+        auto it = e.find(key);
+        if (it == e.end()) return true;
+        if (!vec3_of(*it, out)) return bad(key, "[x, y, z]");
+        return true;
+    }
+    bool points(const char* key, std::vector<Vec3>& out) {
+        auto it = e.find(key);
+        if (it == e.end()) return true;
+        if (!it->is_array()) return bad(key, "a list of [x, y, z]");
+        for (size_t i = 0; i < it->size(); ++i) {
+            Vec3 p;
+            if (!vec3_of((*it)[i], p))
+                return bad((std::string(key) + "[" + std::to_string(i) + "]").c_str(), "[x, y, z]");
+            out.push_back(p);
+        }
+        return true;
+    }
+    bool range(const char* key, float& lo, float& hi) {
+        auto it = e.find(key);
+        if (it == e.end()) return true;
+        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+            return bad(key, "[min, max]");
+        lo = (*it)[0].get<float>();
+        hi = (*it)[1].get<float>();
+        if (lo > hi) return bad(key, "[min, max] with min <= max");
+        return true;
+    }
+    bool state(const char* key, EnemyState& out) {
+        auto it = e.find(key);
+        if (it == e.end()) return true;
+        if (!it->is_string()) return bad(key, "a state name");
+        if (!ParseEnemyState(it->get<std::string>().c_str(), out))
+            return bad(key, "a state name (got \"" + it->get<std::string>() + "\")");
+        return true;
+    }
+    bool bad(const std::string& key, const std::string& what) {
+        if (fault.empty()) fault = "field \"" + key + "\" must be " + what;
+        return false;
+    }
+};
+
+struct SoldierEntry {
+    std::string name = "EnemySoldier";
+    Vec3 position{0, 0, 0};
+    float yaw = 0;
+    std::vector<Vec3> route, cover;
+    int dest_point = 0;
+    EnemyState state = EnemyState::IdleWalk;
+    EnemyState next_state = EnemyState::StandandFire;
+};
+
+}  // namespace
+
+GameObject* spawn_enemy_soldier(Scene& s, const json& e, Transform* parent) {
+    if (!e.is_object()) {
+        eng::Log::error("enemy entry: must be an object");
+        return nullptr;
+    }
+    EntryReader r{e, {}};
+    SoldierEntry d;
+    if (auto it = e.find("name"); it != e.end()) {
+        if (it->is_string())
+            d.name = it->get<std::string>();
+        else
+            r.bad("name", "a text");
+    }
+    // Tuning goes onto a scratch copy of the defaults first, so a bad field builds nothing.
+    float max_health = 100, sight = 35, detect = 60, height = 1.5f, alert = 1, reload = 2.5f;
+    float first_shot = 0.6f, shot_min = 0.9f, shot_max = 1.6f, throw_delay = 3, offset = 0.4f;
+    float high_range = 6, throw_min = 0, throw_max = 0, wait = 2, walk_min = 1.2f, walk_max = 1.6f;
+    float run = 3.8f;
+    int bullets = 10, hurt = 4;
+    bool grenade = false, petrol = false;
+    bool ok = r.point("position", d.position) && r.number("yaw", d.yaw) &&
+              r.points("route", d.route) && r.points("cover", d.cover) &&
+              r.integer("dest_point", d.dest_point) && r.state("state", d.state) &&
+              r.state("next_state", d.next_state) && r.number("health", max_health) &&
+              r.integer("bullets", bullets) && r.number("sight_distance", sight) &&
+              r.number("detect_angle", detect) && r.number("eye_height", height) &&
+              r.number("alert_time", alert) && r.number("reload_time", reload) &&
+              r.number("first_shot_delay", first_shot) &&
+              r.range("shot_interval", shot_min, shot_max) && r.integer("hurt_value", hurt) &&
+              r.number("damage_high_range", high_range) && r.number("aim_offset", offset) &&
+              r.number("throw_delay", throw_delay) &&
+              r.range("throw_range", throw_min, throw_max) && r.flag("with_grenade", grenade) &&
+              r.flag("with_petrol_bomb", petrol) && r.number("wait_time", wait) &&
+              r.range("walk_speed", walk_min, walk_max) && r.number("run_speed", run);
+    if (ok && !r.fault.empty()) ok = false;
+    if (ok && !d.route.empty() && (d.dest_point < 0 || d.dest_point >= int(d.route.size())))
+        ok = r.bad("dest_point", "an index into \"route\"");
+    if (!ok) {
+        eng::Log::error("enemy entry \"" + d.name + "\": " + r.fault);
+        return nullptr;
+    }
+
+    eng::ConstructionBatch batch;
+    GameObject* root = build_enemy_soldier(s, parent);
+    root->name = d.name;
+    root->transform().set_position(d.position);
+    root->transform().set_rotation(eng::euler(0, d.yaw, 0));
+
+    auto* status = root->get_component<EnemyStatus>();
+    auto* patrol = root->get_component<EnemyPatrol>();
+    auto* shooting = root->get_component<EnemyShooting>();
+    status->CurrentEnemyState = d.state;
+    status->NextEnemyState = d.next_state;
+    status->MaxHealth = max_health;
+    status->currentHealth = max_health;
+    status->No_of_Bullets = bullets;
+    status->With_Grenade = grenade;
+    status->With_PetrolBomb = petrol;
+    shooting->Sight_Distance = sight;
+    shooting->Enemy_DetectAngle = detect;
+    shooting->Height_Damp = height;
+    shooting->AlertTime = alert;
+    shooting->ReloadTime = reload;
+    shooting->ShootInitialDelay = first_shot;
+    shooting->Time_Btwn_Shots_Minval = shot_min;
+    shooting->Time_Btwn_Shots_Maxval = shot_max;
+    shooting->HurtValue = hurt;
+    shooting->DamageHighRange = high_range;
+    shooting->Player_Offset = offset;
+    shooting->Throw_Delay = throw_delay;
+    shooting->Min_ThrowDist = throw_min;
+    shooting->Max_ThrowDist = throw_max;
+    patrol->EnemyWaitTime = wait;
+    patrol->MinWalkSpeed = walk_min;
+    patrol->MaxWalkSpeed = walk_max;
+    patrol->MinRunSpeed = run;
+    patrol->DestPoint = d.dest_point;
+
+    // Route and cover points stay where they are while the soldier moves, so they are its
+    // siblings rather than its children.
+    for (size_t i = 0; i < d.route.size(); ++i) {
+        GameObject* p = s.create(d.name + "_Route_" + std::to_string(i), parent);
+        p->transform().set_position(d.route[i]);
+        patrol->PatrolBetweenPoints.push_back(p);
+    }
+    for (size_t i = 0; i < d.cover.size(); ++i) {
+        GameObject* p = s.create(d.name + "_Cover_" + std::to_string(i), parent);
+        p->transform().set_position(d.cover[i]);
+        patrol->CrouchPoints.push_back(p);
+    }
+    return root;
+}
+
+void register_enemy_spawners() {
+    LevelSpawners::Enemies["soldier"] = spawn_enemy_soldier;
+}
+
+}  // namespace game
