@@ -201,7 +201,7 @@ void Engine::destroy_pending() {
             s.delist(c);
             auto& list = o.components_;
             list.erase(
-                std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                std::remove_if(list.begin(), list.end(), [comp = c](auto& p) { return p.get() == comp; }),
                 list.end());
             s.has_holes_ = true;
         }

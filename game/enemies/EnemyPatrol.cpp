@@ -23,19 +23,26 @@ void EnemyPatrol::awake() {
     agent = get_component<eng::NavAgent>();
 }
 
-// The route starts once the whole scene exists, so the navigation mesh is there to plan on.
 void EnemyPatrol::start() {
     WanderSpeed = eng::Random::range(MinWalkSpeed, MaxWalkSpeed);
     if (agent) {
-        agent->warp(transform().position());
         agent->auto_braking = true;
         agent->speed = WanderSpeed;
     }
-    HeadForDestPoint();
+    StartRoute();
     invoke_repeating(kRouteCall, kRoutePeriod, kRoutePeriod, [this] { GotoNextPoint(); });
 }
 
+// A level may bake its navigation mesh after its soldiers start; until a mesh exists the agent
+// cannot be placed or given a destination, so the route starts at the first chance.
+void EnemyPatrol::StartRoute() {
+    if (!agent || !agent->warp(transform().position())) return;
+    on_route_ = true;
+    HeadForDestPoint();
+}
+
 void EnemyPatrol::GotoNextPoint() {
+    if (!on_route_) StartRoute();
     SetEnemySpeed();
     if (agent && RemainingDistance() <= kArrivedWithin)
         start_routine(kWaitRoutine, EnemyWaitAtNode());

@@ -54,7 +54,9 @@ public:
     float AgentSpeed() const;
 
 private:
+    void StartRoute();
     void HeadForDestPoint();
+    bool on_route_ = false;
 };
 
 }  // namespace game

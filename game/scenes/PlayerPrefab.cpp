@@ -1,5 +1,6 @@
 #include "game/scenes/PlayerPrefab.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -186,7 +187,9 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     rig.player = player;
 
     GameObject* body = s.create("PlayerCollider", &player->transform());
-    body->layer = player->layer;
+    // Enemy soldiers' sight lines test only "Guns", "Enemy" and "Barrier": the player's body
+    // must be on one of them to be seen.
+    body->layer = std::max(0, eng::Layers::name_to_layer("Guns"));
     auto* capsule = body->add_component<eng::CapsuleCollider>();
     capsule->radius = 0.35f;
     capsule->height = 1.8f;

@@ -133,10 +133,13 @@ TEST_F(LevelScenes, DestroyingEveryTargetCompletesTheLevelThroughTheHud) {
     ASSERT_TRUE(info);
     int total = info->mi_TotalEnemies;
     int coins = StaticVariables::mi_TotalCoins();
+    auto hud = PlayAreaManager::myScript;
+    EXPECT_EQ(hud->Text_Totaltargets->text, "0 / " + std::to_string(total));
     for (int i = 0; i < total; ++i) {
         info->Check_LevelTargets();
         h.run_for(0.1f);
     }
+    EXPECT_EQ(hud->Text_Totaltargets->text, eng::str(total, " / ", total));
     EXPECT_EQ(GameManager::myScript->CurrentGameState, GameStates::At_LC);
     h.run_for(2.5f);
     EXPECT_EQ(StaticVariables::mi_TotalCoins(), coins + 2500 * 4 + 50 * total);
