@@ -49,6 +49,21 @@ TEST_F(EnemyCombatTest, StandAndFireEmptiesTheMagazineReloadsToTenAndFiresAgain)
     EXPECT_EQ(s.status->No_of_Bullets, 9);
 }
 
+TEST_F(EnemyCombatTest, HitDuringAReloadReturnsToFiringWithAFullMagazine) {
+    Soldier s =
+        soldier({.position = {0, 0, 10}, .tune = [](Soldier& x) { x.status->No_of_Bullets = 1; }});
+    ASSERT_TRUE(run_until([&] { return s.state() == EnemyState::StandReload; }, 3));
+    h.step();
+    s.status->ApplyDamage(20, 0);
+    EXPECT_EQ(s.state(), EnemyState::StandReload);  // a reload is not interrupted by a flinch
+    h.run_for(0.85f);
+    EXPECT_EQ(s.state(), EnemyState::StandandFire);
+    EXPECT_EQ(s.status->No_of_Bullets, 10);
+    float before = pm->PlayerHealth;
+    h.run_for(0.3f);
+    EXPECT_LT(pm->PlayerHealth, before);
+}
+
 struct ShotCase {
     PlayerStates player_state;
     float distance;
