@@ -297,6 +297,10 @@ void build_tile(const BakeInput& in, TileJob& job) {
         job.error = "detail mesh failed";
         return;
     }
+    // Heights: the grid starts half a cell low, so a surface lands half a cell below the top of
+    // its voxel (not on the rounding edge); the mesh is moved down by that half cell below, and
+    // the detail points, which the builder lifts one more cell, by one and a half.
+    for (int i = 0; i < w.dmesh->nverts; ++i) w.dmesh->verts[i * 3 + 1] -= 1.5f * cfg.ch;
     if (w.pmesh->nverts >= 0xffff) {
         job.error = "too many vertices in one tile; use a smaller tile size";
         return;
@@ -326,6 +330,7 @@ void build_tile(const BakeInput& in, TileJob& job) {
     params.tileLayer = 0;
     rcVcopy(params.bmin, w.pmesh->bmin);
     rcVcopy(params.bmax, w.pmesh->bmax);
+    params.bmin[1] -= 0.5f * cfg.ch;
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
@@ -397,6 +402,7 @@ std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertic
     cfg.tileSize = s.tile_size;
     cfg.borderSize = cfg.walkableRadius + 3;
     rcCalcBounds(in.verts, nv, cfg.bmin, cfg.bmax);
+    cfg.bmin[1] -= 0.5f * cfg.ch;
     cfg.bmax[1] += s.agent_height;
     int gw = 0, gh = 0;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);

@@ -20,7 +20,7 @@ class Scene;
 // altogether.
 struct NavBakeSettings {
     float cell_size = 0.3f;     // horizontal voxel size, m
-    float cell_height = 0.2f;   // vertical voxel size, m
+    float cell_height = 0.1f;   // vertical voxel size, m; heights are within half of it
     float agent_radius = 0.5f;  // walls are kept this far from the walkable area
     float agent_height = 2.0f;  // clearance needed
     float max_climb = 0.4f;     // steps up to this height are walkable

@@ -59,6 +59,7 @@ TEST_F(NavTest, AgentGoesRoundAWallAndReportsExactlyZeroOnArrival) {
     Vec3 end = walker->transform().position();
     EXPECT_NEAR(end.x, 0.0f, 0.05f);
     EXPECT_NEAR(end.z, 6.0f, 0.05f);
+    EXPECT_NEAR(end.y, 0.0f, 0.05f);  // on the ground, not a voxel above it
     EXPECT_EQ(agent->velocity(), Vec3(0));
     // Facing the way it last went (towards the destination, roughly +z or sideways).
     EXPECT_GT(glm::dot(walker->transform().forward(), Vec3(0, 0, 1)), -0.1f);
