@@ -36,8 +36,6 @@ int run_windowed(const Options& opt) {
     cfg.args = opt.raw;
     cfg.log_level = eng::LogLevel::Info;
     eng::Engine engine(cfg);
-    // The sound device opens now rather than at the first sound; silent when there is none.
-    eng::Log::info(std::string("sound: ") + eng::Audio::backend_name());
     eng::Application::set_mobile_platform(opt.touch);
     game::register_scenes(engine.scenes());
     std::string start = opt.scene.empty() ? "Start" : opt.scene;
@@ -50,6 +48,9 @@ int run_windowed(const Options& opt) {
     engine.step(0.0f);  // switches to the start scene
     desktop->present();
     eng::Log::info(eng::str("first frame after ", int(eng::process_seconds() * 1000), " ms"));
+    // The sound device opens once the window shows (unless the first scene already played
+    // something); silent when there is none.
+    eng::Log::info(std::string("sound: ") + eng::Audio::backend_name());
 
     auto last = Clock::now();
     float limit = opt.seconds;  // < 0: until the window closes

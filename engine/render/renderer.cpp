@@ -30,8 +30,10 @@ layout(location = 4) in vec4 i_m2;
 layout(location = 5) in vec4 i_m3;
 layout(location = 6) in vec4 i_color;
 uniform mat4 u_view_proj;
+uniform vec3 u_cam_pos;
+uniform float u_fog_density;
 out vec3 v_normal;
-out vec3 v_world;
+out float v_fog;
 out vec4 v_color;
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
@@ -39,7 +41,8 @@ void main() {
     // Inverse-transpose of a rotation-and-scale matrix without a matrix inverse.
     vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
     v_normal = mat3(m) * (a_normal / max(s2, vec3(1e-8)));
-    v_world = w.xyz;
+    // Fog per vertex: the shapes are small next to the distances where it shows.
+    v_fog = 1.0 - exp(-length(w.xyz - u_cam_pos) * u_fog_density);
     v_color = i_color;
     gl_Position = u_view_proj * w;
 }
@@ -47,15 +50,13 @@ void main() {
 
 const char* kMeshFs = R"(#version 330 core
 in vec3 v_normal;
-in vec3 v_world;
+in float v_fog;
 in vec4 v_color;
 uniform vec3 u_light_dir;
 uniform vec3 u_sky;
 uniform vec3 u_ground;
 uniform vec3 u_ambient;
 uniform vec3 u_horizon;
-uniform vec3 u_cam_pos;
-uniform float u_fog_density;
 out vec4 o_color;
 void main() {
     vec3 n = normalize(v_normal);
@@ -63,9 +64,7 @@ void main() {
     float diffuse = max(dot(n, -u_light_dir), 0.0);
     vec3 hemi = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
     vec3 c = v_color.rgb * (u_ambient + hemi * 0.35 + vec3(0.8) * diffuse);
-    float d = length(v_world - u_cam_pos);
-    float fog = 1.0 - exp(-d * u_fog_density);
-    o_color = vec4(mix(c, u_horizon, fog), v_color.a);
+    o_color = vec4(mix(c, u_horizon, v_fog), v_color.a);
 }
 )";
 

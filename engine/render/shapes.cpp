@@ -1,5 +1,6 @@
 #include "engine/render/shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng::render {
@@ -32,9 +33,20 @@ MeshData make_box() {
     return m;
 }
 
-MeshData make_plane() {
+MeshData make_plane(int divisions) {
+    // A grid rather than one quad, so values computed per vertex (fog) follow the distance.
     MeshData m;
-    quad(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0});
+    int n = std::max(1, divisions);
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j)
+            m.vertices.push_back(
+                {{float(j) / float(n) - 0.5f, 0, float(i) / float(n) - 0.5f}, {0, 1, 0}});
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            auto a = uint32_t(i * (n + 1) + j), b = a + 1, c = a + uint32_t(n + 1), d = c + 1;
+            // Going +x then +z: cross((1,0,0), (0,0,1)) = -y, so (a, c, b) faces up.
+            m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+        }
     return m;
 }
 

@@ -23,6 +23,6 @@ MeshData make_box();                                   // 1 × 1 × 1
 MeshData make_sphere(int slices, int stacks);          // diameter 1
 MeshData make_hemisphere(int slices, int stacks);      // upper half of the sphere, open below
 MeshData make_cylinder(int slices, bool caps = true);  // diameter 1, height 1 along y
-MeshData make_plane();                                 // 1 × 1 on xz, facing +y
+MeshData make_plane(int divisions = 16);               // 1 × 1 on xz, facing +y
 
 }  // namespace eng::render

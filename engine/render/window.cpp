@@ -14,28 +14,31 @@
 namespace eng {
 
 namespace {
-int g_video_users = 0;
 
+// Video and the GL library stay loaded once started, for the life of the process: unloading the
+// driver takes its bookkeeping with it, which then shows up as lost memory (and a later window
+// would pay the start-up again).
 bool start_video(bool offscreen, std::string* error) {
-    if (g_video_users == 0) {
-        const char* chosen = std::getenv("SDL_VIDEODRIVER");
-        if (offscreen && !(chosen && *chosen)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        // No display: the offscreen driver still gives a GL context.
+    static bool started = false;
+    if (started) return true;
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (offscreen && !(chosen && *chosen)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // No display: the offscreen driver still gives a GL context.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-                if (error) *error = std::string("no video: ") + SDL_GetError();
-                return false;
-            }
+            if (error) *error = std::string("no video: ") + SDL_GetError();
+            return false;
         }
     }
-    ++g_video_users;
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        if (error) *error = std::string("no OpenGL library: ") + SDL_GetError();
+        return false;
+    }
+    started = true;
     return true;
 }
 
-void stop_video() {
-    if (--g_video_users == 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const Options& o, std::string* error) {
@@ -53,14 +56,12 @@ std::unique_ptr<Window> Window::open(const Options& o, std::string* error) {
                                      SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w) {
         if (error) *error = std::string("no window: ") + SDL_GetError();
-        stop_video();
         return nullptr;
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) {
         if (error) *error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
         SDL_DestroyWindow(w);
-        stop_video();
         return nullptr;
     }
     SDL_GL_MakeCurrent(w, ctx);
@@ -72,7 +73,6 @@ std::unique_ptr<Window> Window::open(const Options& o, std::string* error) {
         if (error) *error = std::string("OpenGL entry point missing: ") + missing;
         SDL_GL_DeleteContext(ctx);
         SDL_DestroyWindow(w);
-        stop_video();
         return nullptr;
     }
     std::unique_ptr<Window> win(new Window());
@@ -87,7 +87,6 @@ Window::~Window() {
     if (relative_) SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     SDL_DestroyWindow(w);
-    stop_video();
 }
 
 int Window::width() const {

@@ -38,4 +38,15 @@ TEST(RenderShapes, ClosedShapesWindOutward) {
     }
 }
 
+TEST(RenderShapes, PlaneFacesUp) {
+    MeshData m = eng::render::make_plane(4);
+    ASSERT_EQ(m.indices.size(), 4u * 4u * 6u);
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+        auto& a = m.vertices[m.indices[i]].position;
+        auto& b = m.vertices[m.indices[i + 1]].position;
+        auto& c = m.vertices[m.indices[i + 2]].position;
+        EXPECT_GT(glm::cross(b - a, c - a).y, 0.0f);
+    }
+}
+
 }  // namespace
