@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "game/weapons/WeaponManger.h"
 #include "tests/game/enemy_world.h"
 
 namespace game::test {
@@ -46,6 +47,21 @@ TEST_F(EnemyCombatTest, StandAndFireEmptiesTheMagazineReloadsToTenAndFiresAgain)
     h.run_for(0.3f);
     EXPECT_FLOAT_EQ(pm->PlayerHealth, 84);
     EXPECT_EQ(s.status->No_of_Bullets, 9);
+}
+
+TEST_F(EnemyCombatTest, HitDuringAReloadReturnsToFiringWithAFullMagazine) {
+    Soldier s =
+        soldier({.position = {0, 0, 10}, .tune = [](Soldier& x) { x.status->No_of_Bullets = 1; }});
+    ASSERT_TRUE(run_until([&] { return s.state() == EnemyState::StandReload; }, 3));
+    h.step();
+    s.status->ApplyDamage(20, 0);
+    EXPECT_EQ(s.state(), EnemyState::StandReload);  // a reload is not interrupted by a flinch
+    h.run_for(0.85f);
+    EXPECT_EQ(s.state(), EnemyState::StandandFire);
+    EXPECT_EQ(s.status->No_of_Bullets, 10);
+    float before = pm->PlayerHealth;
+    h.run_for(0.3f);
+    EXPECT_LT(pm->PlayerHealth, before);
 }
 
 struct ShotCase {
@@ -135,6 +151,38 @@ TEST_F(EnemyCombatTest, GrenadierFiresFromItsFirstCoverPointWithoutEverReloading
     EXPECT_EQ(s.state(), EnemyState::G_Throw);
     h.run_for(0.2f);
     EXPECT_EQ(s.state(), EnemyState::G_StndFire);
+}
+
+TEST_F(EnemyCombatTest, ShotShowsAMuzzleFlashForASecondAndATracerOnlyWhenItStrikes) {
+    eng::GameObject* gun = h.create("PlayerGun");
+    auto* weapon = gun->add_component<WeaponManger>();
+    weapon->BulletLine = eng::Prefab{"Tracer", [](eng::Scene& sc) { return sc.create("Tracer"); }};
+    Soldier s = soldier({.position = {0, 0, 10}, .start = EnemyState::StandandFire});
+    eng::GameObject* muzzle = s.shooting->Bullet_Pos.get();
+    auto count = [&](const char* name) {
+        int n = 0;
+        for (eng::Transform* c : muzzle->transform().children()) n += c->game_object().name == name;
+        return n;
+    };
+    h.step();
+
+    s.shooting->ShootPlayer();  // strikes the player
+    EXPECT_EQ(count("Tracer"), 1);
+    ASSERT_TRUE(s.shooting->_obj);
+    eng::Ref<eng::GameObject> flash = s.shooting->_obj;
+    EXPECT_EQ(flash->transform().parent(), &muzzle->transform());
+    h.run_for(0.9f);
+    EXPECT_TRUE(flash && flash->active_self());
+    h.run_for(0.2f);
+    EXPECT_TRUE(!flash || !flash->active_self());
+
+    player->get_component<eng::CapsuleCollider>()->set_enabled(false);
+    h.step();
+    const float health = pm->PlayerHealth;
+    s.shooting->ShootPlayer();  // nothing in the way, nothing struck
+    EXPECT_TRUE(s.shooting->_obj && s.shooting->_obj != flash);
+    EXPECT_EQ(count("Tracer"), 1);  // only the first shot's
+    EXPECT_FLOAT_EQ(pm->PlayerHealth, health);
 }
 
 struct SightCase {
