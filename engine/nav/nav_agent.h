@@ -12,7 +12,8 @@ namespace eng {
 // set_destination (there is no pending state), so remaining_distance() is the length of the
 // path left from the first frame on; it is exactly 0 once the agent has arrived. A destination
 // that cannot be reached at all (no mesh, off the mesh) is refused: set_destination returns
-// false and remaining_distance() is infinite until a new destination is accepted.
+// false and remaining_distance() is infinite until a new destination is accepted. Agents do not
+// steer around each other. Disabling the component drops its path.
 class NavAgent : public Component {
 public:
     float speed = 3.5f;            // m/s
@@ -20,6 +21,8 @@ public:
     float acceleration = 8.0f;     // m/s²
     float stopping_distance = 0.0f;
     bool auto_braking = true;  // slow down to stop on the destination
+    // Size of the agent; clearance from walls comes from the bake's agent_radius, these only
+    // widen the search when the agent is placed on the mesh.
     float radius = 0.5f;
     float height = 2.0f;
     float base_offset = 0.0f;  // the transform sits this far above the mesh

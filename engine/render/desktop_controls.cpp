@@ -101,6 +101,15 @@ float stick(SDL_GameController* pad, SDL_GameControllerAxis a) {
     return std::fabs(v) < kStickDeadZone ? 0.0f : std::fmax(-1.0f, std::fmin(1.0f, v));
 }
 
+// A press at `pos` may take the mouse for looking unless it lands on a control other than a
+// look pad (buttons, sticks and sliders keep their clicks).
+bool open_view_at(Vec2 pos) {
+    Graphic* g = ui::hit(pos);
+    if (!g) return true;
+    auto* receiver = g->get_component_in_parent<PointerReceiver>();
+    return !receiver || dynamic_cast<TouchPad*>(receiver) != nullptr;
+}
+
 bool any_pad_active() {
     for (TouchPad* p : find_objects_of_type<TouchPad>())
         if (p->is_active_and_enabled()) return true;
@@ -177,7 +186,7 @@ void DesktopControls::handle(Window& window, const void* ev) {
             Vec2 pos = to_screen(window, e.button.x, e.button.y);
             if (e.button.button == SDL_BUTTON_LEFT) {
                 if (down && !touch_ && !captured_ && any_pad_active() && Time::time_scale() > 0 &&
-                    !ui::hit(pos))
+                    open_view_at(pos))
                     capture(window, true);
                 if (captured_ || (left_as_fire_ && !down)) {
                     Input::inject_key(Key::Mouse0, down);
