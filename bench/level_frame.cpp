@@ -174,13 +174,15 @@ void BM_StressFrame(benchmark::State& st) {
 BENCHMARK(BM_StressFrame)->Arg(0)->Arg(12)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 // A whole level-1 run from a fresh store (help panel included), the bot playing, until the
-// level-complete screen: wall time against game time.
+// level-complete screen: wall time against game time. Argument 1 plays as a player of middling
+// skill, to see how long the level takes a person.
 void BM_Level1AutoplayRun(benchmark::State& st) {
-    double game_s = 0, bot_s = 0, frames = 0;
+    const bool average = st.range(0) == 1;
+    double game_s = 0, bot_s = 0, frames = 0, health = 0, shots = 0;
     int wins = 0;
     for (auto _ : st) {
         Level l("1_Mud_Envi", false);
-        autoplay::Bot bot;
+        autoplay::Bot bot(average ? autoplay::Bot::average_player() : autoplay::Bot::Settings{});
         const float t0 = Time::unscaled_time();
         for (int f = 0; f < 600 * 60; ++f) {
             auto b0 = std::chrono::steady_clock::now();
@@ -197,15 +199,21 @@ void BM_Level1AutoplayRun(benchmark::State& st) {
             if (hud && hud->Obj_LF && hud->Obj_LF->active_in_hierarchy()) break;
         }
         game_s += Time::unscaled_time() - t0;
+        if (auto pm = PlayerManager::myScript) health += pm->PlayerHealth;
+        if (auto gm = GameManager::myScript) shots += gm->ShootedBulletCount;
     }
     st.counters["game_s"] = benchmark::Counter(game_s, benchmark::Counter::kAvgIterations);
     st.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
     st.counters["wins"] = benchmark::Counter(wins, benchmark::Counter::kAvgIterations);
+    st.counters["health"] = benchmark::Counter(health, benchmark::Counter::kAvgIterations);
+    st.counters["shots"] = benchmark::Counter(shots, benchmark::Counter::kAvgIterations);
     st.counters["bot_us_per_frame"] = frames > 0 ? bot_s / frames * 1e6 : 0;
     // Game seconds per wall second; the iteration time is the wall time of one run.
     st.counters["x_real_time"] = benchmark::Counter(game_s, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Level1AutoplayRun)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();

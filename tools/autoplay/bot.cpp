@@ -83,6 +83,17 @@ bool first_hit(const Vec3& from, const Vec3& dir, float range, eng::LayerMask ma
 
 }  // namespace
 
+Bot::Settings Bot::average_player() {
+    Settings s;
+    s.aim_gain = 0.04f;
+    s.max_look_rate = 100.0f;
+    s.engage_range = 30.0f;
+    s.reaction_time = 0.8f;
+    s.aim_wobble = 1.0f;
+    s.take_cover = false;
+    return s;
+}
+
 Bot::Bot() : Bot(Settings{}) {}
 Bot::Bot(Settings s) : cfg_(s) {}
 
@@ -323,15 +334,15 @@ bool Bot::calibrate() {
     return false;
 }
 
-void Bot::aim_at(const Vec3& point, const Vec3& velocity) {
+void Bot::aim_at(const Vec3& point, const Vec3& velocity, Vec2 offset) {
     eng::Camera* cam = cam_.get();
     if (!cam) return;
     const float dt = std::max(eng::Time::unscaled_delta(), 1e-3f);
     const Vec3 eye = cam->transform().position();
     const Vec3 d = point - eye;
     const Vec2 cur = view_angles();
-    const float ey = wrap180(yaw_of(d) - cur.x);
-    const float ep = pitch_of(d) - cur.y;
+    const float ey = wrap180(yaw_of(d) + offset.x - cur.x);
+    const float ep = pitch_of(d) + offset.y - cur.y;
     // The target's own drift across the view, so a running soldier is followed, not chased.
     const Vec3 d2 = d + velocity * dt;
     const float fy = wrap180(yaw_of(d2) - yaw_of(d));
@@ -463,16 +474,20 @@ void Bot::tick() {
             target_vel_ = target_vel_ * 0.7f + (t->aim - target_last_) / dt * 0.3f;
         else
             target_vel_ = Vec3{0, 0, 0};
+        if (t->soldier.get() != target_.get()) target_since_ = now();
         target_ = t->soldier;
         target_last_ = t->aim;
         target_seen_ = now();
-        aim_at(t->aim, target_vel_);
-        want_crouch(true);
+        // A hand that is not quite steady: a slow wander around the point aimed at.
+        const float w = cfg_.aim_wobble, tt = now();
+        aim_at(t->aim, target_vel_,
+               {w * std::sin(1.3f * tt) * std::cos(0.7f * tt), w * std::sin(1.9f * tt + 1.0f)});
+        if (cfg_.take_cover) want_crouch(true);
         const bool far = t->distance > 25.0f;
         if (far != zoomed_) {
             if (GameObject* z = shown("Btn_AssaultZoom"); z && tap(z)) zoomed_ = far;
         }
-        if (crosshair_on_soldier()) {
+        if (now() - target_since_ >= cfg_.reaction_time && crosshair_on_soldier()) {
             fire(true);
             off_target_since_ = -1;
             note_activity("fire");

@@ -29,9 +29,16 @@ public:
         float advance_step = 14.0f;        // metres walked along the start heading when lost
         float walk_stick = 0.8f;           // stick push for walking (below the run threshold)
         float fire_release_delay = 0.15f;  // seconds off target before the fire control is let go
+        float reaction_time = 0;           // seconds from spotting a soldier to the first shot
+        float aim_wobble = 0;              // degrees the aim wanders around the target
+        bool take_cover = true;            // crouch while shooting
+
         // Told each change of activity, with the time, health and position (for debugging).
         std::function<void(const std::string&)> trace;
     };
+
+    // A player of middling skill: slower to turn and to react, a less steady aim, no crouching.
+    static Settings average_player();
 
     Bot();
     explicit Bot(Settings s);
@@ -77,7 +84,7 @@ private:
     // Behaviour
     bool handle_pages();
     bool calibrate();
-    void aim_at(const eng::Vec3& point, const eng::Vec3& velocity);
+    void aim_at(const eng::Vec3& point, const eng::Vec3& velocity, eng::Vec2 offset = {0, 0});
     void walk_to(const eng::Vec3& goal);
     void want_crouch(bool crouch);
     void remember(const std::vector<Sighting>& seen);
@@ -118,6 +125,7 @@ private:
     eng::Vec3 target_last_{0, 0, 0};
     eng::Vec3 target_vel_{0, 0, 0};
     float target_seen_ = -10;
+    float target_since_ = -10;
     std::vector<Memory> memory_;
     std::vector<Sighting> seen_;
     uint64_t frame_ = 0;
