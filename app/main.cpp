@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "app/window.h"
 #include "engine/app/engine.h"
+#include "engine/core/camera.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/StaticVariables.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     cfg.prefs_path = opt.prefs;
     cfg.args = opt.raw;
     eng::Engine engine(cfg);
+    // A screenshot run lays out its canvases for the picture's size from the first frame.
+    if (!opt.screenshot.empty()) eng::Screen::set_size(opt.width, opt.height);
     game::register_scenes(engine.scenes());
     if (opt.level > 0) game::StaticVariables::set_mi_CurrentLevel(opt.level);
     std::string start = opt.scene.empty() ? "Start" : opt.scene;
