@@ -40,6 +40,7 @@ int run_windowed(const Options& opt) {
     eng::Engine engine(cfg);
     eng::Screen::set_size(desktop->window().width(), desktop->window().height());
     eng::Application::set_mobile_platform(opt.touch);
+    game::StaticVariables::ResetRunOnly();
     game::register_scenes(engine.scenes());
     if (opt.level > 0) game::StaticVariables::set_mi_CurrentLevel(opt.level);
     std::string start = opt.scene.empty() ? "Start" : opt.scene;

@@ -40,7 +40,7 @@ struct Soldier {
     eng::Vec3 position() const { return obj->transform().position(); }
 };
 
-struct SoldierSpec {
+struct SoldierSetup {
     eng::Vec3 position{0, 0, 0};
     float yaw = 0;  // 0 faces +z
     EnemyState start = EnemyState::IdleWalk;
@@ -100,25 +100,25 @@ protected:
 
     // A soldier listed in `wave` (0: the starting wave) with quiet defaults: no sight of the
     // player unless the test turns towards it, short pauses, a fixed shot interval.
-    Soldier soldier(SoldierSpec spec, int wave = 0) {
+    Soldier soldier(SoldierSetup setup, int wave = 0) {
         Soldier s;
         {
             eng::ConstructionBatch batch;
             s.obj = build_enemy_soldier(h.scene());
-            s.obj->transform().set_position(spec.position);
-            s.obj->transform().set_rotation(eng::euler(0, spec.yaw, 0));
+            s.obj->transform().set_position(setup.position);
+            s.obj->transform().set_rotation(eng::euler(0, setup.yaw, 0));
             s.status = s.obj->get_component<EnemyStatus>();
             s.patrol = s.obj->get_component<EnemyPatrol>();
             s.shooting = s.obj->get_component<EnemyShooting>();
-            s.status->CurrentEnemyState = spec.start;
-            s.status->NextEnemyState = spec.next;
-            if (spec.route.empty())
-                spec.route = {spec.position, spec.position + eng::Vec3{4, 0, 0}};
-            for (size_t i = 0; i < spec.route.size(); ++i)
-                s.patrol->PatrolBetweenPoints.push_back(point("Route", spec.route[i]));
-            for (auto& c : spec.cover) s.patrol->CrouchPoints.push_back(point("Cover", c));
+            s.status->CurrentEnemyState = setup.start;
+            s.status->NextEnemyState = setup.next;
+            if (setup.route.empty())
+                setup.route = {setup.position, setup.position + eng::Vec3{4, 0, 0}};
+            for (size_t i = 0; i < setup.route.size(); ++i)
+                s.patrol->PatrolBetweenPoints.push_back(point("Route", setup.route[i]));
+            for (auto& c : setup.cover) s.patrol->CrouchPoints.push_back(point("Cover", c));
             s.patrol->EnemyWaitTime = 1.0f;
-            s.shooting->Sight_Distance = spec.sight;
+            s.shooting->Sight_Distance = setup.sight;
             s.shooting->AlertTime = 0.5f;
             s.shooting->ShootInitialDelay = 0.2f;
             s.shooting->Time_Btwn_Shots_Minval = 0.5f;
@@ -127,7 +127,7 @@ protected:
             s.shooting->HurtValue = 4;
             s.shooting->DamageHighRange = 5;
             s.shooting->ReloadTime = 1.5f;
-            if (spec.tune) spec.tune(s);
+            if (setup.tune) setup.tune(s);
         }
         while (int(waves->Total_Waves.size()) <= wave) waves->Total_Waves.push_back({"Wave", {}});
         waves->Total_Waves[size_t(wave)].Enemies.push_back(s.obj);

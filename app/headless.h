@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "app/options.h"
+
+// What a headless run of a level ended with; printed as text or as one JSON object.
+struct RunSummary {
+    std::string scene;
+    int level = 0;
+    unsigned long long seed = 0;
+    bool autoplay = false;
+    std::string outcome = "none";  // "win", "fail", "timeout" or "none" (not a level scene)
+    std::string reason;            // of a fail: the fail screen's reason line
+    std::string page;              // the result page on screen at the end ("Obj_LF", ...)
+    float game_time = 0;           // simulated seconds (frames times the fixed step)
+    float level_time = 0;          // scene time from the level's start to its outcome
+    long long frames = 0;
+    float health = 0;
+    int kills = 0;
+    int head_shots = 0;
+    int shots_fired = 0;
+    float accuracy = 0;
+    // The preference store after the run
+    int coins = 0;
+    int unlocked_levels = 0;  // the level-complete unlock record
+    int unlocked_levels_menu = 0;
+    int medals = 0;
+    int cash = 0;
+    std::string stars;  // the level's star record, "" when never written
+
+    std::string text() const;
+    std::string json() const;
+};
+
+// Runs the engine without a window: the scene of opt.scene (default "Start"), the level of
+// opt.level, the bot when opt.autoplay. Prints the summary; returns 0 on a win, 1 otherwise,
+// 2 for bad usage.
+int run_headless(const Options& opt);

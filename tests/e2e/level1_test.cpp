@@ -1,0 +1,133 @@
+// Whole-game runs of the first level through the strikepoint binary: the bot wins it, an idle
+// player loses it, and a seed repeats a run exactly.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/prefs/prefs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct RunResult {
+    int exit_code = -1;
+    std::string out;
+    json summary;
+};
+
+// Runs the binary with the arguments (no shell words in them) and reads its JSON summary.
+RunResult run(const std::string& args) {
+    RunResult r;
+    std::string cmd = std::string(SP_BINARY_DIR) + "/strikepoint " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.summary = json::parse(r.out, nullptr, false);
+    return r;
+}
+
+class Level1 : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        char tmpl[] = "/tmp/sp-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    std::string prefs(const std::string& name) const { return (dir / name).string(); }
+    static std::string level1(const std::string& prefs_path, const std::string& extra) {
+        return "--headless --scene 1_Mud_Envi --level 1 --json --prefs " + prefs_path + " " + extra;
+    }
+};
+
+std::optional<eng::PrefsBackend::Value> stored(const std::string& path, const std::string& key) {
+    auto store = eng::make_sqlite_prefs(path);
+    return store->read(key);
+}
+
+TEST_F(Level1, BotWinsFromAFreshStoreAndTheBookkeepingIsStored) {
+    const std::string store = prefs("fresh.sqlite3");
+    ASSERT_FALSE(fs::exists(store));
+    RunResult r = run(level1(store, "--autoplay --seed 3"));
+    ASSERT_TRUE(r.summary.is_object()) << r.out;
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    const json& s = r.summary;
+    ASSERT_EQ(s["outcome"], "win") << r.out;
+    EXPECT_EQ(s["page"], "LevelComplete");
+    EXPECT_GT(s["health"].get<float>(), 0);
+    EXPECT_GE(s["kills"].get<int>(), 11);  // three waves: 3 + 4 + 4 soldiers
+    EXPECT_GE(s["shots_fired"].get<int>(), s["kills"].get<int>());
+    EXPECT_LT(s["level_time"].get<float>(), 300);  // inside the level's time limit
+
+    // The level-complete bookkeeping, read back from the file the run wrote.
+    const int heads = s["head_shots"].get<int>();
+    auto unlocked = stored(store, "UnlockedLevels");
+    auto medals = stored(store, "TotalBadgeB");
+    auto cash = stored(store, "TotalCashA");
+    auto stars = stored(store, "StarCount26");  // level 1 outside the city scene: 1 + 25
+    ASSERT_TRUE(unlocked && medals && cash && stars);
+    EXPECT_EQ(unlocked->i, 2);
+    EXPECT_EQ(medals->i, 5);                 // the level's medal award
+    EXPECT_EQ(cash->i, 1250 + 100 * heads);  // base cash plus 100 a head shot
+    ASSERT_EQ(stars->s.size(), 3u);
+    EXPECT_EQ(stars->s[0], '1');
+    const bool second = heads / 2 >= s["kills"].get<int>();
+    EXPECT_EQ(stars->s[1], second ? '1' : '0');
+    const bool third = s["accuracy"].get<float>() >= 25;
+    EXPECT_EQ(stars->s[2], third ? '1' : '0');
+    EXPECT_EQ(s["unlocked_levels"], 2);
+    EXPECT_EQ(s["stars"], stars->s);
+}
+
+TEST_F(Level1, APlayerWhoNeverMovesOrFiresLoses) {
+    const std::string store = prefs("idle.sqlite3");
+    {
+        // The first-level help panel would hold the game paused: it was closed before.
+        auto p = eng::make_sqlite_prefs(store);
+        eng::PrefsBackend::Value one;
+        one.i = 1;
+        p->write("HelpDone", one);
+    }
+    RunResult r = run(level1(store, ""));
+    ASSERT_TRUE(r.summary.is_object()) << r.out;
+    EXPECT_EQ(r.exit_code, 1);
+    const json& s = r.summary;
+    EXPECT_EQ(s["outcome"], "fail") << r.out;
+    EXPECT_EQ(s["page"], "Obj_LF");  // the revive offer ran out into the level-fail page
+    const std::string reason = s["reason"];
+    EXPECT_TRUE(reason == "You Dead!" || reason == "Time Up!") << reason;
+    EXPECT_EQ(s["shots_fired"], 0);
+    EXPECT_EQ(s["kills"], 0);
+    EXPECT_FALSE(stored(store, "UnlockedLevels").has_value());
+    EXPECT_FALSE(stored(store, "StarCount26").has_value());
+}
+
+TEST_F(Level1, TheSameSeedGivesTheSameRun) {
+    RunResult a = run(level1(prefs("a.sqlite3"), "--autoplay --seed 11"));
+    RunResult b = run(level1(prefs("b.sqlite3"), "--autoplay --seed 11"));
+    ASSERT_TRUE(a.summary.is_object()) << a.out;
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST(Headless, BadUsageExitsWithTwo) {
+    EXPECT_EQ(run("--headless --level 99").exit_code, 2);
+    EXPECT_EQ(run("--headless --scene NoSuchScene").exit_code, 2);
+}
+
+}  // namespace

@@ -1,0 +1,549 @@
+#include "tools/autoplay/bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/anim/animator.h"
+#include "engine/app/engine.h"
+#include "engine/core/camera.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scenes.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/touch_controls.h"
+#include "engine/nav/navigation.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui.h"
+
+namespace autoplay {
+
+namespace {
+
+using eng::GameObject;
+using eng::Vec2;
+using eng::Vec3;
+
+constexpr int kFirePointer = 7;
+constexpr float kRad = 57.29578f;
+constexpr float kTapInterval = 0.3f;
+
+float wrap180(float a) {
+    a = std::fmod(a + 180.0f, 360.0f);
+    if (a < 0) a += 360.0f;
+    return a - 180.0f;
+}
+
+float yaw_of(const Vec3& d) {
+    return std::atan2(d.x, d.z) * kRad;
+}
+
+float pitch_of(const Vec3& d) {
+    float len = glm::length(d);
+    return len > 1e-6f ? std::asin(eng::clampf(d.y / len, -1, 1)) * kRad : 0.0f;
+}
+
+GameObject* shown_child(GameObject* page, const char* name) {
+    if (!page) return nullptr;
+    GameObject* c = page->find_child(name);
+    return c && c->active_in_hierarchy() ? c : nullptr;
+}
+
+bool belongs_to(const GameObject* part, const GameObject* root) {
+    for (const eng::Transform* t = part ? &part->transform() : nullptr; t; t = t->parent())
+        if (&t->game_object() == root) return true;
+    return false;
+}
+
+bool is_player_part(const eng::RaycastHit& h, const GameObject* player) {
+    if (!player) return false;
+    if (belongs_to(h.game_object, player)) return true;
+    return h.rigidbody && &h.rigidbody->game_object() == player;
+}
+
+// A soldier lying dead shows its dead body; a standing one its normal or marked body.
+bool looks_alive(const GameObject& soldier) {
+    GameObject* normal = soldier.find_child("Model/Mesh_Normal");
+    GameObject* marked = soldier.find_child("Model/Mesh_Marked");
+    if (!normal && !marked) return true;
+    return (normal && normal->active_in_hierarchy()) || (marked && marked->active_in_hierarchy());
+}
+
+// The soldier an object belongs to (its ancestor tagged "Enemy"), or null.
+GameObject* soldier_of(GameObject* part) {
+    for (eng::Transform* t = part ? &part->transform() : nullptr; t; t = t->parent())
+        if (t->game_object().tag == "Enemy") return &t->game_object();
+    return nullptr;
+}
+
+// First thing a line from `from` along `dir` meets, the player's own body skipped.
+bool first_hit(const Vec3& from, const Vec3& dir, float range, const GameObject* player,
+               eng::RaycastHit& out) {
+    for (auto& h : eng::Physics::raycast_all(from, dir, range)) {
+        if (is_player_part(h, player)) continue;
+        out = h;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Bot::Bot() : Bot(Settings{}) {}
+Bot::Bot(Settings s) : cfg_(s) {}
+
+// Looks the scene over for the controls, pages and soldiers it shows; repeated twice a second,
+// so a wave that appears is noticed without searching every object on every frame.
+void Bot::refresh_index() {
+    if (now() - indexed_at_ < 0.5f && player_) return;
+    indexed_at_ = now();
+    named_.clear();
+    soldiers_.clear();
+    player_ = {};
+    static const char* const kNames[] = {
+        "Obj_LC",        "LevelComplete", "Obj_LF",     "LevelFail",         "mg_Help",
+        "mg_Pause",      "mg_Revive",     "PlayArea",   "JoyStick_Movement", "TouchPad",
+        "JoyStick_Fire", "Btn_Getup",     "Btn_Reload", "Btn_AssaultZoom",   "Text_Health"};
+    auto& sm = eng::Engine::current().scenes();
+    for (eng::Scene* sc : {&sm.kept(), &sm.active()})
+        for (auto& o : sc->objects()) {
+            if (!o || o->is_destroying()) continue;
+            if (o->tag == "Enemy") soldiers_.emplace_back(o.get());
+            if (o->tag == "Player" && !player_) player_ = o.get();
+            for (const char* n : kNames)
+                if (o->name == n && !named_.count(n)) named_[n] = o.get();
+        }
+}
+
+GameObject* Bot::shown(const char* name) const {
+    auto it = named_.find(name);
+    if (it == named_.end() || !it->second) return nullptr;
+    return it->second->active_in_hierarchy() ? it->second.get() : nullptr;
+}
+
+GameObject* Bot::player_object() const {
+    return player_.get();
+}
+
+void Bot::note_activity(const char* what) {
+    if (activity_ == what) return;
+    activity_ = what;
+    if (!cfg_.trace) return;
+    Vec3 p = player_ ? player_->transform().position() : Vec3{0, 0, 0};
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "%7.2f %-10s health %3.0f at (%.1f, %.1f) crouched %d", now(),
+                  what, health(), p.x, p.z, int(crouched()));
+    cfg_.trace(buf);
+}
+
+float Bot::now() const {
+    return eng::Time::unscaled_time();
+}
+
+Vec2 Bot::view_angles() const {
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) return {0, 0};
+    Vec3 f = cam->transform().forward();
+    return {yaw_of(f), pitch_of(f)};
+}
+
+// ---- perception ----
+
+std::vector<Bot::Sighting> Bot::visible_soldiers() const {
+    std::vector<Sighting> out;
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) return out;
+    const Vec3 eye = cam->transform().position();
+    const float w = float(eng::Screen::width()), h = float(eng::Screen::height());
+    for (const eng::Ref<GameObject>& ref : soldiers_) {
+        GameObject* o = ref.get();
+        if (!o || !o->active_in_hierarchy() || !looks_alive(*o)) continue;
+        // Chest first, then head: whichever part shows.
+        Vec3 parts[2] = {o->transform().position() + Vec3{0, 1.3f, 0},
+                         o->transform().position() + Vec3{0, 1.66f, 0}};
+        if (GameObject* c = o->find_child("Enemy_Spine")) parts[0] = c->transform().position();
+        if (GameObject* c = o->find_child("Enemy_Head")) parts[1] = c->transform().position();
+        for (const Vec3& p : parts) {
+            bool front = false;
+            Vec2 sp = cam->world_to_screen_point(p, &front);
+            if (!front || sp.x < 0 || sp.y < 0 || sp.x > w || sp.y > h) continue;
+            Vec3 d = p - eye;
+            float dist = glm::length(d);
+            if (dist < 0.1f) continue;
+            eng::RaycastHit hit;
+            if (first_hit(eye, d / dist, dist + 0.5f, player_object(), hit) &&
+                !belongs_to(hit.game_object, o))
+                continue;
+            out.push_back(Sighting{o, p, dist});
+            break;
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Sighting& a, const Sighting& b) { return a.distance < b.distance; });
+    return out;
+}
+
+bool Bot::crosshair_on_soldier() const {
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) return false;
+    eng::RaycastHit hit;
+    if (!first_hit(cam->transform().position(), cam->transform().forward(), 1000.0f,
+                   player_object(), hit))
+        return false;
+    GameObject* s = soldier_of(hit.game_object);
+    return s && looks_alive(*s);
+}
+
+float Bot::health() const {
+    // "Health 87%"
+    GameObject* label = shown("Text_Health");
+    auto* t = label ? label->get_component<eng::Text>() : nullptr;
+    if (!t) return 100;
+    const std::string& s = t->text;
+    size_t i = s.find_first_of("0123456789");
+    return i == std::string::npos ? 100.0f : float(std::atof(s.c_str() + i));
+}
+
+bool Bot::crouched() const {
+    GameObject* p = player_object();
+    auto* anim = p ? p->get_component_in_children<eng::Animator>() : nullptr;
+    return anim && anim->get_bool("Is_Crouch");
+}
+
+// ---- controls ----
+
+void Bot::stick(float y) {
+    stick_y_ = y;
+    GameObject* o = shown("JoyStick_Movement");
+    auto* j = o ? o->get_component<eng::Joystick>() : nullptr;
+    if (!j) return;
+    if (y == 0)
+        j->clear_injection();
+    else
+        j->inject({0, y});
+}
+
+void Bot::look(Vec2 pixels) {
+    GameObject* o = shown("TouchPad");
+    if (auto* pad = o ? o->get_component<eng::TouchPad>() : nullptr) pad->inject_delta(pixels);
+}
+
+void Bot::fire(bool down) {
+    if (down == fire_down_) return;
+    GameObject* o = shown("JoyStick_Fire");
+    auto* rt = o ? o->get_component<eng::RectTransform>() : nullptr;
+    if (down && !rt) return;
+    Vec2 at = rt ? eng::ui::screen_center(*rt) : Vec2{0, 0};
+    if (down)
+        eng::Input::inject_pointer_down(kFirePointer, at);
+    else
+        eng::Input::inject_pointer_up(kFirePointer, at);
+    fire_down_ = down;
+}
+
+bool Bot::tap(GameObject* button) {
+    if (!button || now() - last_tap_ < kTapInterval) return false;
+    auto* rt = button->get_component<eng::RectTransform>();
+    if (!rt) return false;
+    last_tap_ = now();
+    ++taps_;
+    return eng::ui::click(*rt);
+}
+
+void Bot::release_all() {
+    fire(false);
+    if (stick_y_ != 0) stick(0);
+}
+
+// ---- behaviour ----
+
+bool Bot::handle_pages() {
+    if (shown("Obj_LC") || shown("LevelComplete") || shown("Obj_LF") || shown("LevelFail")) {
+        release_all();
+        done_ = true;
+        note_activity("result");
+        return true;
+    }
+    if (GameObject* help = shown("mg_Help")) {
+        release_all();
+        note_activity("help");
+        tap(shown_child(help, "Btn_CloseHelp"));
+        return true;
+    }
+    if (GameObject* pause = shown("mg_Pause")) {
+        release_all();
+        note_activity("pause");
+        tap(shown_child(pause, "Btn_Resume"));
+        return true;
+    }
+    if (shown("mg_Revive")) {
+        // No video to watch here: the offer runs out into the fail page.
+        release_all();
+        note_activity("revive");
+        return true;
+    }
+    if (!shown("PlayArea")) {
+        release_all();
+        note_activity("wait");
+        return true;
+    }
+    return false;
+}
+
+// Learns how far a drag on the look pad turns the view, once, by a small drag on each axis.
+bool Bot::calibrate() {
+    const Vec2 a = view_angles();
+    switch (calib_) {
+        case Calib::Start:
+            calib_from_ = a;
+            look({40, 0});
+            calib_until_ = now() + 0.5f;
+            calib_ = Calib::WaitX;
+            break;
+        case Calib::WaitX:
+            if (now() < calib_until_) break;
+            if (float d = wrap180(a.x - calib_from_.x); std::fabs(d) > 0.5f) gain_.x = d / 40.0f;
+            calib_from_ = a;
+            look({0, 20});
+            calib_until_ = now() + 0.5f;
+            calib_ = Calib::WaitY;
+            break;
+        case Calib::WaitY:
+            if (now() < calib_until_) break;
+            if (float d = a.y - calib_from_.y; std::fabs(d) > 0.25f) gain_.y = d / 20.0f;
+            calib_ = Calib::Done;
+            break;
+        case Calib::Done:
+            return true;
+    }
+    note_activity("calibrate");
+    return false;
+}
+
+void Bot::aim_at(const Vec3& point, const Vec3& velocity) {
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) return;
+    const float dt = std::max(eng::Time::unscaled_delta(), 1e-3f);
+    const Vec3 eye = cam->transform().position();
+    const Vec3 d = point - eye;
+    const Vec2 cur = view_angles();
+    const float ey = wrap180(yaw_of(d) - cur.x);
+    const float ep = pitch_of(d) - cur.y;
+    // The target's own drift across the view, so a running soldier is followed, not chased.
+    const Vec3 d2 = d + velocity * dt;
+    const float fy = wrap180(yaw_of(d2) - yaw_of(d));
+    const float fp = pitch_of(d2) - pitch_of(d);
+    float turn_y = cfg_.aim_gain * ey + fy;
+    float turn_p = cfg_.aim_gain * ep + fp;
+    const float cap = cfg_.max_look_rate * dt;
+    turn_y = eng::clampf(turn_y, -cap, cap);
+    turn_p = eng::clampf(turn_p, -cap, cap);
+    look({std::fabs(gain_.x) > 1e-4f ? turn_y / gain_.x : 0,
+          std::fabs(gain_.y) > 1e-4f ? turn_p / gain_.y : 0});
+}
+
+void Bot::want_crouch(bool crouch) {
+    if (crouched() == crouch) return;
+    if (GameObject* b = shown("Btn_Getup")) tap(b);
+}
+
+void Bot::walk_to(const Vec3& goal) {
+    GameObject* p = player_object();
+    if (!p) return;
+    const Vec3 at = p->transform().position();
+    if (path_.empty() || now() - path_at_ > 1.0f || glm::length(goal - path_goal_) > 0.5f) {
+        eng::NavPath np;
+        path_.clear();
+        if (eng::Navigation::find_path(at, goal, np)) path_ = np.corners;
+        if (path_.empty()) path_ = {at, goal};
+        path_at_ = now();
+        path_goal_ = goal;
+    }
+    // The path's first corner is where it was asked from: head for the next one not yet reached.
+    Vec3 next = path_.back();
+    for (size_t i = 1; i < path_.size(); ++i) {
+        const Vec3& c = path_[i];
+        Vec3 flat = c - at;
+        flat.y = 0;
+        if (glm::length(flat) > 0.8f) {
+            next = c;
+            break;
+        }
+    }
+    eng::Camera* cam = eng::Camera::main();
+    if (!cam) return;
+    // Look along the way, a little down, as a walking player does.
+    Vec3 look_point = next + Vec3{0, 1.2f, 0};
+    Vec3 dir = look_point - cam->transform().position();
+    dir.y = 0;
+    if (glm::length(dir) < 0.01f) dir = cam->transform().forward();
+    Vec3 aim = cam->transform().position() + glm::normalize(dir) * 10.0f + Vec3{0, -0.6f, 0};
+    aim_at(aim, Vec3{0, 0, 0});
+    const float err = std::fabs(wrap180(yaw_of(dir) - view_angles().x));
+    stick(err < 25.0f ? cfg_.walk_stick : 0.0f);
+}
+
+void Bot::remember(const std::vector<Sighting>& seen) {
+    for (const Sighting& s : seen) {
+        bool known = false;
+        for (Memory& m : memory_)
+            if (m.soldier.get() == s.soldier.get()) {
+                m.position = s.soldier->transform().position();
+                m.seen_at = now();
+                known = true;
+            }
+        if (!known) memory_.push_back(Memory{s.soldier, s.soldier->transform().position(), now()});
+    }
+    // Soldiers seen falling are forgotten.
+    std::erase_if(memory_, [](const Memory& m) { return !m.soldier || !looks_alive(*m.soldier); });
+}
+
+void Bot::tick() {
+    refresh_index();
+    if (handle_pages()) {
+        if (calib_ != Calib::Done) calib_ = Calib::Start;  // measure again on a live view
+        return;
+    }
+    if (!calibrate()) return;
+    GameObject* player = player_object();
+    eng::Camera* cam = eng::Camera::main();
+    if (!player || !cam) return;
+    const float dt = std::max(eng::Time::unscaled_delta(), 1e-3f);
+    if (!have_heading_) {
+        heading_ = view_angles().x;
+        have_heading_ = true;
+    }
+
+    const std::vector<Sighting> seen = visible_soldiers();
+    remember(seen);
+    if (cfg_.trace && now() - traced_at_ >= 1.0f) {
+        traced_at_ = now();
+        Vec3 p = player->transform().position();
+        Vec2 va = view_angles();
+        char buf[200];
+        std::snprintf(buf, sizeof buf,
+                      "%7.2f   [%s] health %3.0f at (%.1f, %.1f) view %.0f/%.0f stick %.1f seen %d "
+                      "known %d crouched %d",
+                      now(), activity_.c_str(), health(), p.x, p.z, va.x, va.y, stick_y_,
+                      int(seen.size()), int(memory_.size()), int(crouched()));
+        cfg_.trace(buf);
+    }
+
+    // Keep the soldier being fought while it shows; else the nearest in range.
+    const Sighting* t = nullptr;
+    for (const Sighting& s : seen)
+        if (s.soldier.get() == target_.get()) t = &s;
+    if (!t)
+        for (const Sighting& s : seen)
+            if (s.distance <= cfg_.engage_range) {
+                t = &s;
+                break;
+            }
+
+    if (t) {
+        stick(0);
+        if (t->soldier.get() == target_.get() && now() - target_seen_ < 0.2f)
+            target_vel_ = target_vel_ * 0.7f + (t->aim - target_last_) / dt * 0.3f;
+        else
+            target_vel_ = Vec3{0, 0, 0};
+        target_ = t->soldier;
+        target_last_ = t->aim;
+        target_seen_ = now();
+        aim_at(t->aim, target_vel_);
+        want_crouch(true);
+        const bool far = t->distance > 25.0f;
+        if (far != zoomed_) {
+            if (GameObject* z = shown("Btn_AssaultZoom"); z && tap(z)) zoomed_ = far;
+        }
+        if (crosshair_on_soldier()) {
+            fire(true);
+            off_target_since_ = -1;
+            note_activity("fire");
+        } else {
+            if (fire_down_ && off_target_since_ < 0) off_target_since_ = now();
+            if (fire_down_ && now() - off_target_since_ > cfg_.fire_release_delay) fire(false);
+            note_activity("aim");
+        }
+        if (fire_down_) fire_held_ += dt;
+        scan_left_ = 0;
+        have_goal_ = false;
+        return;
+    }
+
+    fire(false);
+    target_ = {};
+    if (now() - target_seen_ < 0.6f) {
+        note_activity("wait");
+        return;  // it may show again at once (a flinch, a step behind a crate)
+    }
+    if (zoomed_) {
+        if (GameObject* z = shown("Btn_AssaultZoom"); z && tap(z)) zoomed_ = false;
+        return;
+    }
+    // A calm moment: top up the magazine.
+    if (fire_held_ > 1.0f) {
+        if (GameObject* r = shown("Btn_Reload"); r && tap(r)) fire_held_ = 0;
+        return;
+    }
+
+    // Walk towards the soldier seen last.
+    if (!memory_.empty()) {
+        const Vec3 at = player->transform().position();
+        auto it =
+            std::min_element(memory_.begin(), memory_.end(), [&](const Memory& a, const Memory& b) {
+                return glm::length(a.position - at) < glm::length(b.position - at);
+            });
+        if (glm::length(it->position - at) > cfg_.approach_range) {
+            note_activity("approach");
+            walk_to(it->position);
+            return;
+        }
+        // Close to where it was and it does not show: look around, then forget it.
+        if (scan_left_ <= 0) scan_left_ = 360.0f;
+        memory_.erase(it);
+    }
+
+    if (scan_left_ > 0) {
+        note_activity("scan");
+        stick(0);
+        const float step = std::min(scan_left_, 150.0f * dt);
+        scan_left_ -= step;
+        const float ep = -5.0f - view_angles().y;
+        look({step / gain_.x, (cfg_.aim_gain * ep) / gain_.y});
+        return;
+    }
+
+    // Nothing known: go on along the way the level started facing.
+    const Vec3 at = player->transform().position();
+    if (!have_goal_ || glm::length(Vec3{goal_.x - at.x, 0, goal_.z - at.z}) < 1.5f) {
+        if (have_goal_) scan_left_ = 360.0f;  // arrived: look around first
+        const float h = heading_ / kRad;
+        Vec3 g = at + Vec3{std::sin(h), 0, std::cos(h)} * cfg_.advance_step;
+        Vec3 on_mesh;
+        if (!eng::Navigation::sample_position(g, 4.0f, &on_mesh) ||
+            glm::length(Vec3{on_mesh.x - at.x, 0, on_mesh.z - at.z}) < 2.0f) {
+            heading_ = wrap180(heading_ + 180.0f);  // the far end: turn back
+            scan_left_ = 360.0f;
+            have_goal_ = false;
+            return;
+        }
+        goal_ = on_mesh;
+        have_goal_ = true;
+        goal_since_ = now();
+        path_.clear();
+        if (scan_left_ > 0) return;
+    }
+    if (now() - goal_since_ > 20.0f) {  // no way there
+        have_goal_ = false;
+        heading_ = wrap180(heading_ + 90.0f);
+        return;
+    }
+    note_activity("advance");
+    walk_to(goal_);
+}
+
+}  // namespace autoplay

@@ -1,0 +1,127 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace autoplay {
+
+// Plays a level scene the way a person with a phone would: it pushes the movement stick, drags
+// the look pad, holds the fire control and taps the HUD buttons, all through the engine's input
+// injection and pointer events. It decides from what is on screen: the pages and buttons shown,
+// the health label, the soldier's pose, and the soldiers that are inside the camera's view with
+// nothing in between. Call tick() before every engine step.
+class Bot {
+public:
+    struct Settings {
+        float aim_gain = 0.14f;            // share of the aim error corrected per frame
+        float max_look_rate = 360.0f;      // degrees per second the bot drags at most
+        float engage_range = 45.0f;        // farther soldiers are walked towards, not shot at
+        float approach_range = 12.0f;      // how close the bot walks to a soldier last seen
+        float advance_step = 14.0f;        // metres walked along the start heading when lost
+        float walk_stick = 0.8f;           // stick push for walking (below the run threshold)
+        float fire_release_delay = 0.15f;  // seconds off target before the fire control is let go
+        // Told each change of activity, with the time, health and position (for debugging).
+        std::function<void(const std::string&)> trace;
+    };
+
+    Bot();
+    explicit Bot(Settings s);
+
+    void tick();
+
+    // What the bot is doing, for logs and tests ("help", "aim", "fire", "advance", ...).
+    const std::string& activity() const { return activity_; }
+    bool done() const { return done_; }
+    int taps() const { return taps_; }
+
+private:
+    struct Sighting {
+        eng::Ref<eng::GameObject> soldier;
+        eng::Vec3 aim{0, 0, 0};
+        float distance = 0;
+    };
+    struct Memory {
+        eng::Ref<eng::GameObject> soldier;
+        eng::Vec3 position{0, 0, 0};
+        float seen_at = 0;
+    };
+    enum class Calib { Start, WaitX, WaitY, Done };
+
+    // Perception
+    void refresh_index();
+    eng::GameObject* shown(const char* name) const;
+    eng::GameObject* player_object() const;
+    std::vector<Sighting> visible_soldiers() const;
+    bool crosshair_on_soldier() const;
+    float health() const;
+    bool crouched() const;
+
+    // Controls
+    void stick(float y);
+    void look(eng::Vec2 pixels);
+    void fire(bool down);
+    bool tap(eng::GameObject* button);
+    void release_all();
+
+    // Behaviour
+    bool handle_pages();
+    bool calibrate();
+    void aim_at(const eng::Vec3& point, const eng::Vec3& velocity);
+    void walk_to(const eng::Vec3& goal);
+    void want_crouch(bool crouch);
+    void remember(const std::vector<Sighting>& seen);
+
+    float now() const;
+    void note_activity(const char* what);
+    eng::Vec2 view_angles() const;  // camera yaw and pitch, degrees
+
+    Settings cfg_;
+    std::map<std::string, eng::Ref<eng::GameObject>> named_;
+    std::vector<eng::Ref<eng::GameObject>> soldiers_;
+    eng::Ref<eng::GameObject> player_;
+    float indexed_at_ = -10;
+    float traced_at_ = -10;
+
+    std::string activity_ = "start";
+    bool done_ = false;
+    int taps_ = 0;
+    float last_tap_ = -10;
+
+    // Control state
+    bool fire_down_ = false;
+    float off_target_since_ = -1;
+    float fire_held_ = 0;  // seconds the fire control was held since the last reload
+    bool zoomed_ = false;
+    float stick_y_ = 0;
+
+    // Look calibration: degrees of turn per pixel dragged, per axis (signed).
+    Calib calib_ = Calib::Start;
+    float calib_until_ = 0;
+    eng::Vec2 calib_from_{0, 0};
+    eng::Vec2 gain_{0.15f, 0.15f};
+
+    // Target tracking
+    eng::Ref<eng::GameObject> target_;
+    eng::Vec3 target_last_{0, 0, 0};
+    eng::Vec3 target_vel_{0, 0, 0};
+    float target_seen_ = -10;
+    std::vector<Memory> memory_;
+
+    // Exploration
+    bool have_heading_ = false;
+    float heading_ = 0;  // yaw the level starts facing
+    float scan_left_ = 0;
+    eng::Vec3 goal_{0, 0, 0};
+    bool have_goal_ = false;
+    float goal_since_ = 0;
+    std::vector<eng::Vec3> path_;
+    eng::Vec3 path_goal_{0, 0, 0};
+    float path_at_ = -10;
+};
+
+}  // namespace autoplay
