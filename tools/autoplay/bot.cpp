@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "engine/anim/animator.h"
 #include "engine/app/engine.h"
@@ -59,12 +60,6 @@ bool belongs_to(const GameObject* part, const GameObject* root) {
     return false;
 }
 
-bool is_player_part(const eng::RaycastHit& h, const GameObject* player) {
-    if (!player) return false;
-    if (belongs_to(h.game_object, player)) return true;
-    return h.rigidbody && &h.rigidbody->game_object() == player;
-}
-
 // A soldier lying dead shows its dead body; a standing one its normal or marked body.
 bool looks_alive(const GameObject& soldier) {
     GameObject* normal = soldier.find_child("Model/Mesh_Normal");
@@ -80,15 +75,10 @@ GameObject* soldier_of(GameObject* part) {
     return nullptr;
 }
 
-// First thing a line from `from` along `dir` meets, the player's own body skipped.
-bool first_hit(const Vec3& from, const Vec3& dir, float range, const GameObject* player,
+// First thing a line from `from` along `dir` meets; `mask` leaves out the player's own body.
+bool first_hit(const Vec3& from, const Vec3& dir, float range, eng::LayerMask mask,
                eng::RaycastHit& out) {
-    for (auto& h : eng::Physics::raycast_all(from, dir, range)) {
-        if (is_player_part(h, player)) continue;
-        out = h;
-        return true;
-    }
-    return false;
+    return eng::Physics::raycast(from, dir, range, mask, &out);
 }
 
 }  // namespace
@@ -104,7 +94,8 @@ void Bot::refresh_index() {
     named_.clear();
     soldiers_.clear();
     player_ = {};
-    static const char* const kNames[] = {
+    cam_ = eng::Camera::main();
+    static const std::set<std::string, std::less<>> kNames = {
         "Obj_LC",        "LevelComplete", "Obj_LF",     "LevelFail",         "mg_Help",
         "mg_Pause",      "mg_Revive",     "PlayArea",   "JoyStick_Movement", "TouchPad",
         "JoyStick_Fire", "Btn_Getup",     "Btn_Reload", "Btn_AssaultZoom",   "Text_Health"};
@@ -114,9 +105,17 @@ void Bot::refresh_index() {
             if (!o || o->is_destroying()) continue;
             if (o->tag == "Enemy") soldiers_.emplace_back(o.get());
             if (o->tag == "Player" && !player_) player_ = o.get();
-            for (const char* n : kNames)
-                if (o->name == n && !named_.count(n)) named_[n] = o.get();
+            if (kNames.count(o->name) && !named_.count(o->name)) named_[o->name] = o.get();
         }
+    index_player_layers();
+}
+
+// The player's own body is not in the way of what the player looks at.
+void Bot::index_player_layers() {
+    sight_mask_ = eng::Layers::kDefaultRaycast;
+    if (!player_) return;
+    for (eng::Collider* c : player_->get_components_in_children<eng::Collider>(true))
+        sight_mask_ &= ~eng::Layers::bit(c->game_object().layer);
 }
 
 GameObject* Bot::shown(const char* name) const {
@@ -145,7 +144,7 @@ float Bot::now() const {
 }
 
 Vec2 Bot::view_angles() const {
-    eng::Camera* cam = eng::Camera::main();
+    eng::Camera* cam = cam_.get();
     if (!cam) return {0, 0};
     Vec3 f = cam->transform().forward();
     return {yaw_of(f), pitch_of(f)};
@@ -155,7 +154,7 @@ Vec2 Bot::view_angles() const {
 
 std::vector<Bot::Sighting> Bot::visible_soldiers() const {
     std::vector<Sighting> out;
-    eng::Camera* cam = eng::Camera::main();
+    eng::Camera* cam = cam_.get();
     if (!cam) return out;
     const Vec3 eye = cam->transform().position();
     const float w = float(eng::Screen::width()), h = float(eng::Screen::height());
@@ -175,10 +174,10 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
             float dist = glm::length(d);
             if (dist < 0.1f) continue;
             eng::RaycastHit hit;
-            if (first_hit(eye, d / dist, dist + 0.5f, player_object(), hit) &&
+            if (first_hit(eye, d / dist, dist + 0.5f, sight_mask_, hit) &&
                 !belongs_to(hit.game_object, o))
                 continue;
-            out.push_back(Sighting{o, p, dist});
+            out.push_back(Sighting{o, p, o->transform().position(), dist});
             break;
         }
     }
@@ -188,11 +187,11 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
 }
 
 bool Bot::crosshair_on_soldier() const {
-    eng::Camera* cam = eng::Camera::main();
+    eng::Camera* cam = cam_.get();
     if (!cam) return false;
     eng::RaycastHit hit;
-    if (!first_hit(cam->transform().position(), cam->transform().forward(), 1000.0f,
-                   player_object(), hit))
+    if (!first_hit(cam->transform().position(), cam->transform().forward(), 1000.0f, sight_mask_,
+                   hit))
         return false;
     GameObject* s = soldier_of(hit.game_object);
     return s && looks_alive(*s);
@@ -325,7 +324,7 @@ bool Bot::calibrate() {
 }
 
 void Bot::aim_at(const Vec3& point, const Vec3& velocity) {
-    eng::Camera* cam = eng::Camera::main();
+    eng::Camera* cam = cam_.get();
     if (!cam) return;
     const float dt = std::max(eng::Time::unscaled_delta(), 1e-3f);
     const Vec3 eye = cam->transform().position();
@@ -374,7 +373,7 @@ void Bot::walk_to(const Vec3& goal) {
             break;
         }
     }
-    eng::Camera* cam = eng::Camera::main();
+    eng::Camera* cam = cam_.get();
     if (!cam) return;
     // Look along the way, a little down, as a walking player does.
     Vec3 look_point = next + Vec3{0, 1.2f, 0};
@@ -404,13 +403,14 @@ void Bot::remember(const std::vector<Sighting>& seen) {
 
 void Bot::tick() {
     refresh_index();
+    if (!cam_ || !cam_->is_active_and_enabled()) cam_ = eng::Camera::main();
     if (handle_pages()) {
         if (calib_ != Calib::Done) calib_ = Calib::Start;  // measure again on a live view
         return;
     }
     if (!calibrate()) return;
     GameObject* player = player_object();
-    eng::Camera* cam = eng::Camera::main();
+    eng::Camera* cam = cam_.get();
     if (!player || !cam) return;
     const float dt = std::max(eng::Time::unscaled_delta(), 1e-3f);
     if (!have_heading_) {
@@ -418,7 +418,20 @@ void Bot::tick() {
         have_heading_ = true;
     }
 
-    const std::vector<Sighting> seen = visible_soldiers();
+    // Looking the view over for soldiers costs rays: it is done 20 times a second, and in between
+    // the soldiers already seen are followed where they move.
+    if (++frame_ % 3 == 0 || seen_.empty()) {
+        seen_ = visible_soldiers();
+    } else {
+        for (Sighting& s : seen_)
+            if (s.soldier) s.aim += s.soldier->transform().position() - s.at;
+        std::erase_if(seen_, [](const Sighting& s) {
+            return !s.soldier || !s.soldier->active_in_hierarchy() || !looks_alive(*s.soldier);
+        });
+    }
+    for (Sighting& s : seen_)
+        if (s.soldier) s.at = s.soldier->transform().position();
+    const std::vector<Sighting>& seen = seen_;
     remember(seen);
     if (cfg_.trace && now() - traced_at_ >= 1.0f) {
         traced_at_ = now();

@@ -8,6 +8,10 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
+namespace eng {
+class Camera;
+}
+
 namespace autoplay {
 
 // Plays a level scene the way a person with a phone would: it pushes the movement stick, drags
@@ -43,6 +47,7 @@ private:
     struct Sighting {
         eng::Ref<eng::GameObject> soldier;
         eng::Vec3 aim{0, 0, 0};
+        eng::Vec3 at{0, 0, 0};  // the soldier's position when `aim` was taken
         float distance = 0;
     };
     struct Memory {
@@ -54,6 +59,7 @@ private:
 
     // Perception
     void refresh_index();
+    void index_player_layers();
     eng::GameObject* shown(const char* name) const;
     eng::GameObject* player_object() const;
     std::vector<Sighting> visible_soldiers() const;
@@ -81,9 +87,11 @@ private:
     eng::Vec2 view_angles() const;  // camera yaw and pitch, degrees
 
     Settings cfg_;
-    std::map<std::string, eng::Ref<eng::GameObject>> named_;
+    std::map<std::string, eng::Ref<eng::GameObject>, std::less<>> named_;
     std::vector<eng::Ref<eng::GameObject>> soldiers_;
     eng::Ref<eng::GameObject> player_;
+    eng::Ref<eng::Camera> cam_;
+    uint32_t sight_mask_ = ~0u;
     float indexed_at_ = -10;
     float traced_at_ = -10;
 
@@ -111,6 +119,8 @@ private:
     eng::Vec3 target_vel_{0, 0, 0};
     float target_seen_ = -10;
     std::vector<Memory> memory_;
+    std::vector<Sighting> seen_;
+    uint64_t frame_ = 0;
 
     // Exploration
     bool have_heading_ = false;
