@@ -7,6 +7,7 @@
 
 #include "app/window.h"
 #include "engine/app/engine.h"
+#include "engine/core/camera.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
@@ -146,6 +147,8 @@ int run_headless(const Options& opt) {
     // The bot plays the phone's on-screen controls.
     if (opt.autoplay && !opt.touch) cfg.args.push_back("--touch");
     eng::Engine engine(cfg);
+    // A screenshot run lays out its canvases for the picture's size from the first frame.
+    if (!opt.screenshot.empty()) eng::Screen::set_size(opt.width, opt.height);
     game::StaticVariables::ResetRunOnly();
     game::register_scenes(engine.scenes());
     if (opt.level > 0) game::StaticVariables::set_mi_CurrentLevel(opt.level);

@@ -7,10 +7,12 @@
 #include "engine/app/application.h"
 #include "engine/app/engine.h"
 #include "engine/audio/audio.h"
+#include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/render/desktop.h"
 #include "engine/render/offscreen.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/state/StaticVariables.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -36,9 +38,16 @@ int run_windowed(const Options& opt) {
     cfg.args = opt.raw;
     cfg.log_level = eng::LogLevel::Info;
     eng::Engine engine(cfg);
+    eng::Screen::set_size(desktop->window().width(), desktop->window().height());
     eng::Application::set_mobile_platform(opt.touch);
+    game::StaticVariables::ResetRunOnly();
     game::register_scenes(engine.scenes());
+    if (opt.level > 0) game::StaticVariables::set_mi_CurrentLevel(opt.level);
     std::string start = opt.scene.empty() ? "Start" : opt.scene;
+    if (std::string bad = game::check_scene_content(start); !bad.empty()) {
+        std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
+        return 1;
+    }
     if (!engine.scenes().load(start)) {
         std::fprintf(stderr, "strikepoint: unknown scene '%s'\n", start.c_str());
         return 2;
