@@ -153,7 +153,14 @@ TEST_F(LevelScenes, GeometryGetsItsLayerTagAndCollider) {
     auto* box = wall->get_component<eng::BoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->is_trigger);
-    EXPECT_EQ(box->size, eng::Vec3(160, 4, 1));
+    // The size the shipped file gives the wall.
+    auto file = load_level_file(level_file_path("1_Mud_Envi"), "1_Mud_Envi");
+    ASSERT_TRUE(file);
+    const GeometryDef* def = nullptr;
+    for (auto& g : file.file->geometry)
+        if (g.name == "Boundary_1") def = &g;
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(box->size, def->size);
     auto cover = eng::find_all_with_tag("CrouchPoint");
     ASSERT_FALSE(cover.empty());
     auto* trigger = cover[0]->get_component<eng::Collider>();
