@@ -16,6 +16,7 @@
 #include "game/level/LevelManager.h"
 #include "game/level/PlayerManager.h"
 #include "game/level/TimerScript.h"
+#include "game/scenes/LevelFile.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/MyGamePrefs.h"
 #include "game/state/StaticVariables.h"
@@ -156,6 +157,14 @@ int run_headless(const Options& opt) {
     if (std::string bad = game::check_scene_content(start); !bad.empty()) {
         std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
         return 1;
+    }
+    if (is_level_scene(start)) {
+        const int want = game::StaticVariables::mi_CurrentLevel();
+        auto file = game::load_level_file(game::level_file_path(start), start);
+        if (file && !file.file->find(want)) {
+            std::fprintf(stderr, "strikepoint: scene %s has no level %d\n", start.c_str(), want);
+            return 2;
+        }
     }
     if (!engine.scenes().load(start)) {
         std::fprintf(stderr, "strikepoint: unknown scene '%s'\n", start.c_str());

@@ -125,6 +125,11 @@ TEST_F(Level1, TheSameSeedGivesTheSameRun) {
     EXPECT_EQ(a.out, b.out);
 }
 
+TEST_F(Level1, ALevelTheSceneDoesNotHoldIsBadUsage) {
+    EXPECT_EQ(
+        run("--headless --scene 1_Mud_Envi --level 3 --prefs " + prefs("p.sqlite3")).exit_code, 2);
+}
+
 TEST(Headless, BadUsageExitsWithTwo) {
     EXPECT_EQ(run("--headless --level 99").exit_code, 2);
     EXPECT_EQ(run("--headless --scene NoSuchScene").exit_code, 2);

@@ -1,0 +1,61 @@
+// The autoplay bot on the real first level: it gets past the help panel and fights the first
+// wave with nothing but the on-screen controls.
+#include <gtest/gtest.h>
+
+#include "engine/app/harness.h"
+#include "engine/core/scenes.h"
+#include "game/hud/PlayAreaManager.h"
+#include "game/level/GameManager.h"
+#include "game/level/Level_Info.h"
+#include "game/scenes/SceneRegistry.h"
+#include "game/state/StaticVariables.h"
+#include "tools/autoplay/bot.h"
+
+namespace {
+
+using namespace game;
+
+struct BotOnLevel1 : ::testing::Test {
+    static eng::EngineConfig touch() {
+        eng::EngineConfig c;
+        c.args = {"--touch"};
+        return c;
+    }
+    eng::test::Harness h{touch()};
+    autoplay::Bot bot;
+    void SetUp() override {
+        StaticVariables::ResetRunOnly();
+        StaticVariables::set_mi_CurrentLevel(1);  // help never closed: a fresh store
+        register_scenes(eng::Scenes::manager());
+        ASSERT_TRUE(eng::Scenes::load("1_Mud_Envi"));
+        h.step();
+    }
+    void play(float seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            bot.tick();
+            h.step();
+        }
+    }
+};
+
+TEST_F(BotOnLevel1, ClosesTheHelpPanelAndClearsTheFirstWave) {
+    h.step();
+    auto hud = PlayAreaManager::myScript;
+    ASSERT_TRUE(hud && hud->mg_Help && hud->mg_Help->active_self());
+    play(1);
+    EXPECT_FALSE(hud->mg_Help->active_self());
+    EXPECT_EQ(StaticVariables::_iHelpDone(), 1);
+    EXPECT_GT(bot.taps(), 0);
+
+    auto waves = Level_Info::myScript;
+    ASSERT_TRUE(waves);
+    for (int i = 0; i < 20 * 60 && waves->CurrentWave == 0; ++i) play(1.0f / 60);
+    EXPECT_EQ(waves->CurrentWave, 1);
+    auto gm = GameManager::myScript;
+    EXPECT_EQ(gm->TotalKills, 3);
+    EXPECT_GE(gm->ShootedBulletCount, 3);
+    EXPECT_EQ(gm->CurrentGameState, GameStates::At_InGame);
+    EXPECT_FALSE(bot.done());
+}
+
+}  // namespace
