@@ -18,6 +18,7 @@ const char* options_help() {
            "  --screenshot FILE     render offscreen and write a PNG at the end of the run\n"
            "  --size WxH            window or screenshot size (default 1280x720)\n"
            "  --touch               on-screen sticks and pads driven by the mouse\n"
+           "  --dev-keys            developer shortcuts: C counts a target done, O opens the revive offer\n"
            "  --json                print the run summary as one JSON object\n"
            "  --help                this text\n";
 }
@@ -45,6 +46,8 @@ std::string parse_options(int argc, char** argv, Options& o) {
             o.json = true;
         else if (a == "--touch")
             o.touch = true;
+        else if (a == "--dev-keys")
+            o.dev_keys = true;
         else if (a == "--scene") {
             if (!need(o.scene)) return "--scene needs a name";
         } else if (a == "--prefs") {

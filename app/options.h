@@ -12,6 +12,7 @@ struct Options {
     bool autoplay = false;
     bool json = false;
     bool touch = false;
+    bool dev_keys = false;
     std::string scene;
     int level = 0;  // 0: keep the stored current level
     uint64_t seed = 1;

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
+#include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
 #include "engine/tween/tween.h"
@@ -16,6 +17,7 @@
 #include "game/level/PlayerManager.h"
 #include "game/level/TimerScript.h"
 #include "game/player/TPS_Controls.h"
+#include "game/state/DevelopmentKeys.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/FireBottleThrower.h"
 #include "game/weapons/GrenadeThrower.h"
@@ -90,12 +92,12 @@ void PlayAreaManager::update() {
     if (Text_Health) Text_Health->text = eng::str("Health ", int(health), "%");
     if (HealthBar) HealthBar->set_fill_amount(health / 100.0f);
 
-    if (eng::Input::get_key_down(eng::Key::O)) Call_Revive();
+    if (DevelopmentKeys::On && eng::Input::get_key_down(eng::Key::O)) Call_Revive();
     if (eng::Input::get_key_down(eng::Key::R)) Btn_ReloadCall(1);
 
     if (WeaponManger::myScript && !WeaponManger::myScript->Is_ReadyToFire)
         FireCheck(false);
-    else if (eng::Input::get_key(eng::Key::F) || FireControlHeld)
+    else if (eng::Input::get_key(eng::Key::F) || eng::Actions::held("Fire") || FireControlHeld)
         FireCheck(true);
 
     if (Is_OnFireButton) {

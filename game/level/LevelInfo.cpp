@@ -1,5 +1,7 @@
 #include "game/level/LevelInfo.h"
 
+#include "game/state/DevelopmentKeys.h"
+
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "game/hud/PlayAreaManager.h"
@@ -21,7 +23,7 @@ void LevelInfo::awake() {
 
 void LevelInfo::update() {
     // Development shortcut: one target done.
-    if (eng::Input::get_key_down(eng::Key::C)) Check_LevelTargets();
+    if (DevelopmentKeys::On && eng::Input::get_key_down(eng::Key::C)) Check_LevelTargets();
 }
 
 void LevelInfo::Set_Target() {
