@@ -408,7 +408,7 @@ void Bot::remember(const std::vector<Sighting>& seen) {
             }
         if (!known) memory_.push_back(Memory{s.soldier, s.soldier->transform().position(), now()});
     }
-    // Soldiers seen falling are forgotten.
+    // The fallen are forgotten (only the player's shots fell them here, so the bot saw them go).
     std::erase_if(memory_, [](const Memory& m) { return !m.soldier || !looks_alive(*m.soldier); });
 }
 
