@@ -89,6 +89,10 @@ void GameManager::LevelCompleteBookkeeping() {
 
     if (L >= eng::Prefs::get_int(MyGamePrefs::UnlockedLevels, 0))
         eng::Prefs::set_int(MyGamePrefs::UnlockedLevels, L + 1);
+    // The record above is read by nothing; without this a level won by its enemy waves would
+    // never open the next one in level selection. Same rule as the HUD's level-complete page.
+    if (L == StaticVariables::mi_UnlockedLevels() && L < StaticVariables::mi_TotalLevels)
+        StaticVariables::set_mi_UnlockedLevels(L + 1);
     PushMedalPrefs(int(std::trunc(r.x)));
     PushCashPrefs(int(std::trunc(r.y + 100.0f * float(HeadShotCount))));
 

@@ -379,6 +379,24 @@ TEST_F(LevelFlow, AccuracyIsKillsPerShotAndSurvivesKillsWithoutShots) {
     EXPECT_FLOAT_EQ(gm->Accuracy, 40);
 }
 
+TEST_F(LevelFlow, EnemyWaveWinOpensTheNextLevelInLevelSelection) {
+    struct Case {
+        int level, unlocked_before, unlocked_after;
+    };
+    for (const Case& c : {Case{1, 1, 2}, Case{3, 5, 5}, Case{5, 5, 6}, Case{15, 15, 15}}) {
+        SCOPED_TRACE(c.level);
+        eng::Prefs::delete_all();
+        StaticVariables::set_mi_UnlockedLevels(c.unlocked_before);
+        lm->Is_Test = true;
+        lm->SelectedLevel = c.level;
+        details->LevelReward.assign(15, eng::Vec2{1, 100});
+        gm->CurrentGameState = GameStates::At_InGame;
+        gm->LevelWin_Call(0.1f);
+        h.run_for(0.5f);
+        EXPECT_EQ(StaticVariables::mi_UnlockedLevels(), c.unlocked_after);
+    }
+}
+
 TEST_F(LevelFlow, ResultButtonsLeaveThroughTheLoadingScene) {
     eng::Scenes::manager().register_scene("LoadingScene", 2, [](eng::Scene&) {});
     struct Case {
