@@ -138,12 +138,20 @@ std::string RunSummary::text() const {
     return buf;
 }
 
-int run_headless(const Options& opt) {
+int run_headless(const Options& given) {
+    Options opt = given;
+    if (opt.demo) {
+        // The demo: the bot plays level 1; the player's own progress is left alone.
+        opt.autoplay = true;
+        if (opt.scene.empty()) opt.scene = "1_Mud_Envi";
+        if (opt.level == 0) opt.level = 1;
+    }
     eng::EngineConfig cfg;
     cfg.headless = true;
     cfg.seed = opt.seed;
     cfg.prefs = eng::EngineConfig::PrefsKind::File;
     cfg.prefs_path = opt.prefs;
+    if (opt.demo && opt.prefs.empty()) cfg.prefs = eng::EngineConfig::PrefsKind::Memory;
     cfg.args = opt.raw;
     // The bot plays the phone's on-screen controls.
     if (opt.autoplay && !opt.touch) cfg.args.push_back("--touch");

@@ -6,7 +6,7 @@
 const char* options_help() {
     return "Usage: strikepoint [options]\n"
            "  --headless            run without window or sound\n"
-           "  --demo                headless demo run (what scripts/play does without a display)\n"
+           "  --demo                headless demo: the bot plays level 1 (scripts/play without a display)\n"
            "  --scene NAME          scene to start in (default: Start)\n"
            "  --level N             level to play (1-15)\n"
            "  --autoplay            let the bot play through the real controls\n"
