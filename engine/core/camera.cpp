@@ -1,6 +1,8 @@
 #include "engine/core/camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/scene.h"
 
@@ -24,10 +26,29 @@ void Screen::set_size(int w, int h) {
     g_h = h > 0 ? h : 1;
 }
 
+namespace {
+// Enabled cameras, in the order they were enabled; looked up every frame by several callers.
+std::vector<Ref<Camera>>& enabled_cameras() {
+    static std::vector<Ref<Camera>> list;
+    return list;
+}
+}  // namespace
+
+void Camera::on_enable() {
+    enabled_cameras().emplace_back(this);
+}
+void Camera::on_disable() {
+    auto& l = enabled_cameras();
+    l.erase(std::remove_if(l.begin(), l.end(),
+                           [this](const Ref<Camera>& r) { return !r || r.get() == this; }),
+            l.end());
+}
+
 Camera* Camera::main() {
     Camera* best = nullptr;
-    for (Camera* c : find_objects_of_type<Camera>()) {
-        if (!c->is_active_and_enabled()) continue;
+    for (const Ref<Camera>& r : enabled_cameras()) {
+        Camera* c = r.get();
+        if (!c || !c->is_active_and_enabled()) continue;
         if (c->compare_tag("MainCamera")) return c;
         if (!best || c->depth > best->depth) best = c;
     }

@@ -9,6 +9,8 @@ public:
     float near_clip = 0.1f;
     float far_clip = 1000.0f;
     int depth = 0;  // the highest active camera renders the scene
+    void on_enable() override;
+    void on_disable() override;
     // The active camera tagged "MainCamera", else the active camera with the highest depth.
     static Camera* main();
     // Screen pixel (origin bottom-left) to a world-space ray direction from this camera.

@@ -241,7 +241,19 @@ struct PhysicsWorld::Impl {
     }
     WorldShape current_shape(const ColliderRec& r) const { return r.body ? child_shape(r) : r.ws; }
 
+    // Moving a static part only matters to sleeping dynamic bodies; most frames have none.
+    bool any_dynamic = true;
+    void refresh_any_dynamic() {
+        any_dynamic = false;
+        for (BodyRec* b : bodies)
+            if (b->body && !b->body->isStaticOrKinematicObject()) {
+                any_dynamic = true;
+                return;
+            }
+    }
+
     void wake_around(const btVector3& lo, const btVector3& hi) {
+        if (!any_dynamic) return;
         struct Cb : btBroadphaseAabbCallback {
             bool process(const btBroadphaseProxy* p) override {
                 auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
@@ -410,6 +422,7 @@ struct PhysicsWorld::Impl {
         info.m_friction = 0.6f;
         info.m_restitution = 0.0f;
         b.body = std::make_unique<btRigidBody>(info);
+        any_dynamic = true;
         b.body->setUserIndex(kBodyObject);
         b.body->setUserPointer(&b);
         b.body->setDamping(damping(b.drag), damping(b.angular_drag));
@@ -517,6 +530,7 @@ struct PhysicsWorld::Impl {
     }
 
     void sync_transforms() {
+        refresh_any_dynamic();
         sync_topology();
         for (ColliderRec* r : colliders)
             if (r->object) sync_standalone(*r);
