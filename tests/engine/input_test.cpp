@@ -5,6 +5,7 @@
 #include "engine/app/harness.h"
 #include "engine/input/touch_controls.h"
 #include "engine/ui/ui.h"
+#include "support/canvas_test.h"
 
 using namespace eng;
 
@@ -79,14 +80,7 @@ TEST(Input, PointersAndTouches) {
 
 namespace {
 
-struct TouchControls : ::testing::Test {
-    test::Harness h;
-    GameObject* canvas = nullptr;
-    void SetUp() override {
-        canvas = h.create("Canvas");
-        canvas->add_component<Canvas>();
-        canvas->add_component<RectTransform>();
-    }
+struct TouchControls : test::CanvasTest {
     template <class T>
     T* control(Vec2 pos, Vec2 size) {
         GameObject* o = h.create("Control", &canvas->transform());

@@ -5,20 +5,14 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/ui/DemoPage.h"
+#include "support/canvas_test.h"
 
 using namespace eng;
 using namespace game;
 
 namespace {
 
-struct UiEffects : ::testing::Test {
-    test::Harness h;
-    GameObject* canvas = nullptr;
-    void SetUp() override {
-        canvas = h.create("Canvas");
-        canvas->add_component<Canvas>();
-        canvas->add_component<RectTransform>();
-    }
+struct UiEffects : test::CanvasTest {
     // An element with an image and the component T, configured before it awakes.
     template <class T, class Setup>
     T* element(Setup setup, Vec2 pos = {0, 0}) {

@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 #include "game/ui/PageAnimHandler.h"
 #include "game/ui/TweenHandler.h"
+#include "support/canvas_test.h"
 
 using namespace eng;
 using game::e_EffectType;
@@ -14,14 +15,7 @@ using game::TweenHandler;
 
 namespace {
 
-struct TweenHandlerTest : ::testing::Test {
-    test::Harness h;
-    GameObject* canvas = nullptr;
-    void SetUp() override {
-        canvas = h.create("Canvas");
-        canvas->add_component<Canvas>();
-        canvas->add_component<RectTransform>();
-    }
+struct TweenHandlerTest : test::CanvasTest {
     // An element whose handler is configured by `setup` before it is first enabled.
     template <class Setup>
     TweenHandler* element(Setup setup, Vec2 home = {30, 40}, bool text = false) {

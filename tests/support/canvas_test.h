@@ -1,0 +1,20 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "engine/app/harness.h"
+#include "engine/ui/ui.h"
+
+namespace eng::test {
+
+// A fresh engine with one screen-sized canvas to put elements on.
+struct CanvasTest : ::testing::Test {
+    Harness h;
+    GameObject* canvas = nullptr;
+    void SetUp() override {
+        canvas = h.create("Canvas");
+        canvas->add_component<Canvas>();
+        canvas->add_component<RectTransform>();
+    }
+};
+
+}  // namespace eng::test
