@@ -920,14 +920,13 @@ void PhysicsWorld::remove(Rigidbody& rb) {
 
 namespace {
 
-struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    PhysicsWorld::Impl* impl;
-    LayerMask mask;
-    Vec3 origin;
-    float length;
-    ColliderRec* hit = nullptr;
-    ClosestRay(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
-    bool needsCollision(btBroadphaseProxy* p) const override {
+// What both ray callbacks accept: solid colliders on the mask, not the one the ray starts in.
+struct RayFilter {
+    PhysicsWorld::Impl* impl = nullptr;
+    LayerMask mask = 0;
+    Vec3 origin{0, 0, 0};
+    float length = 0;
+    bool wants(const btBroadphaseProxy* p) const {
         auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
         if (o->getUserIndex() == kColliderObject) {
             auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
@@ -935,23 +934,30 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
         }
         return o->getUserIndex() == kBodyObject;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normal_in_world) override {
+    ColliderRec* accept(const btCollisionWorld::LocalRayResult& rr) const {
         int child = rr.m_localShapeInfo ? rr.m_localShapeInfo->m_triangleIndex : 0;
         ColliderRec* r = impl->rec_of(rr.m_collisionObject, child);
-        if (!r || r->trigger || !(mask & (1u << (r->layer() & 31)))) return m_closestHitFraction;
+        if (!r || r->trigger || !(mask & (1u << (r->layer() & 31)))) return nullptr;
         // A ray that starts inside a shape does not see it.
         if (rr.m_hitFraction * length < 1e-3f && impl->current_shape(*r).contains(origin))
-            return m_closestHitFraction;
+            return nullptr;
+        return r;
+    }
+};
+
+struct ClosestRay : btCollisionWorld::ClosestRayResultCallback, RayFilter {
+    ColliderRec* hit = nullptr;
+    ClosestRay(const btVector3& a, const btVector3& b) : ClosestRayResultCallback(a, b) {}
+    bool needsCollision(btBroadphaseProxy* p) const override { return wants(p); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normal_in_world) override {
+        ColliderRec* r = accept(rr);
+        if (!r) return m_closestHitFraction;
         hit = r;
         return ClosestRayResultCallback::addSingleResult(rr, normal_in_world);
     }
 };
 
-struct AllRay : btCollisionWorld::RayResultCallback {
-    PhysicsWorld::Impl* impl;
-    LayerMask mask;
-    Vec3 origin;
-    float length;
+struct AllRay : btCollisionWorld::RayResultCallback, RayFilter {
     btVector3 from, to;
     struct Hit {
         float fraction;
@@ -959,20 +965,10 @@ struct AllRay : btCollisionWorld::RayResultCallback {
         ColliderRec* rec;
     };
     std::vector<Hit> hits;
-    bool needsCollision(btBroadphaseProxy* p) const override {
-        auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        if (o->getUserIndex() == kColliderObject) {
-            auto* r = static_cast<const ColliderRec*>(o->getUserPointer());
-            return !r->trigger && (mask & (1u << (r->layer() & 31)));
-        }
-        return o->getUserIndex() == kBodyObject;
-    }
+    bool needsCollision(btBroadphaseProxy* p) const override { return wants(p); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normal_in_world) override {
-        int child = rr.m_localShapeInfo ? rr.m_localShapeInfo->m_triangleIndex : 0;
-        ColliderRec* r = impl->rec_of(rr.m_collisionObject, child);
-        if (!r || r->trigger || !(mask & (1u << (r->layer() & 31)))) return m_closestHitFraction;
-        if (rr.m_hitFraction * length < 1e-3f && impl->current_shape(*r).contains(origin))
-            return m_closestHitFraction;
+        ColliderRec* r = accept(rr);
+        if (!r) return m_closestHitFraction;
         btVector3 n = normal_in_world ? rr.m_hitNormalLocal
                                       : rr.m_collisionObject->getWorldTransform().getBasis() *
                                             rr.m_hitNormalLocal;
