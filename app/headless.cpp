@@ -65,8 +65,8 @@ void fill_statistics(RunSummary& s) {
         s.accuracy = gm->Accuracy;
         if (s.outcome == "fail" && gm->LevelFail_Obj) {
             // The game-manager fail screen carries the reason line.
-            if (auto* t = gm->LevelFail_Obj->get_component_in_children<eng::Text>(true))
-                s.reason = t->text;
+            if (auto* line = gm->LevelFail_Obj->find_child("Text_LF"))
+                if (auto* t = line->get_component<eng::Text>()) s.reason = t->text;
         }
     }
     if (s.outcome == "fail" && s.reason.empty()) {

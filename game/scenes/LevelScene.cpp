@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/hud/QualitySettingsInGame.h"
@@ -155,6 +156,35 @@ eng::GameObject* make_page(eng::Scene& s, const std::string& name, eng::Transfor
     return o;
 }
 
+// A dimmed page with a title and buttons bound to the game manager's entries; it stands in for
+// the animated result screens, which come later.
+void add_result_controls(eng::Scene& s, eng::GameObject* page, const std::string& title,
+                         std::vector<std::pair<std::string, void (GameManager::*)()>> buttons) {
+    auto* back = s.create("Backdrop", &page->transform());
+    back->add_component<eng::RectTransform>()->fill_parent();
+    back->add_component<eng::Image>()->color = {0, 0, 0, 0.55f};
+    auto* t = make_text(s, "Title", &page->transform(), {0.5f, 0.5f}, {0, 300}, title);
+    t->font_size = 64;
+    t->get_component<eng::RectTransform>()->size_delta = {900, 100};
+    float x = -float(buttons.size() - 1) * 170.0f;
+    for (auto& [name, entry] : buttons) {
+        auto* b = s.create("Btn_" + name, &page->transform());
+        auto* rt = b->add_component<eng::RectTransform>();
+        rt->anchor_min = rt->anchor_max = {0.5f, 0.5f};
+        rt->size_delta = {300, 110};
+        rt->set_anchored_position({x, -60});
+        auto* img = b->add_component<eng::Image>();
+        img->color = {0.85f, 0.55f, 0.15f, 1};
+        auto* button = b->add_component<eng::Button>();
+        button->target_graphic = img;
+        button->on_click.add_listener([entry] {
+            if (auto gm = GameManager::myScript) (gm.get()->*entry)();
+        });
+        make_text(s, "Label", &b->transform(), {0.5f, 0.5f}, {0, 0}, name)->font_size = 40;
+        x += 340.0f;
+    }
+}
+
 // Content of one level: its geometry, target waves and enemy waves, switched off.
 eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform* parent) {
     auto* root = s.create("Level_" + std::to_string(def.level), parent);
@@ -266,6 +296,13 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
     gm->Pause_Obj = make_page(s, "Pause", ct);
     gm->LevelComplete_Obj = make_page(s, "LevelComplete", ct);
     gm->LevelFail_Obj = make_page(s, "LevelFail", ct);
+    add_result_controls(s, gm->LevelComplete_Obj.get(), "Level Complete",
+                        {{"Next", &GameManager::BtnNext_Call},
+                         {"Retry", &GameManager::BtnRetry_Call},
+                         {"Home", &GameManager::BtnHome_Call}});
+    add_result_controls(
+        s, gm->LevelFail_Obj.get(), "Level Failed",
+        {{"Retry", &GameManager::BtnRetry_Call}, {"Home", &GameManager::BtnHome_Call}});
     auto* reason =
         make_text(s, "Text_LF", &gm->LevelFail_Obj->transform(), {0.5f, 0.5f}, {0, 200}, "");
     timer->Text_LF = reason;

@@ -9,6 +9,7 @@
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/MenuScene.h"
 #include "game/services/Sound_Manager.h"
 #include "game/services/ServiceInstaller.h"
 #include "game/services/SoundsManager.h"
@@ -40,11 +41,6 @@ void build_start(eng::Scene& s) {
     services->add_component<SoundsManager>();
     install_services(*services);
     eng::Scenes::keep_across_loads(services);
-}
-
-void build_menu(eng::Scene& s) {
-    add_camera(s);
-    add_canvas(s, "MenuCanvas");
 }
 
 void build_loading(eng::Scene& s) {
@@ -82,7 +78,7 @@ void build_loading(eng::Scene& s) {
 void register_scenes(eng::SceneManager& scenes) {
     register_enemy_spawners();
     scenes.register_scene("Start", 0, build_start);
-    scenes.register_scene("0_Menu", 1, build_menu);
+    scenes.register_scene("0_Menu", 1, build_menu_scene);
     scenes.register_scene("LoadingScene", 2, build_loading);
     scenes.register_scene("1_Mud_Envi", 3, build_level_scene_from_file);
     scenes.register_scene("2_Military_Envi", 4, build_level_scene_from_file);
