@@ -167,7 +167,9 @@ void add_result_controls(eng::Scene& s, eng::GameObject* page, const std::string
     t->font_size = 64;
     t->get_component<eng::RectTransform>()->size_delta = {900, 100};
     float x = -float(buttons.size() - 1) * 170.0f;
-    for (auto& [name, entry] : buttons) {
+    for (const auto& button_def : buttons) {
+        const std::string& name = button_def.first;
+        auto entry = button_def.second;
         auto* b = s.create("Btn_" + name, &page->transform());
         auto* rt = b->add_component<eng::RectTransform>();
         rt->anchor_min = rt->anchor_max = {0.5f, 0.5f};
