@@ -46,6 +46,22 @@ void CanvasPainter::draw_canvases(int, int) {
         if (!rt || g->color.a <= 0.0f) continue;
         Rect r = rt->world_rect();
         if (r.width <= 0 || r.height <= 0) continue;
+        // A turned element: its vertices turn about its pivot once drawn (also past `continue`).
+        struct Turn {
+            std::vector<Vertex>& verts;
+            size_t first;
+            float angle;
+            Vec2 pivot;
+            ~Turn() {
+                if (std::fabs(angle) < 1e-4f) return;
+                float c = std::cos(angle), s = std::sin(angle);
+                for (size_t i = first; i < verts.size(); ++i) {
+                    Vec2 d = verts[i].pos - pivot;
+                    verts[i].pos = pivot + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
+                }
+            }
+        } turn{verts_, verts_.size(), to_euler(rt->transform().rotation()).z * kDeg2Rad,
+               Vec2{r.x + rt->pivot.x * r.width, r.y + rt->pivot.y * r.height}};
         if (auto* img = dynamic_cast<Image*>(g)) {
             int tw = 0, th = 0;
             GLuint tex = 0;

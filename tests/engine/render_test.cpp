@@ -202,6 +202,19 @@ TEST_F(RenderTest, FilledImagesCoverTheirShare) {
     }
 }
 
+// A turned element is drawn turned about its pivot: a flat bar at 90 degrees stands upright.
+TEST_F(RenderTest, TurnedElementsAreDrawnTurned) {
+    auto* hud = canvas({W, H});
+    auto* bar = element<eng::Image>(hud, {0.5f, 0.5f}, {0, 0}, {120, 10});
+    bar->color = {0.1f, 0.9f, 0.1f, 1};
+    render();
+    EXPECT_GT(count(W / 2 - 60, H / 2 - 4, W / 2 + 60, H / 2 + 4, greenish), 800);
+    bar->transform().set_local_euler_angles({0, 0, 90});
+    render();
+    EXPECT_LT(count(W / 2 - 60, H / 2 - 4, W / 2 - 10, H / 2 + 4, greenish), 10);
+    EXPECT_GT(count(W / 2 - 4, H / 2 - 60, W / 2 + 4, H / 2 + 60, greenish), 800);
+}
+
 // Switching an object off or destroying it removes it from the very next picture.
 TEST_F(RenderTest, InactiveDestroyedOrHiddenObjectsDisappear) {
     auto* box = add(eng::Shape::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
