@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/core/math.h"
+
+namespace game {
+
+// The point at the centre of the main camera's view within 100 units; false when the view
+// meets nothing (open sky) or there is no camera.
+bool ThrowAimPoint(eng::Vec3& out);
+
+// Plays the explosion sound at `at` when the app's sound service is there.
+void PlayExplosionSound(const eng::Vec3& at);
+
+}  // namespace game
