@@ -277,6 +277,9 @@ GameObject* BuildLandMine(Scene& s, const Vec3& position, Transform* parent, flo
     col->center = {0, 0.05f, 0};
     auto* rb = m->add_component<eng::Rigidbody>();
     rb->mass = 2;
+    // A disc this small spins up to hundreds of turns a second from the kick's torque and
+    // launches itself off the ground; held upright it hops as a mine should.
+    rb->freeze_rotation = true;
     m->add_component<eng::NavIgnore>();
     Transform* t = &m->transform();
     xp_part(s, t, "Case", eng::Shape::Cylinder, {0.36f, 0.08f, 0.36f}, {0, 0.04f, 0},
