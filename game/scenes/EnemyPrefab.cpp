@@ -13,6 +13,8 @@
 #include "game/enemies/EnemyPatrol.h"
 #include "game/enemies/EnemyShooting.h"
 #include "game/enemies/EnemyStatus.h"
+#include "game/enemies/Enemy_GranedeManager.h"
+#include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/LevelSpawners.h"
 
 namespace game {
@@ -138,6 +140,10 @@ GameObject* build_enemy_soldier(Scene& s, Transform* parent) {
     GameObject* muzzle = s.create("Bullet_Pos", &gun->transform());
     muzzle->transform().set_local_position({0, 0.02f, 0.38f});
     status->EnemyGun = gun;
+    // Every soldier can throw; only those given grenades or petrol bombs do.
+    GameObject* hand = s.create("ThrowHand", &model->transform());
+    hand->transform().set_local_position({0.3f, 1.45f, 0.15f});
+    AddEnemyThrower(s, *root, &hand->transform());
 
     status->MaxHealth = 100;
     status->No_of_Bullets = 10;
@@ -276,6 +282,7 @@ GameObject* spawn_enemy_soldier(Scene& s, const json& e, Transform* parent) {
     float run = 3.8f;
     int bullets = 10, hurt = 4;
     bool grenade = false, petrol = false;
+    float grenade_range = 30, grenade_radius = 6;
     bool ok = r.point("position", d.position) && r.number("yaw", d.yaw) &&
               r.points("route", d.route) && r.points("cover", d.cover) &&
               r.integer("dest_point", d.dest_point) && r.state("state", d.state) &&
@@ -288,11 +295,14 @@ GameObject* spawn_enemy_soldier(Scene& s, const json& e, Transform* parent) {
               r.number("damage_high_range", high_range) && r.number("aim_offset", offset) &&
               r.number("throw_delay", throw_delay) &&
               r.range("throw_range", throw_min, throw_max) && r.flag("with_grenade", grenade) &&
-              r.flag("with_petrol_bomb", petrol) && r.number("wait_time", wait) &&
+              r.flag("with_petrol_bomb", petrol) && r.number("grenade_range", grenade_range) &&
+              r.number("grenade_radius", grenade_radius) && r.number("wait_time", wait) &&
               r.range("walk_speed", walk_min, walk_max) && r.number("run_speed", run);
     if (ok && !r.fault.empty()) ok = false;
     if (ok && !d.route.empty() && (d.dest_point < 0 || d.dest_point >= int(d.route.size())))
         ok = r.bad("dest_point", "an index into \"route\"");
+    if (ok && !(grenade_range > 0)) ok = r.bad("grenade_range", "a number above 0");
+    if (ok && !(grenade_radius > 0)) ok = r.bad("grenade_radius", "a number above 0");
     if (!ok) {
         eng::Log::error("enemy entry \"" + d.name + "\": " + r.fault);
         return nullptr;
@@ -314,6 +324,11 @@ GameObject* spawn_enemy_soldier(Scene& s, const json& e, Transform* parent) {
     status->No_of_Bullets = bullets;
     status->With_Grenade = grenade;
     status->With_PetrolBomb = petrol;
+    if (auto* thrower = root->get_component<Enemy_GranedeManager>()) {
+        thrower->RangeValue = grenade_range;
+        thrower->GrenadeObj = EnemyGrenadePrefab(grenade_radius);
+        thrower->PetrolBombObj = EnemyPetrolBombPrefab(grenade_radius);
+    }
     shooting->Sight_Distance = sight;
     shooting->Enemy_DetectAngle = detect;
     shooting->Height_Damp = height;

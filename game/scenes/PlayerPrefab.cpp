@@ -19,6 +19,7 @@
 #include "game/level/PlayerManager.h"
 #include "game/player/FreeCameraLook.h"
 #include "game/player/TPS_Controls.h"
+#include "game/scenes/ExplosivesPrefab.h"
 #include "game/state/StaticVariables.h"
 #include "game/ui/PageAnimHandler.h"
 #include "game/weapons/CrosshairManager.h"
@@ -190,6 +191,8 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     // Enemy soldiers' sight lines test only "Guns", "Enemy" and "Barrier": the player's body
     // must be on one of them to be seen.
     body->layer = std::max(0, eng::Layers::name_to_layer("Guns"));
+    // Blasts, door triggers and mines know the player by its collider's tag.
+    body->tag = "Player";
     auto* capsule = body->add_component<eng::CapsuleCollider>();
     capsule->radius = 0.35f;
     capsule->height = 1.8f;
@@ -219,6 +222,7 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
         if (n != selected) g->set_active(false);
         guns.emplace_back(g);
     }
+    AddPlayerThrowers(s, *player, hand->transform());
     // Where the camera rig sits while shooting and travels during the automatic run.
     GameObject* shootPos = s.create("ShootPos", &player->transform());
     GameObject* runPos = s.create("RunPos", &player->transform());
