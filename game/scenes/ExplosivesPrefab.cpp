@@ -318,7 +318,7 @@ GameObject* BuildDoor(Scene& s, const Vec3& position, float yaw, Transform* pare
     GameObject* trig = s.create("DoorTrigger", t);
     trig->transform().set_local_position({0, 1, 0});
     auto* box = trig->add_component<eng::BoxCollider>();
-    box->size = {3.0f, 2.0f, 3.0f};
+    box->size = {3.0f, 2.0f, 7.0f};  // deep enough that the leaf is up before the player reaches it
     box->is_trigger = true;
     auto* door = trig->add_component<DoorRotate>();
     door->Rotate_obj = hinge;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/app/application.h"
+#include "game/scenes/ExplosivesPrefab.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -260,6 +261,19 @@ public:
                 const json* enemies = list(w, f, "enemies", true);
                 if (!enemies || !entries(*enemies, at(f, "enemies"), def.enemies)) return false;
                 l.enemy_waves.push_back(std::move(def));
+            }
+        } else if (failed()) {
+            return false;
+        }
+        if (auto it = v.find("props"); it != v.end() && it->is_array() && it->empty()) {
+            // nothing to place
+        } else if (const json* props = list(v, field, "props", false)) {
+            std::string base = at(field, "props");
+            for (size_t i = 0; i < props->size(); ++i) {
+                const std::string f = at(base, i);
+                if (std::string fault = CheckPropEntry((*props)[i]); !fault.empty())
+                    return fail(f, fault);
+                l.props.push_back((*props)[i]);
             }
         } else if (failed()) {
             return false;

@@ -21,6 +21,7 @@
 #include "game/level/PlayerManager.h"
 #include "game/level/TimerScript.h"
 #include "game/player/TPS_Controls.h"
+#include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/LevelNavBake.h"
 #include "game/scenes/LevelSpawners.h"
 #include "game/scenes/PlayerPrefab.h"
@@ -192,6 +193,10 @@ eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform*
     auto* root = s.create("Level_" + std::to_string(def.level), parent);
     root->set_active(false);
     for (auto& g : def.geometry) make_block(s, g, &root->transform());
+    if (!def.props.empty()) {
+        auto* props = s.create("Props", &root->transform());
+        for (auto& p : def.props) SpawnProp(s, p, &props->transform());
+    }
 
     if (!def.target_waves.empty()) {
         auto* info = root->add_component<LevelInfo>();

@@ -18,6 +18,9 @@
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LevelSpawners.h"
 #include "game/state/StaticVariables.h"
+#include "game/vehicles/BarrelManager.h"
+#include "game/vehicles/DoorRotate.h"
+#include "game/vehicles/LandMineManager.h"
 #include "game/weapons/GrenadeManager.h"
 
 namespace game {
@@ -32,6 +35,8 @@ const char* kGroupLevel = R"({
     "level": 2, "time": 300, "reward": [1, 100],
     "start": {"position": [0, 0, 0], "yaw": 0},
     "geometry": [{"name": "Wall", "shape": "box", "position": [0, 5, 15.5], "size": [40, 10, 1]}],
+    "props": [{"type": "barrel", "position": [6, 0, 14]}, {"type": "mine", "position": [-6, 0, 14]},
+              {"type": "door", "name": "Gate", "position": [0, 0, 5]}],
     "enemy_waves": [
       {"name": "Wave 1", "enemies": [
         {"name": "Left", "position": [-1.2, 0, 14.2], "yaw": 180, "sight_distance": 3,
@@ -110,6 +115,24 @@ TEST_F(ExplosivesLevelTest, GrenadeFromTheHudButtonKillsTheGroupAndTheNextWaveCo
     EXPECT_EQ(waves->CurrentWave, 1);
     ASSERT_EQ(waves->Enemies_in_Wave.size(), 1u);
     EXPECT_TRUE(soldier("Reserve")->game_object().active_in_hierarchy());
+}
+
+TEST_F(ExplosivesLevelTest, PropsFromTheFileStandInTheLevelAndABadOneIsRefusedByItsField) {
+    int barrels = 0, mines = 0;
+    for (auto* b : eng::find_objects_of_type<BarrelManager>())
+        barrels += b->game_object().tag == "Barrel_Exp";
+    for (auto* m : eng::find_objects_of_type<LandMineManager>())
+        mines += m->game_object().tag == "LandMine_Exp";
+    EXPECT_EQ(barrels, 1);
+    EXPECT_EQ(mines, 1);
+    EXPECT_EQ(eng::find_objects_of_type<DoorRotate>().size(), 1u);
+
+    auto doc = nlohmann::json::parse(kGroupLevel);
+    doc["levels"][0]["props"][1]["type"] = "crate";
+    auto bad = parse_level_file(doc.dump(), "bad.json", "ExplosivesTestEnvi");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error.field, "levels[0].props[1]");
+    EXPECT_NE(bad.error.message.find("barrel, mine or door"), std::string::npos);
 }
 
 }  // namespace
