@@ -71,6 +71,14 @@ struct ShotCase {
     float damage;
 };
 
+std::string shot_case_name(const ::testing::TestParamInfo<ShotCase>& info) {
+    const char* names[] = {
+        "Idle",    "Walking", "Running",         "Firing",    "CrouchFiring", "CrouchReloading",
+        "Jumping", "Crouch",  "GrenadeThorwing", "Reloading", "Hit",          "Dead"};
+    return std::string(names[int(info.param.player_state)]) + "_at_" +
+           std::to_string(int(info.param.distance)) + "m";
+}
+
 class EnemyShotTest : public EnemyCombatTest, public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(EnemyShotTest, ShotDamageDependsOnRangeAndCrouching) {
@@ -88,14 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Shots, EnemyShotTest,
                                            ShotCase{PlayerStates::Crouch, 12, 0},
                                            ShotCase{PlayerStates::CrouchFiring, 12, 4},
                                            ShotCase{PlayerStates::CrouchReloading, 3, 29}),
-                         [](const auto& info) {
-                             const char* names[] = {"Idle",      "Walking",      "Running",
-                                                    "Firing",    "CrouchFiring", "CrouchReloading",
-                                                    "Jumping",   "Crouch",       "GrenadeThorwing",
-                                                    "Reloading", "Hit",          "Dead"};
-                             return std::string(names[int(info.param.player_state)]) + "_at_" +
-                                    std::to_string(int(info.param.distance)) + "m";
-                         });
+                         shot_case_name);
 
 TEST_F(EnemyCombatTest, CoverRunEndsFiringCrouchedFlinchesAndRecovers) {
     Soldier s = soldier({.position = {0, 0, 0}, .next = EnemyState::Run, .cover = {{0, 0, 6}}});

@@ -8,8 +8,9 @@ namespace eng::test {
 inline std::string case_name(std::string label) {
     for (char& c : label)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    while (!label.empty() && label.back() == '_') label.pop_back();
-    return label;
+    const auto first = label.find_first_not_of('_');
+    if (first == std::string::npos) return "case";
+    return label.substr(first, label.find_last_not_of('_') - first + 1);
 }
 
 }  // namespace eng::test
