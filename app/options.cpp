@@ -18,7 +18,8 @@ const char* options_help() {
            "  --screenshot FILE     render offscreen and write a PNG at the end of the run\n"
            "  --size WxH            window or screenshot size (default 1280x720)\n"
            "  --touch               on-screen sticks and pads driven by the mouse\n"
-           "  --dev-keys            developer shortcuts: C counts a target done, O opens the revive offer\n"
+           "  --dev-keys            developer shortcuts: C counts a target done, O opens the revive offer,\n"
+           "                        T blows up every barrel, L sets off every mine\n"
            "  --json                print the run summary as one JSON object\n"
            "  --help                this text\n";
 }
