@@ -1,6 +1,7 @@
 #include "game/weapons/Blast.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "engine/physics/physics.h"
 #include "game/level/PlayerManager.h"
@@ -31,6 +32,32 @@ void blast_hit_vehicle(eng::GameObject& obj, const DamagePair& damage) {
         up->ApplyDamage(int(damage.Draw()));
         blast_show_bar(up->*Health);
     }
+}
+
+// The component found on the way up from an object, remembered for every object passed: the
+// colliders of one body (a soldier's hit boxes) share the search of their root.
+template <class T, class Usable>
+T* blast_find_up(std::unordered_map<const eng::GameObject*, T*>& memo, const eng::GameObject& start,
+                 Usable usable) {
+    const eng::GameObject* passed[16];
+    int n = 0;
+    T* found = nullptr;
+    for (const eng::Transform* t = &start.transform(); t; t = t->parent()) {
+        const eng::GameObject* o = &t->game_object();
+        if (auto it = memo.find(o); it != memo.end()) {
+            found = it->second;
+            break;
+        }
+        if (n < 16) passed[n++] = o;
+        for (auto& comp : o->components())
+            if (auto* c = dynamic_cast<T*>(comp.get()); c && !c->is_destroyed() && usable(*c)) {
+                found = c;
+                break;
+            }
+        if (found) break;
+    }
+    for (int i = 0; i < n; ++i) memo[passed[i]] = found;
+    return found;
 }
 
 }  // namespace
@@ -70,6 +97,8 @@ BlastReport Explode(const Blast& b) {
     const std::vector<eng::Collider*> caught =
         eng::Physics::overlap_sphere(b.centre, b.radius, b.mask);
     report.colliders = int(caught.size());
+    std::unordered_map<const eng::GameObject*, eng::Rigidbody*> bodies;
+    std::unordered_map<const eng::GameObject*, EnemyShotTarget*> soldiers;
     for (eng::Collider* col : caught) {
         eng::GameObject& obj = col->game_object();
         for (BlastCheck check : b.checks) {
@@ -77,12 +106,15 @@ BlastReport Explode(const Blast& b) {
             const std::string& tag = obj.tag;
             switch (check) {
                 case BlastCheck::RigidBody:
-                    if (eng::Rigidbody* rb = col->attached_rigidbody())
+                    if (eng::Rigidbody* rb = blast_find_up(bodies, obj, [](eng::Rigidbody& r) {
+                            return r.is_active_and_enabled();
+                        }))
                         rb->add_explosion_force(b.force, b.centre, b.radius, b.lift);
                     break;
                 case BlastCheck::Enemy:
                     if (blast_tag_has(tag, "Enemy"))
-                        if (auto* enemy = obj.get_component_in_parent<EnemyShotTarget>())
+                        if (auto* enemy =
+                                blast_find_up(soldiers, obj, [](EnemyShotTarget&) { return true; }))
                             enemy->ApplyDamage(b.enemy.Draw(), 0);
                     break;
                 case BlastCheck::Barrel:
