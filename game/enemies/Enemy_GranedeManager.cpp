@@ -71,24 +71,24 @@ void Enemy_GranedeManager::SimulateProjectile_PetroleBomb() {
 void Enemy_GranedeManager::Launch(eng::Ref<eng::GameObject> projectile, const char* routine) {
     if (!projectile) return;
     eng::Ref<Enemy_GranedeManager> self = this;
-    FlightSpec spec;
+    FlightPlan plan;
     // Where the player stands one frame after release; the arc does not follow it afterwards.
     const eng::Vec3 fallback = projectile->transform().position();
-    spec.target = [self, fallback] {
+    plan.target = [self, fallback] {
         return self && self->Target ? self->Target->transform().position() : fallback;
     };
-    spec.RangeValue = RangeValue;
-    spec.firingAngle = firingAngle;
-    spec.gravity = gravity;
-    spec.on_arc = [self](const ThrowArc& arc) {
+    plan.RangeValue = RangeValue;
+    plan.firingAngle = firingAngle;
+    plan.gravity = gravity;
+    plan.on_arc = [self](const ThrowArc& arc) {
         if (self) self->DistNew = arc.DistNew;
     };
-    spec.on_burst = [projectile] {
+    plan.on_burst = [projectile] {
         if (!projectile) return;
         if (auto* blast = projectile->get_component<Enemy_GranadeExplosion>())
             blast->Explosion_Call();
     };
-    LaunchProjectile(*projectile, *this, routine, std::move(spec));
+    LaunchProjectile(*projectile, *this, routine, std::move(plan));
 }
 
 }  // namespace game

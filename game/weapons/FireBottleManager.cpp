@@ -28,20 +28,20 @@ void FireBottleManager::SimulateProjectile() {
     if (!CloneFireBottleObj) return;
     eng::Ref<FireBottleManager> self = this;
     eng::Ref<eng::GameObject> bottle = CloneFireBottleObj;
-    FlightSpec spec;
-    spec.target = [self, fallback = Target] { return self ? self->Target : fallback; };
-    spec.RangeValue = RangeValue;
-    spec.firingAngle = firingAngle;
-    spec.gravity = gravity;
-    spec.on_arc = [self](const ThrowArc& arc) {
+    FlightPlan plan;
+    plan.target = [self, fallback = Target] { return self ? self->Target : fallback; };
+    plan.RangeValue = RangeValue;
+    plan.firingAngle = firingAngle;
+    plan.gravity = gravity;
+    plan.on_arc = [self](const ThrowArc& arc) {
         if (self) self->DistNew = arc.DistNew;
     };
-    spec.on_burst = [bottle] {
+    plan.on_burst = [bottle] {
         if (!bottle) return;
         if (auto* blast = bottle->get_component<FireBottleExposion>()) blast->Explosion_Call();
         PlayExplosionSound(bottle->transform().position());
     };
-    LaunchProjectile(*CloneFireBottleObj, *this, "SimulateProjectile", std::move(spec));
+    LaunchProjectile(*CloneFireBottleObj, *this, "SimulateProjectile", std::move(plan));
 }
 
 }  // namespace game

@@ -28,20 +28,20 @@ void GrenadeManager::SimulateProjectile() {
     if (!CloneGrenadeObj) return;
     eng::Ref<GrenadeManager> self = this;
     eng::Ref<eng::GameObject> grenade = CloneGrenadeObj;
-    FlightSpec spec;
-    spec.target = [self, fallback = Target] { return self ? self->Target : fallback; };
-    spec.RangeValue = RangeValue;
-    spec.firingAngle = firingAngle;
-    spec.gravity = gravity;
-    spec.on_arc = [self](const ThrowArc& arc) {
+    FlightPlan plan;
+    plan.target = [self, fallback = Target] { return self ? self->Target : fallback; };
+    plan.RangeValue = RangeValue;
+    plan.firingAngle = firingAngle;
+    plan.gravity = gravity;
+    plan.on_arc = [self](const ThrowArc& arc) {
         if (self) self->DistNew = arc.DistNew;
     };
-    spec.on_burst = [grenade] {
+    plan.on_burst = [grenade] {
         if (!grenade) return;
         if (auto* blast = grenade->get_component<GrenadeExposion>()) blast->Explosion_Call();
         PlayExplosionSound(grenade->transform().position());
     };
-    LaunchProjectile(*CloneGrenadeObj, *this, "SimulateProjectile", std::move(spec));
+    LaunchProjectile(*CloneGrenadeObj, *this, "SimulateProjectile", std::move(plan));
 }
 
 }  // namespace game

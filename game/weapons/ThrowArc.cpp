@@ -46,15 +46,15 @@ void ReleaseProjectile(eng::GameObject& projectile) {
     SetTrailTime(projectile, 1.5f);
 }
 
-eng::Routine FlyProjectile(eng::Ref<eng::GameObject> projectile, FlightSpec spec) {
+eng::Routine FlyProjectile(eng::Ref<eng::GameObject> projectile, FlightPlan plan) {
     co_await eng::next_frame();
     if (!projectile) co_return;
     eng::Transform& t = projectile->transform();
-    const eng::Vec3 target = spec.target ? spec.target() : t.position();
+    const eng::Vec3 target = plan.target ? plan.target() : t.position();
     const float to_target = glm::length(target - t.position());
     const ThrowArc arc =
-        ThrowArc::Compute(std::min(to_target, spec.RangeValue), spec.firingAngle, spec.gravity);
-    if (spec.on_arc) spec.on_arc(arc);
+        ThrowArc::Compute(std::min(to_target, plan.RangeValue), plan.firingAngle, plan.gravity);
+    if (plan.on_arc) plan.on_arc(arc);
     if (to_target > 1e-4f) t.set_rotation(eng::look_rotation((target - t.position()) / to_target));
 
     float elapsed = 0;
@@ -62,27 +62,27 @@ eng::Routine FlyProjectile(eng::Ref<eng::GameObject> projectile, FlightSpec spec
     while (!burst) {
         if (!projectile) co_return;
         const float dt = eng::Time::delta();
-        projectile->transform().translate({0, (arc.Vy - spec.gravity * elapsed) * dt, arc.Vx * dt},
+        projectile->transform().translate({0, (arc.Vy - plan.gravity * elapsed) * dt, arc.Vx * dt},
                                           eng::Space::Self);
         elapsed += dt;
         if (elapsed >= arc.Time) {
             burst = true;
             SetTrailTime(*projectile, 0);
-            if (spec.on_burst) spec.on_burst();
+            if (plan.on_burst) plan.on_burst();
         }
         co_await eng::next_frame();
     }
 }
 
 void LaunchProjectile(eng::GameObject& projectile, eng::Component& thrower, const char* name,
-                      FlightSpec spec) {
+                      FlightPlan plan) {
     eng::Component* runner = &thrower;
     for (auto& c : projectile.components())
         if (!c->is_destroyed()) {
             runner = c.get();
             break;
         }
-    runner->start_routine(name, FlyProjectile(&projectile, std::move(spec)));
+    runner->start_routine(name, FlyProjectile(&projectile, std::move(plan)));
 }
 
 }  // namespace game

@@ -27,7 +27,7 @@ void ReleaseProjectile(eng::GameObject& projectile);
 // Sets the trail time of every trail on the projectile.
 void SetTrailTime(eng::GameObject& projectile, float seconds);
 
-struct FlightSpec {
+struct FlightPlan {
     std::function<eng::Vec3()> target;  // the landing point, read one frame after release
     float RangeValue = 30;
     float firingAngle = 45;
@@ -40,11 +40,11 @@ struct FlightSpec {
 // and moves it each frame in its own axes until the flight time is up; then its trail stops and
 // `on_burst` runs. Ends early if the projectile is removed. The projectile passes through
 // whatever lies on its way.
-eng::Routine FlyProjectile(eng::Ref<eng::GameObject> projectile, FlightSpec spec);
+eng::Routine FlyProjectile(eng::Ref<eng::GameObject> projectile, FlightPlan plan);
 
 // Starts the flight on the projectile itself, so a throw in the air finishes even when its
 // thrower is gone; falls back to `thrower` for a projectile without components.
 void LaunchProjectile(eng::GameObject& projectile, eng::Component& thrower, const char* name,
-                      FlightSpec spec);
+                      FlightPlan plan);
 
 }  // namespace game
