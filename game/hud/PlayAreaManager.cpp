@@ -11,12 +11,12 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
-#include "game/hud/HudServices.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/PlayerManager.h"
 #include "game/level/TimerScript.h"
 #include "game/player/TPS_Controls.h"
+#include "game/services/Services.h"
 #include "game/state/DevelopmentKeys.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/FireBottleThrower.h"
@@ -139,7 +139,7 @@ void PlayAreaManager::Btn_FireCall_In() {
     gun_in_hand()->Firing();
     eng::Log::info("This is Firing");
     if (!Is_FirstFire) {
-        hud_services::StopPlayerBulletSound();
+        services::StopPlayerBulletSound();
         Is_FirstFire = true;
     }
 }
@@ -261,10 +261,10 @@ void PlayAreaManager::Call_PlayArea(bool state) {
 // ---- level complete ----
 
 void PlayAreaManager::Call_LC() {
-    hud_services::PlaySoundAfterStopAll(hud_services::Sound::LevelComplete);
+    services::PlaySoundAfterStopAll(services::Sound::LevelComplete);
     invoke("Show_LC", 0.25f, [this] { Show_LC(); });
-    hud_services::RunAction(hud_services::Action::Lvl_Win, current_level(),
-                            StaticVariables::mi_TotalCoins());
+    services::RunAction(services::Action::Lvl_Win, current_level(),
+                        StaticVariables::mi_TotalCoins());
 }
 
 void PlayAreaManager::CounterTween(const eng::Ref<eng::Text>& label, int value, float delay) {
@@ -286,7 +286,7 @@ void PlayAreaManager::CounterTween(const eng::Ref<eng::Text>& label, int value, 
 void PlayAreaManager::Show_LC() {
     const int L = current_level();
     set_active(Obj_LC, true);
-    hud_services::PageTweenIn(Obj_LC);
+    services::PageTweenIn(Obj_LC);
     _iLevelReward = 2500 * L;
     _iTotalRewards = _iLevelReward + 50 * _iTargetDoneCount + 100 * _iHeadShotCount;
     StaticVariables::set_mi_TotalCoins(StaticVariables::mi_TotalCoins() + _iTotalRewards);
@@ -295,8 +295,8 @@ void PlayAreaManager::Show_LC() {
     CounterTween(Text_HeadShots, _iHeadShotCount, 0.25f);
     CounterTween(Text_lvlReward, _iLevelReward, 0.25f);
     CounterTween(Text_TotalRewards, _iTotalRewards, 0.5f);
-    hud_services::LevelCompleteAnalytics(L);
-    hud_services::RunPage(hud_services::Page::LCPage, L, StaticVariables::mi_TotalCoins());
+    services::LevelCompleteAnalytics(L);
+    services::RunPage(services::Page::LCPage, L, StaticVariables::mi_TotalCoins());
 }
 
 void PlayAreaManager::Call_DoubleRew() {
@@ -307,7 +307,7 @@ void PlayAreaManager::Call_DoubleRew() {
         if (!rewarded || !self) return;
         self->SendEvent(eng::str("RewardVideo_", L, "_2X_Finish"));
         StaticVariables::set_mi_TotalCoins(StaticVariables::mi_TotalCoins() + self->_iLevelReward);
-        hud_services::Toast("Coins Added Successfully!");
+        services::Toast("Coins Added Successfully!");
     });
 }
 
@@ -390,19 +390,18 @@ void PlayAreaManager::Call_LF() {
             return;
     }
     invoke("Show_LF", 0.25f, [this] { Show_LF(); });
-    hud_services::RunAction(hud_services::Action::Lvl_Fail, current_level(),
-                            StaticVariables::mi_TotalCoins());
+    services::RunAction(services::Action::Lvl_Fail, current_level(),
+                        StaticVariables::mi_TotalCoins());
 }
 
 void PlayAreaManager::Show_LF() {
-    hud_services::PlaySoundAfterStopAll(hud_services::Sound::LevelFail);
+    services::PlaySoundAfterStopAll(services::Sound::LevelFail);
     if (GameManager::myScript) GameManager::myScript->CurrentGameState = GameStates::At_LF;
     set_active(Obj_LF, true);
-    hud_services::PageTweenIn(Obj_LF);
+    services::PageTweenIn(Obj_LF);
     Controls_Off();
-    hud_services::LevelFailAnalytics(current_level());
-    hud_services::RunPage(hud_services::Page::LFPage, current_level(),
-                          StaticVariables::mi_TotalCoins());
+    services::LevelFailAnalytics(current_level());
+    services::RunPage(services::Page::LFPage, current_level(), StaticVariables::mi_TotalCoins());
 }
 
 // ---- pause and buttons ----
@@ -413,11 +412,11 @@ void PlayAreaManager::Call_Pause(bool state) {
     set_active(mg_Pause, state);
     if (state) {
         SendEvent(eng::str("Lvl_", L, "_PauseClick"));
-        hud_services::SetAnalyticsStartFrom(1);
+        services::SetAnalyticsStartFrom(1);
         eng::Time::set_time_scale(0);
     } else {
         SendEvent(eng::str("Lvl_", L, "_Pause_ResumeClick"));
-        hud_services::SetAnalyticsStartFrom(0);
+        services::SetAnalyticsStartFrom(0);
         eng::Time::set_time_scale(1);
     }
 }
@@ -457,7 +456,7 @@ void PlayAreaManager::OnBtnClick(const std::string& name) {
         set_active(mg_Help, false);
         StaticVariables::set_iHelpDone(1);
     } else if (name == "Btn_MG") {
-        hud_services::ShowMoreGames();
+        services::ShowMoreGames();
     } else if (name == "Btn_WatchVideotoResume") {
         SendEvent(eng::str("RewardVideo_", L, "_ResumeGame_Call"));
         eng::Ref<PlayAreaManager> self = this;
@@ -470,15 +469,11 @@ void PlayAreaManager::OnBtnClick(const std::string& name) {
 }
 
 void PlayAreaManager::RewardVideo(std::function<void(bool)> cb) {
-    if (RewardVideoHook) {
-        RewardVideoHook(std::move(cb));
-        return;
-    }
-    hud_services::ShowRewardVideo(std::move(cb));
+    services::ShowRewardVideo(std::move(cb));
 }
 
 void PlayAreaManager::SendEvent(const std::string& name) {
-    hud_services::LogEvent(name);
+    services::LogEvent(name);
 }
 
 }  // namespace game

@@ -15,7 +15,6 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "game/hud/PlayAreaManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/PlayerManager.h"
 #include "game/player/FreeCameraLook.h"
 #include "game/player/TPS_Controls.h"
@@ -488,12 +487,6 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
         relay->add_component<SniperManager>()->SniperGun = guns[size_t(selected - 1)];
     }
 
-    LevelHooks::StartCameraRig = [](GameObject& h, float startYaw) {
-        if (auto* r = h.get_component<FreeCameraLook>()) {
-            r->lookAngle = startYaw;
-            r->Is_StartCam = true;
-        }
-    };
     return rig;
 }
 

@@ -10,7 +10,6 @@
 #include "game/enemies/EnemyStatus.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
 #include "game/scenes/EnemyPrefab.h"
@@ -52,7 +51,6 @@ protected:
     eng::test::Harness h;
 
     void SetUp() override {
-        LevelHooks::Reset();
         StaticVariables::ResetRunOnly();
         StaticVariables::set_mi_CurrentLevel(1);
         StaticVariables::set_iHelpDone(1);  // no tutorial pause
