@@ -17,7 +17,8 @@
 #include "game/level/PlayerManager.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
-#include "game/scenes/SceneRegistry.h"
+#include "game/scenes/Run.h"
+#include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 #include "tools/autoplay/bot.h"
 
@@ -28,17 +29,16 @@ namespace {
 
 EngineConfig touch_config() {
     EngineConfig c;
-    c.args = {"--touch"};
+    c.settings.emplace(game::run_settings::Touch, "1");
     return c;
 }
 
 struct Level {
     test::Harness h{touch_config()};
     explicit Level(const std::string& scene, bool help_done = true) {
-        StaticVariables::ResetRunOnly();
         StaticVariables::set_mi_CurrentLevel(1);
         if (help_done) StaticVariables::set_iHelpDone(1);
-        register_scenes(Scenes::manager());
+        begin_run(h.engine());
         Scenes::load(scene);
         h.step(3);
     }
@@ -143,10 +143,9 @@ std::string stress_level(int n) {
 void BM_StressFrame(benchmark::State& st) {
     const int n = int(st.range(0));
     test::Harness h{touch_config()};
-    StaticVariables::ResetRunOnly();
     StaticVariables::set_mi_CurrentLevel(1);
     StaticVariables::set_iHelpDone(1);
-    register_scenes(Scenes::manager());
+    begin_run(h.engine());
     auto file = parse_level_file(stress_level(n), "stress.json", "StressEnvi");
     if (!file) {
         st.SkipWithError(file.error.text().c_str());

@@ -92,7 +92,7 @@ void PlayAreaManager::update() {
     if (Text_Health) Text_Health->text = eng::str("Health ", int(health), "%");
     if (HealthBar) HealthBar->set_fill_amount(health / 100.0f);
 
-    if (DevelopmentKeys::On && eng::Input::get_key_down(eng::Key::O)) Call_Revive();
+    if (DevelopmentKeys::On() && eng::Input::get_key_down(eng::Key::O)) Call_Revive();
     if (eng::Input::get_key_down(eng::Key::R)) Btn_ReloadCall(1);
 
     if (WeaponManger::myScript && !WeaponManger::myScript->Is_ReadyToFire)

@@ -17,6 +17,7 @@
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/player/FreeCameraLook.h"
+#include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/FireBottleThrower.h"
 #include "game/weapons/GrenadeThrower.h"
@@ -68,9 +69,8 @@ void TPS_Controls::awake() {
 }
 
 void TPS_Controls::start() {
-    bool touch = eng::Application::is_mobile_platform();
-    for (const auto& a : eng::Engine::current().config().args)
-        if (a == "--touch") touch = true;
+    const bool touch = eng::Application::is_mobile_platform() ||
+                       eng::Engine::current().config().flag(run_settings::Touch);
     Controls = touch ? ControlsType::Mobile : ControlsType::PC;
     if (CameraPivot) {
         CameraEffectValue_Y = CameraPivot->transform().local_position().y;

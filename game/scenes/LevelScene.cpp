@@ -33,24 +33,6 @@ using nlohmann::json;
 
 namespace {
 
-eng::Vec3 json_vec3(const json& e, const char* key, eng::Vec3 def) {
-    auto it = e.find(key);
-    if (it == e.end() || !it->is_array() || it->size() != 3) return def;
-    for (auto& v : *it)
-        if (!v.is_number()) return def;
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-}
-
-float json_float(const json& e, const char* key, float def) {
-    auto it = e.find(key);
-    return it != e.end() && it->is_number() ? it->get<float>() : def;
-}
-
-std::string json_string(const json& e, const char* key, const std::string& def) {
-    auto it = e.find(key);
-    return it != e.end() && it->is_string() ? it->get<std::string>() : def;
-}
-
 eng::GameObject* make_point(eng::Scene& s, const std::string& name, const Placement& p,
                             eng::Transform* parent) {
     auto* o = s.create(name, parent);
@@ -110,31 +92,18 @@ eng::GameObject* make_block(eng::Scene& s, const GeometryDef& g, eng::Transform*
     return o;
 }
 
-// A body for an entry without a registered builder: it stands where the entry says.
-eng::GameObject* stand_in(eng::Scene& s, const json& e, eng::Transform* parent,
-                          const std::string& type, eng::Shape shape, eng::Vec3 size,
-                          const char* tag, eng::Color color) {
-    auto* o = s.create(json_string(e, "name", type), parent);
-    o->tag = json_string(e, "tag", tag);
-    o->transform().set_position(json_vec3(e, "position", eng::vec3::zero));
-    o->transform().set_local_euler_angles({0, json_float(e, "yaw", 0), 0});
-    auto* mr = o->add_component<eng::MeshRenderer>();
-    mr->shape = shape;
-    mr->size = size;
-    mr->color = color;
-    return o;
-}
-
+// A validated entry, built by its kind; null (logged) when the scene has no such kind.
 eng::GameObject* build_entry(eng::Scene& s, const json& e, eng::Transform* parent, bool enemy) {
-    auto& table = enemy ? LevelSpawners::Enemies : LevelSpawners::Targets;
-    std::string type = json_string(e, "type", enemy ? "soldier" : "vehicle");
-    if (auto it = table.find(type); it != table.end() && it->second)
-        if (auto* o = it->second(s, e, parent)) return o;
-    if (enemy)
-        return stand_in(s, e, parent, type, eng::Shape::Capsule, {0.6f, 1.8f, 0.6f}, "Enemy",
-                        {0.55f, 0.2f, 0.15f, 1});
-    return stand_in(s, e, parent, type, eng::Shape::Box, {2.5f, 2, 5}, "Vehicle",
-                    {0.3f, 0.35f, 0.25f, 1});
+    auto& kinds = LevelSpawners::Current();
+    auto& table = enemy ? kinds.Enemies : kinds.Targets;
+    std::string type = enemy ? LevelSpawners::DefaultEnemy : LevelSpawners::DefaultTarget;
+    if (auto it = e.find("type"); it != e.end() && it->is_string()) type = it->get<std::string>();
+    auto kind = table.find(type);
+    if (kind == table.end() || !kind->second.build) {
+        eng::Log::error(std::string(enemy ? "no enemy" : "no target") + " kind '" + type + "'");
+        return nullptr;
+    }
+    return kind->second.build(s, e, parent);
 }
 
 eng::Text* make_text(eng::Scene& s, const std::string& name, eng::Transform* parent,
@@ -313,7 +282,7 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
     // Bakes the navigation mesh once the level manager has switched its level on.
     managers->add_component<LevelNavBake>();
 
-    if (LevelSpawners::AfterBuild) LevelSpawners::AfterBuild(s);
+    if (auto& after = LevelSpawners::Current().AfterBuild) after(s);
 }
 
 void build_level_scene_from_file(eng::Scene& s) {

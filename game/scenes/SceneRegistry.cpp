@@ -10,8 +10,8 @@
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuScene.h"
-#include "game/services/Sound_Manager.h"
 #include "game/services/ServiceInstaller.h"
+#include "game/services/Sound_Manager.h"
 #include "game/services/SoundsManager.h"
 #include "game/ui/DemoPage.h"
 
@@ -76,7 +76,6 @@ void build_loading(eng::Scene& s) {
 }  // namespace
 
 void register_scenes(eng::SceneManager& scenes) {
-    register_enemy_spawners();
     scenes.register_scene("Start", 0, build_start);
     scenes.register_scene("0_Menu", 1, build_menu_scene);
     scenes.register_scene("LoadingScene", 2, build_loading);

@@ -85,14 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEntry{R"([1, 2])", "must be an object"}));
 
 TEST_F(EnemySpawnerTest, RegisteredForTheLevelFilesSoldierEntries) {
-    LevelSpawners::Enemies.clear();
-    register_enemy_spawners();
-    ASSERT_TRUE(LevelSpawners::Enemies.count("soldier"));
-    eng::GameObject* o = LevelSpawners::Enemies["soldier"](
-        h.scene(), json::parse(R"({"position": [1, 0, 1]})"), nullptr);
+    auto& kinds = LevelSpawners::Current().Enemies;
+    ASSERT_TRUE(kinds.count("soldier"));
+    eng::GameObject* o =
+        kinds["soldier"].build(h.scene(), json::parse(R"({"position": [1, 0, 1]})"), nullptr);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->get_component<EnemyShooting>());
-    LevelSpawners::Enemies.clear();
 }
 
 }  // namespace

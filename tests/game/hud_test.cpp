@@ -11,7 +11,7 @@
 #include "game/level/PlayerManager.h"
 #include "game/level/TimerScript.h"
 #include "game/player/TPS_Controls.h"
-#include "game/scenes/SceneRegistry.h"
+#include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 
 using namespace eng;
@@ -40,8 +40,7 @@ struct HudTest : ::testing::Test {
     Text* text(const std::string& name) { return h.create(name)->add_component<Text>(); }
 
     void SetUp() override {
-        register_scenes(h.engine().scenes());
-        StaticVariables::ResetRunOnly();
+        begin_run(h.engine());
         StaticVariables::set_iHelpDone(1);
         videoResult(true);
         gm = h.create("GameManager")->add_component<GameManager>();

@@ -16,6 +16,7 @@
 #include "game/level/TimerScript.h"
 #include "game/level/WaveEnemy.h"
 #include "game/player/TPS_Controls.h"
+#include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 
 using namespace game;
@@ -34,7 +35,7 @@ struct LevelFlow : ::testing::Test {
     LevelDetailsManager* details = nullptr;
 
     void SetUp() override {
-        StaticVariables::ResetRunOnly();
+        begin_run(h.engine());
         StaticVariables::set_iHelpDone(1);  // no help panel pausing level 1
         build();
         h.step();  // the level set-up runs on the first frame
