@@ -12,6 +12,7 @@
 #include "engine/physics/layers.h"
 #include "engine/prefs/prefs.h"
 #include "game/hud/PlayAreaManager.h"
+#include "game/hud/Tween_LC.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelManager.h"
@@ -119,6 +120,16 @@ TEST_F(LevelScenes, ClearingTheEnemyWavesStoresTheLevelRecords) {
     EXPECT_EQ(eng::Prefs::get_int("TotalCashA", 0), int(def->reward.y));
     EXPECT_EQ(eng::Prefs::get_int("UnlockedLevels", 0), 2);
     EXPECT_EQ(eng::Prefs::get_string("StarCount26", ""), "110");
+    // The screen lights its three gold stars one after the other.
+    auto* screen = gm->LevelComplete_Obj->get_component<Tween_LC>();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->StarsGold.size(), 3u);
+    EXPECT_FALSE(screen->StarsGold[0]->active_self());
+    h.run_for(1.05f);
+    EXPECT_TRUE(screen->StarsGold[0]->active_self());
+    EXPECT_FALSE(screen->StarsGold[1]->active_self());
+    h.run_for(1.0f);
+    EXPECT_TRUE(screen->StarsGold[2]->active_self());
 }
 
 TEST_F(LevelScenes, DestroyingEveryTargetCompletesTheLevelThroughTheHud) {
