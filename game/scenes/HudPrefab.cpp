@@ -39,8 +39,8 @@ struct HudCall {
 };
 
 // A fire control: pressing it fires, dragging on it aims (the rig's second pad).
-GameObject* fire_control(Scene& s, Transform* parent, const std::string& name, Vec2 anchor,
-                         Vec2 pos, float diameter, eng::Ref<PlayAreaManager> hud) {
+GameObject* hud_fire_control(Scene& s, Transform* parent, const std::string& name, Vec2 anchor,
+                             Vec2 pos, float diameter, eng::Ref<PlayAreaManager> hud) {
     GameObject* o = kit::panel(s, parent, name, anchor, pos, {diameter, diameter},
                                Color{0.8f, 0.15f, 0.1f, 0.55f}, true);
     auto* ev = o->add_component<eng::PointerEvents>();
@@ -56,7 +56,7 @@ GameObject* fire_control(Scene& s, Transform* parent, const std::string& name, V
 }
 
 // Crosshair, enemy health bar and scope; they stay visible during the automatic run.
-void add_aim_marks(Scene& s, GameObject* canvas, PlayAreaManager& hud) {
+void hud_add_aim_marks(Scene& s, GameObject* canvas, PlayAreaManager& hud) {
     Transform* root = &canvas->transform();
     GameObject* crossObj = kit::element(s, root, "Crosshair", {0.5f, 0.5f}, {0, 0}, {10, 10});
     auto* cross = crossObj->add_component<Crosshair>();
@@ -88,7 +88,7 @@ void add_aim_marks(Scene& s, GameObject* canvas, PlayAreaManager& hud) {
 }
 
 // Health, targets and the timer label.
-void add_status(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig) {
+void hud_add_status(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig) {
     GameObject* hpBack =
         kit::panel(s, root, "HealthBarBG", {0, 1}, {220, -50}, {340, 26}, Color{0, 0, 0, 0.5f});
     GameObject* hpFill =
@@ -105,8 +105,8 @@ void add_status(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig) {
 }
 
 // Sticks, pads and buttons; hidden during the automatic run.
-void add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig,
-                  const HudCall& call) {
+void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig,
+                      const HudCall& call) {
     GameObject* play = kit::stretched(s, root, "PlayArea");
     hud.mg_PlayArea = play;
     Transform* pa = &play->transform();
@@ -123,10 +123,11 @@ void add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig,
     hud.JoyStick_Movement = moveStick;
     rig.move_stick = moveStick;
 
-    GameObject* fire = fire_control(s, pa, "JoyStick_Fire", {1, 0}, {-260, 260}, 220, call.hud);
+    GameObject* fire = hud_fire_control(s, pa, "JoyStick_Fire", {1, 0}, {-260, 260}, 220, call.hud);
     hud.JoyStick_Fire = fire;
     rig.fire_control = fire;
-    hud.JoyStick_Fire2 = fire_control(s, pa, "JoyStick_Fire2", {0, 0}, {260, 560}, 130, call.hud);
+    hud.JoyStick_Fire2 =
+        hud_fire_control(s, pa, "JoyStick_Fire2", {0, 0}, {260, 560}, 130, call.hud);
 
     GameObject* ring =
         kit::element(s, &fire->transform(), "FireRelaodRing", {0.5f, 0.5f}, {0, 0}, {250, 250});
@@ -163,7 +164,8 @@ void add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig,
                                  ->game_object();
 }
 
-GameObject* add_revive_page(Scene& s, Transform* root, PlayAreaManager& hud, const HudCall& call) {
+GameObject* hud_add_revive_page(Scene& s, Transform* root, PlayAreaManager& hud,
+                                const HudCall& call) {
     GameObject* revive = kit::page(s, root, "mg_Revive", Color{0, 0, 0, 0.6f});
     Transform* rt = &revive->transform();
     kit::label(s, rt, "Title", {0.5f, 0.5f}, {0, 200}, {800, 60}, "Continue?", 48);
@@ -177,8 +179,8 @@ GameObject* add_revive_page(Scene& s, Transform* root, PlayAreaManager& hud, con
     return revive;
 }
 
-GameObject* add_level_complete_page(Scene& s, Transform* root, PlayAreaManager& hud,
-                                    const HudCall& call) {
+GameObject* hud_add_level_complete_page(Scene& s, Transform* root, PlayAreaManager& hud,
+                                        const HudCall& call) {
     GameObject* lc = kit::page(s, root, "Obj_LC", Color{0.05f, 0.1f, 0.05f, 0.85f});
     Transform* lct = &lc->transform();
     kit::label(s, lct, "Title", {0.5f, 0.5f}, {0, 300}, {800, 70}, "Level Complete", 56);
@@ -207,7 +209,7 @@ GameObject* add_level_complete_page(Scene& s, Transform* root, PlayAreaManager& 
     return lc;
 }
 
-GameObject* add_level_fail_page(Scene& s, Transform* root, const HudCall& call) {
+GameObject* hud_add_level_fail_page(Scene& s, Transform* root, const HudCall& call) {
     GameObject* lf = kit::page(s, root, "Obj_LF", Color{0.15f, 0.03f, 0.03f, 0.85f});
     Transform* lft = &lf->transform();
     kit::label(s, lft, "Title", {0.5f, 0.5f}, {0, 300}, {800, 70}, "Level Failed", 56);
@@ -223,7 +225,8 @@ GameObject* add_level_fail_page(Scene& s, Transform* root, const HudCall& call) 
     return lf;
 }
 
-GameObject* add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, const HudCall& call) {
+GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud,
+                               const HudCall& call) {
     GameObject* pause = kit::page(s, root, "mg_Pause", Color{0, 0, 0, 0.7f});
     Transform* pt = &pause->transform();
     kit::label(s, pt, "Title", {0.5f, 0.5f}, {0, 300}, {800, 70}, "Paused", 56);
@@ -244,7 +247,7 @@ GameObject* add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, cons
     return pause;
 }
 
-GameObject* add_help_page(Scene& s, Transform* root, const HudCall& call) {
+GameObject* hud_add_help_page(Scene& s, Transform* root, const HudCall& call) {
     GameObject* help = kit::page(s, root, "mg_Help", Color{0, 0, 0, 0.75f});
     kit::label(
         s, &help->transform(), "Text", {0.5f, 0.5f}, {0, 100}, {1200, 200},
@@ -255,7 +258,7 @@ GameObject* add_help_page(Scene& s, Transform* root, const HudCall& call) {
     return help;
 }
 
-GameObject* hidden(GameObject* page) {
+GameObject* hud_hidden(GameObject* page) {
     page->set_active(false);
     return page;
 }
@@ -272,14 +275,14 @@ HudRig build_hud(Scene& s) {
     hud->Canvas_PlayArea = canvas;
     const HudCall call{hud};
 
-    add_aim_marks(s, canvas, *hud);
-    add_status(s, root, *hud, rig);
-    add_controls(s, root, *hud, rig, call);
-    hud->mg_Revive = hidden(add_revive_page(s, root, *hud, call));
-    hud->Obj_LC = hidden(add_level_complete_page(s, root, *hud, call));
-    hud->Obj_LF = hidden(add_level_fail_page(s, root, call));
-    hud->mg_Pause = hidden(add_pause_page(s, root, *hud, call));
-    hud->mg_Help = hidden(add_help_page(s, root, call));
+    hud_add_aim_marks(s, canvas, *hud);
+    hud_add_status(s, root, *hud, rig);
+    hud_add_controls(s, root, *hud, rig, call);
+    hud->mg_Revive = hud_hidden(hud_add_revive_page(s, root, *hud, call));
+    hud->Obj_LC = hud_hidden(hud_add_level_complete_page(s, root, *hud, call));
+    hud->Obj_LF = hud_hidden(hud_add_level_fail_page(s, root, call));
+    hud->mg_Pause = hud_hidden(hud_add_pause_page(s, root, *hud, call));
+    hud->mg_Help = hud_hidden(hud_add_help_page(s, root, call));
     return rig;
 }
 

@@ -110,8 +110,9 @@ eng::GameObject* build_entry(eng::Scene& s, const json& e, eng::Transform* paren
 
 // A dimmed page with a title and buttons bound to the game manager's entries; it stands in for
 // the animated result screens, which come later.
-void add_result_controls(eng::Scene& s, eng::GameObject* page, const std::string& title,
-                         std::vector<std::pair<std::string, void (GameManager::*)()>> buttons) {
+void add_result_page_controls(
+    eng::Scene& s, eng::GameObject* page, const std::string& title,
+    std::vector<std::pair<std::string, void (GameManager::*)()>> buttons) {
     eng::Transform* pt = &page->transform();
     kit::page(s, pt, "Backdrop", {0, 0, 0, 0.55f});
     kit::label(s, pt, "Title", {0.5f, 0.5f}, {0, 300}, {900, 100}, title, 64);
@@ -133,7 +134,7 @@ void add_result_controls(eng::Scene& s, eng::GameObject* page, const std::string
 }
 
 // The gold stars the level-complete bookkeeping lights, over their grey places.
-void add_stars(eng::Scene& s, eng::GameObject* page) {
+void add_level_complete_stars(eng::Scene& s, eng::GameObject* page) {
     auto* screen = page->add_component<Tween_LC>();
     auto at = kit::row(3, 150.0f, {0, 160});
     for (size_t i = 0; i < 3; ++i) {
@@ -186,7 +187,8 @@ eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform*
 }
 
 // The managers, and every level's content with its start point, time and reward.
-GameManager* add_managers_and_levels(eng::Scene& s, const LevelFile& file, eng::GameObject* envi) {
+GameManager* add_level_managers_and_content(eng::Scene& s, const LevelFile& file,
+                                            eng::GameObject* envi) {
     auto* managers = s.create("GameManager");
     auto* gm = managers->add_component<GameManager>();
     auto* lm = managers->add_component<LevelManager>();
@@ -215,8 +217,8 @@ GameManager* add_managers_and_levels(eng::Scene& s, const LevelFile& file, eng::
 }
 
 // The game manager's pause, level-complete and level-fail screens on the HUD canvas.
-void add_result_screens(eng::Scene& s, GameManager& gm, eng::Transform* canvas, TimerScript& timer,
-                        PlayerManager& pm) {
+void add_game_manager_screens(eng::Scene& s, GameManager& gm, eng::Transform* canvas,
+                              TimerScript& timer, PlayerManager& pm) {
     auto hidden_page = [&](const char* name) {
         auto* p = kit::page(s, canvas, name);
         p->set_active(false);
@@ -225,12 +227,12 @@ void add_result_screens(eng::Scene& s, GameManager& gm, eng::Transform* canvas, 
     gm.Pause_Obj = hidden_page("Pause");
     gm.LevelComplete_Obj = hidden_page("LevelComplete");
     gm.LevelFail_Obj = hidden_page("LevelFail");
-    add_result_controls(s, gm.LevelComplete_Obj.get(), "Level Complete",
-                        {{"Next", &GameManager::BtnNext_Call},
-                         {"Retry", &GameManager::BtnRetry_Call},
-                         {"Home", &GameManager::BtnHome_Call}});
-    add_stars(s, gm.LevelComplete_Obj.get());
-    add_result_controls(
+    add_result_page_controls(s, gm.LevelComplete_Obj.get(), "Level Complete",
+                             {{"Next", &GameManager::BtnNext_Call},
+                              {"Retry", &GameManager::BtnRetry_Call},
+                              {"Home", &GameManager::BtnHome_Call}});
+    add_level_complete_stars(s, gm.LevelComplete_Obj.get());
+    add_result_page_controls(
         s, gm.LevelFail_Obj.get(), "Level Failed",
         {{"Retry", &GameManager::BtnRetry_Call}, {"Home", &GameManager::BtnHome_Call}});
     auto* reason = kit::label(s, &gm.LevelFail_Obj->transform(), "Text_LF", {0.5f, 0.5f}, {0, 200},
@@ -247,7 +249,7 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
 
     auto* envi = s.create("Environment");
     for (auto& g : file.geometry) make_block(s, g, &envi->transform());
-    GameManager* gm = add_managers_and_levels(s, file, envi);
+    GameManager* gm = add_level_managers_and_content(s, file, envi);
 
     // Player, camera rig and HUD canvas; the level manager places the player at its start.
     Placement at;
@@ -264,7 +266,7 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
     gm->Text_FireBottle = text_of(rig.fire_bottle_label);
     if (!eng::Camera::main()) kit::main_camera(s);
 
-    add_result_screens(s, *gm, &canvas->transform(), *timer, *pm);
+    add_game_manager_screens(s, *gm, &canvas->transform(), *timer, *pm);
 
     // Bakes the navigation mesh once the level manager has switched its level on.
     gm->game_object().add_component<LevelNavBake>();

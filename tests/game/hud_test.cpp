@@ -21,7 +21,7 @@ namespace {
 
 // The HUD with its pages, the level-flow components it reports to, and a scripted video network.
 struct HudTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     PlayAreaManager* hud = nullptr;
     GameManager* gm = nullptr;
     TimerScript* timer = nullptr;

@@ -39,7 +39,7 @@ struct LevelPlay : ::testing::Test {
         c.settings.emplace(game::run_settings::Touch, "1");  // the phone controls
         return c;
     }
-    test::Harness h{touch()};
+    eng::test::Harness h{touch()};
     void SetUp() override {
         StaticVariables::set_iHelpDone(1);
         StaticVariables::set_mi_CurrentLevel(2);
