@@ -30,7 +30,7 @@ namespace {
 constexpr float kDefaultCap = 600.0f;
 
 bool is_level_scene(const std::string& s) {
-    return s == "1_Mud_Envi" || s == "2_Military_Envi" || s == "3_City_Envi";
+    return game::SceneNames::IsLevelScene(s);
 }
 
 bool shown(const eng::Ref<eng::GameObject>& o) {
@@ -145,7 +145,7 @@ int run_headless(const Options& given) {
     if (opt.demo) {
         // The demo: the bot plays level 1; the player's own progress is left alone.
         opt.autoplay = true;
-        if (opt.scene.empty()) opt.scene = "1_Mud_Envi";
+        if (opt.scene.empty()) opt.scene = game::SceneNames::MudEnvi;
         if (opt.level == 0) opt.level = 1;
     }
     eng::EngineConfig cfg;
@@ -162,7 +162,7 @@ int run_headless(const Options& given) {
     if (!opt.screenshot.empty()) eng::Screen::set_size(opt.width, opt.height);
     game::begin_run(engine);
     if (opt.level > 0) game::StaticVariables::set_mi_CurrentLevel(opt.level);
-    const std::string start = opt.scene.empty() ? "Start" : opt.scene;
+    const std::string start = opt.scene.empty() ? game::SceneNames::Start : opt.scene;
     if (std::string bad = game::check_scene_content(start); !bad.empty()) {
         std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
         return 2;  // bad content is bad input, like a bad option

@@ -43,7 +43,7 @@ int run_windowed(const Options& opt) {
     eng::Application::set_mobile_platform(opt.touch);
     game::begin_run(engine);
     if (opt.level > 0) game::StaticVariables::set_mi_CurrentLevel(opt.level);
-    std::string start = opt.scene.empty() ? "Start" : opt.scene;
+    std::string start = opt.scene.empty() ? game::SceneNames::Start : opt.scene;
     if (std::string bad = game::check_scene_content(start); !bad.empty()) {
         std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
         return 2;  // bad content is bad input, like a bad option

@@ -49,12 +49,6 @@ int current_level() {
     return StaticVariables::mi_CurrentLevel();
 }
 
-void unlock_next_if_current(int L) {
-    const int unlocked = StaticVariables::mi_UnlockedLevels();
-    if (unlocked < StaticVariables::mi_TotalLevels && L == unlocked)
-        StaticVariables::set_mi_UnlockedLevels(unlocked + 1);
-}
-
 template <class T>
 void enable_on(const eng::Ref<eng::GameObject>& o, bool on) {
     if (!o) return;
@@ -286,7 +280,7 @@ void PlayAreaManager::Show_LC() {
     _iLevelReward = 2500 * L;
     _iTotalRewards = _iLevelReward + 50 * _iTargetDoneCount + 100 * _iHeadShotCount;
     StaticVariables::set_mi_TotalCoins(StaticVariables::mi_TotalCoins() + _iTotalRewards);
-    unlock_next_if_current(L);
+    StaticVariables::UnlockLevelAfter(L);
     CounterTween(Text_TotalKills, _iTargetDoneCount, 0);
     CounterTween(Text_HeadShots, _iHeadShotCount, 0.25f);
     CounterTween(Text_lvlReward, _iLevelReward, 0.25f);
@@ -316,9 +310,9 @@ void PlayAreaManager::Call_SkipLevel() {
             if (!rewarded || !self) return;
             const int level = current_level();
             self->SendEvent(eng::str("RewardVideo_", level, "_SkipLevel_Finish"));
-            unlock_next_if_current(level);
+            StaticVariables::UnlockLevelAfter(level);
             StaticVariables::mb_ShowLevelsel = true;
-            LoadThroughLoadingScene("0_Menu");
+            StaticVariables::LoadThroughLoading(SceneNames::Menu);
         };
     }
     RewardVideo(skipLevelCallback_);
@@ -424,29 +418,24 @@ void PlayAreaManager::SliderCheck() {
     StaticVariables::set_fSensVal(v);
 }
 
-void PlayAreaManager::LoadThroughLoadingScene(const std::string& scene) {
-    StaticVariables::_sSceneToLoad = scene;
-    eng::Scenes::load("LoadingScene");
-}
-
 void PlayAreaManager::OnBtnClick(const std::string& name) {
     const int L = current_level();
     if (name == "Btn_PauseRetry") {
         eng::Time::set_time_scale(1);
         SendEvent(eng::str("Lvl_", L, "_Pause_RetryClick"));
         set_active(mg_Pause, false);
-        LoadThroughLoadingScene(eng::Scenes::active_name());
+        StaticVariables::LoadThroughLoading(eng::Scenes::active_name());
     } else if (name == "Btn_LFRetry") {
         SendEvent(eng::str("Lvl_", L, "_LF_RetryClick"));
-        LoadThroughLoadingScene(eng::Scenes::active_name());
+        StaticVariables::LoadThroughLoading(eng::Scenes::active_name());
     } else if (name == "Btn_Next") {
         SendEvent(eng::str("Lvl_", L, "_LC_NextClick"));
         StaticVariables::mb_ShowLevelsel = true;
-        LoadThroughLoadingScene("0_Menu");
+        StaticVariables::LoadThroughLoading(SceneNames::Menu);
     } else if (name == "Btn_Home") {
         if (eng::Time::time_scale() == 0) eng::Time::set_time_scale(1);
         StaticVariables::mb_ShowLevelsel = false;
-        LoadThroughLoadingScene("0_Menu");
+        StaticVariables::LoadThroughLoading(SceneNames::Menu);
     } else if (name == "Btn_CloseHelp") {
         eng::Time::set_time_scale(1);
         set_active(mg_Help, false);

@@ -105,7 +105,6 @@ private:
     void RewardVideo(std::function<void(bool)> cb);
     void SendEvent(const std::string& name);
     void CounterTween(const eng::Ref<eng::Text>& label, int value, float delay);
-    static void LoadThroughLoadingScene(const std::string& scene);
 };
 
 }  // namespace game

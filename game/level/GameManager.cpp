@@ -62,7 +62,7 @@ void GameManager::LevelWin_Call(float Delay) {
 }
 
 std::string GameManager::StarRecordKey(int level) {
-    bool own = eng::Scenes::active_name() == "1_AbandonedCity";
+    bool own = eng::Scenes::active_name() == SceneNames::AbandonedCity;
     return "StarCount" + std::to_string(own ? level : level + 25);
 }
 
@@ -80,9 +80,8 @@ void GameManager::LevelCompleteBookkeeping() {
     if (L >= eng::Prefs::get_int(MyGamePrefs::UnlockedLevels, 0))
         eng::Prefs::set_int(MyGamePrefs::UnlockedLevels, L + 1);
     // The record above is read by nothing; without this a level won by its enemy waves would
-    // never open the next one in level selection. Same rule as the HUD's level-complete page.
-    if (L == StaticVariables::mi_UnlockedLevels() && L < StaticVariables::mi_TotalLevels)
-        StaticVariables::set_mi_UnlockedLevels(L + 1);
+    // never open the next one in level selection.
+    StaticVariables::UnlockLevelAfter(L);
     PushMedalPrefs(int(std::trunc(r.x)));
     PushCashPrefs(int(std::trunc(r.y + 100.0f * float(HeadShotCount))));
 
@@ -106,7 +105,7 @@ void GameManager::LevelCompleteBookkeeping() {
 
     std::string out(temp.begin(), temp.end());
     eng::Prefs::set_string(key, out);
-    if (eng::Scenes::active_name() == "1_AbandonedCity") eng::Log::info("Temp : " + out);
+    if (eng::Scenes::active_name() == SceneNames::AbandonedCity) eng::Log::info("Temp : " + out);
 }
 
 Tween_LC* GameManager::LevelCompleteScreen() const {
@@ -145,26 +144,23 @@ void GameManager::BtnPause_CallOut() {
 // Each button names where the loading page goes next; left alone, the loading page would load
 // whatever the menu asked for last, so home and next would replay the level.
 void GameManager::BtnRetry_Call() {
-    StaticVariables::_sSceneToLoad = eng::Scenes::active_name();
-    LeaveThroughLoading();
+    LeaveThroughLoading(eng::Scenes::active_name());
 }
 
 void GameManager::BtnHome_Call() {
     StaticVariables::mb_ShowLevelsel = false;
-    StaticVariables::_sSceneToLoad = "0_Menu";
-    LeaveThroughLoading();
+    LeaveThroughLoading(SceneNames::Menu);
 }
 
 void GameManager::BtnNext_Call() {
     StaticVariables::mb_ShowLevelsel = true;
-    StaticVariables::_sSceneToLoad = "0_Menu";
-    LeaveThroughLoading();
+    LeaveThroughLoading(SceneNames::Menu);
 }
 
-void GameManager::LeaveThroughLoading() {
+void GameManager::LeaveThroughLoading(const std::string& scene) {
     eng::Time::set_time_scale(1.0f);
     set_master_volume(float(StaticVariables::_iSoundStatus()));
-    eng::Scenes::load("LoadingScene");
+    StaticVariables::LoadThroughLoading(scene);
 }
 
 }  // namespace game

@@ -54,7 +54,7 @@ public:
 private:
     void LevelCompleteBookkeeping();
     Tween_LC* LevelCompleteScreen() const;
-    void LeaveThroughLoading();
+    void LeaveThroughLoading(const std::string& scene);
 };
 
 }  // namespace game

@@ -221,11 +221,7 @@ public:
                 return fail(at(f, "level"), "level " + std::to_string(l.level) + " appears twice");
             out.levels.push_back(std::move(l));
         }
-        const std::vector<int>* played = nullptr;
-        if (scene == "1_Mud_Envi") played = &StaticVariables::_iMudEnviLevels;
-        if (scene == "2_Military_Envi") played = &StaticVariables::_iMilitaryLevels;
-        if (scene == "3_City_Envi") played = &StaticVariables::_iCityLevels;
-        if (played)
+        if (const std::vector<int>* played = StaticVariables::LevelsOfScene(scene))
             for (int n : *played)
                 if (!seen.count(n))
                     return fail("levels", "level " + std::to_string(n) + " is played in " + scene +

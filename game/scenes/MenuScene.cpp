@@ -19,7 +19,7 @@ void StartLevelFromMenu(int level) {
     }
     StaticVariables::set_mi_CurrentLevel(level);
     StaticVariables::SetSceneToLoadForCurrentLevel();
-    eng::Scenes::load("LoadingScene");
+    StaticVariables::LoadThroughLoading(StaticVariables::_sSceneToLoad);
 }
 
 void build_menu_scene(eng::Scene& s) {

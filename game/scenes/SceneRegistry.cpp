@@ -11,6 +11,7 @@
 #include "game/services/ServiceInstaller.h"
 #include "game/services/Sound_Manager.h"
 #include "game/services/SoundsManager.h"
+#include "game/state/SceneNames.h"
 #include "game/ui/DemoPage.h"
 
 namespace game {
@@ -45,18 +46,18 @@ void build_loading(eng::Scene& s) {
 }  // namespace
 
 void register_scenes(eng::SceneManager& scenes) {
-    scenes.register_scene("Start", 0, build_start);
-    scenes.register_scene("0_Menu", 1, build_menu_scene);
-    scenes.register_scene("LoadingScene", 2, build_loading);
-    scenes.register_scene("1_Mud_Envi", 3, build_level_scene_from_file);
-    scenes.register_scene("2_Military_Envi", 4, build_level_scene_from_file);
-    scenes.register_scene("3_City_Envi", 5, build_level_scene_from_file);
+    scenes.register_scene(SceneNames::Start, 0, build_start);
+    scenes.register_scene(SceneNames::Menu, 1, build_menu_scene);
+    scenes.register_scene(SceneNames::Loading, 2, build_loading);
+    scenes.register_scene(SceneNames::MudEnvi, 3, build_level_scene_from_file);
+    scenes.register_scene(SceneNames::MilitaryEnvi, 4, build_level_scene_from_file);
+    scenes.register_scene(SceneNames::CityEnvi, 5, build_level_scene_from_file);
     // Not part of the game's build order: a showcase of the UI effects (--scene UIDemo).
-    scenes.register_scene("UIDemo", 100, BuildDemoScene);
+    scenes.register_scene(SceneNames::UIDemo, 100, BuildDemoScene);
 }
 
 std::string check_scene_content(const std::string& scene) {
-    if (scene != "1_Mud_Envi" && scene != "2_Military_Envi" && scene != "3_City_Envi") return {};
+    if (!SceneNames::IsLevelScene(scene)) return {};
     auto res = load_level_file(level_file_path(scene), scene);
     return res ? std::string() : res.error.text();
 }
