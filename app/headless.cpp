@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/window.h"
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/camera.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"

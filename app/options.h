@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 
 // Command-line options of the strikepoint binary.
 struct Options {

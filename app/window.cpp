@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "engine/app/application.h"
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/audio/audio.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"

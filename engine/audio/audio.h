@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/mixer.h"

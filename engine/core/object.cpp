@@ -1,7 +1,7 @@
 #include "engine/core/object.h"
 
-#include "engine/app/engine.h"
-#include "engine/app/internals.h"
+#include "engine/core/engine.h"
+#include "engine/core/internals.h"
 #include "engine/core/scene.h"
 
 namespace eng {

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/camera.h"
 #include "engine/core/mesh.h"
 #include "engine/core/scene.h"

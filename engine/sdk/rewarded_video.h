@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 
 namespace eng::sdk {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
 #include "engine/ui/rect.h"

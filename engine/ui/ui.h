@@ -3,7 +3,7 @@
 // pointer event dispatch that runs after late_update each frame.
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"

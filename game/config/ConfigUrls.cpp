@@ -1,7 +1,7 @@
 #include "game/config/ConfigUrls.h"
 
 #include "engine/app/application.h"
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "game/state/RunSettings.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/app/application.h"
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 #include "game/scenes/LevelReader.h"

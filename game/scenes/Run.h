@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 
 namespace game {
 
