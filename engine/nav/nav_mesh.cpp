@@ -16,6 +16,7 @@
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation.h"
+#include "engine/nav/navigation_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
