@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/window.h"
-#include "engine/core/engine.h"
 #include "engine/core/camera.h"
+#include "engine/core/engine.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "engine/app/application.h"
-#include "engine/core/engine.h"
 #include "engine/audio/audio.h"
 #include "engine/core/camera.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/desktop.h"
 #include "engine/render/offscreen.h"

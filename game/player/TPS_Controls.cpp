@@ -4,8 +4,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/app/application.h"
-#include "engine/core/engine.h"
 #include "engine/core/camera.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
 #include "engine/core/time.h"
