@@ -1,5 +1,6 @@
 #pragma once
 #include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,8 @@ private:
     };
     std::future<Baked> baking_;
     void upload(Baked b);
-    void* info_ = nullptr;
+    struct Info;  // the TrueType reader's record of the font
+    std::unique_ptr<Info> info_;
 };
 
 std::u32string decode_utf8(std::string_view s);
