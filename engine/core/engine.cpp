@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/core/assert.h"
 #include "engine/core/camera.h"
 #include "engine/core/internals.h"
 #include "engine/core/log.h"
@@ -259,6 +260,7 @@ void Engine::switch_scene_if_requested() {
 // ---------------------------------------------------------------- construction batches
 
 void Engine::Internals::end_batch() {
+    SP_ASSERT(batch_depth > 0, "a construction batch ended that was never begun");
     if (--batch_depth > 0) return;
     auto list = std::move(pending_awake);
     pending_awake.clear();
