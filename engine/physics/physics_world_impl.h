@@ -18,35 +18,35 @@ namespace eng {
 
 namespace physics_detail {
 
-constexpr float kMaxRay = 1e5f;
-constexpr float kTouch = 1e-3f;  // contact points closer than this count as touching
-constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+inline constexpr float kMaxRay = 1e5f;
+inline constexpr float kTouch = 1e-3f;  // contact points closer than this count as touching
+inline constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
 
-uint64_t pair_key(uint64_t a, uint64_t b) {
+inline uint64_t pair_key(uint64_t a, uint64_t b) {
     if (a > b) std::swap(a, b);
     return (a << 32) | (b & 0xffffffffu);
 }
 
-bool near_equal(const Vec3& a, const Vec3& b) {
+inline bool near_equal(const Vec3& a, const Vec3& b) {
     return glm::length(a - b) < 1e-5f;
 }
-bool near_equal(const Quat& a, const Quat& b) {
+inline bool near_equal(const Quat& a, const Quat& b) {
     return std::abs(glm::dot(a, b)) > 1.0f - 1e-7f;
 }
 
 // Bullet keeps (1 - d)^t of the speed after t seconds; a drag k keeps e^(-k t).
-float damping(float drag) {
+inline float damping(float drag) {
     return std::clamp(1.0f - std::exp(-std::max(drag, 0.0f)), 0.0f, 1.0f);
 }
 
-int depth_of(const Transform& t) {
+inline int depth_of(const Transform& t) {
     int d = 0;
     for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
     return d;
 }
 
 // Receivers of a contact for one collider: its object, and the body's object when different.
-void receivers(Collider& c, std::vector<GameObject*>& out) {
+inline void receivers(Collider& c, std::vector<GameObject*>& out) {
     out.clear();
     out.push_back(&c.game_object());
     if (Rigidbody* rb = c.attached_rigidbody())

@@ -23,6 +23,8 @@ constexpr uint32_t kFirst = 32, kLast = 255;
 constexpr int kAtlas = 1024;
 }  // namespace
 
+Font::Font() = default;
+
 Font::~Font() {
     if (baking_.valid()) baking_.wait();
     if (texture_ && gl::loaded()) glDeleteTextures(1, &texture_);

@@ -19,6 +19,7 @@ public:
         float u0, v0, u1, v1;
         float advance;
     };
+    Font();
     ~Font();
     // Reads the file and starts baking the atlas on a worker thread, so start-up does not wait
     // for it; false when the file is missing or not a font.
