@@ -17,6 +17,7 @@
 #include "game/level/PlayerManager.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/LevelSpawners.h"
 #include "game/scenes/Run.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
@@ -134,9 +135,9 @@ std::string stress_level(int n) {
                    {"reward", {1, 100}},
                    {"start", {{"position", {0, 0, 0}}, {"yaw", 0}}},
                    {"enemy_waves", {{{"name", "All"}, {"enemies", enemies}}}}}}}};
-    if (n == 0)
+    if (n == 0)  // an inert marker holds the wave open, so the level keeps running
         doc["levels"][0]["enemy_waves"][0]["enemies"] = {
-            {{"type", "none"}, {"position", {0, 0, 500}}}};
+            {{"type", "marker"}, {"position", {0, 0, 500}}}};
     return doc.dump();
 }
 
@@ -146,6 +147,13 @@ void BM_StressFrame(benchmark::State& st) {
     StaticVariables::set_mi_CurrentLevel(1);
     StaticVariables::set_iHelpDone(1);
     begin_run(h.engine());
+    LevelSpawners::Current().Enemies["marker"] =
+        SpawnerKind{[](LevelReader&, const nlohmann::json&, const std::string&) { return true; },
+                    [](Scene& s, const nlohmann::json&, Transform* parent) {
+                        GameObject* o = s.create("Marker", parent);
+                        o->transform().set_position({0, 0, 500});
+                        return o;
+                    }};
     auto file = parse_level_file(stress_level(n), "stress.json", "StressEnvi");
     if (!file) {
         st.SkipWithError(file.error.text().c_str());
