@@ -19,6 +19,7 @@
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/ExplosivesPrefab.h"
+#include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 #include "game/vehicles/BarrelManager.h"
 #include "game/weapons/Blast.h"
@@ -33,6 +34,7 @@ struct BarrelField {
     BarrelManager* first = nullptr;
 
     BarrelField(int barrels, int soldiers) {
+        begin_run(h.engine());
         StaticVariables::set_mi_CurrentLevel(2);
         GameObject* ground = h.create("Ground");
         ground->transform().set_position({0, -0.5f, 0});

@@ -11,6 +11,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/Enemy_GranadeExplosion.h"
 #include "game/enemies/Enemy_GranedeManager.h"
+#include "game/scenes/LevelSpawners.h"
 #include "game/vehicles/BarrelManager.h"
 #include "game/vehicles/DoorRotate.h"
 #include "game/vehicles/LandMineManager.h"
@@ -327,81 +328,74 @@ GameObject* BuildDoor(Scene& s, const Vec3& position, float yaw, Transform* pare
 
 namespace {
 
-struct PropFields {
-    std::string type, name;
-    Vec3 position{0, 0, 0};
-    float yaw = 0, radius = 5, force = 800, lift = 1;
+// Everything a prop entry sets; the blast values only for barrels and mines.
+struct PropEntry {
+    std::string name;
+    Placement at;
+    float radius = 5, force = 800, lift = 1;
 };
 
-bool xp_number(const json& e, const char* key, float& out, std::string& fault) {
-    auto it = e.find(key);
-    if (it == e.end()) return true;
-    if (!it->is_number() || !std::isfinite(it->get<double>())) {
-        fault = std::string("field \"") + key + "\" must be a number";
-        return false;
-    }
-    out = it->get<float>();
-    return true;
+bool xp_read_prop(LevelReader& r, const json& e, const std::string& f, bool blast, PropEntry& d) {
+    if (!r.object(e, f.empty() ? "(entry)" : f)) return false;
+    bool ok = r.opt_string(e, f, "name", d.name) && r.opt_vec3(e, f, "position", d.at.position) &&
+              r.opt_number(e, f, "yaw", d.at.yaw);
+    if (!ok || !blast) return ok;
+    ok = r.opt_number(e, f, "radius", d.radius) && r.opt_number(e, f, "force", d.force) &&
+         r.opt_number(e, f, "lift", d.lift);
+    if (ok && !(d.radius > 0)) ok = r.fail(LevelReader::at(f, "radius"), "must be above 0");
+    if (ok && d.force < 0) ok = r.fail(LevelReader::at(f, "force"), "must be 0 or more");
+    return ok;
 }
 
-std::string xp_read(const json& e, PropFields& f) {
-    if (!e.is_object()) return "must be an object";
-    auto type = e.find("type");
-    if (type == e.end() || !type->is_string()) return "field \"type\" must be a text";
-    f.type = type->get<std::string>();
-    if (f.type != "barrel" && f.type != "mine" && f.type != "door")
-        return "field \"type\" must be barrel, mine or door (got \"" + f.type + "\")";
-    f.name = f.type == "barrel" ? "Barrel" : f.type == "mine" ? "LandMine" : "Door";
-    if (auto it = e.find("name"); it != e.end()) {
-        if (!it->is_string()) return "field \"name\" must be a text";
-        f.name = it->get<std::string>();
+GameObject* xp_build_prop(const std::string& type, const PropEntry& d, Scene& s,
+                          Transform* parent) {
+    GameObject* o = nullptr;
+    if (type == "barrel") {
+        o = BuildBarrel(s, d.at.position, parent, d.radius);
+        auto* b = o->get_component<BarrelManager>();
+        b->BarrelExp_Effect = d.force;
+        b->BarrelExp_Lift = d.lift;
+    } else if (type == "mine") {
+        o = BuildLandMine(s, d.at.position, parent, d.radius);
+        auto* m = o->get_component<LandMineManager>();
+        m->LandMineExp_Effect = d.force;
+        m->LandMineExp_Lift = d.lift;
+    } else {
+        return BuildDoor(s, d.at.position, d.at.yaw, parent);
     }
-    auto pos = e.find("position");
-    if (pos == e.end()) return "field \"position\" is missing";
-    if (!pos->is_array() || pos->size() != 3) return "field \"position\" must be [x, y, z]";
-    for (auto& v : *pos)
-        if (!v.is_number() || !std::isfinite(v.get<double>()))
-            return "field \"position\" must be [x, y, z]";
-    f.position = {(*pos)[0].get<float>(), (*pos)[1].get<float>(), (*pos)[2].get<float>()};
-    std::string fault;
-    if (!xp_number(e, "yaw", f.yaw, fault) || !xp_number(e, "radius", f.radius, fault) ||
-        !xp_number(e, "force", f.force, fault) || !xp_number(e, "lift", f.lift, fault))
-        return fault;
-    if (!(f.radius > 0)) return "field \"radius\" must be above 0";
-    if (f.force < 0) return "field \"force\" must be 0 or more";
-    return "";
+    o->transform().set_rotation(eng::euler(0, d.at.yaw, 0));
+    return o;
+}
+
+SpawnerKind xp_prop_kind(const std::string& type, const std::string& default_name) {
+    const bool blast = type != "door";
+    SpawnerKind k;
+    k.validate = [blast](LevelReader& r, const json& e, const std::string& f) {
+        PropEntry scratch;
+        return xp_read_prop(r, e, f, blast, scratch);
+    };
+    k.build = [type, default_name, blast](Scene& s, const json& e, Transform* parent) {
+        // Read in full before anything is made, so a bad field builds nothing.
+        LevelReader r("prop entry");
+        PropEntry d;
+        d.name = default_name;
+        if (!xp_read_prop(r, e, "", blast, d)) {
+            eng::Log::error(type + " entry: \"" + r.error().field + "\" " + r.error().message);
+            return static_cast<GameObject*>(nullptr);
+        }
+        GameObject* o = xp_build_prop(type, d, s, parent);
+        o->name = d.name;
+        return o;
+    };
+    return k;
 }
 
 }  // namespace
 
-std::string CheckPropEntry(const json& entry) {
-    PropFields f;
-    return xp_read(entry, f);
-}
-
-GameObject* SpawnProp(Scene& s, const json& entry, Transform* parent) {
-    PropFields f;
-    if (std::string fault = xp_read(entry, f); !fault.empty()) {
-        eng::Log::error("prop entry: " + fault);
-        return nullptr;
-    }
-    GameObject* o = nullptr;
-    if (f.type == "barrel") {
-        o = BuildBarrel(s, f.position, parent, f.radius);
-        auto* b = o->get_component<BarrelManager>();
-        b->BarrelExp_Effect = f.force;
-        b->BarrelExp_Lift = f.lift;
-    } else if (f.type == "mine") {
-        o = BuildLandMine(s, f.position, parent, f.radius);
-        auto* m = o->get_component<LandMineManager>();
-        m->LandMineExp_Effect = f.force;
-        m->LandMineExp_Lift = f.lift;
-    } else {
-        o = BuildDoor(s, f.position, f.yaw, parent);
-    }
-    if (f.type != "door") o->transform().set_rotation(eng::euler(0, f.yaw, 0));
-    o->name = f.name;
-    return o;
+void register_prop_spawners(LevelSpawners& kinds) {
+    kinds.Props["barrel"] = xp_prop_kind("barrel", "Barrel");
+    kinds.Props["mine"] = xp_prop_kind("mine", "LandMine");
+    kinds.Props["door"] = xp_prop_kind("door", "Door");
 }
 
 }  // namespace game

@@ -1,10 +1,7 @@
 #pragma once
 // Templates of the thrown weapons, their bursts and fires, and the level's barrels, mines and
-// doors; the throwers for the player and for grenadier soldiers; and the level-file entries
-// that place barrels, mines and doors.
-#include <nlohmann/json.hpp>
-#include <string>
-
+// doors; the throwers for the player and for grenadier soldiers; and the spawner kinds that
+// place barrels, mines and doors from a level's "props".
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
 
@@ -13,6 +10,7 @@ namespace game {
 class GrenadeManager;
 class FireBottleManager;
 class Enemy_GranedeManager;
+class LevelSpawners;
 
 // Effects: the burst of an explosion (flash, fire ball, smoke, scorch) and a burning patch.
 eng::Prefab ExplosionEffectPrefab();
@@ -44,9 +42,9 @@ eng::GameObject* BuildLandMine(eng::Scene& s, const eng::Vec3& position,
 eng::GameObject* BuildDoor(eng::Scene& s, const eng::Vec3& position, float yaw,
                            eng::Transform* parent = nullptr);
 
-// Level-file entries: {"type": "barrel" | "mine" | "door", "position": [x, y, z], "yaw",
-// "name", "radius", "force", "lift"}. The fault of a bad entry, or "" when it is sound.
-std::string CheckPropEntry(const nlohmann::json& entry);
-eng::GameObject* SpawnProp(eng::Scene& s, const nlohmann::json& entry, eng::Transform* parent);
+// Makes level files place props by "type": "barrel" and "mine" (fields "position", "yaw",
+// "name", and the blast's "radius" above 0, "force" and "lift") and "door" ("position",
+// "yaw", "name").
+void register_prop_spawners(LevelSpawners& kinds);
 
 }  // namespace game

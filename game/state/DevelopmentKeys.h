@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/engine.h"
+#include "game/state/RunSettings.h"
 
 namespace game {
 
@@ -6,7 +8,10 @@ namespace game {
 // off barrels and mines) are off unless the run asks for them (--dev-keys): on the desktop C is
 // also the crouch key.
 struct DevelopmentKeys {
-    static inline bool On = false;
+    static bool On() {
+        return eng::Engine::has_current() &&
+               eng::Engine::current().config().flag(run_settings::DevKeys);
+    }
 };
 
 }  // namespace game

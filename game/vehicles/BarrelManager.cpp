@@ -2,15 +2,15 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
+#include "game/services/Services.h"
 #include "game/state/DevelopmentKeys.h"
 #include "game/weapons/Blast.h"
 #include "game/weapons/ExplosionEffects.h"
-#include "game/weapons/ThrowAim.h"
 
 namespace game {
 
 void BarrelManager::update() {
-    if (DevelopmentKeys::On && eng::Input::get_key_down(eng::Key::T)) Explosion_Call();
+    if (DevelopmentKeys::On() && eng::Input::get_key_down(eng::Key::T)) Explosion_Call();
 }
 
 void BarrelManager::Explosion_Call() {
@@ -44,7 +44,7 @@ void BarrelManager::Detonate() {
     if (r.DistanceFromPlayer >= 0) DistanceFromPlayer = r.DistanceFromPlayer;
     eng::destroy(&game_object());
     SpawnBlastEffect(BarrelExpParticle, at, 5.0f);
-    PlayExplosionSound(at);
+    services::PlayExplosionSound(at);
 }
 
 }  // namespace game

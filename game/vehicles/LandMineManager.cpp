@@ -4,15 +4,15 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "game/services/Services.h"
 #include "game/state/DevelopmentKeys.h"
 #include "game/weapons/Blast.h"
 #include "game/weapons/ExplosionEffects.h"
-#include "game/weapons/ThrowAim.h"
 
 namespace game {
 
 void LandMineManager::update() {
-    if (DevelopmentKeys::On && !Is_SetOff && eng::Input::get_key_down(eng::Key::L)) {
+    if (DevelopmentKeys::On() && !Is_SetOff && eng::Input::get_key_down(eng::Key::L)) {
         Kick(10, 10);
         invoke("Explosion_Call", 1.0f, [this] { Explosion_Call(); });
     }
@@ -70,7 +70,7 @@ void LandMineManager::ExlosionActivate() {
         if (r.DistanceFromPlayer >= 0) self->DistanceFromPlayer = r.DistanceFromPlayer;
         eng::destroy(&self->game_object());
         SpawnBlastEffect(self->LandMineExpParticle, at, 5.0f);
-        PlayExplosionSound(at);
+        services::PlayExplosionSound(at);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "game/weapons/FireBottleManager.h"
 
+#include "game/services/Services.h"
 #include "game/weapons/FireBottleExposion.h"
 #include "game/weapons/ThrowAim.h"
 #include "game/weapons/ThrowArc.h"
@@ -39,7 +40,7 @@ void FireBottleManager::SimulateProjectile() {
     plan.on_burst = [bottle] {
         if (!bottle) return;
         if (auto* blast = bottle->get_component<FireBottleExposion>()) blast->Explosion_Call();
-        PlayExplosionSound(bottle->transform().position());
+        services::PlayExplosionSound(bottle->transform().position());
     };
     LaunchProjectile(*CloneFireBottleObj, *this, "SimulateProjectile", std::move(plan));
 }

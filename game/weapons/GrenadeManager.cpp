@@ -1,5 +1,6 @@
 #include "game/weapons/GrenadeManager.h"
 
+#include "game/services/Services.h"
 #include "game/weapons/GrenadeExposion.h"
 #include "game/weapons/ThrowAim.h"
 #include "game/weapons/ThrowArc.h"
@@ -39,7 +40,7 @@ void GrenadeManager::SimulateProjectile() {
     plan.on_burst = [grenade] {
         if (!grenade) return;
         if (auto* blast = grenade->get_component<GrenadeExposion>()) blast->Explosion_Call();
-        PlayExplosionSound(grenade->transform().position());
+        services::PlayExplosionSound(grenade->transform().position());
     };
     LaunchProjectile(*CloneGrenadeObj, *this, "SimulateProjectile", std::move(plan));
 }

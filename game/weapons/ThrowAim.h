@@ -7,7 +7,4 @@ namespace game {
 // meets nothing (open sky) or there is no camera.
 bool ThrowAimPoint(eng::Vec3& out);
 
-// Plays the explosion sound at `at` when the app's sound service is there.
-void PlayExplosionSound(const eng::Vec3& at);
-
 }  // namespace game

@@ -11,12 +11,10 @@
 #include "game/enemies/EnemyStatus.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/Level_Info.h"
-#include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
-#include "game/scenes/LevelSpawners.h"
+#include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 #include "game/vehicles/BarrelManager.h"
 #include "game/vehicles/DoorRotate.h"
@@ -56,20 +54,16 @@ protected:
     eng::test::Harness h;
 
     void SetUp() override {
-        LevelHooks::Reset();
-        StaticVariables::ResetRunOnly();
+        begin_run(h.engine());
         StaticVariables::set_mi_CurrentLevel(2);
         StaticVariables::set_iHelpDone(1);
         StaticVariables::set_iGrenedeCount(2);
-        LevelSpawners::Enemies.clear();
-        register_enemy_spawners();
         auto file =
             parse_level_file(kGroupLevel, "explosives_level_test.json", "ExplosivesTestEnvi");
         ASSERT_TRUE(file) << file.error.text();
         build_level_scene(h.scene(), *file.file);
         h.step(2);
     }
-    void TearDown() override { LevelSpawners::Enemies.clear(); }
 
     EnemyStatus* soldier(const std::string& name) {
         for (auto* s : eng::find_objects_of_type<EnemyStatus>(true))
@@ -131,8 +125,9 @@ TEST_F(ExplosivesLevelTest, PropsFromTheFileStandInTheLevelAndABadOneIsRefusedBy
     doc["levels"][0]["props"][1]["type"] = "crate";
     auto bad = parse_level_file(doc.dump(), "bad.json", "ExplosivesTestEnvi");
     ASSERT_FALSE(bad);
-    EXPECT_EQ(bad.error.field, "levels[0].props[1]");
-    EXPECT_NE(bad.error.message.find("barrel, mine or door"), std::string::npos);
+    EXPECT_EQ(bad.error.field, "levels[0].props[1].type");
+    EXPECT_NE(bad.error.message.find("'crate' (known: barrel, door, mine)"), std::string::npos)
+        << bad.error.message;
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "game/level/PlayerManager.h"
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/ExplosivesPrefab.h"
+#include "game/scenes/LevelFile.h"
+#include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 #include "game/vehicles/BarrelManager.h"
 #include "game/vehicles/DoorRotate.h"
@@ -75,7 +77,7 @@ protected:
     PlayerManager* pm = nullptr;
 
     void SetUp() override {
-        StaticVariables::ResetRunOnly();
+        begin_run(h.engine());
         // Level 1 turns every hit on the player into 2; these tests measure the blasts' own.
         StaticVariables::set_mi_CurrentLevel(2);
         GameObject* ground = h.create("Ground");
@@ -522,31 +524,47 @@ TEST_F(ExplosivesTest, PetrolBomberBurnsWhereThePlayerStandsAndHurtsIt) {
 
 // ---- level-file entries ----
 
-TEST(PropEntryTest, BadEntriesAreNamedAndSoundOnesPass) {
+// Each entry of a level's "props" in a file of one level; the reader refuses a bad one by the
+// field at fault before anything is built.
+TEST(PropEntryTest, BadEntriesAreRefusedByTheirFieldAndSoundOnesPass) {
     using nlohmann::json;
     struct Case {
-        const char* text;
-        const char* fault;  // "" when sound
+        const char* entry;
+        const char* field;  // "" when sound
+        const char* message;
     } cases[] = {
-        {R"({"type": "barrel", "position": [1, 0, 2]})", ""},
-        {R"({"type": "mine", "position": [1, 0, 2], "radius": 3, "force": 500, "lift": 0.5})", ""},
-        {R"({"type": "door", "position": [1, 0, 2], "yaw": 90, "name": "Gate"})", ""},
-        {R"({"type": "crate", "position": [1, 0, 2]})", "barrel, mine or door"},
-        {R"({"position": [1, 0, 2]})", "\"type\""},
-        {R"({"type": "barrel"})", "\"position\" is missing"},
-        {R"({"type": "barrel", "position": [1, 0]})", "[x, y, z]"},
-        {R"({"type": "barrel", "position": [1, 0, 2], "radius": 0})", "\"radius\" must be above 0"},
-        {R"({"type": "barrel", "position": [1, 0, 2], "radius": "big"})",
-         "\"radius\" must be a number"},
-        {R"({"type": "barrel", "position": [1, 0, 2], "force": -1})", "\"force\""},
-        {R"([1, 2])", "object"},
+        {R"({"type": "barrel", "position": [1, 0, 2]})", "", ""},
+        {R"({"type": "mine", "position": [1, 0, 2], "radius": 3, "force": 500, "lift": 0.5})", "",
+         ""},
+        {R"({"type": "door", "position": [1, 0, 2], "yaw": 90, "name": "Gate"})", "", ""},
+        {R"({"type": "crate", "position": [1, 0, 2]})", ".type", "no prop kind 'crate'"},
+        {R"({"position": [1, 0, 2]})", ".type", "missing"},
+        {R"({"type": 3, "position": [1, 0, 2]})", ".type", "must be a string"},
+        {R"({"type": "barrel"})", ".position", "missing"},
+        {R"({"type": "barrel", "position": [1, 0]})", ".position", "3 numbers"},
+        {R"({"type": "barrel", "position": [1, 0, 2], "radius": 0})", ".radius", "above 0"},
+        {R"({"type": "barrel", "position": [1, 0, 2], "radius": "big"})", ".radius", "a number"},
+        {R"({"type": "mine", "position": [1, 0, 2], "force": -1})", ".force", "0 or more"},
+        {R"({"type": "door", "position": [1, 0, 2], "name": 7})", ".name", "must be a string"},
+        {R"([1, 2])", "", "must be an object"},
     };
     for (const Case& c : cases) {
-        std::string fault = CheckPropEntry(json::parse(c.text));
-        if (std::string(c.fault).empty())
-            EXPECT_EQ(fault, "") << c.text;
-        else
-            EXPECT_NE(fault.find(c.fault), std::string::npos) << c.text << " -> " << fault;
+        json doc = json::parse(R"({"levels": [{"level": 2, "time": 60, "reward": [1, 10],
+            "start": {"position": [0, 0, 0]},
+            "enemy_waves": [{"enemies": [{"position": [0, 0, 5]}]}]}]})");
+        doc["levels"][0]["props"] = json::array({json::parse(c.entry)});
+        auto res = parse_level_file(doc.dump(), "props.json", "PropTestEnvi");
+        if (*c.message == 0) {
+            EXPECT_TRUE(res) << c.entry << " -> " << res.error.text();
+            if (res) {
+                EXPECT_EQ(res.file->levels[0].props.size(), 1u);
+            }
+            continue;
+        }
+        ASSERT_FALSE(res) << c.entry;
+        EXPECT_EQ(res.error.field, std::string("levels[0].props[0]") + c.field) << c.entry;
+        EXPECT_NE(res.error.message.find(c.message), std::string::npos)
+            << c.entry << " -> " << res.error.message;
     }
 }
 
