@@ -205,6 +205,7 @@ int run_headless(const Options& given) {
                 };
             bot = std::make_unique<autoplay::Bot>(bs);
         }
+        s.outcome.clear();  // a run that ends before any outcome is a timeout
         for (long long f = 0; f < max_frames && !engine.quit_requested(); ++f) {
             if (bot) bot->tick();
             engine.step();

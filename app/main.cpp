@@ -4,6 +4,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/window.h"
+#include "engine/prefs/prefs.h"
 #include "game/state/DevelopmentKeys.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,14 @@ int main(int argc, char** argv) {
     if (opt.help) {
         std::fputs(options_help(), stdout);
         return 0;
+    }
+    // A folder, FIFO or device named as the store is refused before anything opens it.
+    if (!opt.demo || !opt.prefs.empty()) {
+        std::string path = opt.prefs.empty() ? eng::default_prefs_path() : opt.prefs;
+        if (std::string bad = eng::prefs_path_problem(path); !bad.empty()) {
+            std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
+            return 2;
+        }
     }
     game::DevelopmentKeys::On = opt.dev_keys;
     if (!opt.headless && opt.screenshot.empty()) {

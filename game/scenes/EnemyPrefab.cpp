@@ -1,5 +1,6 @@
 #include "game/scenes/EnemyPrefab.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -174,17 +175,25 @@ struct EntryReader {
     const json& e;
     std::string fault;
 
+    // A number that converts to float and int without leaving their range.
+    static bool in_range(const json& v) {
+        if (!v.is_number()) return false;
+        double d = v.get<double>();
+        return std::isfinite(d) && d >= -1e6 && d <= 1e6;
+    }
+
     bool number(const char* key, float& out) {
         auto it = e.find(key);
         if (it == e.end()) return true;
-        if (!it->is_number()) return bad(key, "a number");
+        if (!in_range(*it)) return bad(key, "a number within -1000000..1000000");
         out = it->get<float>();
         return true;
     }
     bool integer(const char* key, int& out) {
         auto it = e.find(key);
         if (it == e.end()) return true;
-        if (!it->is_number_integer()) return bad(key, "a whole number");
+        if (!it->is_number_integer() || !in_range(*it))
+            return bad(key, "a whole number within -1000000..1000000");
         out = it->get<int>();
         return true;
     }
@@ -198,7 +207,7 @@ struct EntryReader {
     static bool vec3_of(const json& v, Vec3& out) {
         if (!v.is_array() || v.size() != 3) return false;
         for (auto& x : v)
-            if (!x.is_number()) return false;
+            if (!in_range(x)) return false;
         out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
         return true;
     }
@@ -223,8 +232,8 @@ struct EntryReader {
     bool range(const char* key, float& lo, float& hi) {
         auto it = e.find(key);
         if (it == e.end()) return true;
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-            return bad(key, "[min, max]");
+        if (!it->is_array() || it->size() != 2 || !in_range((*it)[0]) || !in_range((*it)[1]))
+            return bad(key, "[min, max] within -1000000..1000000");
         lo = (*it)[0].get<float>();
         hi = (*it)[1].get<float>();
         if (lo > hi) return bad(key, "[min, max] with min <= max");

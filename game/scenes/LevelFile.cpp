@@ -1,6 +1,9 @@
 #include "game/scenes/LevelFile.h"
 
+#include <climits>
+#include <cmath>
 #include <fstream>
+#include <iomanip>
 #include <set>
 #include <sstream>
 
@@ -28,6 +31,39 @@ std::string level_file_path(const std::string& scene) {
 }
 
 namespace {
+
+// Bounds of what a level file may hold; every number must also fit the game's counters.
+constexpr size_t kLevelFileMaxBytes = 4u << 20;
+constexpr int kLevelFileMaxDepth = 64;
+constexpr double kLevelNumberLimit = 1e6;
+constexpr double kLevelTimeLimit = 86400;      // one day
+constexpr double kLevelRewardLimit = 1000000;  // medals or cash of one level
+
+// The deepest nesting of lists and objects, counted before parsing: the parser and everything
+// that walks the parsed document recurse once per level.
+int level_file_depth(const std::string& text, int limit) {
+    int depth = 0, deepest = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 // Walks the document, keeping the first fault with its field path.
 class Reader {
@@ -57,30 +93,41 @@ public:
         return &*it;
     }
 
-    bool number(const json& v, const std::string& field, float& out) {
+    bool number(const json& v, const std::string& field, float& out, double lo = -kLevelNumberLimit,
+                double hi = kLevelNumberLimit) {
         if (!v.is_number()) return fail(field, "must be a number");
         double d = v.get<double>();
         if (!std::isfinite(d)) return fail(field, "must be a finite number");
+        if (d < lo || d > hi) return fail(field, "must be within " + shown(lo) + ".." + shown(hi));
         out = float(d);
         return true;
     }
     bool integer(const json& v, const std::string& field, int& out) {
         if (!v.is_number_integer()) return fail(field, "must be a whole number");
-        out = v.get<int>();
+        if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(INT_MAX)
+                                   : v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX)
+            return fail(field, "is out of range");
+        out = int(v.get<int64_t>());
         return true;
+    }
+    static std::string shown(double d) {
+        std::ostringstream o;
+        o << std::setprecision(10) << d;
+        return o.str();
     }
     bool string(const json& v, const std::string& field, std::string& out) {
         if (!v.is_string()) return fail(field, "must be a string");
         out = v.get<std::string>();
         return true;
     }
-    bool floats(const json& v, const std::string& field, float* out, size_t lo, size_t hi) {
+    bool floats(const json& v, const std::string& field, float* out, size_t lo, size_t hi,
+                double min = -kLevelNumberLimit, double max = kLevelNumberLimit) {
         if (!v.is_array() || v.size() < lo || v.size() > hi)
             return fail(field, lo == hi ? "must be a list of " + std::to_string(lo) + " numbers"
                                         : "must be a list of " + std::to_string(lo) + " to " +
                                               std::to_string(hi) + " numbers");
         for (size_t i = 0; i < v.size(); ++i)
-            if (!number(v[i], at(field, i), out[i])) return false;
+            if (!number(v[i], at(field, i), out[i], min, max)) return false;
         return true;
     }
     bool vec3(const json& v, const std::string& field, eng::Vec3& out) {
@@ -97,8 +144,7 @@ public:
         out = {f[0], f[1], f[2], f[3]};
         return true;
     }
-    const json* list(const json& obj, const std::string& base, const std::string& key,
-                     bool required) {
+    json* list(json& obj, const std::string& base, const std::string& key, bool required) {
         auto it = obj.find(key);
         if (it == obj.end()) {
             if (required) fail(at(base, key), "missing");
@@ -196,20 +242,21 @@ public:
 
     // Entries handed to the builders of targets and enemies: objects with a position; every
     // other field is theirs.
-    bool entries(const json& list, const std::string& field, std::vector<json>& out) {
+    // The entries are moved out of the document: a copy would walk each one recursively.
+    bool entries(json& list, const std::string& field, std::vector<json>& out) {
         for (size_t i = 0; i < list.size(); ++i) {
             std::string f = at(field, i);
-            const json& e = list[i];
+            json& e = list[i];
             if (!object(e, f)) return false;
             const json* pos = need(e, f, "position");
             eng::Vec3 p;
             if (!pos || !vec3(*pos, at(f, "position"), p)) return false;
-            out.push_back(e);
+            out.push_back(std::move(e));
         }
         return true;
     }
 
-    bool level(const json& v, const std::string& field, LevelDef& l) {
+    bool level(json& v, const std::string& field, LevelDef& l) {
         if (!object(v, field)) return false;
         const json* n = need(v, field, "level");
         if (!n || !integer(*n, at(field, "level"), l.level)) return false;
@@ -217,24 +264,24 @@ public:
             return fail(at(field, "level"),
                         "must be within 1.." + std::to_string(StaticVariables::mi_TotalLevels));
         const json* t = need(v, field, "time");
-        if (!t || !number(*t, at(field, "time"), l.time)) return false;
+        if (!t || !number(*t, at(field, "time"), l.time, 0, kLevelTimeLimit)) return false;
         if (l.time <= 0) return fail(at(field, "time"), "must be above 0 seconds");
         const json* r = need(v, field, "reward");
         float rw[2];
-        if (!r || !floats(*r, at(field, "reward"), rw, 2, 2)) return false;
+        if (!r || !floats(*r, at(field, "reward"), rw, 2, 2, 0, kLevelRewardLimit)) return false;
         l.reward = {rw[0], rw[1]};
         const json* s = need(v, field, "start");
         if (!s || !placement(*s, at(field, "start"), l.start)) return false;
         if (!geometry_list(v, field, l.geometry)) return false;
 
-        if (const json* tw = list(v, field, "target_waves", false)) {
+        if (json* tw = list(v, field, "target_waves", false)) {
             std::string base = at(field, "target_waves");
             for (size_t i = 0; i < tw->size(); ++i) {
                 std::string f = at(base, i);
-                const json& w = (*tw)[i];
+                json& w = (*tw)[i];
                 if (!object(w, f)) return false;
                 TargetWaveDef def;
-                const json* targets = list(w, f, "targets", true);
+                json* targets = list(w, f, "targets", true);
                 if (!targets || !entries(*targets, at(f, "targets"), def.targets)) return false;
                 if (auto it = w.find("player_pos"); it != w.end()) {
                     Placement p;
@@ -246,18 +293,18 @@ public:
         } else if (failed()) {
             return false;
         }
-        if (const json* ew = list(v, field, "enemy_waves", false)) {
+        if (json* ew = list(v, field, "enemy_waves", false)) {
             std::string base = at(field, "enemy_waves");
             for (size_t i = 0; i < ew->size(); ++i) {
                 std::string f = at(base, i);
-                const json& w = (*ew)[i];
+                json& w = (*ew)[i];
                 if (!object(w, f)) return false;
                 EnemyWaveDef def;
                 def.name = "Wave " + std::to_string(i + 1);
                 if (auto it = w.find("name");
                     it != w.end() && !string(*it, at(f, "name"), def.name))
                     return false;
-                const json* enemies = list(w, f, "enemies", true);
+                json* enemies = list(w, f, "enemies", true);
                 if (!enemies || !entries(*enemies, at(f, "enemies"), def.enemies)) return false;
                 l.enemy_waves.push_back(std::move(def));
             }
@@ -269,7 +316,7 @@ public:
         return true;
     }
 
-    bool file(const json& doc, const std::string& scene, LevelFile& out) {
+    bool file(json& doc, const std::string& scene, LevelFile& out) {
         if (!doc.is_object()) return fail("", "must hold an object");
         if (auto it = doc.find("scene"); it != doc.end()) {
             if (!string(*it, "scene", out.scene)) return false;
@@ -289,7 +336,7 @@ public:
             out.ground = c;
         }
         if (!geometry_list(doc, "", out.geometry)) return false;
-        const json* levels = list(doc, "", "levels", true);
+        json* levels = list(doc, "", "levels", true);
         if (!levels) return false;
         std::set<int> seen;
         for (size_t i = 0; i < levels->size(); ++i) {
@@ -322,6 +369,17 @@ private:
 LevelFileResult parse_level_file(const std::string& text, const std::string& path,
                                  const std::string& scene) {
     LevelFileResult res;
+    if (text.size() > kLevelFileMaxBytes) {
+        res.error = LevelFileError{
+            path, "(file)", "is larger than " + std::to_string(kLevelFileMaxBytes >> 20) + " MB"};
+        return res;
+    }
+    if (level_file_depth(text, kLevelFileMaxDepth) > kLevelFileMaxDepth) {
+        res.error = LevelFileError{
+            path, "(file)",
+            "nests lists and objects more than " + std::to_string(kLevelFileMaxDepth) + " deep"};
+        return res;
+    }
     json doc;
     try {
         doc = json::parse(text);
@@ -345,6 +403,18 @@ LevelFileResult load_level_file(const std::string& path, const std::string& scen
     if (!in) {
         LevelFileResult res;
         res.error = LevelFileError{path, "(file)", "cannot be read"};
+        return res;
+    }
+    // The size is checked before the file is read whole.
+    in.seekg(0, std::ios::end);
+    auto size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || size_t(size) > kLevelFileMaxBytes) {
+        LevelFileResult res;
+        res.error = LevelFileError{
+            path, "(file)",
+            size < 0 ? std::string("cannot be read")
+                     : "is larger than " + std::to_string(kLevelFileMaxBytes >> 20) + " MB"};
         return res;
     }
     std::ostringstream buf;

@@ -33,17 +33,25 @@ using nlohmann::json;
 
 namespace {
 
+// The level file's reader has refused numbers out of this range already; the check keeps the
+// conversions below defined for documents that did not come through it.
+bool level_number_in_range(const json& v) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    return std::isfinite(d) && d >= -1e6 && d <= 1e6;
+}
+
 eng::Vec3 json_vec3(const json& e, const char* key, eng::Vec3 def) {
     auto it = e.find(key);
     if (it == e.end() || !it->is_array() || it->size() != 3) return def;
     for (auto& v : *it)
-        if (!v.is_number()) return def;
+        if (!level_number_in_range(v)) return def;
     return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
 }
 
 float json_float(const json& e, const char* key, float def) {
     auto it = e.find(key);
-    return it != e.end() && it->is_number() ? it->get<float>() : def;
+    return it != e.end() && level_number_in_range(*it) ? it->get<float>() : def;
 }
 
 std::string json_string(const json& e, const char* key, const std::string& def) {

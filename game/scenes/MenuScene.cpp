@@ -5,6 +5,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/scenes.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
@@ -62,6 +63,13 @@ void build_menu_scene(eng::Scene& s) {
     auto* hint = s.create("Hint", &canvas->transform());
     place(hint, {0.5f, 0.72f}, {0, 0}, {900, 60});
     label(s, &hint->transform(), "Choose a level", 32);
+
+    // A store that cannot be written says so where the player chooses what to play.
+    if (std::string why = eng::Prefs::warning(); !why.empty()) {
+        auto* warn = s.create("StoreWarning", &canvas->transform());
+        place(warn, {0.5f, 0.08f}, {0, 0}, {1600, 50});
+        label(s, &warn->transform(), why, 26)->color = eng::Color{1, 0.45f, 0.3f, 1};
+    }
 
     const int unlocked = StaticVariables::mi_UnlockedLevels();
     const int total = StaticVariables::mi_TotalLevels;
