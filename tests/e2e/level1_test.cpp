@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -134,6 +135,54 @@ TEST_F(Level1, ALevelTheSceneDoesNotHoldIsBadUsage) {
 TEST(Headless, BadUsageExitsWithTwo) {
     EXPECT_EQ(run("--headless --level 99").exit_code, 2);
     EXPECT_EQ(run("--headless --scene NoSuchScene").exit_code, 2);
+}
+
+// The binary's exit code and everything it wrote to stderr; `args` is shell text.
+std::pair<int, std::string> run_for_error(const std::string& args) {
+    std::string cmd = std::string(SP_BINARY_DIR) + "/strikepoint " + args + " 2>&1 >/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string err;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) err.append(buf.data(), n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+TEST_F(Level1, BadValuesAreRefusedWithAMessageNamingThem) {
+    fs::create_directories(dir / "work");
+    std::ofstream(dir / "work" / "notes.txt") << "mine";
+    const std::string store = " --prefs " + prefs("p.sqlite3");
+    struct Case {
+        std::string args, message;
+    } cases[] = {
+        {"--seed -1", "--seed"},
+        {"--seed 18446744073709551616", "--seed"},
+        {"--seed ''", "--seed"},
+        {"--seconds nan", "--seconds"},
+        {"--seconds inf", "--seconds"},
+        {"--seconds 1e39", "--seconds"},
+        {"--size 640x480junk", "--size"},
+        {"--level ' 3'", "--level"},
+        {"--scene ''", "--scene"},
+        {"--prefs " + (dir / "work").string(), (dir / "work").string()},
+        {"--prefs /dev/null", "/dev/null"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        auto [code, err] = run_for_error("--headless --seconds 0.1 " + c.args +
+                                         (c.args.rfind("--prefs", 0) == 0 ? "" : store));
+        EXPECT_EQ(code, 2);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "work"));
+    EXPECT_TRUE(fs::exists(dir / "work" / "notes.txt"));
+    for (auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos);
+    // The largest seed is a seed, and a level stopped at once has run out of time.
+    EXPECT_EQ(run_for_error("--headless --seconds 0.1 --seed 18446744073709551615" + store).first,
+              0);
+    RunResult r = run(level1(prefs("q.sqlite3"), "--seconds 0"));
+    EXPECT_EQ(r.summary.value("outcome", ""), "timeout") << r.out;
 }
 
 }  // namespace
