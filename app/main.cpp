@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         }
     }
     game::DevelopmentKeys::On = opt.dev_keys;
-    if (!opt.headless && opt.screenshot.empty()) {
+    if (!opt.headless && opt.screenshot.empty() && opt.screenshot_at <= 0) {
         int rc = run_windowed(opt);
         if (rc >= 0) return rc;
         std::fputs("strikepoint: running headless instead\n", stderr);

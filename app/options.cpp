@@ -25,6 +25,9 @@ const char* options_help() {
            "  --dev-keys            developer shortcuts: C counts a target done, O opens the "
            "revive offer\n"
            "  --json                print the run summary as one JSON object\n"
+           "  --record FILE         write the run's seed, options and every input event to FILE\n"
+           "  --replay FILE         play a recording back (headless, or in the window)\n"
+           "  --screenshot-at N     with --replay: save frame N as a PNG (--screenshot names it)\n"
            "  --help                this text\n";
 }
 
@@ -82,6 +85,15 @@ std::string parse_options(int argc, char** argv, Options& o) {
             if (!need(o.config_url)) return "--config-url needs an address";
         } else if (a == "--promo-url") {
             if (!need(o.promo_url)) return "--promo-url needs an address";
+        } else if (a == "--record") {
+            if (!need(o.record) || o.record.empty()) return "--record needs a file";
+        } else if (a == "--replay") {
+            if (!need(o.replay) || o.replay.empty()) return "--replay needs a file";
+        } else if (a == "--screenshot-at") {
+            unsigned long long n = 0;
+            if (!need(v) || !options_whole_number(v, n) || n < 1 || n > 100000000)
+                return "--screenshot-at takes a frame number from 1 (got '" + v + "')";
+            o.screenshot_at = (long long)n;
         } else if (a == "--screenshot") {
             if (!need(o.screenshot)) return "--screenshot needs a file";
         } else if (a == "--level" || a == "--seed" || a == "--seconds" || a == "--size") {
@@ -112,10 +124,13 @@ std::string parse_options(int argc, char** argv, Options& o) {
                     return "--size takes WxH, each from 64 to 16384 (got '" + v + "')";
                 o.width = int(w);
                 o.height = int(h);
+                o.size_given = true;
             }
         } else {
             return "unknown option '" + a + "' (see --help)";
         }
     }
+    if (o.screenshot_at > 0 && o.replay.empty()) return "--screenshot-at needs --replay";
+    if (!o.record.empty() && !o.replay.empty()) return "--record and --replay cannot be combined";
     return {};
 }

@@ -6,6 +6,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/camera.h"
 #include "engine/core/mesh.h"
+#include "engine/input/input_log.h"
 #include "engine/input/touch_controls.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
@@ -442,6 +443,16 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
         if (hudRef) hudRef->SliderCheck();
     });
     hud->mslider_Sensitivity = slider;
+    // In the window every run is recorded, so a player can hand in exactly what happened.
+    if (eng::InputLog::can_save()) {
+        auto* saved = label(s, pt, "Text_ReplaySaved", {0.5f, 0.5f}, {0, -390}, {1400, 50}, "", 26);
+        eng::Ref<eng::Text> savedRef = saved;
+        button(s, pt, "Btn_SaveReplay", {0.5f, 0.5f}, {0, -300}, {520, 70},
+               "save a replay of this run", [savedRef] {
+                   std::string where = eng::InputLog::save_now();
+                   if (savedRef) savedRef->text = where;
+               });
+    }
     pause->set_active(false);
     hud->mg_Pause = pause;
 
