@@ -39,6 +39,17 @@ RunResult run(const std::string& args) {
     return r;
 }
 
+// The binary's exit code and everything it wrote to stderr; `args` is shell text.
+std::pair<int, std::string> run_for_error(const std::string& args) {
+    std::string cmd = std::string(SP_BINARY_DIR) + "/strikepoint " + args + " 2>&1 >/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string err;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) err.append(buf.data(), n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
 class Level1 : public ::testing::Test {
 protected:
     fs::path dir;
@@ -127,6 +138,39 @@ TEST_F(Level1, TheSameSeedGivesTheSameRun) {
     EXPECT_EQ(a.out, b.out);
 }
 
+TEST_F(Level1, AReplayOfAnAutoplayedWinGivesTheSameSummary) {
+    // The player's store holds progress already: the replay starts from it without touching it.
+    {
+        auto p = eng::make_sqlite_prefs(prefs("mine.sqlite3"));
+        eng::PrefsBackend::Value cash;
+        cash.i = 18600;
+        p->write("TotalCashA", cash);
+    }
+    const std::string rec = (dir / "run.json").string();
+    RunResult a = run(level1(prefs("mine.sqlite3"), "--autoplay --seed 5 --record " + rec));
+    ASSERT_EQ(a.summary.value("outcome", ""), "win") << a.out;
+    EXPECT_EQ(a.summary.value("cash", 0), 18600 + 1250) << a.out;
+    RunResult b = run("--headless --json --replay " + rec);
+    EXPECT_EQ(b.exit_code, 0);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(stored(prefs("mine.sqlite3"), "TotalCashA")->i, 18600 + 1250);  // one win only
+
+    // The recording's input is what wins: without it the same seed times out.
+    std::ifstream in(rec);
+    json doc = json::parse(in);
+    doc["events"] = json::array();
+    std::ofstream(dir / "idle.json") << doc.dump();
+    RunResult idle = run("--headless --json --replay " + (dir / "idle.json").string());
+    EXPECT_NE(idle.summary.value("outcome", ""), "win") << idle.out;
+
+    // A damaged recording is refused with the field named.
+    doc["events"] = json::array({{{"f", 3}, {"k", "key"}, {"key", "no such key"}, {"down", true}}});
+    std::ofstream(dir / "bad.json") << doc.dump();
+    auto [code, err] = run_for_error("--headless --replay " + (dir / "bad.json").string());
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("events[0].key"), std::string::npos) << err;
+}
+
 TEST_F(Level1, ALevelTheSceneDoesNotHoldIsBadUsage) {
     EXPECT_EQ(
         run("--headless --scene 1_Mud_Envi --level 3 --prefs " + prefs("p.sqlite3")).exit_code, 2);
@@ -135,17 +179,6 @@ TEST_F(Level1, ALevelTheSceneDoesNotHoldIsBadUsage) {
 TEST(Headless, BadUsageExitsWithTwo) {
     EXPECT_EQ(run("--headless --level 99").exit_code, 2);
     EXPECT_EQ(run("--headless --scene NoSuchScene").exit_code, 2);
-}
-
-// The binary's exit code and everything it wrote to stderr; `args` is shell text.
-std::pair<int, std::string> run_for_error(const std::string& args) {
-    std::string cmd = std::string(SP_BINARY_DIR) + "/strikepoint " + args + " 2>&1 >/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string err;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) err.append(buf.data(), n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
 }
 
 TEST_F(Level1, BadValuesAreRefusedWithAMessageNamingThem) {
