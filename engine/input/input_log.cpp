@@ -24,12 +24,12 @@ struct InputLogState {
     bool feeding = false;      // replay: the calls below come from the log itself
 };
 
-std::function<std::string()>& log_saver() {
+std::function<std::string()>& input_log_saver() {
     static std::function<std::string()> f;
     return f;
 }
 
-InputLogState& log_state() {
+InputLogState& input_log_state() {
     static InputLogState s;
     return s;
 }
@@ -38,7 +38,7 @@ constexpr int kReplayVersion = 1;
 constexpr size_t kReplayMaxBytes = size_t(256) << 20;
 constexpr uint64_t kReplayMaxFrames = 100000000;
 
-const char* kind_name(InputEvent::Kind k) {
+const char* input_log_kind_name(InputEvent::Kind k) {
     switch (k) {
         case InputEvent::Kind::Key:
             return "key";
@@ -64,17 +64,17 @@ const char* kind_name(InputEvent::Kind k) {
     return "?";
 }
 
-bool kind_from_name(const std::string& s, InputEvent::Kind& out) {
+bool input_log_kind_from_name(const std::string& s, InputEvent::Kind& out) {
     for (int i = 0; i <= int(InputEvent::Kind::Pad); ++i)
-        if (s == kind_name(InputEvent::Kind(i))) {
+        if (s == input_log_kind_name(InputEvent::Kind(i))) {
             out = InputEvent::Kind(i);
             return true;
         }
     return false;
 }
 
-json event_json(const InputEvent& e) {
-    json j = {{"f", e.frame}, {"k", kind_name(e.kind)}};
+json input_log_event_json(const InputEvent& e) {
+    json j = {{"f", e.frame}, {"k", input_log_kind_name(e.kind)}};
     switch (e.kind) {
         case InputEvent::Kind::Key:
             j["key"] = key_name(e.key);
@@ -108,7 +108,7 @@ json event_json(const InputEvent& e) {
 }
 
 // A finite number of modest size, read as float.
-bool replay_number(const json& j, const char* key, float& out, bool required) {
+bool input_log_number(const json& j, const char* key, float& out, bool required) {
     auto it = j.find(key);
     if (it == j.end()) return !required;
     if (!it->is_number()) return false;
@@ -118,7 +118,7 @@ bool replay_number(const json& j, const char* key, float& out, bool required) {
     return true;
 }
 
-bool event_from_json(const json& j, InputEvent& e, std::string& why) {
+bool input_log_event_from_json(const json& j, InputEvent& e, std::string& why) {
     if (!j.is_object()) return why = "is not an object", false;
     auto f = j.find("f");
     if (f == j.end() || !f->is_number_unsigned() || f->get<uint64_t>() < 1 ||
@@ -126,14 +126,14 @@ bool event_from_json(const json& j, InputEvent& e, std::string& why) {
         return why = "f: must be a frame number from 1", false;
     e.frame = f->get<uint64_t>();
     auto k = j.find("k");
-    if (k == j.end() || !k->is_string() || !kind_from_name(k->get<std::string>(), e.kind))
+    if (k == j.end() || !k->is_string() || !input_log_kind_from_name(k->get<std::string>(), e.kind))
         return why = "k: unknown kind", false;
     if (auto n = j.find("name"); n != j.end()) {
         if (!n->is_string() || n->get<std::string>().size() > 256)
             return why = "name: must be a short text", false;
         e.name = n->get<std::string>();
     }
-    if (!replay_number(j, "x", e.value.x, false) || !replay_number(j, "y", e.value.y, false))
+    if (!input_log_number(j, "x", e.value.x, false) || !input_log_number(j, "y", e.value.y, false))
         return why = "x, y: must be numbers within -1e7..1e7", false;
     switch (e.kind) {
         case InputEvent::Kind::Key: {
@@ -164,7 +164,7 @@ bool event_from_json(const json& j, InputEvent& e, std::string& why) {
 }
 
 // Nesting of lists and objects, so a crafted file cannot exhaust the parser's stack.
-bool replay_depth_ok(const std::string& text, int limit) {
+bool input_log_depth_ok(const std::string& text, int limit) {
     int depth = 0;
     bool in_string = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -196,20 +196,20 @@ uint64_t input_log_next_frame() {
 }  // namespace
 
 InputLog::Mode InputLog::mode() {
-    return log_state().mode;
+    return input_log_state().mode;
 }
 
 void InputLog::start_recording(nlohmann::json header) {
-    auto& s = log_state();
+    auto& s = input_log_state();
     s = InputLogState{};
     s.mode = Mode::Record;
     s.header = std::move(header);
 }
 
 nlohmann::json InputLog::recording() {
-    auto& s = log_state();
+    auto& s = input_log_state();
     json events = json::array();
-    for (auto& e : s.events) events.push_back(event_json(e));
+    for (auto& e : s.events) events.push_back(input_log_event_json(e));
     return {{"version", kReplayVersion},
             {"run", s.header},
             {"steps", s.steps},
@@ -227,7 +227,7 @@ bool InputLog::save(const std::string& path, std::string* error) {
 }
 
 void InputLog::note_frame(float dt) {
-    auto& s = log_state();
+    auto& s = input_log_state();
     if (s.mode == Mode::Record) s.steps.push_back(dt);
 }
 
@@ -246,7 +246,7 @@ bool InputLog::load(const std::string& path, nlohmann::json& out, std::string* e
     std::ostringstream buf;
     buf << in.rdbuf();
     std::string text = buf.str();
-    if (!replay_depth_ok(text, 32)) return fail("nests lists and objects too deep");
+    if (!input_log_depth_ok(text, 32)) return fail("nests lists and objects too deep");
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return fail("is not a replay (not a JSON object)");
     auto v = doc.find("version");
@@ -268,7 +268,7 @@ bool InputLog::load(const std::string& path, nlohmann::json& out, std::string* e
     for (size_t i = 0; i < events->size(); ++i) {
         InputEvent e;
         std::string why;
-        if (!event_from_json((*events)[i], e, why))
+        if (!input_log_event_from_json((*events)[i], e, why))
             return fail("events[" + std::to_string(i) + "]." + why);
         if (e.frame < last) return fail("events[" + std::to_string(i) + "].f: frames go back");
         last = e.frame;
@@ -278,7 +278,7 @@ bool InputLog::load(const std::string& path, nlohmann::json& out, std::string* e
 }
 
 bool InputLog::start_replay(const nlohmann::json& doc, std::string* error) {
-    auto& s = log_state();
+    auto& s = input_log_state();
     InputLogState fresh;
     fresh.mode = Mode::Replay;
     fresh.header = doc.value("run", json::object());
@@ -286,7 +286,7 @@ bool InputLog::start_replay(const nlohmann::json& doc, std::string* error) {
     for (auto& j : doc.at("events")) {
         InputEvent e;
         std::string why;
-        if (!event_from_json(j, e, why)) {
+        if (!input_log_event_from_json(j, e, why)) {
             if (error) *error = why;
             return false;
         }
@@ -297,15 +297,15 @@ bool InputLog::start_replay(const nlohmann::json& doc, std::string* error) {
 }
 
 const nlohmann::json& InputLog::replay_header() {
-    return log_state().header;
+    return input_log_state().header;
 }
 
 uint64_t InputLog::replay_frames() {
-    return log_state().steps.size();
+    return input_log_state().steps.size();
 }
 
 float InputLog::feed_next_frame(float fixed_dt) {
-    auto& s = log_state();
+    auto& s = input_log_state();
     const uint64_t frame = input_log_next_frame();
     if (s.mode != Mode::Replay) return fixed_dt;
     s.feeding = true;
@@ -351,22 +351,22 @@ float InputLog::feed_next_frame(float fixed_dt) {
 }
 
 void InputLog::stop() {
-    log_state() = InputLogState{};
+    input_log_state() = InputLogState{};
 }
 
 void InputLog::set_saver(std::function<std::string()> saver) {
-    log_saver() = std::move(saver);
+    input_log_saver() = std::move(saver);
 }
 bool InputLog::can_save() {
-    return log_saver() && mode() == Mode::Record;
+    return input_log_saver() && mode() == Mode::Record;
 }
 std::string InputLog::save_now() {
     if (!can_save()) return "This run is not being recorded";
-    return log_saver()();
+    return input_log_saver()();
 }
 
 bool InputLog::pass(const InputEvent& e) {
-    auto& s = log_state();
+    auto& s = input_log_state();
     if (s.feeding || s.mode == Mode::Off || input_log_in_frame()) return true;
     if (s.mode == Mode::Replay) return false;
     InputEvent copy = e;
