@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/window.h"
-#include "engine/app/engine.h"
 #include "engine/core/camera.h"
+#include "engine/core/engine.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/input/input_log.h"
@@ -18,8 +19,10 @@
 #include "game/level/PlayerManager.h"
 #include "game/level/TimerScript.h"
 #include "game/scenes/LevelFile.h"
+#include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/MyGamePrefs.h"
+#include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 #include "tools/autoplay/bot.h"
 
@@ -29,7 +32,7 @@ namespace {
 constexpr float kDefaultCap = 600.0f;
 
 bool is_level_scene(const std::string& s) {
-    return s == "1_Mud_Envi" || s == "2_Military_Envi" || s == "3_City_Envi";
+    return game::SceneNames::IsLevelScene(s);
 }
 
 bool shown(const eng::Ref<eng::GameObject>& o) {
@@ -160,7 +163,7 @@ nlohmann::json run_header(const Options& opt, const eng::EngineConfig& cfg, eng:
             {"width", opt.width},
             {"height", opt.height},
             {"screen", {eng::Screen::width(), eng::Screen::height()}},
-            {"args", cfg.args},
+            {"settings", cfg.settings},
             {"store", std::move(store)}};
 }
 
@@ -200,8 +203,8 @@ std::string replay_options(const nlohmann::json& run, Options& opt, eng::EngineC
                         return false;
                 return true;
             }));
-    fail_if("args", has("args", [](auto& v) {
-                if (!v.is_array()) return false;
+    fail_if("settings", has("settings", [](auto& v) {
+                if (!v.is_object()) return false;
                 for (auto& a : v)
                     if (!a.is_string()) return false;
                 return true;
@@ -221,7 +224,7 @@ std::string replay_options(const nlohmann::json& run, Options& opt, eng::EngineC
     }
     opt.demo = false;
     cfg.headless = run["headless"].get<bool>();
-    cfg.args = run["args"].get<std::vector<std::string>>();
+    cfg.settings = run["settings"].get<std::map<std::string, std::string>>();
     screen[0] = run["screen"][0].get<int>();
     screen[1] = run["screen"][1].get<int>();
     for (auto& row : run["store"]) {
@@ -268,7 +271,7 @@ int run_headless(const Options& given, const FrameHook& hook) {
     if (opt.demo) {
         // The demo: the bot plays level 1; the player's own progress is left alone.
         opt.autoplay = true;
-        if (opt.scene.empty()) opt.scene = "1_Mud_Envi";
+        if (opt.scene.empty()) opt.scene = game::SceneNames::MudEnvi;
         if (opt.level == 0) opt.level = 1;
     }
     cfg.seed = opt.seed;
@@ -277,9 +280,9 @@ int run_headless(const Options& given, const FrameHook& hook) {
     cfg.prefs_path = opt.prefs;
     if (opt.demo && opt.prefs.empty()) cfg.prefs = eng::EngineConfig::PrefsKind::Memory;
     if (!replay) {
-        cfg.args = opt.raw;
+        put_run_settings(opt, cfg);
         // The bot plays the phone's on-screen controls.
-        if (opt.autoplay && !opt.touch) cfg.args.push_back("--touch");
+        if (opt.autoplay) cfg.settings[game::run_settings::Touch] = "1";
     }
     eng::Engine engine(cfg);
     if (replay) {
@@ -289,7 +292,7 @@ int run_headless(const Options& given, const FrameHook& hook) {
         // A screenshot run lays out its canvases for the picture's size from the first frame.
         eng::Screen::set_size(opt.width, opt.height);
     }
-    if (opt.scene.empty()) opt.scene = "Start";
+    if (opt.scene.empty()) opt.scene = game::SceneNames::Start;
     if (replay) {
         std::string err;
         if (!eng::InputLog::start_replay(doc, &err)) {
@@ -302,13 +305,12 @@ int run_headless(const Options& given, const FrameHook& hook) {
     struct StopLog {
         ~StopLog() { eng::InputLog::stop(); }
     } stop_log;
-    game::StaticVariables::ResetRunOnly();
-    game::register_scenes(engine.scenes());
+    game::begin_run(engine);
     if (opt.level > 0) game::StaticVariables::set_mi_CurrentLevel(opt.level);
     const std::string start = opt.scene;
     if (std::string bad = game::check_scene_content(start); !bad.empty()) {
         std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
-        return 1;
+        return 2;  // bad content is bad input, like a bad option
     }
     if (is_level_scene(start)) {
         const int want = game::StaticVariables::mi_CurrentLevel();

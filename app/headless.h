@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/options.h"
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 
 // What a headless run of a level ended with; printed as text or as one JSON object.
 struct RunSummary {

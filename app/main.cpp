@@ -5,7 +5,6 @@
 #include "app/options.h"
 #include "app/window.h"
 #include "engine/prefs/prefs.h"
-#include "game/state/DevelopmentKeys.h"
 
 int main(int argc, char** argv) {
     Options opt;
@@ -26,7 +25,6 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    game::DevelopmentKeys::On = opt.dev_keys;
     if (!opt.headless && opt.screenshot.empty() && opt.screenshot_at <= 0) {
         int rc = run_windowed(opt);
         if (rc >= 0) return rc;

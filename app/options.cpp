@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/state/RunSettings.h"
+
 const char* options_help() {
     return "Usage: strikepoint [options]\n"
            "  --headless            run without window or sound\n"
@@ -53,7 +55,6 @@ bool options_seconds(const std::string& v, double& out) {
 }  // namespace
 
 std::string parse_options(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) o.raw.emplace_back(argv[i]);
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto need = [&](std::string& dst) -> bool {
@@ -133,4 +134,12 @@ std::string parse_options(int argc, char** argv, Options& o) {
     if (o.screenshot_at > 0 && o.replay.empty()) return "--screenshot-at needs --replay";
     if (!o.record.empty() && !o.replay.empty()) return "--record and --replay cannot be combined";
     return {};
+}
+
+void put_run_settings(const Options& opt, eng::EngineConfig& cfg) {
+    namespace rs = game::run_settings;
+    if (opt.touch) cfg.settings[rs::Touch] = "1";
+    if (opt.dev_keys) cfg.settings[rs::DevKeys] = "1";
+    if (!opt.config_url.empty()) cfg.settings[rs::ConfigUrl] = opt.config_url;
+    if (!opt.promo_url.empty()) cfg.settings[rs::PromoUrl] = opt.promo_url;
 }

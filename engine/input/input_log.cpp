@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"

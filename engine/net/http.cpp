@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/app/application.h"
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace eng {

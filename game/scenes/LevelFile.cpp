@@ -1,13 +1,12 @@
 #include "game/scenes/LevelFile.h"
 
-#include <climits>
-#include <cmath>
+#include <algorithm>
 #include <fstream>
-#include <iomanip>
 #include <set>
 #include <sstream>
 
 #include "engine/app/application.h"
+#include "game/scenes/LevelSpawners.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -32,10 +31,9 @@ std::string level_file_path(const std::string& scene) {
 
 namespace {
 
-// Bounds of what a level file may hold; every number must also fit the game's counters.
+// Bounds of what a level file may hold.
 constexpr size_t kLevelFileMaxBytes = 4u << 20;
 constexpr int kLevelFileMaxDepth = 64;
-constexpr double kLevelNumberLimit = 1e6;
 constexpr double kLevelTimeLimit = 86400;      // one day
 constexpr double kLevelRewardLimit = 1000000;  // medals or cash of one level
 
@@ -65,113 +63,15 @@ int level_file_depth(const std::string& text, int limit) {
     return deepest;
 }
 
-// Walks the document, keeping the first fault with its field path.
-class Reader {
+std::string level_file_too_large() {
+    return "is larger than " + std::to_string(kLevelFileMaxBytes >> 20) + " MB";
+}
+
+// The file's structure, on the shared reader; wave entries go to their spawner kind.
+class Reader : public LevelReader {
 public:
-    explicit Reader(std::string path) : path_(std::move(path)) {}
-    bool failed() const { return !error_.field.empty() || !error_.message.empty(); }
-    const LevelFileError& error() const { return error_; }
-
-    bool fail(const std::string& field, const std::string& message) {
-        if (!failed()) error_ = LevelFileError{path_, field.empty() ? "(file)" : field, message};
-        return false;
-    }
-
-    static std::string at(const std::string& base, const std::string& key) {
-        return base.empty() ? key : base + "." + key;
-    }
-    static std::string at(const std::string& base, size_t i) {
-        return base + "[" + std::to_string(i) + "]";
-    }
-
-    const json* need(const json& obj, const std::string& base, const std::string& key) {
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            fail(at(base, key), "missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    bool number(const json& v, const std::string& field, float& out, double lo = -kLevelNumberLimit,
-                double hi = kLevelNumberLimit) {
-        if (!v.is_number()) return fail(field, "must be a number");
-        double d = v.get<double>();
-        if (!std::isfinite(d)) return fail(field, "must be a finite number");
-        if (d < lo || d > hi) return fail(field, "must be within " + shown(lo) + ".." + shown(hi));
-        out = float(d);
-        return true;
-    }
-    bool integer(const json& v, const std::string& field, int& out) {
-        if (!v.is_number_integer()) return fail(field, "must be a whole number");
-        if (v.is_number_unsigned() ? v.get<uint64_t>() > uint64_t(INT_MAX)
-                                   : v.get<int64_t>() < INT_MIN || v.get<int64_t>() > INT_MAX)
-            return fail(field, "is out of range");
-        out = int(v.get<int64_t>());
-        return true;
-    }
-    static std::string shown(double d) {
-        std::ostringstream o;
-        o << std::setprecision(10) << d;
-        return o.str();
-    }
-    bool string(const json& v, const std::string& field, std::string& out) {
-        if (!v.is_string()) return fail(field, "must be a string");
-        out = v.get<std::string>();
-        return true;
-    }
-    bool floats(const json& v, const std::string& field, float* out, size_t lo, size_t hi,
-                double min = -kLevelNumberLimit, double max = kLevelNumberLimit) {
-        if (!v.is_array() || v.size() < lo || v.size() > hi)
-            return fail(field, lo == hi ? "must be a list of " + std::to_string(lo) + " numbers"
-                                        : "must be a list of " + std::to_string(lo) + " to " +
-                                              std::to_string(hi) + " numbers");
-        for (size_t i = 0; i < v.size(); ++i)
-            if (!number(v[i], at(field, i), out[i], min, max)) return false;
-        return true;
-    }
-    bool vec3(const json& v, const std::string& field, eng::Vec3& out) {
-        float f[3];
-        if (!floats(v, field, f, 3, 3)) return false;
-        out = {f[0], f[1], f[2]};
-        return true;
-    }
-    bool color(const json& v, const std::string& field, eng::Color& out) {
-        float f[4] = {0, 0, 0, 1};
-        if (!floats(v, field, f, 3, 4)) return false;
-        for (int i = 0; i < 4; ++i)
-            if (f[i] < 0 || f[i] > 1) return fail(at(field, size_t(i)), "must be within 0..1");
-        out = {f[0], f[1], f[2], f[3]};
-        return true;
-    }
-    json* list(json& obj, const std::string& base, const std::string& key, bool required) {
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            if (required) fail(at(base, key), "missing");
-            return nullptr;
-        }
-        if (!it->is_array()) {
-            fail(at(base, key), "must be a list");
-            return nullptr;
-        }
-        if (it->empty()) {
-            fail(at(base, key), "must not be empty");
-            return nullptr;
-        }
-        return &*it;
-    }
-    bool object(const json& v, const std::string& field) {
-        return v.is_object() || fail(field, "must be an object");
-    }
-
-    bool placement(const json& v, const std::string& field, Placement& out) {
-        if (!object(v, field)) return false;
-        const json* pos = need(v, field, "position");
-        if (!pos || !vec3(*pos, at(field, "position"), out.position)) return false;
-        if (auto it = v.find("yaw"); it != v.end() && !number(*it, at(field, "yaw"), out.yaw))
-            return false;
-        return true;
-    }
+    Reader(std::string path, const LevelSpawners& kinds)
+        : LevelReader(std::move(path)), kinds_(kinds) {}
 
     bool geometry(const json& v, const std::string& field, GeometryDef& g) {
         if (!object(v, field)) return false;
@@ -240,23 +140,34 @@ public:
         return true;
     }
 
-    // Entries handed to the builders of targets and enemies: objects with a position; every
-    // other field is theirs.
-    // The entries are moved out of the document: a copy would walk each one recursively.
-    bool entries(json& list, const std::string& field, std::vector<json>& out) {
+    // Wave entries: objects with a position and a known "type", each checked by its kind.
+    bool entries(const json& list, const std::string& field, bool enemy, std::vector<json>& out) {
+        const auto& table = enemy ? kinds_.Enemies : kinds_.Targets;
         for (size_t i = 0; i < list.size(); ++i) {
             std::string f = at(field, i);
-            json& e = list[i];
+            const json& e = list[i];
             if (!object(e, f)) return false;
             const json* pos = need(e, f, "position");
             eng::Vec3 p;
             if (!pos || !vec3(*pos, at(f, "position"), p)) return false;
-            out.push_back(std::move(e));
+            std::string type = enemy ? LevelSpawners::DefaultEnemy : LevelSpawners::DefaultTarget;
+            if (!opt_string(e, f, "type", type)) return false;
+            auto kind = table.find(type);
+            if (kind == table.end() || !kind->second.build)
+                return fail(at(f, "type"),
+                            std::string(enemy ? "no enemy" : "no target") + " kind '" + type + "'");
+            if (kind->second.validate && !kind->second.validate(*this, e, f)) {
+                if (!failed()) fail(f, "refused by its kind '" + type + "'");
+                return false;
+            }
+            // Moved, not copied: a copy walks the entry recursively. The document is the
+            // parser's own, not a constant.
+            out.push_back(std::move(const_cast<json&>(e)));
         }
         return true;
     }
 
-    bool level(json& v, const std::string& field, LevelDef& l) {
+    bool level(const json& v, const std::string& field, LevelDef& l) {
         if (!object(v, field)) return false;
         const json* n = need(v, field, "level");
         if (!n || !integer(*n, at(field, "level"), l.level)) return false;
@@ -274,15 +185,16 @@ public:
         if (!s || !placement(*s, at(field, "start"), l.start)) return false;
         if (!geometry_list(v, field, l.geometry)) return false;
 
-        if (json* tw = list(v, field, "target_waves", false)) {
+        if (const json* tw = list(v, field, "target_waves", false)) {
             std::string base = at(field, "target_waves");
             for (size_t i = 0; i < tw->size(); ++i) {
                 std::string f = at(base, i);
-                json& w = (*tw)[i];
+                const json& w = (*tw)[i];
                 if (!object(w, f)) return false;
                 TargetWaveDef def;
-                json* targets = list(w, f, "targets", true);
-                if (!targets || !entries(*targets, at(f, "targets"), def.targets)) return false;
+                const json* targets = list(w, f, "targets", true);
+                if (!targets || !entries(*targets, at(f, "targets"), false, def.targets))
+                    return false;
                 if (auto it = w.find("player_pos"); it != w.end()) {
                     Placement p;
                     if (!placement(*it, at(f, "player_pos"), p)) return false;
@@ -293,19 +205,20 @@ public:
         } else if (failed()) {
             return false;
         }
-        if (json* ew = list(v, field, "enemy_waves", false)) {
+        if (const json* ew = list(v, field, "enemy_waves", false)) {
             std::string base = at(field, "enemy_waves");
             for (size_t i = 0; i < ew->size(); ++i) {
                 std::string f = at(base, i);
-                json& w = (*ew)[i];
+                const json& w = (*ew)[i];
                 if (!object(w, f)) return false;
                 EnemyWaveDef def;
                 def.name = "Wave " + std::to_string(i + 1);
                 if (auto it = w.find("name");
                     it != w.end() && !string(*it, at(f, "name"), def.name))
                     return false;
-                json* enemies = list(w, f, "enemies", true);
-                if (!enemies || !entries(*enemies, at(f, "enemies"), def.enemies)) return false;
+                const json* enemies = list(w, f, "enemies", true);
+                if (!enemies || !entries(*enemies, at(f, "enemies"), true, def.enemies))
+                    return false;
                 l.enemy_waves.push_back(std::move(def));
             }
         } else if (failed()) {
@@ -316,7 +229,7 @@ public:
         return true;
     }
 
-    bool file(json& doc, const std::string& scene, LevelFile& out) {
+    bool file(const json& doc, const std::string& scene, LevelFile& out) {
         if (!doc.is_object()) return fail("", "must hold an object");
         if (auto it = doc.find("scene"); it != doc.end()) {
             if (!string(*it, "scene", out.scene)) return false;
@@ -336,7 +249,7 @@ public:
             out.ground = c;
         }
         if (!geometry_list(doc, "", out.geometry)) return false;
-        json* levels = list(doc, "", "levels", true);
+        const json* levels = list(doc, "", "levels", true);
         if (!levels) return false;
         std::set<int> seen;
         for (size_t i = 0; i < levels->size(); ++i) {
@@ -347,11 +260,7 @@ public:
                 return fail(at(f, "level"), "level " + std::to_string(l.level) + " appears twice");
             out.levels.push_back(std::move(l));
         }
-        const std::vector<int>* played = nullptr;
-        if (scene == "1_Mud_Envi") played = &StaticVariables::_iMudEnviLevels;
-        if (scene == "2_Military_Envi") played = &StaticVariables::_iMilitaryLevels;
-        if (scene == "3_City_Envi") played = &StaticVariables::_iCityLevels;
-        if (played)
+        if (const std::vector<int>* played = StaticVariables::LevelsOfScene(scene))
             for (int n : *played)
                 if (!seen.count(n))
                     return fail("levels", "level " + std::to_string(n) + " is played in " + scene +
@@ -360,8 +269,7 @@ public:
     }
 
 private:
-    std::string path_;
-    LevelFileError error_;
+    const LevelSpawners& kinds_;
 };
 
 }  // namespace
@@ -370,8 +278,7 @@ LevelFileResult parse_level_file(const std::string& text, const std::string& pat
                                  const std::string& scene) {
     LevelFileResult res;
     if (text.size() > kLevelFileMaxBytes) {
-        res.error = LevelFileError{
-            path, "(file)", "is larger than " + std::to_string(kLevelFileMaxBytes >> 20) + " MB"};
+        res.error = LevelFileError{path, "(file)", level_file_too_large()};
         return res;
     }
     if (level_file_depth(text, kLevelFileMaxDepth) > kLevelFileMaxDepth) {
@@ -387,7 +294,7 @@ LevelFileResult parse_level_file(const std::string& text, const std::string& pat
         res.error = LevelFileError{path, "(file)", std::string("is not valid JSON: ") + e.what()};
         return res;
     }
-    Reader r(path);
+    Reader r(path, LevelSpawners::Current());
     LevelFile f;
     f.path = path;
     if (!r.file(doc, scene, f)) {
@@ -412,9 +319,7 @@ LevelFileResult load_level_file(const std::string& path, const std::string& scen
     if (size < 0 || size_t(size) > kLevelFileMaxBytes) {
         LevelFileResult res;
         res.error = LevelFileError{
-            path, "(file)",
-            size < 0 ? std::string("cannot be read")
-                     : "is larger than " + std::to_string(kLevelFileMaxBytes >> 20) + " MB"};
+            path, "(file)", size < 0 ? std::string("cannot be read") : level_file_too_large()};
         return res;
     }
     std::ostringstream buf;

@@ -4,9 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::EngineConfig cfg;
     cfg.log_level = eng::LogLevel::Off;
     eng::Engine engine(cfg);
-    game::StaticVariables::ResetRunOnly();
+    game::begin_run(engine);
     game::StaticVariables::set_iHelpDone(1);
     // The first level of the file is the one played.
     game::StaticVariables::set_mi_CurrentLevel(res.file->levels.front().level);
