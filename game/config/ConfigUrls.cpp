@@ -25,6 +25,9 @@ std::string ConfigUrls::Common() {
     std::string s = setting("--config-url");
     return s.empty() ? DefaultCommon() : s;
 }
+std::string ConfigUrls::PromotionSetting() {
+    return setting("--promo-url");
+}
 std::string ConfigUrls::Promotion() {
     std::string s = setting("--promo-url");
     return s.empty() ? DefaultPromotion() : s;
