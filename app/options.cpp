@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/sdk/ad_house.h"
+
 const char* options_help() {
     return "Usage: strikepoint [options]\n"
            "  --headless            run without window or sound\n"
-           "  --demo                headless demo: the bot plays level 1 (scripts/play without a display)\n"
+           "  --demo                headless demo: the bot plays level 1 (scripts/play without a "
+           "display)\n"
            "  --scene NAME          scene to start in (default: Start)\n"
            "  --level N             level to play (1-15)\n"
            "  --autoplay            let the bot play through the real controls\n"
@@ -15,10 +18,13 @@ const char* options_help() {
            "  --prefs PATH          preference file (default: the user's data directory)\n"
            "  --config-url URL      address of the configuration document\n"
            "  --promo-url URL       address of the promotion document\n"
+           "  --ads MODE            stand-in adverts: house (default), off, fail:N (network N\n"
+           "                        fills nothing), slow:MS (loads take MS ms); join with ','\n"
            "  --screenshot FILE     render offscreen and write a PNG at the end of the run\n"
            "  --size WxH            window or screenshot size (default 1280x720)\n"
            "  --touch               on-screen sticks and pads driven by the mouse\n"
-           "  --dev-keys            developer shortcuts: C counts a target done, O opens the revive offer\n"
+           "  --dev-keys            developer shortcuts: C counts a target done, O opens the "
+           "revive offer\n"
            "  --json                print the run summary as one JSON object\n"
            "  --help                this text\n";
 }
@@ -56,6 +62,11 @@ std::string parse_options(int argc, char** argv, Options& o) {
             if (!need(o.config_url)) return "--config-url needs an address";
         } else if (a == "--promo-url") {
             if (!need(o.promo_url)) return "--promo-url needs an address";
+        } else if (a == "--ads") {
+            if (!need(o.ads)) return "--ads needs a mode";
+            eng::sdk::AdMode mode;
+            if (std::string bad = eng::sdk::parse_ad_mode(o.ads, mode); !bad.empty())
+                return "--ads: " + bad;
         } else if (a == "--screenshot") {
             if (!need(o.screenshot)) return "--screenshot needs a file";
         } else if (a == "--level" || a == "--seed" || a == "--seconds" || a == "--size") {
