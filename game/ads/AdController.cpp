@@ -17,6 +17,8 @@ namespace game {
 
 namespace ad_controller_detail {
 
+const char* kRewardNotAvailable = "Reward Ad not available at this time";
+
 enum Kind { kInterstitial = 0, kRewarded = 1, kBanner = 2 };
 
 void AdEvent(const std::string& name) {
@@ -45,6 +47,12 @@ void Toast(const std::string& msg) {
         eng::Log::info("toast: " + msg);
 }
 
+// No rewarded video anywhere: the player is told, and the waiting request is answered.
+void NoRewardedVideo() {
+    Toast(kRewardNotAvailable);
+    if (auto am = AdManager::instance) am->RewardedVideoUnavailable();
+}
+
 // The next network after the current one in a preference order: the entry after its first
 // occurrence (the first entry when it does not occur).
 AdType NextInOrder(const std::vector<AdType>& order, AdType current) {
@@ -52,8 +60,6 @@ AdType NextInOrder(const std::vector<AdType>& order, AdType current) {
     size_t pos = it == order.end() ? 0 : size_t(it - order.begin()) + 1;
     return order[pos % order.size()];
 }
-
-const char* kRewardNotAvailable = "Reward Ad not available at this time";
 
 }  // namespace ad_controller_detail
 
@@ -221,7 +227,7 @@ void AdController::Request_NextPossible_RewardedAd() {
     if (IsIronSourceRewardedVideoAvailable() && AdBreakMode()) {
         ShowIronSourceRewardedVideo();
     } else if (AdBreakMode()) {
-        Toast(kRewardNotAvailable);
+        NoRewardedVideo();
     } else {
         IsRewardAdRequested = false;
     }
@@ -426,7 +432,7 @@ void AdController::Show_NextPossible_RewardAd() {
     }
     CloseAdBreak();
     SetRewardRequest();
-    Toast(kRewardNotAvailable);
+    NoRewardedVideo();
 }
 
 void AdController::SetRewardRequest() {
