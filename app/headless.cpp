@@ -124,6 +124,7 @@ std::string RunSummary::json() const {
     j["ads_shown"] = ads_shown;
     j["videos_rewarded"] = videos_rewarded;
     j["banners_shown"] = banners_shown;
+    j["advert_on_screen"] = advert_on_screen;
     return j.dump();
 }
 
@@ -242,6 +243,11 @@ int run_headless(const Options& given) {
         s.ads_shown = house->tally().full_screen_shown;
         s.videos_rewarded = house->tally().rewards_earned;
         s.banners_shown = house->tally().banners_shown;
+        using K = eng::sdk::AdHouse::PageKind;
+        if (house->page_showing())
+            s.advert_on_screen = house->page_kind() == K::Rewarded  ? "rewarded"
+                                 : house->page_kind() == K::AppOpen ? "app-open"
+                                                                    : "interstitial";
     }
 
     if (!opt.screenshot.empty()) {
