@@ -51,7 +51,7 @@ Text* label(GameObject* o, const std::string& text, int size, Color c) {
 
 }  // namespace ad_house_detail
 
-using namespace ad_house_detail;
+namespace adh = ad_house_detail;
 
 std::string parse_ad_mode(const std::string& text, AdMode& out) {
     AdMode m;
@@ -67,11 +67,11 @@ std::string parse_ad_mode(const std::string& text, AdMode& out) {
         } else if (part == "off") {
             m.network[0].fills = m.network[1].fills = false;
         } else if (part.rfind("fail:", 0) == 0) {
-            if (!parse_whole(part.substr(5), n) || n < 1 || n > 2)
+            if (!adh::parse_whole(part.substr(5), n) || n < 1 || n > 2)
                 return "'" + part + "': fail takes the network, 1 or 2";
             m.network[n - 1].fills = false;
         } else if (part.rfind("slow:", 0) == 0) {
-            if (!parse_whole(part.substr(5), n) || n > 600000)
+            if (!adh::parse_whole(part.substr(5), n) || n > 600000)
                 return "'" + part + "': slow takes milliseconds, 0 to 600000";
             m.network[0].load_seconds = m.network[1].load_seconds = float(n) / 1000.0f;
         } else {
@@ -134,7 +134,7 @@ Ref<GameObject> AdHouse::overlay_root() {
     GameObject* o = Scenes::active().create("AdOverlay");
     auto* canvas = o->add_component<Canvas>();
     canvas->sort_order = 1000;  // above every page of the program
-    rect_of(o);
+    adh::rect_of(o);
     Scenes::keep_across_loads(o);
     root_ = o;
     return root_;
@@ -162,7 +162,7 @@ void AdHouse::show_page(PageKind kind, std::function<void()> on_complete,
 void AdHouse::build_page() {
     auto root = overlay_root();
     if (page_obj_) destroy(page_obj_.get());
-    GameObject* page = child(root.get(), "AdPage", {0, 0}, {1, 1}, {0, 0});
+    GameObject* page = adh::child(root.get(), "AdPage", {0, 0}, {1, 1}, {0, 0});
     auto* bg = page->add_component<Image>();
     bg->color = {0.05f, 0.06f, 0.08f, 0.97f};  // opaque enough to hide and block the game
     page_obj_ = page;
@@ -172,9 +172,9 @@ void AdHouse::build_page() {
     const char* kind = page_.kind == PageKind::Rewarded  ? "Rewarded video"
                        : page_.kind == PageKind::AppOpen ? "Welcome back"
                                                          : "Advertisement";
-    label(child(page, "AdKind", {0.5f, 1}, {0.5f, 1}, {900, 60}, {0, -50}), kind, 34,
-          {0.8f, 0.8f, 0.85f, 1});
-    auto* pic = child(page, "AdPicture", {0.12f, 0.14f}, {0.88f, 0.84f}, {0, 0});
+    adh::label(adh::child(page, "AdKind", {0.5f, 1}, {0.5f, 1}, {900, 60}, {0, -50}), kind, 34,
+               {0.8f, 0.8f, 0.85f, 1});
+    auto* pic = adh::child(page, "AdPicture", {0.12f, 0.14f}, {0.88f, 0.84f}, {0, 0});
     auto* img = pic->add_component<Image>();
     img->preserve_aspect = true;
     img->raycast_target = false;
@@ -182,19 +182,21 @@ void AdHouse::build_page() {
         img->picture = settings_.pictures[pick(settings_.pictures.size())];
     } else {
         img->color = {0.16f, 0.2f, 0.26f, 1};
-        label(child(pic, "AdCaption", {0, 0}, {1, 1}, {0, 0}), caption, 72, {1, 1, 1, 1});
+        adh::label(adh::child(pic, "AdCaption", {0, 0}, {1, 1}, {0, 0}), caption, 72, {1, 1, 1, 1});
     }
     page_picture_ = img;
-    countdown_text_ = label(child(page, "AdCountdown", {0.5f, 0}, {0.5f, 0}, {900, 60}, {0, 50}),
-                            "", 32, {1, 0.85f, 0.3f, 1});
+    countdown_text_ =
+        adh::label(adh::child(page, "AdCountdown", {0.5f, 0}, {0.5f, 0}, {900, 60}, {0, 50}), "",
+                   32, {1, 0.85f, 0.3f, 1});
 
-    GameObject* close = child(page, "AdClose", {1, 1}, {1, 1}, {180, 80}, {-24, -24}, {1, 1});
+    GameObject* close = adh::child(page, "AdClose", {1, 1}, {1, 1}, {180, 80}, {-24, -24}, {1, 1});
     auto* cimg = close->add_component<Image>();
     cimg->color = {0.85f, 0.85f, 0.9f, 1};
     auto* btn = close->add_component<Button>();
     btn->target_graphic = cimg;
     btn->on_click.add_listener([this] { press_close(); });
-    label(child(close, "Label", {0, 0}, {1, 1}, {0, 0}), "Close", 32, {0.1f, 0.1f, 0.1f, 1});
+    adh::label(adh::child(close, "Label", {0, 0}, {1, 1}, {0, 0}), "Close", 32,
+               {0.1f, 0.1f, 0.1f, 1});
     close->set_active(page_.close_shown);
     close_btn_ = close;
     update_page();
@@ -241,18 +243,19 @@ void AdHouse::finish_page(bool completed) {
 void AdHouse::build_banner() {
     auto root = overlay_root();
     if (banner_obj_) return;
-    GameObject* strip = child(root.get(), "AdBanner", {0, 0}, {1, 0}, {0, 110}, {0, 0}, {0.5f, 0});
+    GameObject* strip =
+        adh::child(root.get(), "AdBanner", {0, 0}, {1, 0}, {0, 110}, {0, 0}, {0.5f, 0});
     auto* bg = strip->add_component<Image>();
     bg->color = {0.1f, 0.12f, 0.16f, 0.95f};
-    auto* pic = child(strip, "AdBannerPicture", {0, 0}, {0.35f, 1}, {-12, -12});
+    auto* pic = adh::child(strip, "AdBannerPicture", {0, 0}, {0.35f, 1}, {-12, -12});
     auto* img = pic->add_component<Image>();
     img->preserve_aspect = true;
     img->raycast_target = false;
     banner_picture_ = img;
     const std::string caption =
         settings_.caption.empty() ? Application::product_name() : settings_.caption;
-    label(child(strip, "AdBannerText", {0.35f, 0}, {1, 1}, {0, 0}), caption + " - Advertisement",
-          30, {1, 1, 1, 1});
+    adh::label(adh::child(strip, "AdBannerText", {0.35f, 0}, {1, 1}, {0, 0}),
+               caption + " - Advertisement", 30, {1, 1, 1, 1});
     banner_obj_ = strip;
 }
 

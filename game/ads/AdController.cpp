@@ -63,7 +63,7 @@ AdType NextInOrder(const std::vector<AdType>& order, AdType current) {
 
 }  // namespace ad_controller_detail
 
-using namespace ad_controller_detail;
+namespace adc = ad_controller_detail;
 
 void AdController::awake() {
     Instance = this;
@@ -156,7 +156,7 @@ void AdController::update() {
         IsRewardedAdFinished = false;
         const bool rewarded = IsVideoRewarded;
         IsVideoRewarded = false;
-        AdEvent(rewarded ? "Admob_RWD_Rewarded" : "Admob_RWD_NotRewarded");
+        adc::AdEvent(rewarded ? "Admob_RWD_Rewarded" : "Admob_RWD_NotRewarded");
         if (auto am = AdManager::instance) am->VideoWatchedSuccessfully(rewarded);
     }
 }
@@ -181,10 +181,10 @@ void AdController::RewardedClosed() {
 
 void AdController::RequestNetwork(AdType t, int kind) {
     switch (kind) {
-        case kInterstitial:
+        case adc::kInterstitial:
             t == AdType::Admob ? RequestAdmobInterstitial() : RequestIronSourceInterstitialAd();
             break;
-        case kBanner:
+        case adc::kBanner:
             t == AdType::Admob ? RequestAdmobBanner() : RequestIronsourceBannerAd();
             break;
         default:
@@ -196,20 +196,20 @@ void AdController::Request_NextPossible_InterstitialAd() {
     if (Interstital_Pref_Order.empty() ||
         RequestInterstitialLoopCheckCount >= possibleInterstitialRequestTypeCount)
         return;
-    RequestNetwork(NextInOrder(Interstital_Pref_Order, CurrentInterstitialAdType_Request),
-                   kInterstitial);
+    RequestNetwork(adc::NextInOrder(Interstital_Pref_Order, CurrentInterstitialAdType_Request),
+                   adc::kInterstitial);
 }
 
 void AdController::Request_NextPossible_BannerAd() {
     if (Banner_Pref_Order.empty() || RequestBannerLoopCheckCount >= possibleBannerRequestTypeCount)
         return;
-    RequestNetwork(NextInOrder(Banner_Pref_Order, CurrentBannerAdType_Request), kBanner);
+    RequestNetwork(adc::NextInOrder(Banner_Pref_Order, CurrentBannerAdType_Request), adc::kBanner);
 }
 
 void AdController::Request_NextPossible_RewardedAd() {
     while (!Rewarded_Pref_Order.empty() &&
            RequestRewardedLoopCheckCount < possibleRewardedRequestTypeCount) {
-        AdType next = NextInOrder(Rewarded_Pref_Order, CurrentRewardAdType_Request);
+        AdType next = adc::NextInOrder(Rewarded_Pref_Order, CurrentRewardAdType_Request);
         if (next == AdType::Admob) {
             RequestAdmobRewardedAd();
             return;
@@ -220,14 +220,14 @@ void AdController::Request_NextPossible_RewardedAd() {
             IsRewardAdRequested = false;
             continue;
         }
-        if (AdBreakMode()) ShowIronSourceRewardedVideo();
+        if (adc::AdBreakMode()) ShowIronSourceRewardedVideo();
         return;  // ready: it waits for the next show
     }
-    CloseAdBreak();
-    if (IsIronSourceRewardedVideoAvailable() && AdBreakMode()) {
+    adc::CloseAdBreak();
+    if (IsIronSourceRewardedVideoAvailable() && adc::AdBreakMode()) {
         ShowIronSourceRewardedVideo();
-    } else if (AdBreakMode()) {
-        NoRewardedVideo();
+    } else if (adc::AdBreakMode()) {
+        adc::NoRewardedVideo();
     } else {
         IsRewardAdRequested = false;
     }
@@ -250,7 +250,7 @@ void AdController::RequestAdmobInterstitial() {
     IsInterstitialAdRequested = true;
     CurrentInterstitialAdType_Request = AdType::Admob;
     ++RequestInterstitialLoopCheckCount;
-    AdEvent("Admob_INT_Request");
+    adc::AdEvent("Admob_INT_Request");
     eng::Ref<AdController> self = this;
     eng::sdk::ad_object_network().load_interstitial(
         AdmobInterstialID, TargetingKeyword,
@@ -260,13 +260,13 @@ void AdController::RequestAdmobInterstitial() {
                 eng::Log::info("Admob interstitial failed to load: " +
                                (error.empty() ? std::string("no advert") : error));
                 self->IsInterstitialAdRequested = false;
-                AdEvent("Admob_INT_Failed");
+                adc::AdEvent("Admob_INT_Failed");
                 self->Request_NextPossible_InterstitialAd();
                 return;
             }
             self->AdmobInterstitialAd = ad;
             std::weak_ptr<eng::sdk::FullScreenAd> weak = ad;
-            ad->events.on_impression = [] { AdEvent("Admob_INT_ImpressionSuccuss"); };
+            ad->events.on_impression = [] { adc::AdEvent("Admob_INT_ImpressionSuccuss"); };
             ad->events.on_closed = [self, weak] {
                 if (!self || self->IsInterstitialAdRequested) return;
                 auto a = weak.lock();
@@ -278,12 +278,12 @@ void AdController::RequestAdmobInterstitial() {
             ad->events.on_failed_to_open = [self](const std::string& e) {
                 eng::Log::info("Admob interstitial failed to open: " + e);
                 if (self) self->IsInterstitialAdRequested = false;
-                AdEvent("Admob_INT_FailedToOpen");
+                adc::AdEvent("Admob_INT_FailedToOpen");
             };
             ad->events.on_paid = [](double v, const std::string& c) {
                 eng::Log::debug(eng::str("Admob interstitial paid ", v, " ", c));
             };
-            AdEvent("Admob_INT_Loaded");
+            adc::AdEvent("Admob_INT_Loaded");
         });
 }
 
@@ -291,7 +291,7 @@ void AdController::ShowAdmobInterstitial() {
     if (IsAdmoInterstitalAvailable()) {
         IsInterstitialAdRequested = false;
         AdmobInterstitialAd->show();
-        AdEvent("Admob_INT_ShowCall");
+        adc::AdEvent("Admob_INT_ShowCall");
         return;
     }
     Show_NextPossible_InterstitialAd();
@@ -303,12 +303,12 @@ void AdController::RequestIronSourceInterstitialAd() {
     CurrentInterstitialAdType_Request = AdType::IronSource;
     ++RequestInterstitialLoopCheckCount;
     eng::sdk::ad_slot_network().load_interstitial();
-    AdEvent("Ironsource_INT_Request");
+    adc::AdEvent("Ironsource_INT_Request");
 }
 
 void AdController::ShowIronSourceInterstitialAd() {
     if (IsIronSourceInterstitialAdAvailable()) {
-        AdEvent("Ironsource_INT_Show");
+        adc::AdEvent("Ironsource_INT_Show");
         IsInterstitialAdRequested = false;
         eng::sdk::ad_slot_network().show_interstitial();
         return;
@@ -320,13 +320,13 @@ void AdController::Show_NextPossible_InterstitialAd() {
     for (AdType t : Interstital_Pref_Order) {
         if (t == AdType::Admob && IsAdmoInterstitalAvailable()) {
             IsInterstitialAdRequested = false;
-            AdEvent("Admob_INT_ShowCallPossible");
+            adc::AdEvent("Admob_INT_ShowCallPossible");
             AdmobInterstitialAd->show();
             return;
         }
         if (t == AdType::IronSource && IsIronSourceInterstitialAdAvailable()) {
             IsInterstitialAdRequested = false;
-            AdEvent("Ironsource_INT_ShowPossible");
+            adc::AdEvent("Ironsource_INT_ShowPossible");
             eng::sdk::ad_slot_network().show_interstitial();
             return;
         }
@@ -345,11 +345,11 @@ void AdController::RequestAdmobRewardedAd() {
     if (IsRewardAdRequested || (AdmobRewardedAd && AdmobRewardedAd->can_show())) return;
     if (AdmobRewardedAd) AdmobRewardedAd->destroy();
     AdmobRewardedAd.reset();
-    if (AdBreakMode()) OpenAdBreak();
+    if (adc::AdBreakMode()) adc::OpenAdBreak();
     IsRewardAdRequested = true;
     CurrentRewardAdType_Request = AdType::Admob;
     ++RequestRewardedLoopCheckCount;
-    AdEvent("Admob_RWD_Request");
+    adc::AdEvent("Admob_RWD_Request");
     eng::Ref<AdController> self = this;
     eng::sdk::ad_object_network().load_rewarded(
         AdmobRewardedID, TargetingKeyword,
@@ -358,14 +358,14 @@ void AdController::RequestAdmobRewardedAd() {
             if (!ad) {
                 eng::Log::info("Admob rewarded video failed to load: " +
                                (error.empty() ? std::string("no advert") : error));
-                AdEvent("Admob_RWD_Failed");
+                adc::AdEvent("Admob_RWD_Failed");
                 self->IsRewardAdRequested = false;
                 self->Request_NextPossible_RewardedAd();
                 return;
             }
             self->AdmobRewardedAd = ad;
             std::weak_ptr<eng::sdk::FullScreenAd> weak = ad;
-            ad->events.on_impression = [] { AdEvent("Admob_RWD_ImpressionSuccuss"); };
+            ad->events.on_impression = [] { adc::AdEvent("Admob_RWD_ImpressionSuccuss"); };
             ad->events.on_opened = [self] {
                 if (self) self->RewardedOpened();
             };
@@ -380,11 +380,11 @@ void AdController::RequestAdmobRewardedAd() {
             };
             ad->events.on_failed_to_open = [self](const std::string& e) {
                 eng::Log::info("Admob rewarded video failed to open: " + e);
-                AdEvent("Admob_RWD_FailedToShow");
+                adc::AdEvent("Admob_RWD_FailedToShow");
                 if (self) self->Show_NextPossible_RewardAd();
             };
-            AdEvent("Admob_RWD_Loaded");
-            if (AdBreakMode()) self->ShowAdmobRewardedAd();
+            adc::AdEvent("Admob_RWD_Loaded");
+            if (adc::AdBreakMode()) self->ShowAdmobRewardedAd();
         });
 }
 
@@ -400,7 +400,7 @@ void AdController::ShowAdmobRewardedNow() {
 void AdController::ShowAdmobRewardedAd() {
     if (AdmobRewardedAd && AdmobRewardedAd->can_show()) {
         IsRewardAdRequested = false;
-        AdEvent("Admob_RWD_ShowCall");
+        adc::AdEvent("Admob_RWD_ShowCall");
         ShowAdmobRewardedNow();
         return;
     }
@@ -416,7 +416,7 @@ void AdController::ShowIronSourceRewardedVideo() {
     IsVideoRewarded = false;
     if (auto am = AdManager::instance) am->RewardedVideoShowing();
     eng::sdk::ad_slot_network().show_rewarded_video();
-    AdEvent("Ironsource_RWD_Show");
+    adc::AdEvent("Ironsource_RWD_Show");
 }
 
 void AdController::Show_NextPossible_RewardAd() {
@@ -430,15 +430,15 @@ void AdController::Show_NextPossible_RewardAd() {
             return;
         }
     }
-    CloseAdBreak();
+    adc::CloseAdBreak();
     SetRewardRequest();
-    NoRewardedVideo();
+    adc::NoRewardedVideo();
 }
 
 void AdController::SetRewardRequest() {
     IsRewardAdRequested = false;
-    CloseAdBreak();
-    if (!AdBreakMode())
+    adc::CloseAdBreak();
+    if (!adc::AdBreakMode())
         if (auto am = AdManager::instance) am->RequestRewardVideo();
 }
 
@@ -449,7 +449,7 @@ void AdController::ListenToSecondNetwork() {
     l.on_init_completed = [] { eng::Log::info("second ad network ready"); };
     l.on_interstitial_load_failed = [self](const std::string& e) {
         eng::Log::info("Ironsource interstitial failed to load: " + e);
-        AdEvent("Ironsource_INT_Failed");
+        adc::AdEvent("Ironsource_INT_Failed");
         if (!self) return;
         self->IsInterstitialAdRequested = false;
         self->Request_NextPossible_InterstitialAd();
@@ -469,17 +469,17 @@ void AdController::ListenToSecondNetwork() {
     l.on_rewarded_show_failed = [self](const std::string& e) {
         eng::Log::info("Ironsource rewarded video failed to show: " + e);
         if (self) self->Show_NextPossible_RewardAd();
-        AdEvent("Ironsource_RWD_FailedToShow");
+        adc::AdEvent("Ironsource_RWD_FailedToShow");
     };
     l.on_banner_loaded = [self] {
-        AdEvent("Ironsource_BAN_Loaded");
+        adc::AdEvent("Ironsource_BAN_Loaded");
         if (!self) return;
         self->IsIronsourceBannerAdLoaded = true;
         if (auto am = AdManager::instance) am->CheckNShowBannerAd();
     };
     l.on_banner_load_failed = [self](const std::string& e) {
         eng::Log::info("Ironsource banner failed to load: " + e);
-        AdEvent("Ironsource_BAN_Failed");
+        adc::AdEvent("Ironsource_BAN_Failed");
         if (!self) return;
         self->IsIronsourceBannerAdLoaded = false;
         self->IsBannerAdRequested = false;
@@ -510,19 +510,19 @@ void AdController::RequestAdmobBanner() {
         AdmobBannerView->on_loaded = [self] {
             if (!self) return;
             self->IsAdmobBannerAdLoaded = true;
-            AdEvent("Admob_BAN_Loaded");
+            adc::AdEvent("Admob_BAN_Loaded");
             if (auto am = AdManager::instance) am->CheckNShowBannerAd();
         };
         AdmobBannerView->on_load_failed = [self](const std::string& e) {
             eng::Log::info("Admob banner failed to load: " + e);
-            AdEvent("Admob_BAN_Failed");
+            adc::AdEvent("Admob_BAN_Failed");
             if (!self) return;
             self->IsBannerAdRequested = false;
             self->Request_NextPossible_BannerAd();
         };
     }
     AdmobBannerView->load();
-    AdEvent("Admob_BAN_Request");
+    adc::AdEvent("Admob_BAN_Request");
 }
 
 void AdController::ShowAdmobBannerAd() {
@@ -531,7 +531,7 @@ void AdController::ShowAdmobBannerAd() {
         Show_NextPossible_BannerAd();
         return;
     }
-    AdEvent("Admob_BAN_Show");
+    adc::AdEvent("Admob_BAN_Show");
     AdmobBannerView->show();
     IsShowingAdmobBannerAd = true;
 }
@@ -543,7 +543,7 @@ void AdController::RequestIronsourceBannerAd() {
     ++RequestBannerLoopCheckCount;
     CurrentBannerAdType_Request = AdType::IronSource;
     eng::sdk::ad_slot_network().load_banner();
-    AdEvent("Ironsource_BAN_Request");
+    adc::AdEvent("Ironsource_BAN_Request");
 }
 
 void AdController::ShowIronsourceBannerAd() {
@@ -552,7 +552,7 @@ void AdController::ShowIronsourceBannerAd() {
         Show_NextPossible_BannerAd();
         return;
     }
-    AdEvent("Ironsource_BAN_Show");
+    adc::AdEvent("Ironsource_BAN_Show");
     eng::sdk::ad_slot_network().display_banner();
     IsShowingIronsourceBannerAd = true;
 }

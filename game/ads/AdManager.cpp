@@ -61,7 +61,7 @@ void RequestFailed(const std::exception& e) {
 
 }  // namespace ad_manager_detail
 
-using namespace ad_manager_detail;
+namespace adm = ad_manager_detail;
 
 // ---------------------------------------------------------------- start-up
 
@@ -78,7 +78,7 @@ void AdManager::awake() {
     IsMenuAdShown = false;
     IsShownAppOpenAdFirstTime = false;
     if (Upgrades_N_Camera) Upgrades_N_Camera->set_active(false);
-    seen_scene_loads_ = SceneLoads().loads;
+    seen_scene_loads_ = adm::SceneLoads().loads;
 }
 
 void AdManager::start() {
@@ -149,7 +149,7 @@ void AdManager::SceneLoaded(int build_index) {
 }
 
 void AdManager::update() {
-    auto& loads = SceneLoads();
+    auto& loads = adm::SceneLoads();
     if (loads.loads != seen_scene_loads_) {
         seen_scene_loads_ = loads.loads;
         SceneLoaded(loads.last_index);
@@ -188,7 +188,7 @@ void AdManager::SetInitialAdIndex() {
 
 void AdManager::AdvanceInterstitialIndex() {
     const auto& c = *M_Ad_Configs;
-    if (AdIndexAtRAdsList == -1 || Priority(c, 1) == 1)
+    if (AdIndexAtRAdsList == -1 || adm::Priority(c, 1) == 1)
         AdIndexAtRAdsList = 0;
     else if (!c.RotationAdsList.empty())
         AdIndexAtRAdsList = (AdIndexAtRAdsList + 1) % int(c.RotationAdsList.size());
@@ -196,7 +196,7 @@ void AdManager::AdvanceInterstitialIndex() {
 
 void AdManager::AdvanceRewardedIndex() {
     const auto& c = *M_Ad_Configs;
-    if (AdIndexAtVideoRAdsList == -1 || Priority(c, 0) == 1)
+    if (AdIndexAtVideoRAdsList == -1 || adm::Priority(c, 0) == 1)
         AdIndexAtVideoRAdsList = 0;
     else if (!c.RotationVideoAdsList.empty())
         AdIndexAtVideoRAdsList = (AdIndexAtVideoRAdsList + 1) % int(c.RotationVideoAdsList.size());
@@ -213,7 +213,7 @@ void AdManager::AdvanceBannerIndex() {
 bool AdManager::IsOtherAdNetworkAvailable(int Value) {
     const auto& list = M_Ad_Configs->RotationVideoAdsList;
     if (list.empty()) return false;
-    if (Priority(*M_Ad_Configs, 0) == 1) {
+    if (adm::Priority(*M_Ad_Configs, 0) == 1) {
         for (size_t i = 0; i < list.size(); ++i)
             if (list[i] != Value) {
                 AdIndexAtVideoRAdsList = int(i);
@@ -302,7 +302,7 @@ void AdManager::RequestAd() {
     try {
         ctl->RequestInterstitialLoopCheckCount = 0;
         if (c.RotationAdsList.empty()) return;
-        switch (EntryAt(c.RotationAdsList, AdIndexAtRAdsList)) {
+        switch (adm::EntryAt(c.RotationAdsList, AdIndexAtRAdsList)) {
             case int(AdType::Admob):
                 ctl->RequestAdmobInterstitial();
                 break;
@@ -313,7 +313,7 @@ void AdManager::RequestAd() {
                 break;
         }
     } catch (const std::exception& e) {
-        RequestFailed(e);
+        adm::RequestFailed(e);
     }
 }
 
@@ -326,7 +326,7 @@ void AdManager::ShowAd() {
         return;
     }
     try {
-        const int entry = EntryAt(c.RotationAdsList, AdIndexAtRAdsList);
+        const int entry = adm::EntryAt(c.RotationAdsList, AdIndexAtRAdsList);
         if (auto ctl = AdController::Instance) {
             if (entry == int(AdType::Admob))
                 ctl->ShowAdmobInterstitial();
@@ -334,7 +334,7 @@ void AdManager::ShowAd() {
                 ctl->ShowIronSourceInterstitialAd();
         }
     } catch (const std::exception& e) {
-        RequestFailed(e);
+        adm::RequestFailed(e);
     }
     c.LastAdShownTime = clock;
     AdvanceInterstitialIndex();
@@ -353,13 +353,13 @@ void AdManager::CheckNShowBannerAd() {
         return;
     }
     try {
-        const int entry = EntryAt(M_Ad_Configs->RotationBannerAdsList, AdIndexAtBannerAdsList);
+        const int entry = adm::EntryAt(M_Ad_Configs->RotationBannerAdsList, AdIndexAtBannerAdsList);
         if (entry == int(AdType::IronSource))
             ctl->ShowIronsourceBannerAd();
         else if (entry == int(AdType::Admob))
             ctl->ShowAdmobBannerAd();
     } catch (const std::exception& e) {
-        RequestFailed(e);
+        adm::RequestFailed(e);
     }
 }
 
@@ -370,13 +370,13 @@ void AdManager::RequestBanner() {
         ctl->RequestBannerLoopCheckCount = 0;
         const auto& list = M_Ad_Configs->RotationBannerAdsList;
         if (list.empty()) return;
-        const int entry = EntryAt(list, AdIndexAtBannerAdsList);
+        const int entry = adm::EntryAt(list, AdIndexAtBannerAdsList);
         if (entry == int(AdType::Admob))
             ctl->RequestAdmobBanner();
         else if (entry == int(AdType::IronSource))
             ctl->RequestIronsourceBannerAd();
     } catch (const std::exception& e) {
-        RequestFailed(e);
+        adm::RequestFailed(e);
     }
 }
 
@@ -394,7 +394,7 @@ void AdManager::RequestRewardVideo() {
         for (size_t pass = 0; pass <= c.RotationVideoAdsList.size(); ++pass) {
             ctl->RequestRewardedLoopCheckCount = 0;
             if (c.RotationVideoAdsList.empty()) return;
-            const int entry = EntryAt(c.RotationVideoAdsList, AdIndexAtVideoRAdsList);
+            const int entry = adm::EntryAt(c.RotationVideoAdsList, AdIndexAtVideoRAdsList);
             if (entry == int(AdType::Admob)) {
                 ctl->RequestAdmobRewardedAd();
                 AdvanceRewardedIndex();
@@ -412,7 +412,7 @@ void AdManager::RequestRewardVideo() {
             if (ready || !IsOtherAdNetworkAvailable(entry)) return;
         }
     } catch (const std::exception& e) {
-        RequestFailed(e);
+        adm::RequestFailed(e);
     }
 }
 
@@ -423,7 +423,7 @@ void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback)
     RewardSuccessEvent = std::move(SuccessCallback);
     reward_shown_ = false;
     reward_unavailable_ = false;
-    reward_scene_ = SceneLoads().loads;
+    reward_scene_ = adm::SceneLoads().loads;
     auto ctl = AdController::Instance;
     if (!ctl) {
         ShowToast("Reward Ad not available at this time");
@@ -438,7 +438,7 @@ void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback)
     try {
         const int entry = c.RotationVideoAdsList.empty()
                               ? 0
-                              : EntryAt(c.RotationVideoAdsList, AdIndexAtVideoRAdsList);
+                              : adm::EntryAt(c.RotationVideoAdsList, AdIndexAtVideoRAdsList);
         if (entry == int(AdType::IronSource))
             ctl->ShowIronSourceRewardedVideo();
         else if (entry == int(AdType::Admob))
@@ -446,7 +446,7 @@ void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback)
         else
             ctl->Show_NextPossible_RewardAd();
     } catch (const std::exception& e) {
-        RequestFailed(e);
+        adm::RequestFailed(e);
         ctl->Show_NextPossible_RewardAd();
     }
     AdvanceRewardedIndex();
@@ -474,7 +474,7 @@ void AdManager::DeliverReward(bool rewarded) {
     RewardSuccessEvent = nullptr;
     reward_shown_ = reward_unavailable_ = false;
     if (!cb) return;
-    if (SceneLoads().loads != reward_scene_) {
+    if (adm::SceneLoads().loads != reward_scene_) {
         // The screen that asked has been unloaded; its callback would reach freed state.
         eng::Log::info("ads: the scene that asked for the rewarded video is gone; answer dropped");
         return;
@@ -511,21 +511,21 @@ void AdManager::ReopenPopUps() {
 void AdManager::RateOrShareCheck(int LvlNo) {
     if (!eng::Http::is_online()) return;
     const auto& c = *M_Ad_Configs;
-    if (Contains(c.RatingPopInLevels, LvlNo) &&
+    if (adm::Contains(c.RatingPopInLevels, LvlNo) &&
         eng::Prefs::get_string("IsRated", "false") == "false")
         OpenPopUp(AdPopUp::RatePage);
-    else if (Contains(c.SharingPopInLevels, LvlNo))
+    else if (adm::Contains(c.SharingPopInLevels, LvlNo))
         OpenPopUp(AdPopUp::SharePage);
 }
 
 void AdManager::LevelCompletePopUps(int LvlNo) {
     if (!eng::Http::is_online()) return;
     const auto& c = *M_Ad_Configs;
-    if (c.GiftBoxPopDesign == 1 && Contains(c.GiftPopInLevels, LvlNo)) {
+    if (c.GiftBoxPopDesign == 1 && adm::Contains(c.GiftPopInLevels, LvlNo)) {
         OpenPopUp(AdPopUp::GiftBox);
         return;
     }
-    if (c.WatchToUnlockPopDesign == 1 && Contains(c.WatchToUnlockPopList_LC, LvlNo) &&
+    if (c.WatchToUnlockPopDesign == 1 && adm::Contains(c.WatchToUnlockPopList_LC, LvlNo) &&
         eng::Prefs::get_int("UpgradeSingleItemWatch", 0) == 0)
         OpenPopUp(AdPopUp::WatchToUnlock);
 }
@@ -533,7 +533,7 @@ void AdManager::LevelCompletePopUps(int LvlNo) {
 void AdManager::LevelFailPopUps(int LvlNo) {
     if (!eng::Http::is_online()) return;
     const auto& c = *M_Ad_Configs;
-    if (c.WatchToUnlockPopDesign == 1 && Contains(c.WatchToUnlockPopList_LF, LvlNo) &&
+    if (c.WatchToUnlockPopDesign == 1 && adm::Contains(c.WatchToUnlockPopList_LF, LvlNo) &&
         eng::Prefs::get_int("UpgradeSingleItemWatch", 0) == 0)
         OpenPopUp(AdPopUp::WatchToUnlock);
 }

@@ -29,12 +29,12 @@ const std::array<PublisherLinks, 4>& Table() {
 
 }  // namespace publisher_links_detail
 
-using namespace publisher_links_detail;
+namespace pld = publisher_links_detail;
 
 const PublisherLinks* PublisherLinks::For(e_publisher p) {
     const int i = int(p);
-    if (i < 0 || i >= int(Table().size())) return nullptr;
-    return &Table()[size_t(i)];
+    if (i < 0 || i >= int(pld::Table().size())) return nullptr;
+    return &pld::Table()[size_t(i)];
 }
 
 const std::string& PublisherLinks::FacebookPage() {
@@ -71,7 +71,7 @@ std::string PublisherLinks::MenuAdUrl(e_publisher p, GameCategory c) {
 bool PublisherLinks::IsAllowedPage(const std::string& url) {
     if (url.empty()) return false;
     if (url == eng::Application::store_url()) return true;
-    for (const auto& l : Table())
+    for (const auto& l : pld::Table())
         if (url == l.PrivacyPolicy || url == l.DeveloperPage) return true;
     return url == FacebookPage() || url == TwitterPage() || url == InstagramPage() ||
            url == YoutubePage();

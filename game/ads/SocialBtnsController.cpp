@@ -20,7 +20,7 @@ void SetShown(const eng::Ref<eng::GameObject>& o, bool on) {
 
 }  // namespace social_btns_detail
 
-using namespace social_btns_detail;
+namespace sbd = social_btns_detail;
 
 void SocialBtnsController::on_enable() {
     if (FBCoinsText) FBCoinsText->text = std::to_string(FBRewardCoins);
@@ -44,10 +44,10 @@ void SocialBtnsController::Close() {
 }
 
 void SocialBtnsController::HideAll() {
-    SetShown(FacebookBtn, false);
-    SetShown(YoutubeBtn, false);
-    SetShown(TwitterBtn, false);
-    SetShown(InstagramBtn, false);
+    sbd::SetShown(FacebookBtn, false);
+    sbd::SetShown(YoutubeBtn, false);
+    sbd::SetShown(TwitterBtn, false);
+    sbd::SetShown(InstagramBtn, false);
 }
 
 void SocialBtnsController::ChooseButton() {
@@ -55,12 +55,12 @@ void SocialBtnsController::ChooseButton() {
     for (int tries = 0; tries < 6; ++tries) {
         HideAll();
         IsFoundPossibility = false;
-        if (Used(0) && Used(1) && Used(2) && Used(3)) return;
+        if (sbd::Used(0) && sbd::Used(1) && sbd::Used(2) && sbd::Used(3)) return;
         BtnType = eng::Prefs::get_int("ScocialBtnType", 0);
         const eng::Ref<eng::GameObject>* btns[4] = {&FacebookBtn, &YoutubeBtn, &TwitterBtn,
                                                     &InstagramBtn};
-        if (BtnType >= 0 && BtnType <= 3 && !Used(BtnType)) {
-            SetShown(*btns[BtnType], true);
+        if (BtnType >= 0 && BtnType <= 3 && !sbd::Used(BtnType)) {
+            sbd::SetShown(*btns[BtnType], true);
             IsFoundPossibility = true;
             eng::Prefs::set_int("ScocialBtnType", BtnType + 1);
             return;
