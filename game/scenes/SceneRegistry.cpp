@@ -1,5 +1,6 @@
 #include "game/scenes/SceneRegistry.h"
 
+#include "engine/app/application.h"
 #include "engine/core/camera.h"
 #include "engine/core/scenes.h"
 #include "engine/ui/canvas.h"
@@ -10,8 +11,8 @@
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuScene.h"
-#include "game/services/Sound_Manager.h"
 #include "game/services/ServiceInstaller.h"
+#include "game/services/Sound_Manager.h"
 #include "game/services/SoundsManager.h"
 #include "game/ui/DemoPage.h"
 
@@ -33,10 +34,54 @@ eng::GameObject* add_canvas(eng::Scene& s, const std::string& name) {
 }
 
 // The services object and its siblings; it lives for the whole run.
+eng::RectTransform* start_place(eng::GameObject* o, eng::Vec2 anchor, eng::Vec2 size,
+                          eng::Vec2 pos = {0, 0}) {
+    auto* rt = o->add_component<eng::RectTransform>();
+    rt->anchor_min = rt->anchor_max = anchor;
+    rt->size_delta = size;
+    rt->set_anchored_position(pos);
+    return rt;
+}
+
+// The start-up loading screen: the game's title over a progress bar, until the menu is up.
+void build_start_loading(eng::Scene& s, AdManager& ads) {
+    auto* canvas = add_canvas(s, "StartLoading");
+    canvas->get_component<eng::Canvas>()->sort_order = 900;
+    auto* bg = s.create("Background", &canvas->transform());
+    bg->add_component<eng::RectTransform>()->fill_parent();
+    bg->add_component<eng::Image>()->color = {0.09f, 0.11f, 0.13f, 1};
+    auto* title = s.create("Title", &canvas->transform());
+    start_place(title, {0.5f, 0.62f}, {1400, 160});
+    auto* t = title->add_component<eng::Text>();
+    t->text = eng::Application::product_name();
+    t->font_size = 120;
+    t->color = {0.95f, 0.75f, 0.2f, 1};
+    auto* bar_bg = s.create("BarBack", &canvas->transform());
+    start_place(bar_bg, {0.5f, 0.3f}, {908, 48});
+    bar_bg->add_component<eng::Image>()->color = {0.2f, 0.22f, 0.25f, 1};
+    auto* bar = s.create("Bar", &canvas->transform());
+    start_place(bar, {0.5f, 0.3f}, {900, 40});
+    auto* fill = bar->add_component<eng::Image>();
+    fill->type = eng::Image::Type::Filled;
+    fill->fill_method = eng::Image::FillMethod::Horizontal;
+    fill->color = {0.95f, 0.75f, 0.2f, 1};
+    fill->set_fill_amount(0);
+    auto* label = s.create("Percent", &canvas->transform());
+    start_place(label, {0.5f, 0.3f}, {600, 60}, {0, 70});
+    auto* txt = label->add_component<eng::Text>();
+    txt->text = "Loading 0%";
+    txt->font_size = 36;
+    eng::Scenes::keep_across_loads(canvas);
+    ads.Loading = canvas;
+    ads.LoadingTxt = txt;
+    ads.LoadingBar = fill;
+}
+
 void build_start(eng::Scene& s) {
     add_camera(s);
     auto* services = s.create("AdManager");
-    services->add_component<AdManager>();
+    auto* ads = services->add_component<AdManager>();
+    build_start_loading(s, *ads);
     services->add_component<Sound_Manager>();
     services->add_component<SoundsManager>();
     install_services(*services);
