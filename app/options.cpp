@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/sdk/ad_house.h"
+#include "game/state/RunSettings.h"
 
 const char* options_help() {
     return "Usage: strikepoint [options]\n"
@@ -30,7 +31,6 @@ const char* options_help() {
 }
 
 std::string parse_options(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) o.raw.emplace_back(argv[i]);
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto need = [&](std::string& dst) -> bool {
@@ -96,4 +96,13 @@ std::string parse_options(int argc, char** argv, Options& o) {
         }
     }
     return {};
+}
+
+void put_run_settings(const Options& opt, eng::EngineConfig& cfg) {
+    namespace rs = game::run_settings;
+    if (opt.touch) cfg.settings[rs::Touch] = "1";
+    if (opt.dev_keys) cfg.settings[rs::DevKeys] = "1";
+    if (!opt.config_url.empty()) cfg.settings[rs::ConfigUrl] = opt.config_url;
+    if (!opt.promo_url.empty()) cfg.settings[rs::PromoUrl] = opt.promo_url;
+    if (!opt.ads.empty()) cfg.settings[rs::Ads] = opt.ads;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
+
 // Command-line options of the strikepoint binary.
 struct Options {
     bool help = false;
@@ -23,9 +25,10 @@ struct Options {
     std::string ads;  // stand-in ad networks: house (default), off, fail:N, slow:MS
     std::string screenshot;
     int width = 1280, height = 720;
-    std::vector<std::string> raw;  // every argument, for services that read their own settings
 };
 
 // Returns an error text, or empty on success.
 std::string parse_options(int argc, char** argv, Options& out);
 const char* options_help();
+// The run settings the game reads (touch controls, developer keys, document addresses).
+void put_run_settings(const Options& opt, eng::EngineConfig& cfg);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/ref.h"
 
 namespace eng {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 
 namespace eng::sdk {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
@@ -11,7 +11,8 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/AdPopUpPage.h"
 #include "game/ads/AppOpenAdManager.h"
-#include "game/services/FirebaseController.h"
+#include "game/services/Services.h"
+#include "game/state/RunSettings.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ const char* kRewardNotAvailable = "Reward Ad not available at this time";
 enum Kind { kInterstitial = 0, kRewarded = 1, kBanner = 2 };
 
 void AdEvent(const std::string& name) {
-    if (auto* fc = FirebaseController::Instance.get()) fc->LogFirebaseEvent(name, "", "");
+    services::LogEvent(name);
 }
 
 bool AdBreakMode() {
@@ -70,12 +71,10 @@ void AdController::awake() {
 }
 
 std::string AdController::AdsModeSetting() {
-    if (eng::Engine::has_current()) {
-        const auto& args = eng::Engine::current().config().args;
-        for (size_t i = 0; i + 1 < args.size(); ++i)
-            if (args[i] == "--ads") return args[i + 1];
-    }
-    return eng::Prefs::get_string("AdsMode", "house");
+    std::string s = eng::Engine::has_current()
+                        ? eng::Engine::current().config().setting(run_settings::Ads)
+                        : std::string();
+    return s.empty() ? eng::Prefs::get_string("AdsMode", "house") : s;
 }
 
 void AdController::start() {

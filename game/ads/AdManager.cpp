@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/app/application.h"
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scenes.h"

@@ -9,7 +9,7 @@ class ConfigUrls {
 public:
     static std::string Common();
     static std::string Promotion();
-    // The --promo-url setting alone; "" when the run gives none.
+    // The promotion address setting alone; "" when the run gives none.
     static std::string PromotionSetting();
     static std::string DefaultCommon();
     static std::string DefaultPromotion();

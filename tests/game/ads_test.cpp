@@ -27,6 +27,7 @@
 #include "game/ads/SocialBtnsController.h"
 #include "game/config/XMLReader.h"
 #include "game/services/FirebaseController.h"
+#include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 #include "support/loopback_server.h"
 
@@ -92,7 +93,7 @@ struct AdWorld {
     AdWorld(eng::test::LoopbackServer& server, const Doc& doc, const std::string& mode = "house") {
         server.set("/GameData.xml", doc.xml());
         eng::EngineConfig cfg;
-        cfg.args = {"--ads", mode};
+        cfg.settings[game::run_settings::Ads] = mode;
         h = std::make_unique<eng::test::Harness>(cfg);
         eng::Http::force_online(true);
         game::StaticVariables::ResetRunOnly();
