@@ -371,6 +371,9 @@ void PlayAreaManager::ImageFill(float value) {
 }
 
 void PlayAreaManager::Call_ResumeGamePlay() {
+    // A video result can arrive late; a level that has already ended stays ended.
+    if (auto* gm = GameManager::myScript.get(); gm && gm->CurrentGameState != GameStates::At_Revive)
+        return;
     if (mg_Revive) eng::tween::stop(*mg_Revive);
     set_active(mg_Revive, false);
     if (GameManager::myScript) GameManager::myScript->CurrentGameState = GameStates::At_InGame;
@@ -450,6 +453,8 @@ void PlayAreaManager::OnBtnClick(const std::string& name) {
         LoadThroughLoadingScene("0_Menu");
     } else if (name == "Btn_Home") {
         if (eng::Time::time_scale() == 0) eng::Time::set_time_scale(1);
+        // Leaving the pause page for the menu is no restart from pause.
+        hud_services::SetAnalyticsStartFrom(0);
         StaticVariables::mb_ShowLevelsel = false;
         LoadThroughLoadingScene("0_Menu");
     } else if (name == "Btn_CloseHelp") {

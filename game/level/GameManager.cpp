@@ -120,6 +120,7 @@ void GameManager::LevelCompleteBookkeeping() {
 }
 
 void GameManager::LevelFail_Call() {
+    if (CurrentGameState == GameStates::At_LC) return;  // a won level stays won
     CurrentGameState = GameStates::At_LF;
     set_active(LevelFail_Obj, true);
     if (auto hud = PlayAreaManager::myScript) hud->Controls_Off();

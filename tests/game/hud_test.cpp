@@ -11,6 +11,7 @@
 #include "game/level/TimerScript.h"
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/state/StaticVariables.h"
 
 using namespace eng;
@@ -172,6 +173,39 @@ TEST_F(HudTest, WatchingTheVideoResumesAndStopsTheCountdown) {
     EXPECT_LT(hud->im_ReviveFill->fill_amount(), 0.05f);
 }
 
+// A rewarded-video result that arrives after the level has left the revive offer resumes
+// nothing: only the offer itself can be resumed.
+TEST_F(HudTest, ALateReviveRewardLeavesAnEndedLevelEnded) {
+    struct Case {
+        const char* name;
+        GameStates when_it_arrives;
+    };
+    const Case cases[] = {{"after the fail page", GameStates::At_LF},
+                          {"after a win", GameStates::At_LC},
+                          {"in play", GameStates::At_InGame},
+                          {"on the offer", GameStates::At_Revive}};
+    std::function<void(bool)> pending;
+    PlayAreaManager::RewardVideoHook = [&](std::function<void(bool)> cb) { pending = cb; };
+    level(2, 2);
+    h.step();
+    hud->_isHealthBased = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pm->PlayerHealth = 0;
+        gm->CurrentGameState = GameStates::At_InGame;
+        hud->Call_Revive();
+        hud->OnBtnClick("Btn_WatchVideotoResume");
+        ASSERT_TRUE(pending);
+        gm->CurrentGameState = c.when_it_arrives;
+        pending(true);
+        pending = nullptr;
+        bool resumes = c.when_it_arrives == GameStates::At_Revive;
+        EXPECT_EQ(gm->CurrentGameState, resumes ? GameStates::At_InGame : c.when_it_arrives);
+        EXPECT_FLOAT_EQ(pm->PlayerHealth, resumes ? 50 : 0);
+        hud->mg_Revive->set_active(false);
+    }
+}
+
 TEST_F(HudTest, GetUpButtonTwice) {
     GameObject* p = h.create("Soldier");
     auto* pc = p->add_component<TPS_Controls>();
@@ -212,9 +246,14 @@ TEST_F(HudTest, PauseHelpAndButtons) {
     hud->OnBtnClick("");
     hud->OnBtnClick("Btn_Nothing");
     EXPECT_FALSE(h.engine().scenes().switch_pending());
-    Time::set_time_scale(0);
     StaticVariables::mb_ShowLevelsel = true;
+    h.create("Analytics")->add_component<FirebaseAnalytics_Orvo>();
+    h.step();
+    ASSERT_TRUE(FirebaseAnalytics_Orvo::_instance);
+    hud->Call_Pause(true);
+    EXPECT_EQ(FirebaseAnalytics_Orvo::_iStartFrom, 1);
     hud->OnBtnClick("Btn_Home");
+    EXPECT_EQ(FirebaseAnalytics_Orvo::_iStartFrom, 0);  // the next level is no restart from pause
     EXPECT_EQ(Time::time_scale(), 1);
     EXPECT_FALSE(StaticVariables::mb_ShowLevelsel);
     EXPECT_EQ(StaticVariables::_sSceneToLoad, "0_Menu");
