@@ -100,7 +100,7 @@ void PlayAreaManager::update() {
     else if (eng::Input::get_key(eng::Key::F) || eng::Actions::held("Fire") || FireControlHeld)
         FireCheck(true);
 
-    if (Is_OnFireButton) {
+    if (Is_OnFireButton && InGame()) {
         if (auto* vulcan = active_mounted_gun())
             vulcan->VulcanFire();
         else if (auto* sniper = SniperManager::myScript.get()) {
@@ -112,6 +112,8 @@ void PlayAreaManager::update() {
 }
 
 void PlayAreaManager::FireCheck(bool IsPressed) {
+    // A press outside play must not stay latched: the per-frame fire would shoot on it.
+    if (IsPressed && !InGame()) IsPressed = false;
     Is_OnFireButton = Is_FireBtnPressd = IsPressed;
     if (!IsPressed) {
         if (auto* vulcan = active_mounted_gun())

@@ -3,6 +3,7 @@
 #include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "game/hud/PlayAreaManager.h"
@@ -13,6 +14,8 @@
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/state/StaticVariables.h"
+#include "game/weapons/SniperManager.h"
+#include "game/weapons/WeaponManger.h"
 
 using namespace eng;
 using namespace game;
@@ -203,6 +206,29 @@ TEST_F(HudTest, ALateReviveRewardLeavesAnEndedLevelEnded) {
         EXPECT_EQ(gm->CurrentGameState, resumes ? GameStates::At_InGame : c.when_it_arrives);
         EXPECT_FLOAT_EQ(pm->PlayerHealth, resumes ? 50 : 0);
         hud->mg_Revive->set_active(false);
+    }
+}
+
+// The fire key held with a scoped rifle: it shoots in play and nowhere else.
+TEST_F(HudTest, TheScopedRifleFiresOnlyInPlay) {
+    GameObject* rifle = h.create("Rifle");
+    auto* gun = rifle->add_component<WeaponManger>();
+    gun->Is_Sniper = true;
+    auto* relay = h.create("Relay")->add_component<SniperManager>();
+    relay->SniperGun = rifle;
+    relay->Is_SniperFire = true;
+    h.step();
+    for (GameStates st :
+         {GameStates::At_Revive, GameStates::At_LF, GameStates::At_LC, GameStates::At_InGame}) {
+        SCOPED_TRACE(int(st));
+        gm->CurrentGameState = st;
+        gun->FiredBullets = 0;
+        gun->Is_ReadyToFire = true;
+        Input::inject_key(Key::F, true);
+        h.step(3);
+        Input::inject_key(Key::F, false);
+        h.step();
+        EXPECT_EQ(gun->FiredBullets, st == GameStates::At_InGame ? 1 : 0);
     }
 }
 
