@@ -303,13 +303,20 @@ void TPS_Controls::EndVault() {
 void TPS_Controls::ContactStay(eng::GameObject& other) {
     if (PlayerState == PlayerStates::Jumping) return;
     const bool noInput = MoveDirInput.x == 0 && MoveDirInput.y == 0;
+    // The soldier steps onto the point but stays on the ground: a trigger's centre sits above it.
+    auto step_onto = [this](const eng::GameObject& point) {
+        if (!Character) return;
+        eng::Vec3 at = point.transform().position();
+        at.y = Character->transform().position().y;
+        Character->transform().set_position(at);
+    };
     if (other.compare_tag("CrouchPoint") && Is_AbleToCrouch && noInput) {
         Is_AbleToCrouch = false;
-        if (Character) Character->transform().set_position(other.transform().position());
+        step_onto(other);
         CrouchCall_In();
     } else if (other.compare_tag("VulcanGun_Point") && Is_AbleToVulcanGun && noInput) {
         Is_AbleToVulcanGun = false;
-        if (Character) Character->transform().set_position(other.transform().position());
+        step_onto(other);
         TempVulcanGun = &other;
         VulcanGunCall_In();
     }
