@@ -51,6 +51,7 @@ public:
 
 private:
     eng::Routine OpenMenuRoutine(float waitTime);
+    eng::Routine MenuLoadRoutine();
 };
 
 }  // namespace game

@@ -79,3 +79,20 @@ TEST(ConfigStart, TheShippedDocumentsApplyAndAConfiguredAddressWins) {
     EXPECT_EQ(server.hits("/images/more_1.png"), 1);
     EXPECT_EQ(server.hits("/images/more_2.png"), 1);
 }
+
+// The configuration may restart the open-menu wait at any moment, the very frame the first wait
+// ends included; the menu opens all the same.
+TEST(ConfigStart, TheMenuOpensWhenTheWaitIsRestartedAtAnyMoment) {
+    const int frames_after_start[] = {60, 179, 180, 181, 182, 183, 240};
+    for (int at : frames_after_start) {
+        SCOPED_TRACE(at);
+        eng::test::Harness h;
+        game::register_scenes(h.engine().scenes());
+        auto* ads = h.create("Services")->add_component<game::AdManager>();
+        h.step();  // start: the 3 s wait begins (no promotion image)
+        for (int f = 1; f < at; ++f) h.step();
+        ads->OpenMenuScene(0, true);
+        h.run_for(4.0f);
+        EXPECT_EQ(h.engine().scenes().active_name(), "0_Menu");
+    }
+}
