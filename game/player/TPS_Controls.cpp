@@ -552,6 +552,8 @@ void TPS_Controls::SniperCall_Out() {
     if (auto* hud = PlayAreaManager::myScript.get()) {
         set_active(hud->SniperScope, false);
         set_active(hud->JoyStick_Fire, false);
+        // Scoping in hid the movement stick; left hidden, a phone player could never walk again.
+        set_active(hud->JoyStick_Movement, true);
         set_active(hud->Btn_Grenade, true);
         set_active(hud->Btn_FireBottle, true);
     }

@@ -316,7 +316,7 @@ TEST_F(ControlsTest, ScopeInAndOut) {
     EXPECT_FLOAT_EQ(look->sensitivity, 2.0f * 0.05f);
     EXPECT_FALSE(hud->SniperScope->active_self());
     EXPECT_FALSE(hud->JoyStick_Fire->active_self());
-    EXPECT_FALSE(hud->JoyStick_Movement->active_self());  // stays hidden
+    EXPECT_TRUE(hud->JoyStick_Movement->active_self());  // the phone player can walk again
     EXPECT_TRUE(hud->Btn_Grenade->active_self());
 }
 

@@ -109,7 +109,8 @@ void Bot::refresh_index() {
     static const std::set<std::string, std::less<>> kNames = {
         "Obj_LC",        "LevelComplete", "Obj_LF",     "LevelFail",         "mg_Help",
         "mg_Pause",      "mg_Revive",     "PlayArea",   "JoyStick_Movement", "TouchPad",
-        "JoyStick_Fire", "Btn_Getup",     "Btn_Reload", "Btn_AssaultZoom",   "Text_Health"};
+        "JoyStick_Fire", "Btn_Getup",     "Btn_Reload", "Btn_AssaultZoom",   "Text_Health",
+        "Btn_Sniper",    "SniperScope"};
     auto& sm = eng::Engine::current().scenes();
     for (eng::Scene* sc : {&sm.kept(), &sm.active()})
         for (auto& o : sc->objects()) {
@@ -304,28 +305,34 @@ bool Bot::handle_pages() {
     return false;
 }
 
-// Learns how far a drag on the look pad turns the view, once, by a small drag on each axis.
+bool Bot::scoped() const {
+    return shown("SniperScope") != nullptr;
+}
+
+// Learns how far a drag on the look pad turns the view, once per view (plain and scoped), by a
+// small drag on each axis.
 bool Bot::calibrate() {
     const Vec2 a = view_angles();
-    switch (calib_) {
+    LookGain& g = look_gain();
+    switch (g.calib) {
         case Calib::Start:
-            calib_from_ = a;
+            g.from = a;
             look({40, 0});
-            calib_until_ = now() + 0.5f;
-            calib_ = Calib::WaitX;
+            g.until = now() + 0.5f;
+            g.calib = Calib::WaitX;
             break;
         case Calib::WaitX:
-            if (now() < calib_until_) break;
-            if (float d = wrap180(a.x - calib_from_.x); std::fabs(d) > 0.5f) gain_.x = d / 40.0f;
-            calib_from_ = a;
+            if (now() < g.until) break;
+            if (float d = wrap180(a.x - g.from.x); std::fabs(d) > 0.05f) g.gain.x = d / 40.0f;
+            g.from = a;
             look({0, 20});
-            calib_until_ = now() + 0.5f;
-            calib_ = Calib::WaitY;
+            g.until = now() + 0.5f;
+            g.calib = Calib::WaitY;
             break;
         case Calib::WaitY:
-            if (now() < calib_until_) break;
-            if (float d = a.y - calib_from_.y; std::fabs(d) > 0.25f) gain_.y = d / 20.0f;
-            calib_ = Calib::Done;
+            if (now() < g.until) break;
+            if (float d = a.y - g.from.y; std::fabs(d) > 0.025f) g.gain.y = d / 20.0f;
+            g.calib = Calib::Done;
             break;
         case Calib::Done:
             return true;
@@ -352,8 +359,8 @@ void Bot::aim_at(const Vec3& point, const Vec3& velocity, Vec2 offset) {
     const float cap = cfg_.max_look_rate * dt;
     turn_y = eng::clampf(turn_y, -cap, cap);
     turn_p = eng::clampf(turn_p, -cap, cap);
-    look({std::fabs(gain_.x) > 1e-4f ? turn_y / gain_.x : 0,
-          std::fabs(gain_.y) > 1e-4f ? turn_p / gain_.y : 0});
+    const Vec2 g = gain();
+    look({std::fabs(g.x) > 1e-5f ? turn_y / g.x : 0, std::fabs(g.y) > 1e-5f ? turn_p / g.y : 0});
 }
 
 void Bot::want_crouch(bool crouch) {
@@ -416,7 +423,8 @@ void Bot::tick() {
     refresh_index();
     if (!cam_ || !cam_->is_active_and_enabled()) cam_ = eng::Camera::main();
     if (handle_pages()) {
-        if (calib_ != Calib::Done) calib_ = Calib::Start;  // measure again on a live view
+        for (LookGain& g : looks_)
+            if (g.calib != Calib::Done) g.calib = Calib::Start;  // measure again on a live view
         return;
     }
     if (!calibrate()) return;
@@ -483,6 +491,20 @@ void Bot::tick() {
         aim_at(t->aim, target_vel_,
                {w * std::sin(1.3f * tt) * std::cos(0.7f * tt), w * std::sin(1.9f * tt + 1.0f)});
         if (cfg_.take_cover) want_crouch(true);
+        // A sniper rifle shoots only through its scope: line up in the plain view, then scope in.
+        if (GameObject* scope = shown("Btn_Sniper")) {
+            if (!scoped()) {
+                fire(false);
+                const Vec3 d = t->aim - cam->transform().position();
+                const Vec2 va = view_angles();
+                const float err =
+                    std::max(std::fabs(wrap180(yaw_of(d) - va.x)), std::fabs(pitch_of(d) - va.y));
+                if (err < 4.0f && now() - scope_wait_ > 0.4f && tap(scope)) scope_wait_ = now();
+                note_activity("aim");
+                return;
+            }
+            if (!calibrate()) return;
+        }
         const bool far = t->distance > 25.0f;
         if (far != zoomed_) {
             if (GameObject* z = shown("Btn_AssaultZoom"); z && tap(z)) zoomed_ = far;
@@ -510,6 +532,11 @@ void Bot::tick() {
     }
     if (zoomed_) {
         if (GameObject* z = shown("Btn_AssaultZoom"); z && tap(z)) zoomed_ = false;
+        return;
+    }
+    if (scoped()) {  // nothing in the scope: back to the plain view to look and walk
+        if (GameObject* b = shown("Btn_Sniper"); b && now() - scope_wait_ > 0.4f && tap(b))
+            scope_wait_ = now();
         return;
     }
     // A calm moment: top up the magazine.
@@ -541,7 +568,7 @@ void Bot::tick() {
         const float step = std::min(scan_left_, 150.0f * dt);
         scan_left_ -= step;
         const float ep = -5.0f - view_angles().y;
-        look({step / gain_.x, (cfg_.aim_gain * ep) / gain_.y});
+        look({step / gain().x, (cfg_.aim_gain * ep) / gain().y});
         return;
     }
 

@@ -114,11 +114,19 @@ private:
     bool zoomed_ = false;
     float stick_y_ = 0;
 
-    // Look calibration: degrees of turn per pixel dragged, per axis (signed).
-    Calib calib_ = Calib::Start;
-    float calib_until_ = 0;
-    eng::Vec2 calib_from_{0, 0};
-    eng::Vec2 gain_{0.15f, 0.15f};
+    // Look calibration: degrees of turn per pixel dragged, per axis (signed). The scope turns
+    // the view at its own rate, so it is measured apart ([1]).
+    struct LookGain {
+        Calib calib = Calib::Start;
+        float until = 0;
+        eng::Vec2 from{0, 0};
+        eng::Vec2 gain{0.15f, 0.15f};
+    };
+    LookGain looks_[2];
+    bool scoped() const;
+    LookGain& look_gain() { return looks_[scoped() ? 1 : 0]; }
+    const eng::Vec2& gain() const { return looks_[scoped() ? 1 : 0].gain; }
+    float scope_wait_ = -10;  // when the scope control was last tapped
 
     // Target tracking
     eng::Ref<eng::GameObject> target_;
