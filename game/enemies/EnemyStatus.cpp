@@ -1,5 +1,6 @@
 #include "game/enemies/EnemyStatus.h"
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
 #include "engine/tween/tween.h"
@@ -172,6 +173,7 @@ void EnemyStatus::EnemyDeadEffect() {
 void EnemyStatus::SetTotalKills() {
     if (Is_OnlyOnce) return;
     Is_OnlyOnce = true;
+    eng::Audio::play_clip_at_point(eng::Audio::clip("die"), transform().position(), 0.8f);
     if (auto gm = GameManager::myScript) gm->TotalKills += 1;
 }
 

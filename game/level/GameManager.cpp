@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
@@ -26,6 +27,14 @@ void set_master_volume(float v) {
 }
 void set_active(const eng::Ref<eng::GameObject>& obj, bool on) {
     if (obj) obj->set_active(on);
+}
+// The result page's jingle replaces the level music.
+void PlayResultSound(bool won) {
+    auto* sm = Sound_Manager::_instance.get();
+    if (!sm) return;
+    sm->Stop_AllSounds();
+    const auto& src = won ? sm->Sound_Levelcomplete : sm->Sound_LeveFail;
+    if (src) src->play();
 }
 }  // namespace
 
@@ -64,6 +73,7 @@ void GameManager::LevelWin_Call(float Delay) {
     if (auto s = SoundsManager::myScript) s->StopAllSounds();
     CurrentGameState = GameStates::At_LC;
     invoke("LevelWin", Delay, [this] {
+        PlayResultSound(true);
         set_active(LevelComplete_Obj, true);
         if (auto hud = PlayAreaManager::myScript) hud->Controls_Off();
         eng::Log::info("Game State At Level Win");
@@ -121,6 +131,7 @@ void GameManager::LevelCompleteBookkeeping() {
 
 void GameManager::LevelFail_Call() {
     if (CurrentGameState == GameStates::At_LC) return;  // a won level stays won
+    PlayResultSound(false);
     CurrentGameState = GameStates::At_LF;
     set_active(LevelFail_Obj, true);
     if (auto hud = PlayAreaManager::myScript) hud->Controls_Off();

@@ -1,5 +1,6 @@
 #include "game/level/PlayerManager.h"
 
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_agent.h"
@@ -36,6 +37,7 @@ void PlayerManager::PlayerDamage(float DamageValue) {
         if (auto pc = TPS_Controls::myScript) pc->HitCall_IN(1);
     PlayerHealth -= damage;
     BloodAmount = 0.35f;
+    eng::Audio::play_clip_at_point(eng::Audio::clip("hit"), transform().position(), 0.7f);
     if (PlayerHealth <= 0) {
         PlayerHealth = 0;
         if (auto hud = PlayAreaManager::myScript) {

@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/app/application.h"
 #include "engine/app/engine.h"
+#include "engine/audio/audio.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
@@ -479,6 +480,9 @@ void TPS_Controls::PlayerFireCall_Out() {
 
 void TPS_Controls::ReloadCall_In(int Value) {
     eng::Log::info("Reload Here ");
+    if (Character)
+        eng::Audio::play_clip_at_point(eng::Audio::clip("reload"),
+                                       Character->transform().position(), 0.8f);
     RaloadFrom = Value;
     SetBool(Is_Reload, true);
     if (PlayAreaManager::myScript) PlayAreaManager::myScript->Is_OnFireButton = false;

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/scenes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
+#include "game/services/Sound_Manager.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -47,6 +49,10 @@ void StartLevelFromMenu(int level) {
 }
 
 void build_menu_scene(eng::Scene& s) {
+    if (auto* sm = Sound_Manager::_instance.get()) {
+        sm->Stop_AllSounds();
+        if (sm->Sound_Menu) sm->Sound_Menu->play();
+    }
     auto* cam = s.create("Main Camera");
     cam->tag = "MainCamera";
     cam->add_component<eng::Camera>();
@@ -77,7 +83,11 @@ void build_menu_scene(eng::Scene& s) {
         auto* button = b->add_component<eng::Button>();
         button->target_graphic = img;
         button->interactable = open;
-        button->on_click.add_listener([level] { StartLevelFromMenu(level); });
+        button->on_click.add_listener([level] {
+            if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Button)
+                sm->Sound_Button->play();
+            StartLevelFromMenu(level);
+        });
         label(s, &b->transform(), std::to_string(level), 44)->color =
             open ? eng::Color{1, 1, 1, 1} : eng::Color{0.6f, 0.6f, 0.6f, 1};
     }

@@ -1,5 +1,7 @@
 #include "game/scenes/SceneRegistry.h"
 
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
 #include "engine/core/scenes.h"
 #include "engine/ui/canvas.h"
@@ -10,8 +12,8 @@
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuScene.h"
-#include "game/services/Sound_Manager.h"
 #include "game/services/ServiceInstaller.h"
+#include "game/services/Sound_Manager.h"
 #include "game/services/SoundsManager.h"
 #include "game/ui/DemoPage.h"
 
@@ -32,13 +34,44 @@ eng::GameObject* add_canvas(eng::Scene& s, const std::string& name) {
     return o;
 }
 
+// One child of a sound holder carrying one clip of content/sounds/.
+eng::AudioSource* add_holder_sound(eng::Scene& s, eng::GameObject& holder, const char* name,
+                                   const char* clip, bool loop = false, float volume = 1.0f) {
+    auto* o = s.create(name, &holder.transform());
+    auto* src = o->add_component<eng::AudioSource>();
+    src->clip = eng::Audio::clip(clip);
+    src->loop = loop;
+    src->volume = volume;
+    return src;
+}
+
 // The services object and its siblings; it lives for the whole run.
 void build_start(eng::Scene& s) {
     add_camera(s);
     auto* services = s.create("AdManager");
     services->add_component<AdManager>();
-    services->add_component<Sound_Manager>();
-    services->add_component<SoundsManager>();
+    // The sound holders' children exist before the holder collects them.
+    auto* menu = add_holder_sound(s, *services, "Sound_Menu", "music_menu", true, 0.6f);
+    auto* level = add_holder_sound(s, *services, "Sound_PlayBG", "music_level", true, 0.45f);
+    auto* complete = add_holder_sound(s, *services, "Sound_Levelcomplete", "level_complete");
+    auto* fail = add_holder_sound(s, *services, "Sound_LeveFail", "level_fail");
+    auto* button = add_holder_sound(s, *services, "Sound_Button", "click");
+    auto* bullet = add_holder_sound(s, *services, "Sound_Bullet", "gunshot");
+    auto* blast = add_holder_sound(s, *services, "Sound_Explosion", "explosion");
+    auto* sm = services->add_component<Sound_Manager>();
+    sm->Sound_Menu = menu;
+    sm->Sound_PlayBG = level;
+    sm->Sound_Levelcomplete = complete;
+    sm->Sound_LeveFail = fail;
+    sm->Sound_Button = button;
+    sm->Sound_Bullet = bullet;
+    sm->Sound_Explosion = blast;
+    auto* player_sounds = s.create("PlayerSounds", &services->transform());
+    auto* gunfire = add_holder_sound(s, *player_sounds, "Sound_Bullet", "gunshot", true);
+    auto* die = add_holder_sound(s, *player_sounds, "Sound_Die", "die");
+    auto* holder = player_sounds->add_component<SoundsManager>();
+    holder->Sound_Bullet = &gunfire->game_object();
+    holder->Sound_Die = &die->game_object();
     install_services(*services);
     eng::Scenes::keep_across_loads(services);
 }
