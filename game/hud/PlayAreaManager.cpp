@@ -19,6 +19,7 @@
 #include "game/player/TPS_Controls.h"
 #include "game/state/DevelopmentKeys.h"
 #include "game/state/StaticVariables.h"
+#include "game/weapons/CrosshairManager.h"
 #include "game/weapons/FireBottleThrower.h"
 #include "game/weapons/GrenadeThrower.h"
 #include "game/weapons/MountedGun.h"
@@ -93,6 +94,15 @@ void PlayAreaManager::update() {
     if (HealthBar) HealthBar->set_fill_amount(health / 100.0f);
 
     if (DevelopmentKeys::On && eng::Input::get_key_down(eng::Key::O)) Call_Revive();
+    ActionKeys();
+    // The crosshair belongs to the view, not to the pages drawn over it.
+    if (auto* cm = CrosshairManager::GetInstance(); cm && cm->activeCrosshair) {
+        auto page_up = [](const eng::Ref<eng::GameObject>& p) { return p && p->active_self(); };
+        const bool show = InGame() && !page_up(mg_Pause) && !page_up(mg_Help) &&
+                          !page_up(mg_Revive) && !page_up(Obj_LC) && !page_up(Obj_LF);
+        if (cm->activeCrosshair->game_object().active_self() != show)
+            cm->activeCrosshair->game_object().set_active(show);
+    }
     if (eng::Input::get_key_down(eng::Key::R)) Btn_ReloadCall(1);
 
     if (WeaponManger::myScript && !WeaponManger::myScript->Is_ReadyToFire)
@@ -108,6 +118,29 @@ void PlayAreaManager::update() {
         } else if (gun_in_hand_ready()) {
             Btn_FireCall_In();
         }
+    }
+}
+
+// The desktop controls (keys, mouse buttons, a gamepad) reach the same entries as the on-screen
+// buttons, through the engine's actions, so headless runs and tests drive them the same way.
+void PlayAreaManager::ActionKeys() {
+    if (eng::Actions::down("Pause")) {
+        if (mg_Pause && mg_Pause->active_self())
+            Call_Pause(false);
+        else if (InGame() && eng::Time::time_scale() > 0)
+            Call_Pause(true);
+        return;
+    }
+    if (!InGame() || !(eng::Time::time_scale() > 0)) return;
+    if (mg_PlayArea && !mg_PlayArea->active_in_hierarchy()) return;  // the automatic run
+    if (eng::Actions::down("Crouch")) Btn_Getup();
+    if (eng::Actions::down("Grenade")) Btn_GrenadeCall();
+    if (eng::Actions::down("FireBottle")) Btn_FireBotttleCall();
+    if (eng::Actions::down("Zoom")) {
+        if (Btn_Sniper && Btn_Sniper->active_in_hierarchy())
+            Btn_SniperCall();
+        else
+            Btn_Zoom();
     }
 }
 

@@ -428,15 +428,34 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     GameObject* pause = page(s, root, "mg_Pause", Color{0, 0, 0, 0.7f});
     Transform* pt = &pause->transform();
     label(s, pt, "Title", {0.5f, 0.5f}, {0, 300}, {800, 70}, "Paused", 56);
-    button(s, pt, "Btn_Resume", {0.5f, 0.5f}, {0, 120}, {300, 80}, "Resume",
+    // A clear gap between the buttons: the pointer must never find two under it.
+    button(s, pt, "Btn_Resume", {0.5f, 0.5f}, {0, 170}, {300, 80}, "Resume",
            call([](PlayAreaManager& h) { h.Call_Pause(false); }));
-    button(s, pt, "Btn_PauseRetry", {0.5f, 0.5f}, {0, 20}, {300, 80}, "Retry",
+    button(s, pt, "Btn_PauseRetry", {0.5f, 0.5f}, {0, 50}, {300, 80}, "Retry",
            call([](PlayAreaManager& h) { h.OnBtnClick("Btn_PauseRetry"); }));
-    button(s, pt, "Btn_Home", {0.5f, 0.5f}, {0, -80}, {300, 80}, "Home",
+    button(s, pt, "Btn_Home", {0.5f, 0.5f}, {0, -70}, {300, 80}, "Home",
            call([](PlayAreaManager& h) { h.OnBtnClick("Btn_Home"); }));
-    GameObject* sliderObj = ui(s, pt, "mslider_Sensitivity", {0.5f, 0.5f}, {0, -200}, {500, 40});
+    label(s, pt, "SensitivityCaption", {0.5f, 0.5f}, {0, -180}, {500, 40}, "Look sensitivity", 30);
+    GameObject* sliderObj = ui(s, pt, "mslider_Sensitivity", {0.5f, 0.5f}, {0, -240}, {500, 24});
     image(sliderObj, Color{1, 1, 1, 0.3f});
+    GameObject* fillObj2 = ui(s, &sliderObj->transform(), "Fill", {0, 0}, {0, 0}, {0, 0});
+    {
+        auto* rt = fillObj2->get_component<eng::RectTransform>();
+        rt->anchor_min = {0, 0};
+        rt->anchor_max = {0, 1};
+    }
+    image(fillObj2, Color{0.95f, 0.75f, 0.2f, 0.9f}, false);
+    GameObject* handleObj = ui(s, &sliderObj->transform(), "Handle", {0, 0.5f}, {0, 0}, {30, 56});
+    {
+        auto* rt = handleObj->get_component<eng::RectTransform>();
+        rt->anchor_min = {0, 0};
+        rt->anchor_max = {0, 1};
+        rt->size_delta = {30, 32};
+    }
+    image(handleObj, Color{1, 1, 1, 1}, false);
     auto* slider = sliderObj->add_component<eng::Slider>();
+    slider->fill_rect = fillObj2->get_component<eng::RectTransform>();
+    slider->handle_rect = handleObj->get_component<eng::RectTransform>();
     slider->set_range(0.5f, 6.0f);
     slider->on_value_changed.add_listener([hudRef](float) {
         if (hudRef) hudRef->SliderCheck();
