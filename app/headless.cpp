@@ -198,7 +198,8 @@ int run_headless(const Options& given) {
         const float level_start = eng::Time::time();
         std::unique_ptr<autoplay::Bot> bot;
         if (opt.autoplay) {
-            autoplay::Bot::Settings bs;
+            // The bot plays as a person of average skill would, so a run says what a player meets.
+            autoplay::Bot::Settings bs = autoplay::Bot::average_player();
             if (std::getenv("STRIKEPOINT_BOT_TRACE"))
                 bs.trace = [](const std::string& l) {
                     std::fprintf(stderr, "bot %s\n", l.c_str());

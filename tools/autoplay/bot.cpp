@@ -85,11 +85,19 @@ bool first_hit(const Vec3& from, const Vec3& dir, float range, eng::LayerMask ma
 
 Bot::Settings Bot::average_player() {
     Settings s;
-    s.aim_gain = 0.04f;
-    s.max_look_rate = 100.0f;
-    s.engage_range = 30.0f;
-    s.reaction_time = 0.8f;
-    s.aim_wobble = 1.0f;
+    s.aim_gain = 0.03f;
+    s.max_look_rate = 70.0f;
+    s.engage_range = 25.0f;
+    s.scan_rate = 80.0f;
+    s.bound_time = 3.0f;
+    s.bound_look = 120.0f;
+    s.reaction_time = 0.5f;
+    s.aim_wobble = 1.2f;
+    s.move_wobble = 4.0f;
+    s.settle_time = 0.35f;
+    s.fire_cone = 2.5f;
+    s.burst_time = 0.6f;
+    s.burst_pause = 0.7f;
     s.take_cover = false;
     return s;
 }
@@ -229,6 +237,7 @@ bool Bot::crouched() const {
 
 void Bot::stick(float y) {
     stick_y_ = y;
+    if (y != 0) moved_at_ = now();
     GameObject* o = shown("JoyStick_Movement");
     auto* j = o ? o->get_component<eng::Joystick>() : nullptr;
     if (!j) return;
@@ -419,6 +428,16 @@ void Bot::remember(const std::vector<Sighting>& seen) {
     std::erase_if(memory_, [](const Memory& m) { return !m.soldier || !looks_alive(*m.soldier); });
 }
 
+// Turns the view about on the spot, a step of the look-around left.
+void Bot::scan(float dt) {
+    note_activity("scan");
+    stick(0);
+    const float step = std::min(scan_left_, cfg_.scan_rate * dt);
+    scan_left_ -= step;
+    const float ep = -5.0f - view_angles().y;
+    look({step / gain().x, (cfg_.aim_gain * ep) / gain().y});
+}
+
 void Bot::tick() {
     refresh_index();
     if (!cam_ || !cam_->is_active_and_enabled()) cam_ = eng::Camera::main();
@@ -486,8 +505,13 @@ void Bot::tick() {
         target_ = t->soldier;
         target_last_ = t->aim;
         target_seen_ = now();
-        // A hand that is not quite steady: a slow wander around the point aimed at.
-        const float w = cfg_.aim_wobble, tt = now();
+        // A hand that is not quite steady: a slow wander around the point aimed at, wider while
+        // the soldier still moves and settling over a few tenths of a second once it stands.
+        const float since_move = now() - moved_at_;
+        const float w = cfg_.aim_wobble +
+                        cfg_.move_wobble * std::exp(-std::max(0.0f, since_move) /
+                                                    std::max(cfg_.settle_time, 0.01f)),
+                    tt = now();
         aim_at(t->aim, target_vel_,
                {w * std::sin(1.3f * tt) * std::cos(0.7f * tt), w * std::sin(1.9f * tt + 1.0f)});
         if (cfg_.take_cover) want_crouch(true);
@@ -509,7 +533,18 @@ void Bot::tick() {
         if (far != zoomed_) {
             if (GameObject* z = shown("Btn_AssaultZoom"); z && tap(z)) zoomed_ = far;
         }
-        if (now() - target_since_ >= cfg_.reaction_time && crosshair_on_soldier()) {
+        bool on_target = crosshair_on_soldier();
+        if (!on_target && cfg_.fire_cone > 0) {
+            const Vec3 d = t->aim - cam->transform().position();
+            const float cos_err = glm::dot(glm::normalize(d), cam->transform().forward());
+            on_target = cos_err > std::cos(cfg_.fire_cone / kRad);
+        }
+        if (cfg_.burst_time > 0 && fire_down_ && now() - burst_from_ > cfg_.burst_time) {
+            fire(false);
+            pause_until_ = now() + cfg_.burst_pause;
+        }
+        if (now() - target_since_ >= cfg_.reaction_time && on_target && now() >= pause_until_) {
+            if (!fire_down_) burst_from_ = now();
             fire(true);
             off_target_since_ = -1;
             note_activity("fire");
@@ -553,6 +588,18 @@ void Bot::tick() {
                 return glm::length(a.position - at) < glm::length(b.position - at);
             });
         if (glm::length(it->position - at) > cfg_.approach_range) {
+            // A careful player advances in bounds and looks about between them.
+            if (cfg_.bound_time > 0 && scan_left_ > 0) {
+                scan(dt);
+                if (scan_left_ <= 0) bound_from_ = now();
+                return;
+            }
+            if (cfg_.bound_time > 0 && now() - bound_from_ > cfg_.bound_time) {
+                bound_from_ = now();
+                scan_left_ = cfg_.bound_look;
+                stick(0);
+                return;
+            }
             note_activity("approach");
             walk_to(it->position);
             return;
@@ -563,12 +610,7 @@ void Bot::tick() {
     }
 
     if (scan_left_ > 0) {
-        note_activity("scan");
-        stick(0);
-        const float step = std::min(scan_left_, 150.0f * dt);
-        scan_left_ -= step;
-        const float ep = -5.0f - view_angles().y;
-        look({step / gain().x, (cfg_.aim_gain * ep) / gain().y});
+        scan(dt);
         return;
     }
 
