@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/camera.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/actions.h"
 #include "engine/input/input.h"

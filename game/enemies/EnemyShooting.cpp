@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
-#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics.h"
@@ -14,7 +13,7 @@
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
 #include "game/player/TPS_Controls.h"
-#include "game/services/Sound_Manager.h"
+#include "game/services/Services.h"
 #include "game/weapons/WeaponManger.h"
 
 namespace game {
@@ -260,8 +259,7 @@ void EnemyShooting::ShootPlayer() {
         }
     }
 
-    if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Bullet)
-        eng::Audio::play_clip_at_point(sm->Sound_Bullet->clip, me, 0.5f);
+    services::PlayBulletSound(me, 0.5f);
 
     if (Bullet_Pos && Fire_Particle) {
         eng::Transform& muzzle = Bullet_Pos->transform();

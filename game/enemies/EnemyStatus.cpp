@@ -1,14 +1,13 @@
 #include "game/enemies/EnemyStatus.h"
 
-#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
 #include "engine/tween/tween.h"
 #include "game/enemies/EnemyPatrol.h"
 #include "game/enemies/EnemyShooting.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/Level_Info.h"
+#include "game/services/Services.h"
 
 namespace game {
 
@@ -19,19 +18,14 @@ constexpr float kFadeDelay = 3.0f;
 constexpr float kFadeTime = 0.5f;
 constexpr int kDeadBody = 2;
 
-// The wave tracker's alert reaches a soldier through its status component.
-bool AlertSoldier(eng::GameObject& enemy) {
-    auto* status = enemy.get_component<EnemyStatus>();
-    if (!status) return false;
-    status->CurrentEnemyState = EnemyState::Alert;
-    return true;
-}
-
 }  // namespace
 
 void EnemyStatus::awake() {
     myScript = this;
-    LevelHooks::AlertEnemy = AlertSoldier;
+}
+
+void EnemyStatus::AlertFromWave() {
+    CurrentEnemyState = EnemyState::Alert;
 }
 
 void EnemyStatus::start() {
@@ -173,7 +167,7 @@ void EnemyStatus::EnemyDeadEffect() {
 void EnemyStatus::SetTotalKills() {
     if (Is_OnlyOnce) return;
     Is_OnlyOnce = true;
-    eng::Audio::play_clip_at_point(eng::Audio::clip("die"), transform().position(), 0.8f);
+    services::PlayEffect("die", transform().position(), 0.8f);
     if (auto gm = GameManager::myScript) gm->TotalKills += 1;
 }
 

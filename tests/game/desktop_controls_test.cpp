@@ -17,6 +17,7 @@
 #include "game/level/GameManager.h"
 #include "game/player/FreeCameraLook.h"
 #include "game/player/TPS_Controls.h"
+#include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/CrosshairManager.h"
@@ -45,11 +46,10 @@ struct DesktopLevel : ::testing::Test {
     CountingBottles* bottles = nullptr;
     void SetUp() override { open(1); }
     void open(int gun) {
-        StaticVariables::ResetRunOnly();
+        begin_run(h.engine());
         StaticVariables::set_iHelpDone(1);
         StaticVariables::set_mi_CurrentLevel(2);
         StaticVariables::set_mi_SelectedGun(gun);
-        register_scenes(eng::Scenes::manager());
         ASSERT_TRUE(eng::Scenes::load("2_Military_Envi"));
         h.step(3);
         auto* throwers = h.create("Throwers");

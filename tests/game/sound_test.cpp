@@ -12,6 +12,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
+#include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/Sound_Manager.h"
 #include "game/state/StaticVariables.h"
@@ -23,10 +24,9 @@ using namespace game;
 
 TEST(Sounds, TheStartHoldersCarryTheClipsAndALevelSoundsAsItIsPlayed) {
     eng::test::Harness h;
-    StaticVariables::ResetRunOnly();
+    begin_run(h.engine());
     StaticVariables::set_iHelpDone(1);
     StaticVariables::set_mi_CurrentLevel(1);
-    register_scenes(eng::Scenes::manager());
     ASSERT_TRUE(eng::Scenes::load("Start"));
     h.step(2);
     auto sm = Sound_Manager::_instance;
