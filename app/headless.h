@@ -1,7 +1,10 @@
 #pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/options.h"
+#include "engine/core/engine.h"
 
 // What a headless run of a level ended with; printed as text or as one JSON object.
 struct RunSummary {
@@ -35,4 +38,10 @@ struct RunSummary {
 // Runs the engine without a window: the scene of opt.scene (default "Start"), the level of
 // opt.level, the bot when opt.autoplay. Prints the summary; returns 0 on a win, 1 otherwise,
 // 2 for bad usage.
-int run_headless(const Options& opt);
+// With --replay, the recording's options and starting store replace the command line's; with
+// --record, the run is written at its end. `hook` runs after each frame (a window presenting the
+// replay); returning false ends the run.
+// What a recording says about its run: seed, options, screen, engine settings, starting store.
+nlohmann::json run_header(const Options& opt, const eng::EngineConfig& cfg, eng::Engine& engine);
+using FrameHook = std::function<bool()>;
+int run_headless(const Options& opt, const FrameHook& hook = {});

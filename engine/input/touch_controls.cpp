@@ -4,6 +4,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/input/input.h"
+#include "engine/input/input_log.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui.h"
 
@@ -30,7 +31,24 @@ Vec2 Joystick::value() const {
 }
 
 void Joystick::inject(Vec2 v) {
-    injected_ = clamp_unit(v);
+    InputEvent e;
+    e.kind = InputEvent::Kind::Stick;
+    e.name = game_object().name;
+    e.value = v;
+    if (InputLog::pass(e)) injected_ = clamp_unit(v);
+}
+void Joystick::clear_injection() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::StickClear;
+    e.name = game_object().name;
+    if (InputLog::pass(e)) injected_.reset();
+}
+void TouchPad::inject_delta(Vec2 pixels) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Pad;
+    e.name = game_object().name;
+    e.value = pixels;
+    if (InputLog::pass(e)) injected_ += pixels;
 }
 
 void Joystick::set_from(Vec2 screen) {

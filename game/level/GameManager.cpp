@@ -70,6 +70,8 @@ std::string GameManager::StarRecordKey(int level) {
 void GameManager::LevelCompleteBookkeeping() {
     int L = LevelManager::myScript ? LevelManager::myScript->SelectedLevel
                                    : StaticVariables::mi_CurrentLevel();
+    // One outcome's records land together: a kill part-way must not keep medals without cash.
+    eng::Prefs::Batch batch;
     eng::Vec2 r{0, 0};
     auto details = LevelDetailsManager::myScript;
     if (details && L >= 1 && L <= int(details->LevelReward.size())) {
@@ -83,8 +85,8 @@ void GameManager::LevelCompleteBookkeeping() {
     // The record above is read by nothing; without this a level won by its enemy waves would
     // never open the next one in level selection.
     StaticVariables::UnlockLevelAfter(L);
-    PushMedalPrefs(int(std::trunc(r.x)));
-    PushCashPrefs(int(std::trunc(r.y + 100.0f * float(HeadShotCount))));
+    PushMedalPrefs(eng::saturating_int(std::trunc(r.x)));
+    PushCashPrefs(eng::saturating_int(std::trunc(double(r.y) + 100.0 * HeadShotCount)));
 
     std::string key = StarRecordKey(L);
     std::string record = eng::Prefs::get_string(key, "");
@@ -123,13 +125,15 @@ void GameManager::LevelFail_Call() {
 }
 
 void GameManager::PushMedalPrefs(int MedalsToAdd) {
-    eng::Prefs::set_int(MyGamePrefs::TotalBadge,
-                        eng::Prefs::get_int(MyGamePrefs::TotalBadge, 0) + MedalsToAdd);
+    eng::Prefs::set_int(
+        MyGamePrefs::TotalBadge,
+        eng::saturating_add(eng::Prefs::get_int(MyGamePrefs::TotalBadge, 0), MedalsToAdd));
 }
 
 void GameManager::PushCashPrefs(int CashToAdd) {
-    eng::Prefs::set_int(MyGamePrefs::TotalCash,
-                        eng::Prefs::get_int(MyGamePrefs::TotalCash, 0) + CashToAdd);
+    eng::Prefs::set_int(
+        MyGamePrefs::TotalCash,
+        eng::saturating_add(eng::Prefs::get_int(MyGamePrefs::TotalCash, 0), CashToAdd));
 }
 
 void GameManager::BtnPause_Call() {
