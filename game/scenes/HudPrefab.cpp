@@ -266,8 +266,8 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud,
     // In the window every run is recorded, so a player can hand in exactly what happened.
     if (eng::InputLog::can_save()) {
         eng::Ref<eng::Text> saved =
-            kit::label(s, pt, "Text_ReplaySaved", {0.5f, 0.5f}, {0, -390}, {1400, 50}, "", 26);
-        kit::button(s, pt, "Btn_SaveReplay", {0.5f, 0.5f}, {0, -300}, {520, 70},
+            kit::label(s, pt, "Text_ReplaySaved", {0.5f, 0.5f}, {0, -420}, {1400, 50}, "", 26);
+        kit::button(s, pt, "Btn_SaveReplay", {0.5f, 0.5f}, {0, -330}, {520, 70},
                     "save a replay of this run", [saved] {
                         std::string where = eng::InputLog::save_now();
                         if (saved) saved->text = where;
