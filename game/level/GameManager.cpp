@@ -53,12 +53,17 @@ void GameManager::UpdateConsumables() {
 void GameManager::LevelWin_Call(float Delay) {
     services::StopPlayerBulletSound();
     CurrentGameState = GameStates::At_LC;
-    invoke("LevelWin", Delay, [this] {
+    // A win by the enemy waves is reported to the ad runner like the HUD's win: the action
+    // now (an interstitial may follow), the page when the screen is up.
+    const int level = StaticVariables::mi_CurrentLevel();
+    services::RunAction(services::Action::Lvl_Win, level, StaticVariables::mi_TotalCoins());
+    invoke("LevelWin", Delay, [this, level] {
         services::PlaySoundAfterStopAll(services::Sound::LevelComplete);
         set_active(LevelComplete_Obj, true);
         if (auto hud = PlayAreaManager::myScript) hud->Controls_Off();
         eng::Log::info("Game State At Level Win");
         LevelCompleteBookkeeping();
+        services::RunPage(services::Page::LCPage, level, StaticVariables::mi_TotalCoins());
     });
 }
 
