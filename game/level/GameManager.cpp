@@ -90,8 +90,10 @@ void GameManager::LevelCompleteBookkeeping() {
     // The record above is read by nothing; without this a level won by its enemy waves would
     // never open the next one in level selection.
     StaticVariables::UnlockLevelAfter(L);
-    PushMedalPrefs(eng::saturating_int(std::trunc(r.x)));
-    PushCashPrefs(eng::saturating_int(std::trunc(double(r.y) + 100.0 * HeadShotCount)));
+    MedalsPaid = eng::saturating_int(std::trunc(r.x));
+    CashPaid = eng::saturating_int(std::trunc(double(r.y) + 100.0 * HeadShotCount));
+    PushMedalPrefs(MedalsPaid);
+    PushCashPrefs(CashPaid);
 
     std::string key = StarRecordKey(L);
     std::string record = eng::Prefs::get_string(key, "");

@@ -29,6 +29,9 @@ public:
     int TotalKills = 0;
     int HeadShotCount = 0;
     float Accuracy = 0;
+    // What the level-complete bookkeeping paid, for the result screen to count to.
+    int MedalsPaid = 0;
+    int CashPaid = 0;
     std::vector<eng::Prefab> mlist_Humans;
     std::vector<char> temp;
 

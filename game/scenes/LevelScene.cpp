@@ -13,7 +13,6 @@
 #include "game/hud/PlayAreaManager.h"
 #include "game/hud/QualitySettingsInGame.h"
 #include "game/hud/RetryCS.h"
-#include "game/hud/Tween_LC.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelDetailsManager.h"
 #include "game/level/LevelInfo.h"
@@ -26,6 +25,7 @@
 #include "game/scenes/LevelNavBake.h"
 #include "game/scenes/LevelSpawners.h"
 #include "game/scenes/PlayerPrefab.h"
+#include "game/scenes/ResultScreens.h"
 #include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/state/StaticVariables.h"
 
@@ -108,20 +108,17 @@ eng::GameObject* build_entry(eng::Scene& s, const json& e, eng::Transform* paren
     return kind->second.build(s, e, parent);
 }
 
-// A dimmed page with a title and buttons bound to the game manager's entries; it stands in for
-// the animated result screens, which come later.
+// The buttons of a result page, bound to the game manager's entries, in a row at `centre`.
 void add_result_page_controls(
-    eng::Scene& s, eng::GameObject* page, const std::string& title,
+    eng::Scene& s, eng::GameObject* page, eng::Vec2 centre,
     std::vector<std::pair<std::string, void (GameManager::*)()>> buttons) {
     eng::Transform* pt = &page->transform();
-    kit::page(s, pt, "Backdrop", {0, 0, 0, 0.55f});
-    kit::label(s, pt, "Title", {0.5f, 0.5f}, {0, 300}, {900, 100}, title, 64);
     kit::ButtonStyle style;
     style.color = kit::kActionColor;
     style.font_size = 40;
     style.highlight = true;
     style.caption_name = "Label";
-    auto at = kit::row(int(buttons.size()), 340.0f, {0, -60});
+    auto at = kit::row(int(buttons.size()), 340.0f, centre);
     for (size_t i = 0; i < buttons.size(); ++i) {
         auto entry = buttons[i].second;
         kit::button(
@@ -130,21 +127,6 @@ void add_result_page_controls(
                 if (auto gm = GameManager::myScript) (gm.get()->*entry)();
             },
             style);
-    }
-}
-
-// The gold stars the level-complete bookkeeping lights, over their grey places.
-void add_level_complete_stars(eng::Scene& s, eng::GameObject* page) {
-    auto* screen = page->add_component<Tween_LC>();
-    auto at = kit::row(3, 150.0f, {0, 160});
-    for (size_t i = 0; i < 3; ++i) {
-        const std::string n = std::to_string(i + 1);
-        screen->StarsGrey.push_back(kit::panel(s, &page->transform(), "StarGrey_" + n, {0.5f, 0.5f},
-                                               at[i], {110, 110}, {0.35f, 0.35f, 0.38f, 0.9f}));
-        auto* gold = kit::panel(s, &page->transform(), "StarGold_" + n, {0.5f, 0.5f}, at[i],
-                                {110, 110}, {1, 0.8f, 0.15f, 1});
-        gold->set_active(false);
-        screen->StarsGold.push_back(gold);
     }
 }
 
@@ -233,18 +215,30 @@ void add_game_manager_screens(eng::Scene& s, GameManager& gm, eng::Transform* ca
     gm.Pause_Obj = hidden_page("Pause");
     gm.LevelComplete_Obj = hidden_page("LevelComplete");
     gm.LevelFail_Obj = hidden_page("LevelFail");
-    add_result_page_controls(s, gm.LevelComplete_Obj.get(), "Level Complete",
+    kit::page(s, &gm.LevelComplete_Obj->transform(), "Backdrop", {0, 0, 0, 0.55f});
+    build_level_complete_screen(s, gm.LevelComplete_Obj.get());
+    add_result_page_controls(s, gm.LevelComplete_Obj.get(), {0, -455},
                              {{"Next", &GameManager::BtnNext_Call},
                               {"Retry", &GameManager::BtnRetry_Call},
                               {"Home", &GameManager::BtnHome_Call}});
-    add_level_complete_stars(s, gm.LevelComplete_Obj.get());
+    kit::page(s, &gm.LevelFail_Obj->transform(), "Backdrop", {0, 0, 0, 0.55f});
+    auto* reason = build_level_fail_screen(s, gm.LevelFail_Obj.get());
     add_result_page_controls(
-        s, gm.LevelFail_Obj.get(), "Level Failed",
+        s, gm.LevelFail_Obj.get(), {0, -100},
         {{"Retry", &GameManager::BtnRetry_Call}, {"Home", &GameManager::BtnHome_Call}});
-    auto* reason = kit::label(s, &gm.LevelFail_Obj->transform(), "Text_LF", {0.5f, 0.5f}, {0, 200},
-                              {360, 60}, "", 24);
     timer.Text_LF = reason;
     pm.Text_LF = reason;
+}
+
+// Level 1's wall that keeps the player back while the tutorial's first steps run: the level
+// file's geometry named "TutorialBlocker". Left out of the navigation bake, since it comes and
+// goes.
+eng::GameObject* tutorial_blocker(GameManager& gm) {
+    auto* lm = gm.get_component<LevelManager>();
+    if (!lm || lm->LevelObjs.empty() || !lm->LevelObjs[0]) return nullptr;
+    eng::GameObject* wall = lm->LevelObjs[0]->find_child("TutorialBlocker");
+    if (wall && !wall->get_component<eng::NavIgnore>()) wall->add_component<eng::NavIgnore>();
+    return wall;
 }
 
 }  // namespace
@@ -272,6 +266,8 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
     gm->Text_FireBottle = text_of(rig.fire_bottle_label);
     if (!eng::Camera::main()) kit::main_camera(s);
 
+    build_video_offers(s, &canvas->transform());
+    build_tutorial(s, &canvas->transform(), tutorial_blocker(*gm));
     add_game_manager_screens(s, *gm, &canvas->transform(), *timer, *pm);
 
     // Bakes the navigation mesh once the level manager has switched its level on.

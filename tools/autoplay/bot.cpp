@@ -115,10 +115,13 @@ void Bot::refresh_index() {
     player_ = {};
     cam_ = eng::Camera::main();
     static const std::set<std::string, std::less<>> kNames = {
-        "Obj_LC",        "LevelComplete", "Obj_LF",     "LevelFail",         "mg_Help",
-        "mg_Pause",      "mg_Revive",     "PlayArea",   "JoyStick_Movement", "TouchPad",
-        "JoyStick_Fire", "Btn_Getup",     "Btn_Reload", "Btn_AssaultZoom",   "Text_Health",
-        "Btn_Sniper",    "SniperScope"};
+        "Obj_LC",     "LevelComplete",   "Obj_LF",
+        "LevelFail",  "mg_Help",         "mg_Pause",
+        "mg_Revive",  "PlayArea",        "JoyStick_Movement",
+        "TouchPad",   "JoyStick_Fire",   "Btn_Getup",
+        "Btn_Reload", "Btn_AssaultZoom", "Text_Health",
+        "Btn_Sniper", "SniperScope",     "SwipeToRotateHelp",
+        "CrouchHelp"};
     auto& sm = eng::Engine::current().scenes();
     for (eng::Scene* sc : {&sm.kept(), &sm.active()})
         for (auto& o : sc->objects()) {
@@ -314,6 +317,53 @@ bool Bot::handle_pages() {
     return false;
 }
 
+// The level-1 tutorial: a new player does what the hint asks: a swipe to look and (moving and
+// firing come with the bot's own play) a walk to the nearest cover point and a stop on it.
+bool Bot::follow_tutorial() {
+    if (shown("SwipeToRotateHelp")) {
+        note_activity("tutorial");
+        look({8, 0});  // a slow swipe along the pad
+        return true;
+    }
+    if (shown("CrouchHelp")) {
+        note_activity("tutorial");
+        fire(false);
+        GameObject* p = player_object();
+        if (!p) return true;
+        const Vec3 at = p->transform().position();
+        GameObject* best = nullptr;
+        float best_d = 1e9f;
+        for (GameObject* c : eng::find_all_with_tag("CrouchPoint")) {
+            if (!c->active_in_hierarchy()) continue;
+            const Vec3 d = c->transform().position() - at;
+            const float flat = std::hypot(d.x, d.z);
+            if (flat < best_d) {
+                best_d = flat;
+                best = c;
+            }
+        }
+        if (!best) return false;
+        if (best_d < 0.6f) {
+            stick(0);  // standing still on the point is what takes cover
+            return true;
+        }
+        if (best_d > 2.5f) {
+            walk_to(best->transform().position());
+            return true;
+        }
+        // The last steps straight at it, turning first.
+        Vec3 dir = best->transform().position() - at;
+        dir.y = 0;
+        if (eng::Camera* cam = cam_.get())
+            aim_at(cam->transform().position() + glm::normalize(dir) * 10.0f + Vec3{0, -0.6f, 0},
+                   Vec3{0, 0, 0});
+        const float err = std::fabs(wrap180(yaw_of(dir) - view_angles().x));
+        stick(err < 8.0f ? 0.5f : 0.0f);
+        return true;
+    }
+    return false;
+}
+
 bool Bot::scoped() const {
     return shown("SniperScope") != nullptr;
 }
@@ -447,6 +497,7 @@ void Bot::tick() {
         return;
     }
     if (!calibrate()) return;
+    if (follow_tutorial()) return;
     GameObject* player = player_object();
     eng::Camera* cam = cam_.get();
     if (!player || !cam) return;

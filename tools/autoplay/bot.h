@@ -93,6 +93,7 @@ private:
 
     // Behaviour
     bool handle_pages();
+    bool follow_tutorial();
     bool calibrate();
     void aim_at(const eng::Vec3& point, const eng::Vec3& velocity, eng::Vec2 offset = {0, 0});
     void walk_to(const eng::Vec3& goal);
