@@ -1,6 +1,7 @@
 #include "game/menus/UpdatePopHandler.h"
 
 #include "engine/app/application.h"
+#include "game/ads/PublisherLinks.h"
 
 namespace game {
 
@@ -15,7 +16,8 @@ void UpdatePopHandler::Close() {
     if (PopUp) PopUp->set_active(false);
 }
 void UpdatePopHandler::UpdateClick() {
-    eng::Application::open_url(eng::Application::store_url());
+    // Through the allowlist of pages the game opens; the page stays up.
+    PublisherLinks::Open(eng::Application::store_url());
 }
 
 }  // namespace game

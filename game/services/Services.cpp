@@ -1,5 +1,7 @@
 #include "game/services/Services.h"
 
+#include "engine/app/application.h"
+#include "engine/app/clipboard.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/sdk/rewarded_video.h"
@@ -100,6 +102,12 @@ void ShowMoreGames() {
 
 void Toast(const std::string& msg) {
     if (auto* ad = AdManager::instance.get()) ad->ShowToast(msg);
+}
+
+void ShareGame() {
+    const std::string link = eng::Application::store_url();
+    eng::Clipboard::set_text(link);
+    Toast("Link copied: " + link);
 }
 
 void LogEvent(const std::string& name) {

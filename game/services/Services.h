@@ -37,6 +37,9 @@ void RunPage(Page p, int level, int coins);
 void ShowRewardVideo(std::function<void(bool rewarded)> cb);
 void ShowMoreGames();
 void Toast(const std::string& msg);
+// Passes the game's store page on. Until a share service exists the link is copied to the
+// clipboard and a toast says so.
+void ShareGame();
 
 // Analytics
 void LogEvent(const std::string& name);
