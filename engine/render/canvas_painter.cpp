@@ -11,6 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/net/bitmap.h"
 #include "engine/render/gl_util.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/focus.h"
 
 namespace eng::render {
 using namespace eng::gl;
@@ -165,6 +167,7 @@ GLuint CanvasPainter::circle() {
 }
 
 void CanvasPainter::begin(int width, int height) {
+    clip_on_ = false;
     width_ = width;
     height_ = height;
     verts_.clear();
@@ -174,8 +177,30 @@ void CanvasPainter::begin(int width, int height) {
     quads_ = 0;
 }
 
+void CanvasPainter::set_clip(const Rect* r) {
+    clip_on_ = r != nullptr;
+    if (r) clip_ = *r;
+}
+
 void CanvasPainter::quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Color& c, GLuint tex) {
     if (c.a <= 0.0f) return;
+    if (clip_on_) {
+        // Cut the quad to the clip rectangle, moving its texture coordinates along.
+        for (int i = 0; i < 2; ++i) {
+            float lo = std::min(p0[i], p1[i]), hi = std::max(p0[i], p1[i]);
+            float cl = clip_.min()[i], ch = clip_.max()[i];
+            if (hi <= cl || lo >= ch) return;
+            float span = p1[i] - p0[i];
+            if (span == 0) continue;
+            auto cut_at = [&](float x) { return uv0[i] + (uv1[i] - uv0[i]) * (x - p0[i]) / span; };
+            float n0 = clampf(p0[i], cl, ch), n1 = clampf(p1[i], cl, ch);
+            float u0 = cut_at(n0), u1 = cut_at(n1);
+            p0[i] = n0;
+            p1[i] = n1;
+            uv0[i] = u0;
+            uv1[i] = u1;
+        }
+    }
     if (!tex) tex = white_;
     if (tex != current_tex_) {
         cut();
@@ -190,6 +215,7 @@ void CanvasPainter::quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Color& c, G
 void CanvasPainter::triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, const Color& col,
                              GLuint tex) {
     if (col.a <= 0.0f) return;
+    if (clip_on_ && !clip_.contains((a + b + c) / 3.0f)) return;  // fills are not cut finely
     if (!tex) tex = white_;
     if (tex != current_tex_) {
         cut();
@@ -298,7 +324,25 @@ void CanvasPainter::end() {
 void CanvasPainter::draw(int width, int height) {
     begin(width, height);
     draw_canvases(width, height);
+    set_clip(nullptr);
+    draw_focus_ring();
     end();
+}
+
+// A frame around the focused control while the keys or a gamepad drive the page.
+void CanvasPainter::draw_focus_ring() {
+    Selectable* f = ui::focused();
+    if (!f || !ui::focus_visible()) return;
+    auto* rt = f->get_component<RectTransform>();
+    if (!rt) return;
+    Rect r = rt->world_rect();
+    const float gap = 4, w = 5;
+    const Color c{1.0f, 0.9f, 0.3f, 1.0f};
+    Vec2 mn = r.min() - Vec2{gap, gap}, mx = r.max() + Vec2{gap, gap};
+    rect({mn.x - w, mn.y - w}, {mx.x + w, mn.y}, c);
+    rect({mn.x - w, mx.y}, {mx.x + w, mx.y + w}, c);
+    rect({mn.x - w, mn.y}, {mn.x, mx.y}, c);
+    rect({mx.x, mn.y}, {mx.x + w, mx.y}, c);
 }
 
 }  // namespace eng::render

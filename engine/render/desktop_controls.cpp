@@ -206,6 +206,12 @@ void DesktopControls::handle(Window& window, const void* ev) {
             if (b > 0) Input::inject_mouse_button(b, down);
             return;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+            float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::inject_scroll(Vec2{float(e.wheel.x), float(e.wheel.y)} * sign);
+            return;
+        }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys released elsewhere never come back: let go of everything.
@@ -231,8 +237,12 @@ void DesktopControls::handle(Window& window, const void* ev) {
             return;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            Key k = key_of(SDL_GameControllerButton(e.cbutton.button));
-            if (k != Key::None) Input::inject_key(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+            const auto button = SDL_GameControllerButton(e.cbutton.button);
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            Key k = key_of(button);
+            if (k != Key::None) Input::inject_key(k, down);
+            // B is crouch in play and back on pages.
+            if (button == SDL_CONTROLLER_BUTTON_B) Input::inject_key(Key::GamepadB, down);
             return;
         }
         default:
