@@ -154,6 +154,9 @@ public:
     Vec2 normalized_position() const;
     void set_normalized_position(Vec2 p);
 
+    // A scrollbar moved by code or by the pointer moves the content before the frame's pointer
+    // events.
+    void before_pointer_events() override;
     // Moves the content the least that shows all of `element` (a descendant of the content).
     void scroll_into_view(const RectTransform& element);
 

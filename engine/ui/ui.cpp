@@ -342,6 +342,15 @@ void ScrollRect::move_content(Vec2 units) {
     on_value_changed.invoke(normalized_position());
 }
 
+void ScrollRect::before_pointer_events() {
+    if (!content || !view()) return;
+    Vec2 n = normalized_position(), want = n;
+    if (horizontal_scrollbar) want.x = horizontal_scrollbar->value();
+    if (vertical_scrollbar) want.y = vertical_scrollbar->value();
+    if (std::fabs(want.x - n.x) > 1e-4f || std::fabs(want.y - n.y) > 1e-4f)
+        set_normalized_position(want);
+}
+
 void ScrollRect::on_drag(const PointerEvent& e) {
     if (!content) return;
     move_content(e.delta / content->scale_factor());

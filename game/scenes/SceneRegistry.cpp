@@ -5,6 +5,7 @@
 #include "game/ads/AdManager.h"
 #include "game/hud/LoadingPage.h"
 #include "game/scenes/CanvasKit.h"
+#include "game/scenes/GunCatalogue.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuScene.h"
@@ -57,6 +58,9 @@ void register_scenes(eng::SceneManager& scenes) {
 }
 
 std::string check_scene_content(const std::string& scene) {
+    // The menu and every level carry the guns of the catalogue.
+    if (scene == SceneNames::Menu || SceneNames::IsLevelScene(scene))
+        if (auto guns = read_gun_catalogue(gun_catalogue_path()); !guns) return guns.error;
     if (!SceneNames::IsLevelScene(scene)) return {};
     auto res = load_level_file(level_file_path(scene), scene);
     return res ? std::string() : res.error.text();
