@@ -147,6 +147,49 @@ GLuint CanvasPainter::sprite_texture(const std::string& name, int* w, int* h) {
     return it->second.tex;
 }
 
+namespace {
+
+// Whether a point (centre 0, radius 1) lies inside a five-pointed star with a point up.
+bool inside_star_shape(float x, float y) {
+    Vec2 v[10];
+    for (int i = 0; i < 10; ++i) {
+        float a = kPi * 0.5f + float(i) * kPi / 5.0f;
+        float r = i % 2 == 0 ? 1.0f : 0.42f;
+        v[i] = {r * std::cos(a), r * std::sin(a)};
+    }
+    bool in = false;
+    for (int i = 0, j = 9; i < 10; j = i++)
+        if ((v[i].y > y) != (v[j].y > y) &&
+            x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+            in = !in;
+    return in;
+}
+
+}  // namespace
+
+GLuint CanvasPainter::star() {
+    if (star_) return star_;
+    constexpr int n = 96, k = 4;  // k×k samples a pixel for smooth edges
+    Bitmap bmp;
+    bmp.width = bmp.height = n;
+    bmp.pixels.resize(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < k; ++sy)
+                for (int sx = 0; sx < k; ++sx) {
+                    float px = (float(x) + (float(sx) + 0.5f) / k) / n * 2 - 1;
+                    float py = (float(y) + (float(sy) + 0.5f) / k) / n * 2 - 1;
+                    hits += inside_star_shape(px * 1.05f, -py * 1.05f + 0.05f) ? 1 : 0;
+                }
+            uint8_t* p = &bmp.pixels[(size_t(y) * n + size_t(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(255 * hits / (k * k));
+        }
+    star_ = upload_bitmap(bmp);
+    return star_;
+}
+
 GLuint CanvasPainter::circle() {
     if (circle_) return circle_;
     constexpr int n = 128;

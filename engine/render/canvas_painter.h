@@ -47,6 +47,7 @@ public:
     static GLuint upload_bitmap(const Bitmap& bmp);
     GLuint white() const { return white_; }
     GLuint circle();  // a soft-edged disc, for round knobs and rings
+    GLuint star();    // a five-pointed star, point up
     Font& font() { return font_; }
     int draw_calls() const { return draw_calls_; }
     int quads() const { return quads_; }
@@ -66,7 +67,7 @@ private:
     std::vector<Batch> batches_;
     void draw_canvases(int width, int height);
     void draw_focus_ring();
-    GLuint prog_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, circle_ = 0;
+    GLuint prog_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, circle_ = 0, star_ = 0;
     GLint u_size_ = -1;
     size_t capacity_ = 0;
     std::vector<Vertex> verts_;

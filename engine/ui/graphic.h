@@ -22,7 +22,7 @@ class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
-    std::string sprite;  // resource name; empty draws a plain rectangle
+    std::string sprite;  // resource name ("circle" and "star" are drawn shapes); empty: a rectangle
     Type type = Type::Simple;
     FillMethod fill_method = FillMethod::Radial360;
     bool preserve_aspect = false;

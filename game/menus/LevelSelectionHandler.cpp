@@ -78,9 +78,9 @@ void LevelSelectionHandler::ShowStars() {
             record = eng::Prefs::get_string(MyGamePrefs::StarCount[size_t(i)], "000");
         int k = 0;
         for (eng::Transform* t : stars->transform().children()) {
-            if (auto* txt = t->game_object().get_component<eng::Text>()) {
+            if (auto* img = t->game_object().get_component<eng::Image>()) {
                 const bool earned = size_t(k) < record.size() && record[size_t(k)] == '1';
-                txt->color = earned ? eng::Color{1.0f, 0.82f, 0.2f, 1} : eng::Color{1, 1, 1, 0.25f};
+                img->color = earned ? eng::Color{1.0f, 0.82f, 0.2f, 1} : eng::Color{1, 1, 1, 0.25f};
             }
             ++k;
         }

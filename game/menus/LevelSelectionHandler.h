@@ -40,7 +40,7 @@ public:
     void Set_ScrollOnPosition();
     void Check_Locks();
     void GotoUpgrade();
-    // The star record of each level on its button ("Stars" child, one label per star).
+    // The star record of each level on its button ("Stars" child, one image per star).
     void ShowStars();
 
 private:

@@ -176,6 +176,11 @@ void UpgradeManager::Check_GunAvailability() {
     if (StaticVariables::IsGunUnlocked(id)) {
         upgrade_set_active(mg_BtnYoutube, false);
         upgrade_set_active(mg_BtnBuy, false);
+        // An owned gun shows no price: the last locked gun's would be left standing otherwise.
+        upgrade_set_active(_gCoin, false);
+        upgrade_set_active(_gVideo, false);
+        upgrade_set_active(gWatchTxt, false);
+        upgrade_set_text(Text_GunCost, "OWNED");
         return;
     }
     upgrade_set_active(_gCoin, false);

@@ -191,8 +191,10 @@ GameObject* level_button(MenuRig& m, Transform* content, int level, Vec2 pos,
     auto* stars = kit::element(m.s, tf(b), "Stars", {0.5f, 0}, {0, 40}, {200, 50});
     const auto cells = kit::row(3, 56, {0, 0});
     for (int i = 0; i < 3; ++i)
-        kit::label(m.s, tf(stars), "Star" + std::to_string(i + 1), {0.5f, 0.5f}, cells[size_t(i)],
-                   {54, 54}, "\u2605", 44);
+        kit::panel(m.s, tf(stars), "Star" + std::to_string(i + 1), {0.5f, 0.5f}, cells[size_t(i)],
+                   {50, 50}, {1, 1, 1, 0.25f})
+            ->get_component<eng::Image>()
+            ->sprite = "star";
     return b;
 }
 
@@ -347,16 +349,16 @@ void build_upgrade_panel(MenuRig& m, Transform* page, UpgradeManager* up) {
     up->Text_Coins = coins;
 
     // Figures on the right
-    auto* stats = kit::panel(m.s, tf(panel), "Stats", {1, 0.5f}, {-300, 60}, {480, 330}, kMenuPanel);
+    auto* stats = kit::panel(m.s, tf(panel), "Stats", {1, 0.5f}, {-250, 60}, {420, 330}, kMenuPanel);
     const char* titles[] = {"Fire Rate", "Range", "Reload"};
     eng::Text* values[3] = {};
     for (int i = 0; i < 3; ++i) {
         const float y = 100 - 100 * float(i);
-        kit::label(m.s, tf(stats), std::string(titles[i]) + "Title", {0.5f, 0.5f}, {-90, y},
-                   {260, 60}, titles[i], 34)
+        kit::label(m.s, tf(stats), std::string(titles[i]) + "Title", {0.5f, 0.5f}, {-70, y},
+                   {240, 60}, titles[i], 34)
             ->alignment = eng::Text::Alignment::MiddleLeft;
         values[i] = kit::label(m.s, tf(stats), "Value" + std::to_string(i), {0.5f, 0.5f},
-                               {140, y}, {180, 60}, "", 36);
+                               {110, y}, {170, 60}, "", 36);
         values[i]->alignment = eng::Text::Alignment::MiddleRight;
     }
     up->Text_FireRate = values[0];
@@ -364,9 +366,9 @@ void build_upgrade_panel(MenuRig& m, Transform* page, UpgradeManager* up) {
     up->Text_ReloadTime = values[2];
 
     // Browsing
-    up->mg_BtnPrev = named_button(m, tf(panel), "Btn_PrevUpgrade", {0.5f, 0.55f}, {-560, 0},
+    up->mg_BtnPrev = named_button(m, tf(panel), "Btn_PrevUpgrade", {0.5f, 0.55f}, {-400, 0},
                                   {120, 160}, "<", click, kit::kButtonColor, 80);
-    up->mg_BtnNext = named_button(m, tf(panel), "Btn_NextUpgrade", {0.5f, 0.55f}, {560, 0},
+    up->mg_BtnNext = named_button(m, tf(panel), "Btn_NextUpgrade", {0.5f, 0.55f}, {400, 0},
                                   {120, 160}, ">", click, kit::kButtonColor, 80);
 
     // The price: coins or videos
@@ -375,7 +377,7 @@ void build_upgrade_panel(MenuRig& m, Transform* page, UpgradeManager* up) {
     coin->get_component<eng::Image>()->sprite = "circle";
     auto* video = kit::panel(m.s, tf(price), "VideoIcon", {0, 0.5f}, {60, 0}, {70, 52},
                              {0.85f, 0.15f, 0.15f, 1});
-    kit::caption(m.s, tf(video), "Play", "\u25B6", 30);
+    kit::caption(m.s, tf(video), "Play", "AD", 26);
     up->_gCoin = coin;
     up->_gVideo = video;
     up->Text_GunCost = kit::label(m.s, tf(price), "Text_GunCost", {0.5f, 0.5f}, {40, 0},
@@ -486,7 +488,7 @@ void build_menu_scene(eng::Scene& s) {
     auto* cam = kit::main_camera(s);
     cam->transform().set_position({0, 0.35f, -2.2f});
     auto* stage = s.create("Showcase");
-    stage->transform().set_position({0, 0.2f, 0});
+    stage->transform().set_position({0, 0.42f, 0});
 
     auto* canvas = kit::canvas(s, "MenuCanvas", true);
     auto* menu = canvas->add_component<MenuHandler>();
