@@ -21,7 +21,7 @@ public:
 
     // Holds a value (clamped to the unit circle) until clear_injection().
     void inject(Vec2 v);
-    void clear_injection() { injected_.reset(); }
+    void clear_injection();
 
     bool receives_drag() const override { return true; }
     float drag_threshold() const override { return 0; }
@@ -51,7 +51,7 @@ public:
     bool is_pressed() const { return pointer_ >= 0; }
 
     // Adds a drag movement in pixels to the next frame's value (times sensitivity).
-    void inject_delta(Vec2 pixels) { injected_ += pixels; }
+    void inject_delta(Vec2 pixels);
 
     bool receives_drag() const override { return true; }
     float drag_threshold() const override { return 0; }
@@ -66,5 +66,16 @@ private:
     Vec2 injected_{0, 0};
     int pointer_ = -1;
 };
+
+// Mouse and right-stick looking: the drag goes to every active look pad, as a finger on it would.
+void drag_look_pads(Vec2 pixels);
+bool any_look_pad_active();
+
+// Whether a press at `pos` may hand the mouse to the view: it lands on the open view or a look
+// pad, not on a control or a page.
+bool press_opens_view(Vec2 pos);
+// A page (anything that takes presses) covers the middle of the screen: the pointer stays free
+// for its buttons.
+bool page_over_view();
 
 }  // namespace eng

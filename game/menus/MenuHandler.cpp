@@ -32,7 +32,7 @@ void MenuHandler::start() {
     } else {
         Enable_UIObj(0);
     }
-    services::PlayMenuMusic();
+    services::StartMenuMusic();
 }
 
 void MenuHandler::OnBtnClick(const std::string& _str) {

@@ -95,11 +95,12 @@ void WatchToUnlockPopUp::FadeIn() {
     eng::Ref<eng::Text> ref(label);
     eng::tween::Options o;
     o.time = 2.0f;
-    eng::tween::value_to(label->game_object(), label->color.a, 1.0f,
-                         [ref](float a) {
-                             if (ref) ref->set_alpha(a);
-                         },
-                         o);
+    eng::tween::value_to(
+        label->game_object(), label->color.a, 1.0f,
+        [ref](float a) {
+            if (ref) ref->set_alpha(a);
+        },
+        o);
 }
 
 void WatchToUnlockPopUp::WatchToUnlockBtnClick() {

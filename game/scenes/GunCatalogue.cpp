@@ -40,8 +40,7 @@ std::vector<GunEntry> builtin_gun_catalogue() {
     return out;
 }
 
-bool read_gun_entry(LevelReader& r, const nlohmann::json& v, const std::string& base,
-                    GunEntry& g) {
+bool read_gun_entry(LevelReader& r, const nlohmann::json& v, const std::string& base, GunEntry& g) {
     if (!r.object(v, base)) return false;
     const nlohmann::json* f = nullptr;
     auto non_negative = [&](const char* key, float& out) {

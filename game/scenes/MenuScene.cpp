@@ -6,6 +6,7 @@
 #include "engine/app/application.h"
 #include "engine/core/camera.h"
 #include "engine/core/mesh.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/focus.h"
@@ -50,8 +51,8 @@ GameObject* named_button(MenuRig& m, Transform* parent, const std::string& name,
     style.color = color;
     style.font_size = font;
     style.highlight = true;
-    return kit::button(m.s, parent, name, anchor, pos, size, text,
-                       [on_name, name] { on_name(name); }, style);
+    return kit::button(
+        m.s, parent, name, anchor, pos, size, text, [on_name, name] { on_name(name); }, style);
 }
 
 std::function<void(const std::string&)> to_menu(MenuRig& m) {
@@ -101,17 +102,21 @@ GameObject* build_main_page(MenuRig& m) {
     auto* play = named_button(m, tf(body), "Btn_Play", {0.5f, 0.45f}, {0, 0}, {460, 130}, "PLAY",
                               click, kit::kActionColor, 60);
     const auto cells = kit::row(3, 340, {0, 0});
-    named_button(m, tf(body), "Btn_Settings", {0.5f, 0.25f}, cells[0], {300, 90}, "Settings",
-                 click, kit::kButtonColor);
+    named_button(m, tf(body), "Btn_Settings", {0.5f, 0.25f}, cells[0], {300, 90}, "Settings", click,
+                 kit::kButtonColor);
     named_button(m, tf(body), "Btn_MG", {0.5f, 0.25f}, cells[1], {300, 90}, "More Games", click,
                  kit::kButtonColor);
-    named_button(m, tf(body), "Btn_Privacy", {0.5f, 0.25f}, cells[2], {300, 90}, "Privacy",
-                 click, kit::kButtonColor);
+    named_button(m, tf(body), "Btn_Privacy", {0.5f, 0.25f}, cells[2], {300, 90}, "Privacy", click,
+                 kit::kButtonColor);
     eng::Text* coins = nullptr;
     coin_badge(m, tf(body), {1, 1}, {-190, -60}, &coins);
     kit::label(m.s, tf(body), "Hint", {0.5f, 0.06f}, {0, 0}, {1600, 50},
                "Mouse, arrows + Return, or a gamepad (d-pad, A, B)", 24)
         ->color = {1, 1, 1, 0.5f};
+    // A store that cannot be written says so where the player chooses what to play.
+    if (std::string why = eng::Prefs::warning(); !why.empty())
+        kit::label(m.s, tf(body), "StoreWarning", {0.5f, 0.12f}, {0, 0}, {1600, 50}, why, 26)
+            ->color = Color{1, 0.45f, 0.3f, 1};
     page_animation(page, body);
     page->add_component<eng::FocusScope>()->first = selectable(play);
     return page;
@@ -180,11 +185,12 @@ GameObject* level_button(MenuRig& m, Transform* content, int level, Vec2 pos,
     kit::ButtonStyle style;
     style.color = kMenuLocked;
     style.highlight = true;
-    auto* b = kit::button(m.s, content, "Btn_Level" + std::to_string(level), {0, 0.5f}, pos,
-                          {220, 260}, "", [handler, level] {
-                              if (handler) handler->Select_Level(level);
-                          },
-                          style);
+    auto* b = kit::button(
+        m.s, content, "Btn_Level" + std::to_string(level), {0, 0.5f}, pos, {220, 260}, "",
+        [handler, level] {
+            if (handler) handler->Select_Level(level);
+        },
+        style);
     kit::label(m.s, tf(b), "Number", {0.5f, 0.5f}, {0, 30}, {200, 120}, "", 80);
     auto* lock = kit::element(m.s, tf(b), "Lock", {0.5f, 0.5f}, {0, -50}, {200, 50});
     kit::caption(m.s, tf(lock), "Label", "LOCKED", 26)->color = {1, 1, 1, 0.7f};
@@ -219,8 +225,8 @@ GameObject* build_level_selection_page(MenuRig& m) {
     GameObject* focus_first = nullptr;
     const int open = std::min(StaticVariables::mi_UnlockedLevels(), total);
     for (int level = 1; level <= total; ++level) {
-        auto* b = level_button(m, tf(content), level,
-                               {margin + 110 + pitch * float(level - 1), 0}, href);
+        auto* b =
+            level_button(m, tf(content), level, {margin + 110 + pitch * float(level - 1), 0}, href);
         if (level == std::max(open, 1)) focus_first = b;
     }
     auto* bar_go = kit::panel(m.s, tf(page), "HorzBar", {0.5f, 0.55f}, {0, -220}, {1700, 24},
@@ -270,8 +276,8 @@ GameObject* gun_model(MenuRig& m, int number, const GunEntry& g) {
     const Color dark{body.r * 0.5f, body.g * 0.5f, body.b * 0.5f, 1};
     const Color metal{0.55f, 0.56f, 0.6f, 1};
     part("Receiver", eng::Shape::Box, {0.12f, 0.16f, L * 0.45f}, {0, 0, 0}, body);
-    part("Barrel", eng::Shape::Cylinder, {0.045f, L * 0.45f, 0.045f}, {0, 0.03f, L * 0.44f},
-         metal, {90, 0, 0});
+    part("Barrel", eng::Shape::Cylinder, {0.045f, L * 0.45f, 0.045f}, {0, 0.03f, L * 0.44f}, metal,
+         {90, 0, 0});
     part("Stock", eng::Shape::Box, {0.1f, 0.18f, L * 0.28f}, {0, -0.03f, -L * 0.35f}, dark);
     part("Grip", eng::Shape::Box, {0.08f, 0.2f, 0.08f}, {0, -0.16f, -L * 0.1f}, dark, {-15, 0, 0});
     if (IsSniperGun(number)) {
@@ -301,9 +307,12 @@ GameObject* build_consumables(MenuRig& m, Transform* page, UpgradeManager* up) {
         const char* title;
         int price;
         Color color;
-    } items[] = {{"Btn_BuyGrenede", "Grenade", UpgradeManager::GrenedePrice, {0.3f, 0.45f, 0.25f, 1}},
-                 {"Btn_BuyFireBottle", "Fire Bottle", UpgradeManager::FireBottlePrice,
-                  {0.7f, 0.35f, 0.15f, 1}}};
+    } items[] = {
+        {"Btn_BuyGrenede", "Grenade", UpgradeManager::GrenedePrice, {0.3f, 0.45f, 0.25f, 1}},
+        {"Btn_BuyFireBottle",
+         "Fire Bottle",
+         UpgradeManager::FireBottlePrice,
+         {0.7f, 0.35f, 0.15f, 1}}};
     const auto cells = kit::row(2, 560, {0, 40});
     eng::Text* counts[2] = {};
     GameObject* first = nullptr;
@@ -311,21 +320,21 @@ GameObject* build_consumables(MenuRig& m, Transform* page, UpgradeManager* up) {
         auto* card = kit::panel(m.s, tf(shop), std::string(items[i].title) + "Card", {0.5f, 0.5f},
                                 cells[size_t(i)], {480, 480}, kMenuPanel);
         kit::label(m.s, tf(card), "Name", {0.5f, 1}, {0, -60}, {440, 70}, items[i].title, 44);
-        auto* icon = kit::panel(m.s, tf(card), "Icon", {0.5f, 0.5f}, {0, 50}, {130, 130},
-                                items[i].color);
+        auto* icon =
+            kit::panel(m.s, tf(card), "Icon", {0.5f, 0.5f}, {0, 50}, {130, 130}, items[i].color);
         icon->get_component<eng::Image>()->sprite = "circle";
         counts[i] = kit::label(m.s, tf(card), "Count", {0.5f, 0.5f}, {0, -60}, {440, 60}, "", 34);
-        auto* buy = named_button(m, tf(card), items[i].name, {0.5f, 0}, {0, 80}, {360, 90},
-                                 "Buy  " + std::to_string(items[i].price), click,
-                                 kit::kActionColor);
+        auto* buy =
+            named_button(m, tf(card), items[i].name, {0.5f, 0}, {0, 80}, {360, 90},
+                         "Buy  " + std::to_string(items[i].price), click, kit::kActionColor);
         if (!first) first = buy;
     }
     up->Text_GrenedeCount = counts[0];
     up->Text_FireBottleCount = counts[1];
-    auto* close = kit::button(m.s, tf(shop), "Btn_CloseShop", {0, 0}, {190, 90}, {280, 90}, "Back",
-                              [uref] {
-                                  if (uref) uref->Call_Consumables(false);
-                              });
+    auto* close =
+        kit::button(m.s, tf(shop), "Btn_CloseShop", {0, 0}, {190, 90}, {280, 90}, "Back", [uref] {
+            if (uref) uref->Call_Consumables(false);
+        });
     auto* scope = shop->add_component<eng::FocusScope>();
     scope->first = selectable(first);
     scope->cancel = button_of(close);
@@ -341,15 +350,16 @@ void build_upgrade_panel(MenuRig& m, Transform* page, UpgradeManager* up) {
     };
     auto* panel = kit::stretched(m.s, page, "UpgradePanel");
     up->mg_UpgradePanel = panel;
-    up->Text_GunName = kit::label(m.s, tf(panel), "Text_GunName", {0.5f, 1}, {0, -90},
-                                  {1200, 100}, "", 64);
+    up->Text_GunName =
+        kit::label(m.s, tf(panel), "Text_GunName", {0.5f, 1}, {0, -90}, {1200, 100}, "", 64);
     up->Text_GunName->color = kMenuGold;
     eng::Text* coins = nullptr;
     coin_badge(m, tf(panel), {1, 1}, {-190, -60}, &coins);
     up->Text_Coins = coins;
 
     // Figures on the right
-    auto* stats = kit::panel(m.s, tf(panel), "Stats", {1, 0.5f}, {-250, 60}, {420, 330}, kMenuPanel);
+    auto* stats =
+        kit::panel(m.s, tf(panel), "Stats", {1, 0.5f}, {-250, 60}, {420, 330}, kMenuPanel);
     const char* titles[] = {"Fire Rate", "Range", "Reload"};
     eng::Text* values[3] = {};
     for (int i = 0; i < 3; ++i) {
@@ -357,8 +367,8 @@ void build_upgrade_panel(MenuRig& m, Transform* page, UpgradeManager* up) {
         kit::label(m.s, tf(stats), std::string(titles[i]) + "Title", {0.5f, 0.5f}, {-70, y},
                    {240, 60}, titles[i], 34)
             ->alignment = eng::Text::Alignment::MiddleLeft;
-        values[i] = kit::label(m.s, tf(stats), "Value" + std::to_string(i), {0.5f, 0.5f},
-                               {110, y}, {170, 60}, "", 36);
+        values[i] = kit::label(m.s, tf(stats), "Value" + std::to_string(i), {0.5f, 0.5f}, {110, y},
+                               {170, 60}, "", 36);
         values[i]->alignment = eng::Text::Alignment::MiddleRight;
     }
     up->Text_FireRate = values[0];
@@ -380,8 +390,8 @@ void build_upgrade_panel(MenuRig& m, Transform* page, UpgradeManager* up) {
     kit::caption(m.s, tf(video), "Play", "AD", 26);
     up->_gCoin = coin;
     up->_gVideo = video;
-    up->Text_GunCost = kit::label(m.s, tf(price), "Text_GunCost", {0.5f, 0.5f}, {40, 0},
-                                  {360, 80}, "", 44);
+    up->Text_GunCost =
+        kit::label(m.s, tf(price), "Text_GunCost", {0.5f, 0.5f}, {40, 0}, {360, 80}, "", 44);
     auto* watch = kit::label(m.s, tf(panel), "WatchCaption", {0.5f, 0}, {0, 380}, {900, 50},
                              "Watch videos to unlock this gun", 28);
     up->gWatchTxt = &watch->game_object();
@@ -392,8 +402,8 @@ void build_upgrade_panel(MenuRig& m, Transform* page, UpgradeManager* up) {
                                      "Channel", click, kit::kButtonColor, 24);
     up->mg_BtnPlay = named_button(m, tf(panel), "Btn_Play", {0.5f, 0}, {230, 170}, {380, 110},
                                   "PLAY", click, kit::kActionColor, 52);
-    auto* back = named_button(m, tf(panel), "Btn_Back", {0, 0}, {190, 90}, {280, 90}, "Back",
-                              click, kit::kButtonColor);
+    auto* back = named_button(m, tf(panel), "Btn_Back", {0, 0}, {190, 90}, {280, 90}, "Back", click,
+                              kit::kButtonColor);
     kit::button(m.s, tf(panel), "Btn_Shop", {1, 0}, {-190, 90}, {280, 90}, "Supplies", [uref] {
         if (uref) uref->Call_Consumables(true);
     });
@@ -437,20 +447,21 @@ void build_watch_to_unlock(MenuRig& m) {
     auto* holder = kit::stretched(m.s, m.root, "WatchToUnlock");
     auto* pop = holder->add_component<WatchToUnlockPopUp>();
     auto* panel = kit::page(m.s, tf(holder), "PopUp", {0, 0, 0, 0.6f});
-    auto* offer = kit::panel(m.s, tf(panel), "Offer", {0.5f, 0.5f}, {0, -200}, {900, 300}, kMenuPanel);
-    kit::label(m.s, tf(offer), "Title", {0.5f, 1}, {0, -50}, {800, 60},
-               "Watch one video to unlock", 38);
+    auto* offer =
+        kit::panel(m.s, tf(panel), "Offer", {0.5f, 0.5f}, {0, -200}, {900, 300}, kMenuPanel);
+    kit::label(m.s, tf(offer), "Title", {0.5f, 1}, {0, -50}, {800, 60}, "Watch one video to unlock",
+               38);
     eng::Ref<WatchToUnlockPopUp> pref(pop);
-    auto* watch = kit::button(m.s, tf(offer), "Btn_Watch", {0.5f, 0}, {-170, 80}, {300, 90},
-                              "Watch", [pref] {
-                                  if (pref) pref->WatchToUnlockBtnClick();
-                              });
+    auto* watch =
+        kit::button(m.s, tf(offer), "Btn_Watch", {0.5f, 0}, {-170, 80}, {300, 90}, "Watch", [pref] {
+            if (pref) pref->WatchToUnlockBtnClick();
+        });
     auto* no = kit::button(m.s, tf(offer), "Btn_NoThanks", {0.5f, 0}, {170, 80}, {300, 90},
                            "No Thanks", [pref] {
                                if (pref) pref->Close();
                            });
-    auto* done = kit::panel(m.s, tf(panel), "Congratulations", {0.5f, 0.5f}, {0, -200},
-                            {900, 300}, kMenuPanel);
+    auto* done = kit::panel(m.s, tf(panel), "Congratulations", {0.5f, 0.5f}, {0, -200}, {900, 300},
+                            kMenuPanel);
     kit::label(m.s, tf(done), "Title", {0.5f, 1}, {0, -50}, {800, 60}, "Unlocked!", 44)->color =
         kMenuGold;
     kit::button(m.s, tf(done), "Btn_Continue", {0.5f, 0}, {0, 80}, {300, 90}, "Continue", [pref] {
@@ -461,7 +472,8 @@ void build_watch_to_unlock(MenuRig& m) {
     pop->CongratulationsPop = done;
     pop->NoThanksBtn = no;
     // Showcase items: helmet, armour and boots in primitives, above the offer.
-    const Color colors[] = {{0.3f, 0.4f, 0.25f, 1}, {0.25f, 0.3f, 0.35f, 1}, {0.35f, 0.25f, 0.15f, 1}};
+    const Color colors[] = {
+        {0.3f, 0.4f, 0.25f, 1}, {0.25f, 0.3f, 0.35f, 1}, {0.35f, 0.25f, 0.15f, 1}};
     const eng::Shape shapes[] = {eng::Shape::Sphere, eng::Shape::Box, eng::Shape::Capsule};
     for (int i = 0; i < 3; ++i) {
         auto* item = m.s.create("ShowItem_" + std::to_string(i + 1), m.stage);

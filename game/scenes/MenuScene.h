@@ -12,8 +12,8 @@ class MenuHandler;
 // controller whose OnBtnClick the menu's buttons call.
 struct MenuRig {
     eng::Scene& s;
-    eng::Transform* root;     // the canvas
-    eng::Transform* stage;    // the 3D showcase in front of the camera
+    eng::Transform* root;   // the canvas
+    eng::Transform* stage;  // the 3D showcase in front of the camera
     MenuHandler* menu;
 };
 

@@ -58,9 +58,8 @@ TEST_F(Focus, ArrowsMoveByPlaceAndStopAtTheEdge) {
         Key key;
         const char* then;
     } steps[] = {{Key::Right, "B00"},  // the first key only shows the focus
-                 {Key::Right, "B01"}, {Key::Right, "B02"}, {Key::Right, "B02"},
-                 {Key::Down, "B12"},  {Key::Down, "B12"},  {Key::Left, "B11"},
-                 {Key::Up, "B01"}};
+                 {Key::Right, "B01"}, {Key::Right, "B02"}, {Key::Right, "B02"}, {Key::Down, "B12"},
+                 {Key::Down, "B12"},  {Key::Left, "B11"},  {Key::Up, "B01"}};
     for (const Step& s : steps) {
         key(s.key);
         EXPECT_EQ(focused(), s.then);
@@ -128,7 +127,8 @@ TEST_F(Focus, MasksWheelAndScrollIntoView) {
     EXPECT_FALSE(eng::ui::click(*row[3]));
     h.step();
 
-    eng::Input::inject_pointer_move(0, eng::ui::screen_center(*view->get_component<eng::RectTransform>()));
+    eng::Input::inject_pointer_move(
+        0, eng::ui::screen_center(*view->get_component<eng::RectTransform>()));
     eng::Input::inject_scroll({0, -2});
     h.step(2);
     EXPECT_NEAR(scroll->normalized_position().x, 2 * scroll->scroll_sensitivity / 1200.0f, 1e-3f);

@@ -127,7 +127,8 @@ TEST_F(MenuPages, TheRowScrollsByWheelAndShowsStarRecords) {
     EXPECT_EQ(star(1, 3), 1.0f);
     EXPECT_LT(star(2, 1), 1.0f);  // no record: three unearned stars
     auto* ls = game::LevelSelectionHandler::_instance.get();
-    eng::Input::inject_pointer_move(0, eng::ui::screen_center(*obj("LevelScroll")->get_component<eng::RectTransform>()));
+    eng::Input::inject_pointer_move(
+        0, eng::ui::screen_center(*obj("LevelScroll")->get_component<eng::RectTransform>()));
     h.step();
     eng::Input::inject_scroll({0, -3});  // wheel down: towards the end of the row
     h.step(2);
@@ -251,8 +252,8 @@ TEST_F(MenuPages, VideosCountOnlyWhenRewardedAndUnlockAtTheirNumber) {
     EXPECT_EQ(upgrade().Text_GunCost->text, "0/2");
     EXPECT_TRUE(shown("VideoIcon"));
     auto& video = eng::sdk::rewarded_video().settings();
-    for (auto failed : {eng::sdk::RewardedVideo::Outcome::NoFill,
-                        eng::sdk::RewardedVideo::Outcome::Skipped}) {
+    for (auto failed :
+         {eng::sdk::RewardedVideo::Outcome::NoFill, eng::sdk::RewardedVideo::Outcome::Skipped}) {
         video.outcome = failed;
         click("Btn_Buy");
         EXPECT_EQ(eng::Prefs::get_int("WatchVideo_2", -1), 0);

@@ -19,13 +19,15 @@
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
 #include "game/level/TimerScript.h"
+#include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelSpawners.h"
 #include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/state/StaticVariables.h"
-
+#include "game/weapons/ShotTargets.h"
+#include "support/temp_path.h"
 using namespace game;
 using nlohmann::json;
 
@@ -100,6 +102,36 @@ TEST_F(LevelScenes, EveryShippedLevelSetsUpItsContentStartAndTime) {
     }
 }
 
+// What a level places must be something the player can finish: every shipped level is won by
+// defeating whatever in it takes a player's damage.
+TEST_F(LevelScenes, EveryShippedLevelIsWonByDefeatingWhatItPlaces) {
+    StaticVariables::set_iHelpDone(1);
+    const std::pair<const char*, const std::vector<int>*> scenes[] = {
+        {"1_Mud_Envi", &StaticVariables::_iMudEnviLevels},
+        {"2_Military_Envi", &StaticVariables::_iMilitaryLevels},
+        {"3_City_Envi", &StaticVariables::_iCityLevels}};
+    for (auto& [scene, levels] : scenes) {
+        for (int level : *levels) {
+            SCOPED_TRACE(std::string(scene) + " level " + std::to_string(level));
+            play(scene, level);
+            auto gm = GameManager::myScript;
+            ASSERT_TRUE(gm);
+            for (int guard = 0; guard < 40 && gm->CurrentGameState == GameStates::At_InGame;
+                 ++guard) {
+                for (auto* t : eng::find_objects_of_type<EnemyShotTarget>())
+                    t->ApplyDamage(1000, 0);
+                for (auto* t : eng::find_objects_of_type<PanzerTarget>()) t->ApplyDamage(1000);
+                for (auto* t : eng::find_objects_of_type<GunTruckTarget>()) t->ApplyDamage(1000);
+                for (auto* t : eng::find_objects_of_type<BomberTarget>()) t->ApplyDamage(1000);
+                for (auto* t : eng::find_objects_of_type<DroneTarget>()) t->ApplyDamage(1000);
+                for (auto* t : eng::find_objects_of_type<HelicopterTarget>()) t->ApplyDamage(1000);
+                h.run_for(0.5f);
+            }
+            EXPECT_EQ(gm->CurrentGameState, GameStates::At_LC);
+        }
+    }
+}
+
 TEST_F(LevelScenes, ClearingTheEnemyWavesStoresTheLevelRecords) {
     StaticVariables::set_iHelpDone(1);
     play("1_Mud_Envi", 1);
@@ -133,7 +165,25 @@ TEST_F(LevelScenes, ClearingTheEnemyWavesStoresTheLevelRecords) {
 }
 
 TEST_F(LevelScenes, DestroyingEveryTargetCompletesTheLevelThroughTheHud) {
+    // No shipped level has target waves until their targets can be destroyed: level 4 gets two.
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("sp-targets-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "levels");
+    json doc = json::parse(std::ifstream(level_file_path("2_Military_Envi")));
+    for (auto& level : doc["levels"]) {
+        if (level["level"] != 4) continue;
+        level.erase("enemy_waves");
+        json truck = {{"type", "GunTruck"}, {"position", {-10, 0, -10}}, {"yaw", 180}};
+        json tank = {{"type", "Panzer"}, {"position", {10, 0, 25}}, {"yaw", 180}};
+        level["target_waves"] = {
+            {{"player_pos", {{"position", {0, 0, -35}}, {"yaw", 0}}}, {"targets", {truck, tank}}},
+            {{"targets", {tank}}}};
+    }
+    std::ofstream(dir / "levels" / "2_Military_Envi.json") << doc.dump();
+    ::setenv("SP_CONTENT_DIR", dir.c_str(), 1);
     play("2_Military_Envi", 4);
+    ::unsetenv("SP_CONTENT_DIR");
+    fs::remove_all(dir);
     auto info = GameManager::myScript->scr_LevelInfo;
     ASSERT_TRUE(info);
     int total = info->mi_TotalEnemies;
@@ -287,6 +337,29 @@ TEST(LevelFileCheck, ABadFileNamesItsField) {
                  {{"targets", {{{"name", 3}, {"position", {0, 0, 0}}}}}}};
          },
          "levels[0].target_waves[0].targets[0].name"},
+        // Numbers that would not fit the game's counters or floats
+        {"time of 1e10 s", [](json& d) { d["levels"][0]["time"] = 1e10; }, "levels[0].time"},
+        {"reward past int",
+         [](json& d) {
+             d["levels"][0]["reward"] = {3e9, 3e9};
+         },
+         "levels[0].reward[0]"},
+        {"negative reward",
+         [](json& d) {
+             d["levels"][0]["reward"] = {-5, 100};
+         },
+         "levels[0].reward[0]"},
+        {"position past float",
+         [](json& d) {
+             d["levels"][0]["start"]["position"] = {1e39, 0, 0};
+         },
+         "levels[0].start.position[0]"},
+        {"level past int", [](json& d) { d["levels"][0]["level"] = 1LL << 40; }, "levels[0].level"},
+        {"enemy sight past float",
+         [](json& d) { d["levels"][0]["enemy_waves"][0]["enemies"][0]["sight_distance"] = 1e39; },
+         "levels[0].enemy_waves[0].enemies[0].sight_distance"},
+        {"level past int64", [](json& d) { d["levels"][0]["level"] = 18446744073709551615ULL; },
+         "levels[0].level"},
     };
     ASSERT_TRUE(parse_level_file(sound_file().dump(), "m.json", "2_Military_Envi"));
     for (const auto& c : cases) {
@@ -302,6 +375,35 @@ TEST(LevelFileCheck, ABadFileNamesItsField) {
     ASSERT_FALSE(broken);
     EXPECT_NE(broken.error.text().find("b.json"), std::string::npos);
     EXPECT_FALSE(load_level_file("/nonexistent/x.json", "2_Military_Envi"));
+}
+
+TEST(LevelFileCheck, DeepNestingAndHugeFilesAreRefusedWithTheFileNamed) {
+    namespace fs = std::filesystem;
+    StaticVariables::ResetRunOnly();
+    const fs::path dir = eng::test::unique_temp_dir();
+    // A value nested 200,000 deep inside an enemy entry, as a crafted file would hold it.
+    std::string deep = sound_file().dump();
+    const std::string at = "\"position\":[1,0,5]";
+    ASSERT_NE(deep.find(at), std::string::npos);
+    deep.replace(deep.find(at), at.size(),
+                 at + ",\"x\":" + std::string(200000, '[') + std::string(200000, ']'));
+    std::ofstream(dir / "deep.json") << deep;
+    // Brackets inside strings are text, not nesting.
+    json text_only = sound_file();
+    text_only["levels"][0]["enemy_waves"][0]["enemies"][0]["note"] = std::string(5000, '[');
+    std::ofstream(dir / "text.json") << text_only.dump();
+    std::ofstream(dir / "huge.json") << sound_file().dump() << std::string(5u << 20, ' ');
+
+    auto res = load_level_file((dir / "deep.json").string(), "2_Military_Envi");
+    ASSERT_FALSE(res);
+    EXPECT_NE(res.error.text().find("deep.json"), std::string::npos);
+    EXPECT_NE(res.error.message.find("deep"), std::string::npos) << res.error.text();
+    EXPECT_TRUE(load_level_file((dir / "text.json").string(), "2_Military_Envi"));
+    auto huge = load_level_file((dir / "huge.json").string(), "2_Military_Envi");
+    ASSERT_FALSE(huge);
+    EXPECT_NE(huge.error.text().find("huge.json"), std::string::npos);
+    EXPECT_NE(huge.error.message.find("larger"), std::string::npos) << huge.error.text();
+    fs::remove_all(dir);
 }
 
 TEST_F(LevelScenes, ARejectedFileIsReportedAndItsSceneStillLoads) {
