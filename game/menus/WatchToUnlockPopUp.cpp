@@ -22,6 +22,7 @@ std::string popup_item_key(int item) {
 }  // namespace
 
 void WatchToUnlockPopUp::awake() {
+    AdPopUpPage::awake();
     instance = this;
     IsShowUnlockedPop = false;
     popup_set_active(PopUp, false);

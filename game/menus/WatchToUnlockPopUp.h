@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "game/ads/AdPopUpPage.h"
 
 namespace eng {
 class Text;
@@ -11,8 +12,9 @@ namespace game {
 
 // The offer, made by the ad runner after some level results, to unlock one showcase item by
 // watching a rewarded video; after a watched video it shows the unlocked item.
-class WatchToUnlockPopUp : public eng::Component {
+class WatchToUnlockPopUp : public AdPopUpPage {
 public:
+    WatchToUnlockPopUp() : AdPopUpPage(AdPopUp::WatchToUnlock) {}
     static inline eng::Ref<WatchToUnlockPopUp> instance;
 
     eng::Ref<eng::GameObject> PopUp;
@@ -28,9 +30,11 @@ public:
     void awake() override;
 
     void Open();
+    void Open(double) override { Open(); }
     void WatchToUnlockBtnClick();
     void ContinueBtnClick();
-    void Close();
+    void Close() override;
+    bool IsOpened() const override { return PopUp && PopUp->active_in_hierarchy(); }
     void FadeIn();
 
     static bool IsItemUnlocked(int item);

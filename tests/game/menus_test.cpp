@@ -341,11 +341,14 @@ TEST_F(MenuPages, TheOfferSkipsUnlockedItemsWrapsAndShowsTheUnlock) {
     ASSERT_EQ(pop->UnlockUpgradeIndexs, (std::vector<int>{1, 2, 3}));
     eng::Prefs::set_int("CurrentUpgradeIndex", 1);
     eng::Prefs::set_int("Sportbike_3", 1);
-    pop->Open();
+    // The ad runner finds it by its kind.
+    ASSERT_EQ(game::AdPopUpPage::Find(game::AdPopUp::WatchToUnlock), pop);
+    pop->Open(0.0);
     h.step();
     EXPECT_EQ(pop->SelectedUpgradeIndex, 0);  // past item 3, wrapped to the start
     EXPECT_EQ(eng::Prefs::get_int("CurrentUpgradeIndex", -1), 0);
     EXPECT_TRUE(shown("Offer"));
+    EXPECT_TRUE(pop->IsOpened());
     EXPECT_TRUE(shown("ShowItem_1"));
     EXPECT_EQ(focused(), "Btn_Watch");
     eng::sdk::rewarded_video().settings().outcome = eng::sdk::RewardedVideo::Outcome::Skipped;
