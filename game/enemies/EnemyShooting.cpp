@@ -258,6 +258,7 @@ void EnemyShooting::ShootPlayer() {
         }
     }
 
+    if (EnemyAnimator) EnemyAnimator->set_trigger("Fire");  // the body's recoil
     if (Bullet_Pos && Fire_Particle) {
         eng::Transform& muzzle = Bullet_Pos->transform();
         eng::GameObject* flash =

@@ -68,6 +68,7 @@ eng::GameObject* make_block(eng::Scene& s, const GeometryDef& g, eng::Transform*
     mr->shape = g.shape;
     mr->size = g.size;
     mr->color = g.color;
+    mr->surface = g.material;
     int layer = eng::Layers::add(g.layer);
     if (layer < 0) {
         eng::Log::warning("no free layer for '" + g.layer + "'; " + g.name + " stays on Default");
@@ -230,6 +231,8 @@ eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform*
 void build_level_scene(eng::Scene& s, const LevelFile& file) {
     if (file.sky) s.sky_color = *file.sky;
     if (file.ground) s.ground_color = *file.ground;
+    if (file.fog_start) s.fog_start = *file.fog_start;
+    if (file.fog_density) s.fog_density = *file.fog_density;
 
     auto* envi = s.create("Environment");
     for (auto& g : file.geometry) make_block(s, g, &envi->transform());

@@ -19,6 +19,8 @@
 #include "game/level/PlayerManager.h"
 #include "game/player/FreeCameraLook.h"
 #include "game/player/TPS_Controls.h"
+#include "game/scenes/SoldierBody.h"
+#include "game/scenes/SoldierPose.h"
 #include "game/state/StaticVariables.h"
 #include "game/ui/PageAnimHandler.h"
 #include "game/weapons/CrosshairManager.h"
@@ -197,21 +199,10 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     GameObject* spine = s.create("Spine", &player->transform());
     spine->transform().set_local_position({0, 1.1f, 0});
 
-    GameObject* torso = s.create("Torso", &player->transform());
-    auto* torsoMesh = torso->add_component<eng::MeshRenderer>();
-    torsoMesh->shape = eng::Shape::Capsule;
-    torsoMesh->size = {0.6f, 1.75f, 0.6f};
-    torsoMesh->color = eng::rgba(80, 95, 60);
-    torso->transform().set_local_position({0, 0.875f, 0});
-    GameObject* head = s.create("Head", &player->transform());
-    auto* headMesh = head->add_component<eng::MeshRenderer>();
-    headMesh->shape = eng::Shape::Sphere;
-    headMesh->size = {0.28f, 0.28f, 0.28f};
-    headMesh->color = eng::rgba(200, 160, 130);
-    head->transform().set_local_position({0, 1.85f, 0});
-
+    SoldierBody* soldier =
+        BuildSoldierBody(s, player->transform(), "Body", SoldierLook::Player(), false);
     GameObject* hand = s.create("Hand", &player->transform());
-    hand->transform().set_local_position({0.25f, 1.35f, 0.3f});
+    hand->transform().set_local_position({0.14f, 1.33f, 0.3f});
     std::vector<eng::Ref<GameObject>> guns;
     for (int n = 1; n <= 20; ++n) {
         // Only the gun in hand starts active, so it is the gun registered last.
@@ -225,6 +216,9 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     runPos->transform().set_local_position({0, 0.25f, -1.2f});
 
     auto* anim = player->add_component<eng::Animator>();
+    auto* posing = player->add_component<SoldierAnimator>();
+    posing->player = true;
+    posing->follow_gun = hand;
     auto* agent = player->add_component<eng::NavAgent>();
     agent->speed = 6.0f;
     agent->radius = 0.35f;
@@ -474,7 +468,7 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     pc->Move_JoyStick = moveStick;
     pc->Fire_JoyStick = fire;
     pc->SwipeJoyStick = lookPad;
-    pc->PlayerMesh = {torso, head};
+    pc->PlayerMesh = {&soldier->game_object()};
     pc->Guns = guns;
     pc->_tRunPos = runPos;
     pc->_tShootPos = shootPos;

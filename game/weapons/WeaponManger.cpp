@@ -1,5 +1,6 @@
 #include "game/weapons/WeaponManger.h"
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
@@ -114,6 +115,9 @@ void WeaponManger::RequestReloadAfterShot() {
 
 void WeaponManger::Call_Fire() {
     FiredBullets += 1;
+    // The body's recoil is drawn from this count.
+    if (auto pc = TPS_Controls::myScript; pc && pc->CharacterAnim)
+        pc->CharacterAnim->set_trigger("Fire");
     if (GameManager::myScript) GameManager::myScript->ShootedBulletCount += 1;
     if (MuzzleSplash && MuzzleSplashPos) {
         eng::Transform& at = MuzzleSplashPos->transform();
