@@ -97,13 +97,14 @@ GameObject* build_enemy_soldier(Scene& s, Transform* parent) {
     const int variant = parent ? parent->child_count() : 0;
     const SoldierLook look = SoldierLook::Enemy(variant);
     auto* animator = model->get_component<SoldierAnimator>();
-    GameObject* alive =
-        &BuildSoldierBody(s, model->transform(), "Mesh_Normal", look, false)->game_object();
-    GameObject* marked =
-        &BuildSoldierBody(s, model->transform(), "Mesh_Marked", SoldierLook::Marked(look), false)
-             ->game_object();
-    GameObject* dead =
-        &BuildSoldierBody(s, model->transform(), "Mesh_Dead", look, false)->game_object();
+    auto on_demand = [&](const char* name, const SoldierLook& l) {
+        GameObject* o = s.create(name, &model->transform());
+        o->add_component<SoldierBodyOnDemand>()->look = l;
+        return o;
+    };
+    GameObject* alive = on_demand("Mesh_Normal", look);
+    GameObject* marked = on_demand("Mesh_Marked", SoldierLook::Marked(look));
+    GameObject* dead = on_demand("Mesh_Dead", look);
     marked->set_active(false);
     dead->set_active(false);
     status->EnemyMeshs = {alive, marked, dead};

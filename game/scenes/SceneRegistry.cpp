@@ -10,8 +10,8 @@
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuScene.h"
-#include "game/services/Sound_Manager.h"
 #include "game/services/ServiceInstaller.h"
+#include "game/services/Sound_Manager.h"
 #include "game/services/SoundsManager.h"
 #include "game/ui/DemoPage.h"
 

@@ -181,6 +181,7 @@ SoldierBody* BuildSoldierBody(eng::Scene& s, Transform& parent, const std::strin
     const Vec3 chest_rest{0, kHipHeight + 0.03f + 0.1f + 0.22f, 0};
     GameObject* anchor = soldier_joint(s, ct, "GunAnchor", gun_anchor_at - chest_rest);
     body->gun_anchor = anchor;
+    body->gun_rest = anchor->transform().local_position();
     body->grip_right = soldier_joint(s, anchor->transform(), "GripR", {0, -0.05f, -0.06f});
     body->grip_left = soldier_joint(s, anchor->transform(), "GripL", {-0.01f, -0.04f, 0.15f});
     if (gun) {
@@ -202,6 +203,12 @@ SoldierBody* BuildSoldierBody(eng::Scene& s, Transform& parent, const std::strin
         leg_joints[2], leg_joints[3], anchor};
     for (GameObject* j : joints) body->skeleton.add_joint(*j);
     return body;
+}
+
+void SoldierBodyOnDemand::awake() {
+    if (!body)
+        body =
+            BuildSoldierBody(game_object().scene(), transform(), "Body", look, gun, gun_anchor_at);
 }
 
 }  // namespace game

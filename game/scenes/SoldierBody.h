@@ -46,6 +46,7 @@ public:
     static constexpr float kUpperArm = 0.29f, kForearm = 0.27f;
     eng::Skeleton skeleton;
     eng::Ref<eng::GameObject> gun_anchor;  // guns go below this object
+    eng::Vec3 gun_rest{0, 0, 0};           // its place in the chest's space
     eng::Ref<eng::GameObject> grip_right, grip_left;
     eng::Vec3 shoulder_left{0, 0, 0}, shoulder_right{0, 0, 0};  // in the chest's space
     std::vector<eng::Ref<eng::MeshRenderer>> parts;
@@ -61,6 +62,18 @@ public:
 SoldierBody* BuildSoldierBody(eng::Scene& s, eng::Transform& parent, const std::string& name,
                               const SoldierLook& look, bool gun = true,
                               eng::Vec3 gun_anchor_at = {0.14f, 1.33f, 0.3f});
+
+// Builds its soldier body the first time its object becomes active, so soldiers that never
+// show (later waves, other levels, the dead body of one still standing) cost nothing: no parts
+// exist for them, and a frame's work does not grow with them.
+class SoldierBodyOnDemand : public eng::Component {
+public:
+    SoldierLook look = SoldierLook::Enemy();
+    bool gun = false;
+    eng::Vec3 gun_anchor_at{0.14f, 1.33f, 0.3f};
+    eng::Ref<SoldierBody> body;
+    void awake() override;
+};
 
 // A part of a model: a primitive with a surface, placed in its parent's space. The building
 // block of the body above and of any other model (vehicles, props).

@@ -69,17 +69,13 @@ void kneel(Pose& p) {
     at(p, J::KneeR) = {98, 0, 0};
 }
 
-void gait(Pose& p, const BodyState& s, float phase) {
+void gait(Pose& p, const BodyState& s, float phase, float crouched, float alive) {
     const float run = clamp01((s.speed - 2.2f) / 1.6f);
-    const float move = clamp01(s.speed / 1.2f);
+    const float move = clamp01(s.speed / 1.2f) * alive;
     if (move <= 0) return;
     const float sw = std::sin(kTau * phase);
-    float swing = (24 + 16 * run) * move;
-    float knee = (28 + 44 * run) * move;
-    if (s.crouch) {
-        swing *= 0.45f;
-        knee *= 0.4f;
-    }
+    float swing = (24 + 16 * run) * move * (1 - 0.55f * crouched);
+    float knee = (28 + 44 * run) * move * (1 - 0.6f * crouched);
     at(p, J::HipL).x += -swing * sw;
     at(p, J::HipR).x += swing * sw;
     // A knee bends most as its leg swings through.
@@ -181,8 +177,7 @@ void death(Pose& p, int kind, float t) {
     const bool head_shot = kind == 2 || kind == 4;
     const bool crouched = kind == 3 || kind == 4;
     p[kHandsOnGunSlot] = {0, 0, 0};
-    at(p, J::Gun) = {60, 0, 0};
-    float snap = head_shot ? window(t, 0, 0.08f, 0.25f, 0.6f) : 0.0f;
+    float snap = head_shot ? window(t, 0, 0.12f, 0.25f, 0.6f) : 0.0f;
     at(p, J::Head).x -= 35 * snap;
     at(p, J::Chest).x -= 15 * snap;
     const float start = head_shot ? 0.08f : 0.2f, length = head_shot ? 0.55f : 0.75f;
@@ -212,10 +207,17 @@ void death(Pose& p, int kind, float t) {
     }
     at(p, J::Chest) = glm::mix(at(p, J::Chest), Vec3{0, 0, 0}, slack);
     at(p, J::Head) = glm::mix(at(p, J::Head), Vec3{head_shot ? -20.0f : 10.0f, 25, 0}, slack);
-    at(p, J::ShoulderL) = glm::mix(at(p, J::ShoulderL), Vec3{-40, 0, -60}, slack);
-    at(p, J::ShoulderR) = glm::mix(at(p, J::ShoulderR), Vec3{-20, 0, 75}, slack);
-    at(p, J::ElbowL) = glm::mix(at(p, J::ElbowL), Vec3{-30, 0, 0}, slack);
-    at(p, J::ElbowR) = glm::mix(at(p, J::ElbowR), Vec3{-10, 0, 0}, slack);
+    // Arms end up flat on the ground: out to the sides, or forwards for a body on its side; the
+    // gun drops beside the body.
+    const bool side = crouched && !head_shot;
+    at(p, J::ShoulderL) =
+        glm::mix(at(p, J::ShoulderL), side ? Vec3{-80, 0, -10} : Vec3{0, 0, -70}, slack);
+    at(p, J::ShoulderR) =
+        glm::mix(at(p, J::ShoulderR), side ? Vec3{-70, 0, 10} : Vec3{0, 0, 75}, slack);
+    at(p, J::ElbowL) = glm::mix(at(p, J::ElbowL), Vec3{-5, 0, 0}, slack);
+    at(p, J::ElbowR) = glm::mix(at(p, J::ElbowR), Vec3{-5, 0, 0}, slack);
+    at(p, J::Gun) = glm::mix(Vec3{60, 0, 0}, side ? Vec3{0, 0, 0} : Vec3{-90, 0, 0}, slack);
+    p[kGunShiftSlot] = (side ? Vec3{0, -0.1f, 0} : Vec3{0.3f, 0.1f, -0.3f}) * slack;
 }
 
 // Turns `from` onto `to` by the shortest arc.
@@ -351,10 +353,7 @@ Pose SoldierTargetPose(const BodyState& s, const BodyClock& c) {
         if (moving > 0) p.root_offset.y = glm::mix(-0.5f, -0.3f, moving);
     }
     if (s.death == 0) {
-        gait(p, s, c.phase);
         hold_gun(p, s);
-        breathe(p, c.time);
-        recoil(p, c.since_shot);
         reload(p, c.since_reload);
         throw_motion(p, c.since_throw);
         flinch(p, c.since_hurt);
@@ -364,6 +363,16 @@ Pose SoldierTargetPose(const BodyState& s, const BodyClock& c) {
         death(p, s.death, c.since_death);
     }
     return p;
+}
+
+void AddSoldierMotion(Pose& p, const BodyState& s, const BodyClock& c, float crouched,
+                      float alive) {
+    gait(p, s, c.phase, crouched, alive);
+    if (alive <= 0) return;
+    Pose quick;
+    breathe(quick, c.time);
+    recoil(quick, c.since_shot);
+    p = eng::add(p, quick, alive);
 }
 
 void SoldierAnimator::pose(float now) {
@@ -415,11 +424,19 @@ void SoldierAnimator::pose(float now) {
     last_shots_ = shots;
 
     Pose target = SoldierTargetPose(state_, clock_);
-    // Deaths and shots follow closely; other changes ease in.
-    float tc = state_.death ? 0.05f : blend_time;
-    const Pose& shown = smoother_.step(target, dt, tc);
+    // Deaths follow closely; other changes ease in. The quick motions go on top afterwards, so
+    // easing never dulls a stride.
+    float tc = state_.death ? 0.07f : blend_time;
+    shown_ = smoother_.step(target, dt, tc);
+    float ease = started_ ? 1 - std::exp(-dt / std::max(blend_time, 1e-3f)) : 1.0f;
+    crouched_ += ((state_.crouch ? 1.0f : 0.0f) - crouched_) * ease;
+    alive_ += ((state_.death ? 0.0f : 1.0f) - alive_) * ease;
+    AddSoldierMotion(shown_, state_, clock_, crouched_, alive_);
+    const Pose& shown = shown_;
     for (SoldierBody* body : game_object().get_components_in_children<SoldierBody>()) {
         body->skeleton.apply(shown);
+        if (eng::GameObject* g = body->gun_anchor.get())
+            g->transform().set_local_position(body->gun_rest + shown[kGunShiftSlot]);
         hands_on_gun(*body, shown);
         ++body->poses_applied;
         // The game's own gun object goes where the hands hold it.

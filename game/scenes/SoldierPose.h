@@ -37,11 +37,18 @@ struct BodyClock {
     float since_death = 1e6f;
 };
 
-// Slot of the pose that holds how firmly the hands hold the gun (x left, y right; 0 to 1).
+// Slots of the pose past the joints: how firmly the hands hold the gun (x left, y right; 0 to 1)
+// and how far the gun moves from its rest place (metres, in the chest's space).
 inline constexpr int kHandsOnGunSlot = 20;
+inline constexpr int kGunShiftSlot = 21;
 
-// The wanted pose for a state at a moment; the animator eases the shown pose towards it.
+// The wanted pose for a state at a moment, without the quick periodic motions; the animator
+// eases the shown pose towards it.
 eng::Pose SoldierTargetPose(const BodyState& s, const BodyClock& c);
+// Adds the quick motions on top of an eased pose: the gait (scaled by `moving`, lower when
+// `crouched`), breathing and recoil (scaled by `alive`).
+void AddSoldierMotion(eng::Pose& p, const BodyState& s, const BodyClock& c, float crouched,
+                      float alive);
 
 // Poses the soldier bodies below its object from the animator parameters the game sets: idle
 // breathing, walk and run cycles matched to the ground speed, backing off, crouching, aiming and
@@ -60,12 +67,14 @@ public:
     void pose(float scene_time) override;
     const BodyState& state() const { return state_; }
     const BodyClock& clock() const { return clock_; }
-    const eng::Pose& shown() const { return smoother_.current(); }
+    const eng::Pose& shown() const { return shown_; }
 
 private:
     BodyState state_, last_state_;
     BodyClock clock_;
     eng::PoseSmoother smoother_;
+    eng::Pose shown_;
+    float crouched_ = 0, alive_ = 1;
     bool started_ = false;
     float last_time_ = 0;
     eng::Vec3 last_position_{0, 0, 0};
