@@ -97,11 +97,11 @@ vec3 surface(int kind, vec3 base, vec3 n, out float spec) {
     vec2 pw = top ? v_world.xz : (an.x > an.z ? v_world.zy : v_world.xy);
     vec2 pl = top ? v_local.xz : (an.x > an.z ? v_local.zy : v_local.xy);
     if (kind == 1) {  // mud: blotches, clods, wet dark patches on flat ground
-        vec3 c = base * (0.7 + 0.45 * vnoise(pw * 0.35) + 0.2 * vnoise(pw * 1.9));
+        vec3 c = base * (0.78 + 0.3 * vnoise(pw * 0.35) + 0.16 * vnoise(pw * 1.9));
         c += (vnoise(pw * 11.0) - 0.5) * 0.06;
-        float wet = top ? smoothstep(0.6, 0.7, vnoise(pw * 0.21 + 7.0)) : 0.0;
-        spec = wet * 0.5;
-        return mix(c, base * 0.5, wet);
+        float wet = top ? smoothstep(0.62, 0.72, vnoise(pw * 0.3 + 7.0)) : 0.0;
+        spec = wet * 0.45;
+        return mix(c, base * 0.7, wet);
     }
     if (kind == 2) {  // grass: patches of lighter and drier blades
         vec3 c = base * (0.75 + 0.4 * vnoise(pw * 0.7)) * (0.8 + 0.35 * vnoise(pw * 17.0));

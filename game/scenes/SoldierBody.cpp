@@ -34,7 +34,7 @@ SoldierLook SoldierLook::Player() {
     l.helmet = eng::rgba(84, 96, 60);
     l.skin = eng::rgba(205, 160, 128);
     l.boots = eng::rgba(52, 40, 30);
-    l.pack = eng::rgba(120, 104, 72);
+    l.pack = eng::rgba(84, 90, 58);
     l.gloves = eng::rgba(60, 52, 42);
     l.rim = 0.35f;
     return l;
@@ -122,7 +122,7 @@ SoldierBody* BuildSoldierBody(eng::Scene& s, Transform& parent, const std::strin
     part(ct, "Pouches", Shape::Box, {0.3f, 0.1f, 0.06f}, {0, -0.07f, 0.16f},
          shade(look.vest, 0.85f), cloth);
     if (look.backpack)
-        part(ct, "Backpack", Shape::Box, {0.32f, 0.36f, 0.16f}, {0, 0.04f, -0.2f}, look.pack,
+        part(ct, "Backpack", Shape::Box, {0.28f, 0.32f, 0.13f}, {0, 0.04f, -0.18f}, look.pack,
              cloth);
     for (int side = -1; side <= 1; side += 2)
         part(ct, side < 0 ? "ShoulderPadL" : "ShoulderPadR", Shape::Sphere, {0.15f, 0.15f, 0.15f},
@@ -130,12 +130,12 @@ SoldierBody* BuildSoldierBody(eng::Scene& s, Transform& parent, const std::strin
 
     GameObject* head = soldier_joint(s, ct, "Head", {0, 0.26f, 0.01f});
     Transform& ht = head->transform();
-    part(ht, "Neck", Shape::Cylinder, {0.1f, 0.1f, 0.1f}, {0, 0.02f, 0}, look.skin, Surface::Skin);
+    part(ht, "Neck", Shape::Cylinder, {0.1f, 0.07f, 0.1f}, {0, 0.02f, 0}, look.skin, Surface::Skin);
     part(ht, "Face", Shape::Sphere, {0.21f, 0.21f, 0.21f}, {0, 0.14f, 0.01f}, look.skin,
          Surface::Skin);
-    part(ht, "Helmet", Shape::Sphere, {0.26f, 0.26f, 0.26f}, {0, 0.19f, -0.015f}, look.helmet,
+    part(ht, "Helmet", Shape::Sphere, {0.27f, 0.27f, 0.27f}, {0, 0.18f, -0.02f}, look.helmet,
          Surface::Metal);
-    part(ht, "HelmetRim", Shape::Cylinder, {0.28f, 0.025f, 0.28f}, {0, 0.17f, -0.01f},
+    part(ht, "HelmetRim", Shape::Cylinder, {0.29f, 0.025f, 0.29f}, {0, 0.15f, -0.015f},
          shade(look.helmet, 0.85f), Surface::Metal);
 
     // Arms hang from the shoulders along -y; the hands end them.

@@ -103,7 +103,7 @@ void hold_gun(Pose& p, const BodyState& s) {
     } else {
         at(p, J::Chest).y += 8;
         at(p, J::Head).y -= 8;
-        at(p, J::Gun) = {38, -38, -10};
+        at(p, J::Gun) = {24, -42, -12};
     }
 }
 
