@@ -1,5 +1,9 @@
 #include "engine/core/mesh.h"
 
+#include <algorithm>
+
+#include "engine/core/time.h"
+
 namespace eng {
 
 namespace {
@@ -27,6 +31,15 @@ const char* surface_name(Surface s) {
     for (const auto& e : kSurfaceNames)
         if (e.surface == s) return e.name;
     return "plain";
+}
+
+void PointLight::awake() {
+    born_ = Time::time();
+}
+
+float PointLight::intensity_at(float scene_time) const {
+    if (fade <= 0) return intensity;
+    return intensity * std::clamp(1.0f - (scene_time - born_) / fade, 0.0f, 1.0f);
 }
 
 }  // namespace eng

@@ -40,6 +40,14 @@ public:
     Color color{1.0f, 0.8f, 0.5f, 1};
     float intensity = 2.0f;
     float range = 6.0f;
+    float fade = 0;  // seconds (scene time) over which it dies out after it appears; 0 stays lit
+
+    void awake() override;
+    // Intensity at a scene time, after the fade.
+    float intensity_at(float scene_time) const;
+
+private:
+    float born_ = 0;
 };
 
 }  // namespace eng

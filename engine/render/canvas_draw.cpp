@@ -68,6 +68,8 @@ void CanvasPainter::draw_canvases(int, int) {
             std::string name = lower(img->sprite);
             if (name == "circle" || name == "knob" || name == "round")
                 tex = circle();
+            else if (name == "vignette" || name == "glow" || name == "chevron")
+                tex = builtin(name);
             else
                 tex = sprite_texture(img->sprite, &tw, &th);
             if (img->preserve_aspect && tw > 0 && th > 0) {

@@ -44,6 +44,8 @@ public:
     static GLuint upload_bitmap(const Bitmap& bmp);
     GLuint white() const { return white_; }
     GLuint circle();  // a soft-edged disc, for round knobs and rings
+    // A shape made by code ("circle", "vignette", "glow", "chevron"), made on first use.
+    GLuint builtin(const std::string& name);
     Font& font() { return font_; }
     int draw_calls() const { return draw_calls_; }
     int quads() const { return quads_; }
@@ -62,7 +64,8 @@ private:
     };
     std::vector<Batch> batches_;
     void draw_canvases(int width, int height);
-    GLuint prog_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, circle_ = 0;
+    GLuint prog_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
+    std::map<std::string, GLuint> builtins_;
     GLint u_size_ = -1;
     size_t capacity_ = 0;
     std::vector<Vertex> verts_;

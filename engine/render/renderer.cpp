@@ -853,7 +853,7 @@ void Renderer::render(int width, int height) {
     if (set.max_lights > 0 && !im.frame_lights.empty()) {
         std::vector<std::pair<float, PointLight*>> ls;
         for (PointLight* l : im.frame_lights)
-            if (l->enabled() && l->intensity > 0 && l->range > 0)
+            if (l->enabled() && l->intensity_at(now) > 0 && l->range > 0)
                 ls.emplace_back(glm::distance(l->transform().position(), cam_pos), l);
         std::sort(ls.begin(), ls.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -863,8 +863,8 @@ void Renderer::render(int width, int height) {
             float* lp = &light_pos[light_count * 4];
             float* lc = &light_col[light_count * 4];
             lp[0] = p.x, lp[1] = p.y, lp[2] = p.z, lp[3] = l->range;
-            lc[0] = l->color.r * l->intensity, lc[1] = l->color.g * l->intensity;
-            lc[2] = l->color.b * l->intensity, lc[3] = 1;
+            const float k = l->intensity_at(now);
+            lc[0] = l->color.r * k, lc[1] = l->color.g * k, lc[2] = l->color.b * k, lc[3] = 1;
             ++light_count;
         }
     }

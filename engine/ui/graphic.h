@@ -22,7 +22,9 @@ class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
-    std::string sprite;  // resource name; empty draws a plain rectangle
+    // Resource name; "circle", "vignette", "glow" and "chevron" are shapes drawn by code; empty
+    // draws a plain rectangle.
+    std::string sprite;
     Type type = Type::Simple;
     FillMethod fill_method = FillMethod::Radial360;
     bool preserve_aspect = false;

@@ -13,6 +13,7 @@
 #include "game/enemies/EnemyPatrol.h"
 #include "game/enemies/EnemyShooting.h"
 #include "game/enemies/EnemyStatus.h"
+#include "game/scenes/EffectPrefabs.h"
 #include "game/scenes/LevelSpawners.h"
 #include "game/scenes/SoldierBody.h"
 #include "game/scenes/SoldierPose.h"
@@ -51,20 +52,6 @@ void hit_box(Scene& s, Transform& root, const char* tag, Vec3 size, Vec3 at, int
     o->layer = layer;
     o->transform().set_local_position(at);
     o->add_component<eng::BoxCollider>()->size = size;
-}
-
-eng::Prefab muzzle_flash() {
-    return eng::Prefab{"EnemyMuzzleFlash", [](Scene& s) {
-                           GameObject* o = s.create("EnemyMuzzleFlash");
-                           auto* m = o->add_component<eng::MeshRenderer>();
-                           m->shape = eng::Shape::Sphere;
-                           m->size = {0.14f, 0.14f, 0.14f};
-                           m->color = eng::rgba(255, 200, 80);
-                           m->cast_shadow = false;
-                           // Hidden by the soldier after 1 s; gone a little later.
-                           eng::destroy(o, 1.5f);
-                           return o;
-                       }};
 }
 
 }  // namespace
@@ -132,7 +119,8 @@ GameObject* build_enemy_soldier(Scene& s, Transform* parent) {
 
     status->MaxHealth = 100;
     status->No_of_Bullets = 10;
-    shooting->Fire_Particle = muzzle_flash();
+    // Hidden by the soldier after 1 s; gone a little later.
+    shooting->Fire_Particle = MuzzleFlashPrefab("EnemyMuzzleFlash", 1.5f);
     shooting->Bullet_Pos = muzzle;
     shooting->Sight_Distance = 35;
     shooting->Height_Damp = 1.5f;

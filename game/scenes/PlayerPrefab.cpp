@@ -19,6 +19,7 @@
 #include "game/level/PlayerManager.h"
 #include "game/player/FreeCameraLook.h"
 #include "game/player/TPS_Controls.h"
+#include "game/scenes/EffectPrefabs.h"
 #include "game/scenes/SoldierBody.h"
 #include "game/scenes/SoldierPose.h"
 #include "game/state/StaticVariables.h"
@@ -39,21 +40,6 @@ using eng::Scene;
 using eng::Transform;
 using eng::Vec2;
 using eng::Vec3;
-
-// ---- effect templates: small primitives that remove themselves ----
-
-eng::Prefab effect(const std::string& name, eng::Shape shape, Vec3 size, Color color, float life) {
-    return eng::Prefab{name, [=](Scene& s) {
-                           GameObject* o = s.create(name);
-                           auto* m = o->add_component<eng::MeshRenderer>();
-                           m->shape = shape;
-                           m->size = size;
-                           m->color = color;
-                           m->cast_shadow = false;
-                           eng::destroy(o, life);
-                           return o;
-                       }};
-}
 
 struct GunStats {
     int magazine;
@@ -84,21 +70,14 @@ GameObject* make_gun(Scene& s, Transform& hand, int number) {
     w->WeaponType = stats.type;
     w->Is_Sniper = stats.sniper;
     w->MuzzleSplashPos = muzzle;
-    w->MuzzleSplash = effect("MuzzleFlash", eng::Shape::Sphere, {0.12f, 0.12f, 0.12f},
-                             eng::rgba(255, 210, 90), 0.05f);
-    w->BulletLine = effect("BulletLine", eng::Shape::Box, {0.02f, 0.02f, 0.5f},
-                           eng::rgba(255, 240, 160), 0.15f);
-    w->Imapact_SoftBody = effect("Impact_Soft", eng::Shape::Sphere, {0.1f, 0.1f, 0.1f},
-                                 eng::rgba(120, 100, 70), 1.0f);
-    w->Imapact_Iron = effect("Impact_Iron", eng::Shape::Sphere, {0.1f, 0.1f, 0.1f},
-                             eng::rgba(255, 190, 80), 0.6f);
-    w->Imapact_Wood =
-        effect("Impact_Wood", eng::Shape::Sphere, {0.1f, 0.1f, 0.1f}, eng::rgba(140, 90, 40), 1.0f);
-    w->Imapact_Concrete = effect("Impact_Concrete", eng::Shape::Sphere, {0.1f, 0.1f, 0.1f},
-                                 eng::rgba(170, 170, 170), 1.0f);
+    w->MuzzleSplash = MuzzleFlashPrefab("MuzzleFlash", 0.1f);
+    w->BulletLine = TracerPrefab("BulletLine", 0.15f);
+    w->Imapact_SoftBody = ImpactPrefab("Impact_Soft", ImpactKind::Earth, 1.0f);
+    w->Imapact_Iron = ImpactPrefab("Impact_Iron", ImpactKind::Sparks, 0.6f);
+    w->Imapact_Wood = ImpactPrefab("Impact_Wood", ImpactKind::Splinters, 1.0f);
+    w->Imapact_Concrete = ImpactPrefab("Impact_Concrete", ImpactKind::Dust, 1.0f);
     for (int i = 0; i < 6; ++i)
-        w->Impacts_Blood.push_back(effect("Blood_" + std::to_string(i), eng::Shape::Sphere,
-                                          {0.15f, 0.15f, 0.15f}, eng::rgba(150, 10, 10), 0.8f));
+        w->Impacts_Blood.push_back(BloodPuffPrefab("Blood_" + std::to_string(i), 0.8f));
     return gun;
 }
 
