@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/scene.h"
-#include "engine/core/time.h"
-
 namespace eng {
 
 Pose blend(const Pose& a, const Pose& b, float t) {
@@ -80,12 +77,6 @@ const Pose& PoseSmoother::step(const Pose& target, float dt, float time_constant
 void PoseSmoother::snap(const Pose& pose) {
     current_ = pose;
     started_ = true;
-}
-
-void pose_visible_bodies() {
-    const float now = Time::time();
-    for (PosedBody* b : find_objects_of_type<PosedBody>())
-        if (b->is_active_and_enabled()) b->pose(now);
 }
 
 }  // namespace eng

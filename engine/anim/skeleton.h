@@ -65,14 +65,4 @@ private:
     bool started_ = false;
 };
 
-// Base of the components that pose a body for the picture. pose() runs only when a frame is
-// drawn, with the scene time, so headless runs never pay for it and a paused game holds still.
-class PosedBody : public Component {
-public:
-    virtual void pose(float scene_time) = 0;
-};
-
-// Calls pose() on every active body; the renderer does this before it draws a frame.
-void pose_visible_bodies();
-
 }  // namespace eng

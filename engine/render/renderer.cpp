@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/anim/skeleton.h"
 #include "engine/app/application.h"
 #include "engine/app/engine.h"
 #include "engine/core/camera.h"
+#include "engine/core/draw_hook.h"
 #include "engine/core/mesh.h"
 #include "engine/core/scene.h"
 #include "engine/core/scenes.h"
@@ -391,7 +391,7 @@ struct Renderer::Impl {
     std::vector<ParticleBurst*> frame_bursts;
     std::vector<Trail*> frame_trails;
     std::vector<PointLight*> frame_lights;
-    std::vector<PosedBody*> frame_bodies;
+    std::vector<DrawHook*> frame_hooks;
 
     ~Impl() {
         if (!gl::loaded()) return;
@@ -611,12 +611,12 @@ struct Renderer::Impl {
         frame_bursts.clear();
         frame_trails.clear();
         frame_lights.clear();
-        frame_bodies.clear();
+        frame_hooks.clear();
         for (Component* c : live_components(false)) {
             if (auto* m = dynamic_cast<MeshRenderer*>(c))
                 frame_meshes.push_back(m);
-            else if (auto* b = dynamic_cast<PosedBody*>(c))
-                frame_bodies.push_back(b);
+            else if (auto* h = dynamic_cast<DrawHook*>(c))
+                frame_hooks.push_back(h);
             else if (auto* p = dynamic_cast<ParticleBurst*>(c))
                 frame_bursts.push_back(p);
             else if (auto* t = dynamic_cast<Trail*>(c))
@@ -718,11 +718,12 @@ void Renderer::render(int width, int height) {
     GLint target_fbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_fbo);
 
-    // Bodies take their pose for this picture before anything is measured.
+    // Bodies take their pose for this picture (and overlays their place) before anything is
+    // measured.
     im.gather();
     const float now = Time::time();
-    for (PosedBody* b : im.frame_bodies)
-        if (b->is_active_and_enabled()) b->pose(now);
+    for (DrawHook* h : im.frame_hooks)
+        if (h->is_active_and_enabled()) h->before_draw(now);
 
     // Camera: x right, y up, z forward (left-handed), so the view looks down +z.
     Camera* cam = Camera::main();

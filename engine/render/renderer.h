@@ -43,8 +43,8 @@ public:
 
     // Compiles shaders and builds the shape meshes; false with a reason when the context cannot.
     bool init(std::string* error);
-    // One frame at this framebuffer size in pixels. Poses the visible bodies first
-    // (eng::pose_visible_bodies) and follows the engine's current quality level.
+    // One frame at this framebuffer size in pixels. Runs the draw hooks first (eng::DrawHook:
+    // posing bodies, placing overlays) and follows the engine's current quality level.
     void render(int width, int height);
     const Stats& stats() const { return stats_; }
     // Waits for assets still loading in the background (the font), for pictures that must be

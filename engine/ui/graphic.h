@@ -53,6 +53,7 @@ public:
     std::string font;  // resource name; empty: the default font
     int font_size = 24;
     Alignment alignment = Alignment::MiddleCenter;
+    Color shadow{0, 0, 0, 0};  // a drop shadow under the letters when not transparent
     Text() { raycast_target = false; }
 };
 

@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
+#include "game/hud/CombatFeedback.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/LevelHooks.h"
 #include "game/level/PlayerManager.h"
@@ -245,6 +246,11 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     }
     auto* crossManager = canvasObj->add_component<CrosshairManager>();
     crossManager->crosshairs.emplace_back(cross);
+
+    // Hit markers, damage arrows, blood, bars over hurt soldiers, the kill feed, the heartbeat.
+    GameObject* feedback = ui(s, root, "CombatFeedback", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    feedback->get_component<eng::RectTransform>()->fill_parent();
+    feedback->add_component<CombatFeedback>();
 
     GameObject* barObj = ui(s, root, "EnemyHealthBar", {0.5f, 1}, {0, -130}, {300, 18});
     auto* bar = barObj->add_component<EnemyHealthBar>();

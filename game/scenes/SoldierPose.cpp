@@ -375,7 +375,7 @@ void AddSoldierMotion(Pose& p, const BodyState& s, const BodyClock& c, float cro
     p = eng::add(p, quick, alive);
 }
 
-void SoldierAnimator::pose(float now) {
+void SoldierAnimator::before_draw(float now) {
     if (!animator) animator = get_component<eng::Animator>();
     eng::Animator* a = animator.get();
     const Vec3 position = transform().position();

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/anim/animator.h"
 #include "engine/anim/skeleton.h"
+#include "engine/core/draw_hook.h"
 #include "engine/core/ref.h"
 
 namespace game {
@@ -54,7 +55,7 @@ void AddSoldierMotion(eng::Pose& p, const BodyState& s, const BodyClock& c, floa
 // breathing, walk and run cycles matched to the ground speed, backing off, crouching, aiming and
 // recoil, reloading, throwing, flinching, vaulting and the four deaths. It runs only when a frame
 // is drawn; its clock is the scene's, so a paused game holds still.
-class SoldierAnimator : public eng::PosedBody {
+class SoldierAnimator : public eng::DrawHook {
 public:
     eng::Ref<eng::Animator> animator;  // this object's animator when empty
     bool player = false;               // reads the player's parameters, not a soldier state
@@ -64,7 +65,7 @@ public:
     // never read where it is.
     eng::Ref<eng::GameObject> follow_gun;
 
-    void pose(float scene_time) override;
+    void before_draw(float scene_time) override;
     const BodyState& state() const { return state_; }
     const BodyClock& clock() const { return clock_; }
     const eng::Pose& shown() const { return shown_; }

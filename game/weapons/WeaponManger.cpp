@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
+#include "game/hud/CombatFeedback.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/player/TPS_Controls.h"
@@ -195,7 +196,9 @@ void WeaponManger::HitEnemy(eng::GameObject& struck, DamagePair rifle, DamagePai
     // No health check: a hit on a dead soldier runs its death handling again.
     auto* enemy = struck.get_component_in_parent<EnemyShotTarget>();
     if (!enemy) return;
+    const bool standing = enemy->currentHealth > 0;
     enemy->ApplyDamage(Pair(rifle, sniper).Draw(), headShot);
+    CombatFeedback::ReportHit(headShot == 1, standing && enemy->currentHealth <= 0);
     show_bar(enemy->currentHealth);
 }
 

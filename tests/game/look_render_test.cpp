@@ -182,7 +182,7 @@ TEST_F(SoldierGallery, PosesReadAsAPerson) {
         for (size_t k = 0; k < posers.size(); ++k)
             roots[k]->transform().translate({0, 0, figures[k].speed / 60.0f});
         h.step();
-        for (SoldierAnimator* p : posers) p->pose(Time::time());
+        for (SoldierAnimator* p : posers) p->before_draw(Time::time());
     }
     h.step();
     auto px = off.render();

@@ -32,7 +32,7 @@ protected:
             root->transform().translate({0, 0, speed / 60.0f});
             t += 1.0f / 60.0f;
             eng::Pose before = posing->shown();
-            posing->pose(t);
+            posing->before_draw(t);
             if (i > 0 || t > 1.0f / 30.0f)
                 widest = std::max(widest, eng::pose_distance(before, posing->shown()));
         }
@@ -169,7 +169,7 @@ TEST_F(SoldierPoseHeadlessTest, OnlyDrawnFramesPoseAndOnlyTheVisibleBodyIsBuilt)
     ASSERT_EQ(bodies.size(), 1u);
     EXPECT_EQ(bodies[0]->transform().parent()->game_object().name, "Mesh_Normal");
     EXPECT_EQ(bodies[0]->poses_applied, 0);
-    eng::pose_visible_bodies();
+    eng::run_draw_hooks();
     EXPECT_EQ(bodies[0]->poses_applied, 1);
 
     // The dead body is built when it is first shown, and takes up the pose from there.
@@ -177,7 +177,7 @@ TEST_F(SoldierPoseHeadlessTest, OnlyDrawnFramesPoseAndOnlyTheVisibleBodyIsBuilt)
     h.step();
     bodies = s.obj->get_components_in_children<SoldierBody>(true);
     ASSERT_EQ(bodies.size(), 2u);
-    eng::pose_visible_bodies();
+    eng::run_draw_hooks();
     EXPECT_EQ(bodies[0]->poses_applied, 1);
     EXPECT_EQ(bodies[1]->poses_applied, 1);
     EXPECT_EQ(bodies[1]->transform().parent()->game_object().name, "Mesh_Dead");
