@@ -16,7 +16,9 @@
 #include "game/enemies/EnemyStatus.h"
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
+#include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 
 using namespace eng;
@@ -26,7 +28,7 @@ namespace {
 
 EngineConfig level_render_config() {
     EngineConfig c;
-    c.args = {"--touch"};
+    c.settings.emplace(game::run_settings::Touch, "1");
     return c;
 }
 
@@ -42,17 +44,16 @@ std::vector<EnemyStatus*> level_render_wave() {
 // Level 1 with its last wave (four soldiers firing and running) fighting, the player in view
 // of them: the game's step and the picture of each frame, at quality range(0).
 void BM_Level1Picture_1280x720(benchmark::State& st) {
-    test::Harness h{level_render_config()};
+    eng::test::Harness h{level_render_config()};
     OffscreenRenderer off;
     std::string err;
     if (!off.open(1280, 720, &err)) {
         st.SkipWithError(("no GL context: " + err).c_str());
         return;
     }
-    StaticVariables::ResetRunOnly();
     StaticVariables::set_mi_CurrentLevel(1);
     StaticVariables::set_iHelpDone(1);
-    register_scenes(Scenes::manager());
+    begin_run(h.engine());
     Scenes::load("1_Mud_Envi");
     h.step(3);
     for (int guard = 0; guard < 10 && Level_Info::myScript && Level_Info::myScript->CurrentWave < 2;

@@ -6,7 +6,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/scenes.h"
 #include "engine/physics/collider.h"
-#include "game/scenes/SceneRegistry.h"
+#include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/ShotTargets.h"
 #include "game/weapons/WeaponManger.h"
@@ -22,11 +22,10 @@ struct Dummy : EnemyShotTarget {
 };
 
 void BM_LevelFrame_WithPlayer(benchmark::State& state) {
-    test::Harness h;
-    StaticVariables::ResetRunOnly();
+    eng::test::Harness h;
     StaticVariables::set_iHelpDone(1);
     StaticVariables::set_mi_CurrentLevel(2);
-    register_scenes(Scenes::manager());
+    begin_run(h.engine());
     Scenes::load("2_Military_Envi");
     h.step(3);
     for (auto _ : state) h.step();
@@ -35,7 +34,7 @@ BENCHMARK(BM_LevelFrame_WithPlayer)->Unit(benchmark::kMicrosecond);
 
 // A rifle shot that strikes an enemy's body: ray, damage draw, blood and tracer.
 void BM_Shot_StrikesEnemy(benchmark::State& state) {
-    test::Harness h;
+    eng::test::Harness h;
     GameObject* cam = h.create("Camera");
     cam->tag = "MainCamera";
     cam->add_component<Camera>();

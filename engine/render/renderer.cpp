@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "engine/app/application.h"
-#include "engine/app/engine.h"
 #include "engine/core/camera.h"
 #include "engine/core/draw_hook.h"
+#include "engine/core/engine.h"
 #include "engine/core/mesh.h"
 #include "engine/core/scene.h"
 #include "engine/core/scenes.h"

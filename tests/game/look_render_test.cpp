@@ -20,9 +20,11 @@
 #include "game/level/Level_Info.h"
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/EnemyPrefab.h"
+#include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/scenes/SoldierBody.h"
 #include "game/scenes/SoldierPose.h"
+#include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 
 using namespace eng;
@@ -63,10 +65,9 @@ protected:
     void SetUp() override {
         std::string err;
         if (!off.open(W, H, &err)) GTEST_SKIP() << "no GL context here: " << err;
-        StaticVariables::ResetRunOnly();
         StaticVariables::set_iHelpDone(1);
         StaticVariables::set_mi_CurrentLevel(1);
-        register_scenes(Scenes::manager());
+        begin_run(h.engine());
         ASSERT_TRUE(Scenes::load("1_Mud_Envi"));
         h.step(3);
         Quality::set_level(3);
@@ -75,10 +76,10 @@ protected:
     }
     static EngineConfig touch() {
         EngineConfig c;
-        c.args = {"--touch"};
+        c.settings.emplace(game::run_settings::Touch, "1");
         return c;
     }
-    test::Harness h{touch()};
+    eng::test::Harness h{touch()};
     OffscreenRenderer off;
 };
 
@@ -133,7 +134,7 @@ protected:
         std::string err;
         if (!off.open(W, H, &err)) GTEST_SKIP() << "no GL context here: " << err;
     }
-    test::Harness h;
+    eng::test::Harness h;
     OffscreenRenderer off;
 };
 
