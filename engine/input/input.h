@@ -146,6 +146,11 @@ public:
     static void inject_mouse_button(int button, bool down);  // right/middle; left is pointer 0
     // Releases every key, pointer and injected axis (at the next sampling).
     static void reset();
+
+    // Whether a gamepad is connected (the windowed front-end tells), so screens can show its
+    // buttons instead of keys.
+    static bool gamepad_connected();
+    static void set_gamepad_connected(bool connected);
 };
 
 }  // namespace eng

@@ -30,6 +30,7 @@ public:
     std::vector<Pointer> pointers;  // down now, or released this frame
     std::vector<PointerChange> changes;
     Vec2 mouse{0, 0};
+    bool gamepad = false;  // a gamepad is connected
 
     struct Axis {
         float value = 0;
