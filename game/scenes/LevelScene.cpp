@@ -288,4 +288,12 @@ void build_level_scene_from_file(eng::Scene& s) {
     build_level_scene(s, *res.file);
 }
 
+std::vector<eng::GameObject*> build_scenery(eng::Scene& s, const std::vector<GeometryDef>& blocks,
+                                            eng::Transform* parent) {
+    std::vector<eng::GameObject*> out;
+    out.reserve(blocks.size());
+    for (const auto& g : blocks) out.push_back(make_block(s, g, parent));
+    return out;
+}
+
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "game/scenes/CanvasKit.h"
+#include "game/scenes/MenuBackdrop.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -23,9 +24,13 @@ void StartLevelFromMenu(int level) {
 }
 
 void build_menu_scene(eng::Scene& s) {
-    kit::main_camera(s);
+    eng::GameObject* camera = kit::main_camera(s);
+    build_menu_backdrop(s, *camera);
     auto* canvas = kit::canvas(s, "MenuCanvas");
     eng::Transform* root = &canvas->transform();
+    // The pages sit on a dark panel over the drifting scene.
+    kit::panel(s, root, "Panel", {0.5f, 0.5f}, {0, -90}, {1060, 500},
+               eng::Color{0.03f, 0.04f, 0.05f, 0.5f});
 
     kit::caption(s, &kit::element(s, root, "Title", {0.5f, 0.85f}, {0, 0}, {900, 120})->transform(),
                  "Label", "Strikepoint", 72);
