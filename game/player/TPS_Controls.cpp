@@ -301,7 +301,12 @@ void TPS_Controls::ContactStay(eng::GameObject& other) {
     const bool noInput = MoveDirInput.x == 0 && MoveDirInput.y == 0;
     if (other.compare_tag("CrouchPoint") && Is_AbleToCrouch && noInput) {
         Is_AbleToCrouch = false;
-        if (Character) Character->transform().set_position(other.transform().position());
+        // Onto the point, keeping the feet on the ground: the point's trigger stands above it.
+        if (Character) {
+            eng::Vec3 at = other.transform().position();
+            at.y = Character->transform().position().y;
+            Character->transform().set_position(at);
+        }
         CrouchCall_In();
     } else if (other.compare_tag("VulcanGun_Point") && Is_AbleToVulcanGun && noInput) {
         Is_AbleToVulcanGun = false;
@@ -342,7 +347,8 @@ void TPS_Controls::CrouchCall_Out() {
 void TPS_Controls::SetMeshesVisible(bool visible) {
     for (auto& m : PlayerMesh) {
         if (!m) continue;
-        for (auto* r : m->get_components<eng::MeshRenderer>()) r->set_enabled(visible);
+        for (auto* r : m->get_components_in_children<eng::MeshRenderer>(true))
+            r->set_enabled(visible);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/app/application.h"
 #include "engine/app/harness.h"
 #include "engine/core/camera.h"
+#include "engine/core/draw_hook.h"
 #include "engine/core/mesh.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
@@ -122,6 +123,33 @@ TEST_F(Level1Look, ASoldierAt30MetresStandsOutAndThePlayerLeavesTheViewOpen) {
     std::string err;
     ASSERT_TRUE(
         write_png((look_picture_dir() / "level1_look.png").string(), W, H, with_soldier, &err))
+        << err;
+}
+
+// Crouched at a cover point behind sandbags the player kneels with his body behind them, and the
+// picture shows him there.
+TEST_F(Level1Look, ACrouchedPlayerKneelsBehindTheSandbags) {
+    auto* pc = TPS_Controls::myScript.get();
+    ASSERT_TRUE(pc);
+    GameObject& player = pc->game_object();
+    player.transform().set_position({-5, 0, -53.4f});
+    player.transform().set_rotation(euler(0, 0, 0));
+    pc->CrouchCall_In();
+    for (int i = 0; i < 90; ++i) {
+        h.step();
+        run_draw_hooks();  // as the pictures of a second and a half would
+    }
+    GameObject* face = player.find_child("Body/Pelvis/Spine/Chest/Head/Face");
+    ASSERT_TRUE(pc->CharacterAnim && pc->CharacterAnim->get_bool("Is_Crouch"));
+    EXPECT_NEAR(player.transform().position().y, 0.0f, 0.01f);  // feet on the ground
+    // The sandbags are 1.1 m high: the chest stays behind them, the head just looks over.
+    GameObject* chest = player.find_child("Body/Pelvis/Spine/Chest");
+    ASSERT_TRUE(face && chest);
+    EXPECT_LT(chest->transform().position().y, 1.0f);
+    EXPECT_LT(face->transform().position().y, 1.3f);
+    auto px = off.render();
+    std::string err;
+    ASSERT_TRUE(write_png((look_picture_dir() / "level1_crouched.png").string(), W, H, px, &err))
         << err;
 }
 

@@ -161,10 +161,12 @@ TEST_F(ControlsTest, ReloadReturnsToTheStance) {
 
 TEST_F(ControlsTest, CoverAtACrouchPointAndStandingUp) {
     GameObject* point = trigger("CrouchPoint", {0, 1, 0.3f});
+    const float feet = player->transform().position().y;
     h.run_for(0.1f);
     EXPECT_EQ(pc->PlayerState, PlayerStates::Crouch);
     EXPECT_FALSE(pc->Is_AbleToCrouch);
     EXPECT_NEAR(player->transform().position().z, 0.3f, 1e-4f);
+    EXPECT_NEAR(player->transform().position().y, feet, 1e-4f);  // not lifted to the trigger
     EXPECT_TRUE(anim->get_bool(pc->Is_Crouch));
     h.run_for(1.0f);
     EXPECT_LT(cam->field_of_view, 31.0f);  // narrowed to 30
