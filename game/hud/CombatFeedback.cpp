@@ -156,8 +156,12 @@ void CombatFeedback::before_draw(float now) {
 
     // Blood overlay on each hit; below a third of health a dark vignette pulses with the heart.
     float health = PlayerManager::myScript ? PlayerManager::myScript->PlayerHealth : 100.0f;
-    if (eng::Image* b = blood_.get())
-        b->color.a = 0.75f * std::exp(-std::max(0.0f, now - last_damage_time_) / 0.5f);
+    if (eng::Image* b = blood_.get()) {
+        // Stronger for a heavier hit, never hiding the view.
+        float peak =
+            damage_.empty() ? 0.0f : std::clamp(0.25f + 0.03f * damage_.back().amount, 0.25f, 0.6f);
+        b->color.a = peak * std::exp(-std::max(0.0f, now - last_damage_time_) / 0.5f);
+    }
     if (eng::Image* v = vignette_.get()) {
         if (health > 0 && health < LowHealth) {
             float rate = 1.0f + 0.8f * (1 - health / LowHealth);  // beats per second

@@ -72,7 +72,7 @@ TEST_F(CombatFeedbackTest, DamageArrowPointsAtTheShooterAndBloodFades) {
         if (c.y_sign != 0) {
             EXPECT_GT(at.y * c.y_sign, 50);
         }
-        EXPECT_GT(fb->blood()->color.a, 0.5f);
+        EXPECT_GT(fb->blood()->color.a, 0.2f);
         draw_after(2.5f);
         EXPECT_EQ(arrow->color.a, 0.0f);
         EXPECT_LT(fb->blood()->color.a, 0.02f);
