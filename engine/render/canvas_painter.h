@@ -46,6 +46,8 @@ public:
     GLuint circle();  // a soft-edged disc, for round knobs and rings
     // A shape made by code ("circle", "vignette", "glow", "chevron"), made on first use.
     GLuint builtin(const std::string& name);
+    // Texture of a run-time picture's bitmap, uploaded once and dropped with the bitmap.
+    GLuint picture_texture(const std::shared_ptr<const Bitmap>& bmp);
     Font& font() { return font_; }
     int draw_calls() const { return draw_calls_; }
     int quads() const { return quads_; }
@@ -78,6 +80,12 @@ private:
         int w = 0, h = 0;
     };
     std::map<std::string, Sprite> sprites_;
+    struct Picture {
+        std::weak_ptr<const Bitmap> bitmap;
+        GLuint tex = 0;
+    };
+    std::map<const Bitmap*, Picture> pictures_;
+    void drop_stale_pictures();
 };
 
 // A path inside the content folder.

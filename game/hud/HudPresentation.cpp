@@ -68,18 +68,16 @@ std::string HudPresentation::HelpFor(Device d) {
 std::string HudPresentation::ControlsFor(Device d) {
     switch (d) {
         case Device::Touch:
-            return "Left stick  move\nDrag right side  look\nRed button  fire (drag to aim)\n"
-                   "Buttons  reload, grenade, fire bottle, zoom, get up";
+            return "Controls\n\nLeft stick: move\nDrag on the right: look\nRed button: fire, drag "
+                   "to aim\nButtons: reload, grenade,\nfire bottle, zoom, get up";
         case Device::Gamepad:
-            return "Left stick  move        Right stick  look\nRight trigger  fire        "
-                   "Left trigger  zoom\nX  reload        B  crouch / get up\nRB  grenade        "
-                   "LB  fire        Start  pause";
+            return "Controls\n\nLeft stick: move\nRight stick: look\nRight trigger: fire\nLeft "
+                   "trigger / Y: zoom\nX: reload\nB: crouch, get up\nRB: grenade\nStart: pause";
         case Device::Keyboard:
             break;
     }
-    return "W A S D  move        Mouse  look\nLeft button / F  fire        Right button / Z  "
-           "zoom\nR  reload        C  crouch / get up\nG  grenade        B  fire bottle        "
-           "Esc  pause";
+    return "Controls\n\nW A S D: move\nMouse: look\nLeft button / F: fire\nRight button / Z: "
+           "zoom\nR: reload\nC: crouch, get up\nG: grenade\nB: fire bottle\nEsc: pause";
 }
 
 void HudPresentation::before_draw(float) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/input/input_log.h"
 #include "engine/input/touch_controls.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -266,12 +267,22 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
     });
     hud.mslider_Sensitivity = slider;
     kit::label(s, pt, "SensitivityCaption", {0.5f, 0.5f}, {0, -160}, {500, 36}, "Look speed", 26);
-    // The controls of the input in use.
-    kit::panel(s, pt, "ControlsBack", {0.5f, 0.5f}, {0, -370}, {1240, 190}, Color{1, 1, 1, 0.08f});
+    // The controls of the input in use, beside the buttons.
+    kit::panel(s, pt, "ControlsBack", {0.5f, 0.5f}, {-620, 20}, {560, 520}, Color{1, 1, 1, 0.08f});
     eng::Text* controls =
-        kit::label(s, pt, "Text_Controls", {0.5f, 0.5f}, {0, -370}, {1200, 180},
+        kit::label(s, pt, "Text_Controls", {0.5f, 0.5f}, {-620, 20}, {520, 500},
                    HudPresentation::ControlsFor(HudPresentation::DeviceInUse()), 28);
     if (show) show->ControlsText = controls;
+    // In the window every run is recorded, so a player can hand in exactly what happened.
+    if (eng::InputLog::can_save()) {
+        eng::Ref<eng::Text> saved =
+            kit::label(s, pt, "Text_ReplaySaved", {0.5f, 0.5f}, {0, -390}, {1400, 50}, "", 26);
+        kit::button(s, pt, "Btn_SaveReplay", {0.5f, 0.5f}, {0, -300}, {520, 70},
+                    "save a replay of this run", [saved] {
+                        std::string where = eng::InputLog::save_now();
+                        if (saved) saved->text = where;
+                    });
+    }
     return pause;
 }
 
