@@ -17,7 +17,10 @@
 #include "engine/render/offscreen.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "game/enemies/EnemyState.h"
+#include "game/hud/HudPresentation.h"
+#include "game/hud/PlayAreaManager.h"
 #include "game/level/Level_Info.h"
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/EnemyPrefab.h"
@@ -150,6 +153,36 @@ TEST_F(Level1Look, ACrouchedPlayerKneelsBehindTheSandbags) {
     auto px = off.render();
     std::string err;
     ASSERT_TRUE(write_png((look_picture_dir() / "level1_crouched.png").string(), W, H, px, &err))
+        << err;
+}
+
+// With mouse and keys: the touch sticks are not drawn, the buttons carry their keys, and the
+// pause page lists the keyboard's controls.
+TEST(Level1Desktop, TouchWidgetsHideButtonsNameKeysAndPauseListsControls) {
+    eng::test::Harness h;
+    OffscreenRenderer off;
+    std::string err;
+    if (!off.open(1280, 720, &err)) GTEST_SKIP() << "no GL context here: " << err;
+    StaticVariables::set_iHelpDone(1);
+    StaticVariables::set_mi_CurrentLevel(1);
+    begin_run(h.engine());
+    ASSERT_TRUE(Scenes::load("1_Mud_Envi"));
+    h.step(3);
+    auto* hud = PlayAreaManager::myScript.get();
+    ASSERT_TRUE(hud && hud->JoyStick_Movement && hud->Btn_Reload);
+    off.render();
+    EXPECT_EQ(hud->JoyStick_Movement->get_component<Image>()->color.a, 0.0f);
+    GameObject* badge = hud->Btn_Reload->find_child("KeyHint");
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(badge->active_self());
+    EXPECT_EQ(badge->get_component_in_children<Text>()->text, "R");
+    hud->Call_Pause(true);
+    h.step();
+    auto px = off.render();
+    auto* show = HudPresentation::myScript.get();
+    ASSERT_TRUE(show && show->ControlsText);
+    EXPECT_NE(show->ControlsText->text.find("W A S D"), std::string::npos);
+    ASSERT_TRUE(write_png((look_picture_dir() / "pause_desktop.png").string(), 1280, 720, px, &err))
         << err;
 }
 
