@@ -89,9 +89,9 @@ float vnoise(vec2 p) {
                mix(hash12(i + vec2(0, 1)), hash12(i + vec2(1, 1)), u.x), u.y);
 }
 
-// Procedural surfaces; `spec` is how glossy the spot is.
-vec3 surface(int kind, vec3 base, vec3 n, out float spec) {
-    spec = 0.0;
+// Procedural surfaces; `gloss` is how shiny the spot is.
+vec3 surface(int kind, vec3 base, vec3 n, out float gloss) {
+    gloss = 0.0;
     vec3 an = abs(n);
     bool top = an.y > 0.6;
     vec2 pw = top ? v_world.xz : (an.x > an.z ? v_world.zy : v_world.xy);
@@ -100,7 +100,7 @@ vec3 surface(int kind, vec3 base, vec3 n, out float spec) {
         vec3 c = base * (0.78 + 0.3 * vnoise(pw * 0.35) + 0.16 * vnoise(pw * 1.9));
         c += (vnoise(pw * 11.0) - 0.5) * 0.06;
         float wet = top ? smoothstep(0.62, 0.72, vnoise(pw * 0.3 + 7.0)) : 0.0;
-        spec = wet * 0.45;
+        gloss = wet * 0.45;
         return mix(c, base * 0.7, wet);
     }
     if (kind == 2) {  // grass: patches of lighter and drier blades
@@ -115,11 +115,11 @@ vec3 surface(int kind, vec3 base, vec3 n, out float spec) {
     }
     if (kind == 4) {  // asphalt: dark speckled grit
         float grit = hash12(floor(pw * 45.0));
-        spec = 0.08;
+        gloss = 0.08;
         return base * (0.78 + 0.32 * grit) * (0.9 + 0.2 * vnoise(pw * 0.5));
     }
     if (kind == 5) {  // metal: brushed streaks, glossy
-        spec = 0.8;
+        gloss = 0.8;
         return base * (0.85 + 0.2 * vnoise(vec2(pl.x * 3.0, pl.y * 45.0)));
     }
     if (kind == 6) {  // sandbags: staggered rows of bulging bags
@@ -144,7 +144,7 @@ vec3 surface(int kind, vec3 base, vec3 n, out float spec) {
         return base * tone * (0.93 + 0.1 * vnoise(pl * 60.0));
     }
     if (kind == 9) {  // skin
-        spec = 0.15;
+        gloss = 0.15;
         return base;
     }
     return base;
@@ -179,8 +179,8 @@ void main() {
     float dist = length(to_cam);
     vec3 v = to_cam / max(dist, 1e-4);
     int kind = int(v_params.x + 0.5);
-    float spec = 0.0;
-    vec3 albedo = (u_detail != 0 && kind != 0) ? surface(kind, v_color.rgb, n, spec) : v_color.rgb;
+    float gloss = 0.0;
+    vec3 albedo = (u_detail != 0 && kind != 0) ? surface(kind, v_color.rgb, n, gloss) : v_color.rgb;
 
     float ndl = max(dot(n, -u_light_dir), 0.0);
     float sun = ndl > 0.0 ? sun_visibility(n) : 0.0;
@@ -193,9 +193,9 @@ void main() {
         light += u_light_color[i].rgb * (a * a * max(dot(n, d / max(l, 1e-4)), 0.0) + a * a * 0.3);
     }
     vec3 c = albedo * light;
-    if (spec > 0.0) {
+    if (gloss > 0.0) {
         vec3 h = normalize(v - u_light_dir);
-        c += u_sun * (spec * sun * pow(max(dot(n, h), 0.0), 40.0));
+        c += u_sun * (gloss * sun * pow(max(dot(n, h), 0.0), 40.0));
     }
     // Silhouettes catch the sky's light, so figures stand out from what is behind them.
     float rim = v_params.y * pow(1.0 - max(dot(n, v), 0.0), 2.5);
