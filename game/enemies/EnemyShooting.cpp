@@ -14,6 +14,7 @@
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
 #include "game/player/TPS_Controls.h"
+#include "game/services/Services.h"
 #include "game/weapons/WeaponManger.h"
 
 namespace game {
@@ -263,6 +264,8 @@ void EnemyShooting::ShootPlayer() {
     }
 
     if (EnemyAnimator) EnemyAnimator->set_trigger("Fire");  // the body's recoil
+    services::PlayBulletSound(me, 0.5f);
+
     if (Bullet_Pos && Fire_Particle) {
         eng::Transform& muzzle = Bullet_Pos->transform();
         eng::GameObject* flash =

@@ -9,6 +9,7 @@
 #include "engine/ui/graphic.h"
 #include "game/scenes/CanvasKit.h"
 #include "game/scenes/MenuBackdrop.h"
+#include "game/services/Services.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -25,6 +26,7 @@ void StartLevelFromMenu(int level) {
 }
 
 void build_menu_scene(eng::Scene& s) {
+    services::StartMenuMusic();
     eng::GameObject* camera = kit::main_camera(s);
     build_menu_backdrop(s, *camera);
     auto* canvas = kit::canvas(s, "MenuCanvas");
@@ -60,7 +62,12 @@ void build_menu_scene(eng::Scene& s) {
         style.caption_fills = true;
         auto* b = kit::button(
             s, root, "Btn_Level" + std::to_string(level), {0.5f, 0.5f}, cells[size_t(level - 1)],
-            {170, 120}, std::to_string(level), [level] { StartLevelFromMenu(level); }, style);
+            {170, 120}, std::to_string(level),
+            [level] {
+                services::PlayButtonSound();
+                StartLevelFromMenu(level);
+            },
+            style);
         b->get_component<eng::Button>()->interactable = open;
         b->get_component_in_children<eng::Text>()->color =
             open ? eng::Color{1, 1, 1, 1} : eng::Color{0.6f, 0.6f, 0.6f, 1};
