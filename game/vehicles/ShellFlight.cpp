@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 
 namespace game {
 
@@ -15,7 +16,18 @@ void ShellFlight::update() {
     age_ += dt;
     eng::Transform& t = transform();
     const eng::Vec3 end = EndPoint();
-    t.set_local_position(eng::move_towards(t.local_position(), end, BulletSpeed * dt));
+    const eng::Vec3 next = eng::move_towards(t.local_position(), end, BulletSpeed * dt);
+    // The path of this frame is tested as a line, so a fast shell on a slow frame cannot pass
+    // through a thin body between two physics steps.
+    const eng::Vec3 from = t.position();
+    const eng::Vec3 to = t.parent() ? t.parent()->transform_point(next) : next;
+    eng::RaycastHit hit;
+    if (from != to && eng::Physics::linecast(from, to, hit) && hit.collider) {
+        t.set_position(hit.point);
+        Strike(*hit.collider);
+        if (spent_) return;
+    }
+    t.set_local_position(next);
     // Arrived without touching anything (or flying too long): nothing is left to strike.
     if (t.local_position() == end || age_ >= MaxFlightTime) Disable_Bullet();
 }
