@@ -432,6 +432,8 @@ GameObject* BuildMountedGun(Scene& s, const MountedGunDef& d, Transform* parent)
     GameObject* dummy = rotary_gun_model(s, "Vulcan_GunDummy", &head->transform(), &dummyBarrels);
     GameObject* barrels = nullptr;
     GameObject* firing = rotary_gun_model(s, "Vulcan_Gun", &head->transform(), &barrels);
+    // Hidden before its weapon exists, so the weapon does not register as the gun in hand.
+    firing->set_active(false);
     barrels->add_component<eng::Rotator>();
     GameObject* muzzle = vp_part(s, "Muzzle", &barrels->transform(), {0, 0, 0.95f});
     auto* w = firing->add_component<WeaponManger>();
@@ -460,7 +462,6 @@ GameObject* BuildMountedGun(Scene& s, const MountedGunDef& d, Transform* parent)
     for (int i = 0; i < 6; ++i)
         w->Impacts_Blood.push_back(impact("Blood_" + std::to_string(i), eng::rgba(150, 10, 10)));
     firing->add_component<eng::Animator>();
-    firing->set_active(false);
 
     // The gunner's camera: above and in front of the standing player, looking along the gun.
     GameObject* rigObj = vp_part(s, "VulcanCamRig", rt, {0, 1.2f, 0});

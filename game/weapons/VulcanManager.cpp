@@ -48,6 +48,9 @@ void VulcanManager::ActivateVulcan() {
     if (inHand) WeaponManger::myScript = inHand;
     ShowHudButtons(false);
     Is_VulcanActive = true;
+    // The gun in use is the one the HUD and the player controller reach, when a level has several.
+    MountedGun::myScript = this;
+    myScript = this;
 }
 
 void VulcanManager::DeactivateVulcan() {
