@@ -105,7 +105,14 @@ public:
 
     // Wave entries: objects with a position and a known "type", each checked by its kind.
     bool entries(const json& list, const std::string& field, bool enemy, std::vector<json>& out) {
-        const auto& table = enemy ? kinds_.Enemies : kinds_.Targets;
+        return entries(list, field, enemy ? kinds_.Enemies : kinds_.Targets,
+                       enemy ? "enemy" : "target",
+                       enemy ? LevelSpawners::DefaultEnemy : LevelSpawners::DefaultTarget, out);
+    }
+    // Entries of `table`; without a default, each must name its "type".
+    bool entries(const json& list, const std::string& field,
+                 const std::map<std::string, SpawnerKind>& table, const char* what,
+                 const std::string& default_type, std::vector<json>& out) {
         for (size_t i = 0; i < list.size(); ++i) {
             std::string f = at(field, i);
             const json& e = list[i];
@@ -113,12 +120,16 @@ public:
             const json* pos = need(e, f, "position");
             eng::Vec3 p;
             if (!pos || !vec3(*pos, at(f, "position"), p)) return false;
-            std::string type = enemy ? LevelSpawners::DefaultEnemy : LevelSpawners::DefaultTarget;
-            if (!opt_string(e, f, "type", type)) return false;
+            std::string type = default_type;
+            if (default_type.empty()) {
+                const json* t = need(e, f, "type");
+                if (!t || !string(*t, at(f, "type"), type)) return false;
+            } else if (!opt_string(e, f, "type", type)) {
+                return false;
+            }
             auto kind = table.find(type);
             if (kind == table.end() || !kind->second.build)
-                return fail(at(f, "type"),
-                            std::string(enemy ? "no enemy" : "no target") + " kind '" + type + "'");
+                return fail(at(f, "type"), std::string("no ") + what + " kind '" + type + "'");
             if (kind->second.validate && !kind->second.validate(*this, e, f)) {
                 if (!failed()) fail(f, "refused by its kind '" + type + "'");
                 return false;
@@ -182,6 +193,12 @@ public:
                     return false;
                 l.enemy_waves.push_back(std::move(def));
             }
+        } else if (failed()) {
+            return false;
+        }
+        if (const json* props = list(v, field, "props", false)) {
+            if (!entries(*props, at(field, "props"), kinds_.Props, "prop", "", l.props))
+                return false;
         } else if (failed()) {
             return false;
         }

@@ -94,18 +94,26 @@ eng::GameObject* make_block(eng::Scene& s, const GeometryDef& g, eng::Transform*
     return o;
 }
 
-// A validated entry, built by its kind; null (logged) when the scene has no such kind.
-eng::GameObject* build_entry(eng::Scene& s, const json& e, eng::Transform* parent, bool enemy) {
-    auto& kinds = LevelSpawners::Current();
-    auto& table = enemy ? kinds.Enemies : kinds.Targets;
-    std::string type = enemy ? LevelSpawners::DefaultEnemy : LevelSpawners::DefaultTarget;
+// A validated entry, built by its kind of `table`; null (logged) when there is no such kind.
+eng::GameObject* build_kind_entry(eng::Scene& s, const json& e, eng::Transform* parent,
+                                  const std::map<std::string, SpawnerKind>& table, const char* what,
+                                  const std::string& default_type) {
+    std::string type = default_type;
     if (auto it = e.find("type"); it != e.end() && it->is_string()) type = it->get<std::string>();
     auto kind = table.find(type);
     if (kind == table.end() || !kind->second.build) {
-        eng::Log::error(std::string(enemy ? "no enemy" : "no target") + " kind '" + type + "'");
+        eng::Log::error(std::string("no ") + what + " kind '" + type + "'");
         return nullptr;
     }
     return kind->second.build(s, e, parent);
+}
+
+eng::GameObject* build_entry(eng::Scene& s, const json& e, eng::Transform* parent, bool enemy) {
+    auto& kinds = LevelSpawners::Current();
+    return enemy
+               ? build_kind_entry(s, e, parent, kinds.Enemies, "enemy", LevelSpawners::DefaultEnemy)
+               : build_kind_entry(s, e, parent, kinds.Targets, "target",
+                                  LevelSpawners::DefaultTarget);
 }
 
 // A dimmed page with a title and buttons bound to the game manager's entries; it stands in for
@@ -168,6 +176,11 @@ eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform*
                                                *w.player_pos, &root->transform());
             info->m_LevelData.m_Waves.push_back(std::move(wave));
         }
+    }
+    if (!def.props.empty()) {
+        auto* props = s.create("Props", &root->transform());
+        for (auto& e : def.props)
+            build_kind_entry(s, e, &props->transform(), LevelSpawners::Current().Props, "prop", "");
     }
     if (!def.enemy_waves.empty()) {
         auto* tracker = root->add_component<Level_Info>();

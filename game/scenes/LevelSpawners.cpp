@@ -2,12 +2,14 @@
 
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/TargetPrefab.h"
+#include "game/scenes/VehiclesPrefab.h"
 
 namespace game {
 
 LevelSpawners::LevelSpawners() {
     register_enemy_spawners(*this);
     register_target_spawners(*this);
+    register_vehicle_spawners(*this);
 }
 
 LevelSpawners& LevelSpawners::Current() {

@@ -11,7 +11,7 @@
 
 namespace game {
 
-// What a level file's wave entries may place, by their "type". Each kind has two steps: a
+// What a level file's wave and prop entries may place, by their "type". Each kind has two steps: a
 // validate step that the level file reader runs on every entry when the file is read (so a bad
 // entry is refused with its path and field before anything is built), and a build step that the
 // level scene runs on an entry that passed it. An entry is handed over whole (its JSON object),
@@ -36,6 +36,9 @@ public:
 
     std::map<std::string, SpawnerKind> Enemies;  // by "type", default "soldier"
     std::map<std::string, SpawnerKind> Targets;  // by "type", default "vehicle"
+    // What a level places besides its waves (mounted guns, cover points, pickups): by "type",
+    // which a prop entry must name.
+    std::map<std::string, SpawnerKind> Props;
     // Runs once a level scene has been built (static geometry, content, player, HUD).
     std::function<void(eng::Scene& scene)> AfterBuild;
 

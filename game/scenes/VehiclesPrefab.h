@@ -10,6 +10,8 @@
 
 namespace game {
 
+class LevelSpawners;
+
 // Effects
 eng::Prefab VehicleMuzzleFlashPrefab(float scale);
 // A shell's burst where it strikes (fire ball and smoke); removed by whoever spawns it.
@@ -66,5 +68,11 @@ eng::GameObject* BuildPanzer(eng::Scene& s, const PanzerDef& d, eng::Transform* 
 eng::GameObject* BuildMountedGun(eng::Scene& s, const MountedGunDef& d, eng::Transform* parent);
 eng::GameObject* BuildCoverPoint(eng::Scene& s, const CoverPointDef& d, eng::Transform* parent);
 eng::GameObject* BuildMedKitPickup(eng::Scene& s, const MedKitPickupDef& d, eng::Transform* parent);
+
+// Level-file kinds: target entries "GunTruck" and "Panzer" ({"position", "yaw", "name",
+// "health", "fire_range", "shell_speed", "shell_range"}, the tank also "blast_radius"), and props
+// "mounted_gun" ({"heat_time", "cool_down", "magazine"}), "cover" ({"marker_distance"}) and
+// "medkit" ({"count"}), each with "position", "yaw" and "name".
+void register_vehicle_spawners(LevelSpawners& kinds);
 
 }  // namespace game

@@ -38,6 +38,11 @@ void PlayBulletSound(eng::Vec3 at) {
         eng::Audio::play_clip_at_point(sm->Sound_Bullet->clip, at, 1.0f);
 }
 
+void PlayExplosionSound() {
+    if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Explosion)
+        sm->Sound_Explosion->play();
+}
+
 void StopPlayerBulletSound() {
     if (auto* s = SoundsManager::myScript.get()) s->StopAllSounds();
 }

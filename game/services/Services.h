@@ -20,6 +20,8 @@ void StopAllSounds();
 // Sets the master volume from the sound switch, stops what plays and starts the level music.
 void StartLevelMusic();
 void PlayBulletSound(eng::Vec3 at);
+// The sound manager's explosion sound (a tank shell's burst).
+void PlayExplosionSound();
 // The player's own holder: the gunfire loop, and the death sound after stopping it.
 void StopPlayerBulletSound();
 void PlayPlayerDieSound();

@@ -1,8 +1,7 @@
 #include "game/vehicles/PanzerBullet.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/physics/physics.h"
-#include "game/services/Sound_Manager.h"
+#include "game/services/Services.h"
 #include "game/vehicles/ShellStrike.h"
 
 namespace game {
@@ -25,8 +24,7 @@ void PanzerBullet::Strike(eng::Collider&) {
         }
     }
     if (!_isCol) shell::SpawnEffect(Impact_Part, at, 2.0f);
-    if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Explosion)
-        sm->Sound_Explosion->play();
+    services::PlayExplosionSound();
     Disable_Bullet();
 }
 
