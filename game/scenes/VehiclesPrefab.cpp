@@ -466,7 +466,7 @@ GameObject* BuildMountedGun(Scene& s, const MountedGunDef& d, Transform* parent)
     // The gunner's camera: above and in front of the standing player, looking along the gun.
     GameObject* rigObj = vp_part(s, "VulcanCamRig", rt, {0, 1.2f, 0});
     GameObject* camPivot = vp_part(s, "CamPivot", &rigObj->transform(), {0, 0, 0});
-    GameObject* camOffset = vp_part(s, "CamOffset", &camPivot->transform(), {0, 0.42f, -0.62f});
+    GameObject* camOffset = vp_part(s, "CamOffset", &camPivot->transform(), {0, 0.5f, -0.62f});
     GameObject* camObj = vp_part(s, "Vulcan_Camera", &camOffset->transform(), {0, 0, 0}, {8, 0, 0});
     camObj->tag = "MainCamera";
     auto* cam = camObj->add_component<eng::Camera>();
@@ -500,6 +500,7 @@ GameObject* BuildMountedGun(Scene& s, const MountedGunDef& d, Transform* parent)
 
 GameObject* BuildCoverPoint(Scene& s, const CoverPointDef& d, Transform* parent) {
     GameObject* root = s.create(d.name, parent);
+    root->tag = "CrouchPoint";
     root->layer = vp_ignore_raycast();
     root->transform().set_position(d.position);
     root->transform().set_local_euler_angles({0, d.yaw, 0});

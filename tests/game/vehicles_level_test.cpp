@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/harness.h"
+#include "engine/core/camera.h"
 #include "engine/core/scenes.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
@@ -19,6 +20,7 @@
 #include "game/weapons/MedKitManager.h"
 #include "game/weapons/MedKitPickup.h"
 #include "game/weapons/VulcanManager.h"
+#include "game/weapons/WeaponManger.h"
 
 using namespace eng;
 using namespace game;
@@ -89,6 +91,38 @@ TEST_F(VehicleLevel, ATankShotToPiecesThroughTheFireControlCompletesTheLevel) {
     h.run_for(3);
     EXPECT_EQ(GameManager::myScript->CurrentGameState, GameStates::At_LC);
     EXPECT_TRUE(hud->Obj_LC->active_self());
+}
+
+TEST_F(VehicleLevel, TheMountedGunOfAShippedLevelIsMannedFiredWithTheKeyAndLetGo) {
+    StaticVariables::set_iHelpDone(1);
+    StaticVariables::set_mi_CurrentLevel(5);
+    begin_run(h.engine());
+    ASSERT_TRUE(Scenes::load("1_Mud_Envi"));
+    h.step(3);
+    auto* pc = TPS_Controls::myScript.get();
+    GameObject* point = find_object("VulcanGun_Point");
+    ASSERT_TRUE(pc && point);
+    // Standing still on the gun's place mans it.
+    pc->Character->transform().set_position(point->transform().position());
+    h.run_for(1.5f);
+    auto* gun = VulcanManager::myScript.get();
+    ASSERT_TRUE(gun && gun->Is_VulcanActive);
+    ASSERT_EQ(Camera::main(), gun->Vulcan_Camera->get_component<Camera>());
+    auto* weapon = gun->Vulcan_Gun->get_component<WeaponManger>();
+
+    Input::inject_key(Key::F, true);
+    h.run_for(1.5f);
+    EXPECT_GT(weapon->FiredBullets, 30);
+    EXPECT_LT(gun->ValueInc, -500);
+    EXPECT_NE(weapon, WeaponManger::myScript.get());
+    Input::inject_key(Key::F, false);
+    h.step();
+    const int fired = weapon->FiredBullets;
+    const float spin = gun->ValueInc;
+    h.run_for(0.5f);
+    EXPECT_FALSE(PlayAreaManager::myScript->Is_OnFireButton);
+    EXPECT_EQ(weapon->FiredBullets, fired);
+    EXPECT_GT(gun->ValueInc, spin);
 }
 
 json vl_level_with(json targets, json props) {
