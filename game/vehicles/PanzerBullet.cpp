@@ -24,7 +24,7 @@ void PanzerBullet::Strike(eng::Collider&) {
         }
     }
     if (!_isCol) shell::SpawnEffect(Impact_Part, at, 2.0f);
-    services::PlayExplosionSound();
+    services::PlayExplosionSound(at);
     Disable_Bullet();
 }
 

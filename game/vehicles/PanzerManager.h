@@ -2,11 +2,8 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/nav/nav_agent.h"
 #include "game/weapons/ShotTargets.h"
-
-namespace eng {
-class NavAgent;
-}
 
 namespace game {
 

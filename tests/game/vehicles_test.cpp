@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/harness.h"
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
@@ -9,9 +10,12 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/PlayerManager.h"
+#include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/VehiclesPrefab.h"
 #include "game/services/Sound_Manager.h"
 #include "game/state/StaticVariables.h"
+#include "game/vehicles/BarrelManager.h"
+#include "game/vehicles/LandMineManager.h"
 #include "game/vehicles/PanzerBullet.h"
 #include "game/vehicles/PanzerManager.h"
 #include "game/vehicles/VehicleAmmoBullet.h"
@@ -342,7 +346,24 @@ TEST_F(ShellTest, ATankShellHurtsThePlayerOnceThoughItFindsTwoPlayerCollidersAnd
     h.run_for(0.6f);
     EXPECT_FALSE(shell);
     EXPECT_FLOAT_EQ(pm->PlayerHealth, 70);
-    EXPECT_TRUE(boom->is_playing());
+    EXPECT_EQ(Audio::started_count("boom"), 1);
+}
+
+TEST_F(ShellTest, ShellsSetOffTheLevelsRealBarrelsAndMines) {
+    player->transform().set_position({0, 0, 50});
+    muzzle->transform().set_position({0, 0.5f, -10});  // at barrel height
+    // Struck head-on by a gun truck's shell.
+    auto* barrel = BuildBarrel(h.scene(), {0, 0, -5})->get_component<BarrelManager>();
+    // Beside a wall a tank shell bursts on.
+    thing("Wall", "Untagged", {0, 1, 10}, {4, 4, 0.4f});
+    auto* mine = BuildLandMine(h.scene(), {1.5f, 0, 9})->get_component<LandMineManager>();
+    h.step();
+    fire(Kind::GunTruck);
+    h.run_for(0.5f);
+    EXPECT_TRUE(barrel->Is_Exploded);
+    fire(Kind::Panzer);
+    h.run_for(1.5f);
+    EXPECT_TRUE(mine->Is_SetOff);
 }
 
 TEST_F(ShellTest, AFastShellOnASlowFrameStillStrikesAThinBody) {
