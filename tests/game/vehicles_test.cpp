@@ -352,18 +352,24 @@ TEST_F(ShellTest, ATankShellHurtsThePlayerOnceThoughItFindsTwoPlayerCollidersAnd
 TEST_F(ShellTest, ShellsSetOffTheLevelsRealBarrelsAndMines) {
     player->transform().set_position({0, 0, 50});
     muzzle->transform().set_position({0, 0.5f, -10});  // at barrel height
-    // Struck head-on by a gun truck's shell.
-    auto* barrel = BuildBarrel(h.scene(), {0, 0, -5})->get_component<BarrelManager>();
+    // Struck head-on by a gun truck's shell. A barrel or mine that went off removes itself.
+    Ref<BarrelManager> barrel = BuildBarrel(h.scene(), {0, 0, -5})->get_component<BarrelManager>();
     // Beside a wall a tank shell bursts on.
     thing("Wall", "Untagged", {0, 1, 10}, {4, 4, 0.4f});
-    auto* mine = BuildLandMine(h.scene(), {1.5f, 0, 9})->get_component<LandMineManager>();
+    Ref<LandMineManager> mine =
+        BuildLandMine(h.scene(), {1.5f, 0, 9})->get_component<LandMineManager>();
     h.step();
     fire(Kind::GunTruck);
-    h.run_for(0.5f);
-    EXPECT_TRUE(barrel->Is_Exploded);
+    for (int i = 0; i < 30 && barrel && !barrel->Is_Exploded; ++i) h.step();
+    EXPECT_TRUE(!barrel || barrel->Is_Exploded);
+    ASSERT_TRUE(mine);
+    EXPECT_FALSE(mine->Is_SetOff);
     fire(Kind::Panzer);
+    for (int i = 0; i < 90 && mine && !mine->Is_SetOff; ++i) h.step();
+    EXPECT_TRUE(!mine || mine->Is_SetOff);
     h.run_for(1.5f);
-    EXPECT_TRUE(mine->Is_SetOff);
+    EXPECT_FALSE(barrel);
+    EXPECT_FALSE(mine);
 }
 
 TEST_F(ShellTest, AFastShellOnASlowFrameStillStrikesAThinBody) {
