@@ -273,7 +273,10 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
     timer->Text_Time = text_of(rig.timer_label);
     gm->Text_Grenade = text_of(rig.grenade_label);
     gm->Text_FireBottle = text_of(rig.fire_bottle_label);
-    if (!eng::Camera::main()) kit::main_camera(s);
+    // Cameras built here are enabled only once the scene's construction ends, so the player's
+    // camera is looked for by its reference: a second "MainCamera" would take over the view
+    // whenever the player's camera is switched off (on a mounted gun).
+    if (!rig.camera || !rig.camera->get_component<eng::Camera>()) kit::main_camera(s);
 
     add_game_manager_screens(s, *gm, &canvas->transform(), *timer, *pm);
 
