@@ -206,7 +206,8 @@ void build_tutorial(eng::Scene& s, Transform* canvas, GameObject* blocker) {
         GameObject* hint = kit::panel(s, rs_tf(holder), names[i], {0.5f, 0.78f}, {0, 0}, {1300, 90},
                                       {0, 0, 0, 0.6f});
         kit::panel(s, rs_tf(hint), "Mark", {0, 0.5f}, {8, 0}, {12, 90}, kResultGold);
-        kit::caption(s, rs_tf(hint), "Text", "", 38);
+        // A hint never takes a press meant for the controls under it.
+        kit::caption(s, rs_tf(hint), "Text", "", 38)->raycast_target = false;
         hint->set_active(false);
         *slots[i] = hint;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/app/harness.h"
 #include "engine/core/scenes.h"
+#include "game/hud/HelpManager.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/Level_Info.h"
@@ -71,6 +72,14 @@ struct BotWithSniper : BotOnLevel1 {
         begin_run(h.engine());
         ASSERT_TRUE(eng::Scenes::load("1_Mud_Envi"));
         h.step();
+        // The tutorial is the first test's; this one is about the scope, from the start point.
+        h.step();
+        if (auto help = HelpManager::myScript) {
+            help->HideHelp_SwipeRotate();
+            help->HideHelp_MoveJoy();
+            help->HideHelp_Crouch();
+            help->HideHelp_Fire();
+        }
     }
 };
 

@@ -19,6 +19,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/enemies/EnemyState.h"
+#include "game/hud/HelpManager.h"
 #include "game/hud/HudPresentation.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/Level_Info.h"
@@ -168,6 +169,13 @@ TEST(Level1Desktop, TouchWidgetsHideButtonsNameKeysAndPauseListsControls) {
     begin_run(h.engine());
     ASSERT_TRUE(Scenes::load("1_Mud_Envi"));
     h.step(3);
+    // Past the tutorial, whose first steps hide the reload button.
+    if (auto help = HelpManager::myScript) {
+        help->HideHelp_SwipeRotate();
+        help->HideHelp_MoveJoy();
+        help->HideHelp_Crouch();
+    }
+    h.step();
     auto* hud = PlayAreaManager::myScript.get();
     ASSERT_TRUE(hud && hud->JoyStick_Movement && hud->Btn_Reload);
     off.render();

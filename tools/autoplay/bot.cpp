@@ -325,43 +325,41 @@ bool Bot::follow_tutorial() {
         look({8, 0});  // a slow swipe along the pad
         return true;
     }
-    if (shown("CrouchHelp")) {
-        note_activity("tutorial");
-        fire(false);
-        GameObject* p = player_object();
-        if (!p) return true;
-        const Vec3 at = p->transform().position();
-        GameObject* best = nullptr;
-        float best_d = 1e9f;
-        for (GameObject* c : eng::find_all_with_tag("CrouchPoint")) {
-            if (!c->active_in_hierarchy()) continue;
-            const Vec3 d = c->transform().position() - at;
-            const float flat = std::hypot(d.x, d.z);
-            if (flat < best_d) {
-                best_d = flat;
-                best = c;
-            }
+    if (!shown("CrouchHelp")) return false;
+    GameObject* p = player_object();
+    if (!p) return false;
+    const Vec3 at = p->transform().position();
+    GameObject* best = nullptr;
+    float best_d = 1e9f;
+    for (GameObject* c : eng::find_all_with_tag("CrouchPoint")) {
+        if (!c->active_in_hierarchy()) continue;
+        const Vec3 d = c->transform().position() - at;
+        const float flat = std::hypot(d.x, d.z);
+        if (flat < best_d) {
+            best_d = flat;
+            best = c;
         }
-        if (!best) return false;
-        if (best_d < 0.6f) {
-            stick(0);  // standing still on the point is what takes cover
-            return true;
-        }
-        if (best_d > 2.5f) {
-            walk_to(best->transform().position());
-            return true;
-        }
-        // The last steps straight at it, turning first.
-        Vec3 dir = best->transform().position() - at;
-        dir.y = 0;
-        if (eng::Camera* cam = cam_.get())
-            aim_at(cam->transform().position() + glm::normalize(dir) * 10.0f + Vec3{0, -0.6f, 0},
-                   Vec3{0, 0, 0});
-        const float err = std::fabs(wrap180(yaw_of(dir) - view_angles().x));
-        stick(err < 8.0f ? 0.5f : 0.0f);
+    }
+    if (!best) return false;
+    note_activity("tutorial");
+    fire(false);
+    if (best_d < 0.6f) {
+        stick(0);  // standing still on the point is what takes cover
         return true;
     }
-    return false;
+    if (best_d > 2.5f) {
+        walk_to(best->transform().position());
+        return true;
+    }
+    // The last steps straight at it, turning first.
+    Vec3 dir = best->transform().position() - at;
+    dir.y = 0;
+    if (eng::Camera* cam = cam_.get())
+        aim_at(cam->transform().position() + glm::normalize(dir) * 10.0f + Vec3{0, -0.6f, 0},
+               Vec3{0, 0, 0});
+    const float err = std::fabs(wrap180(yaw_of(dir) - view_angles().x));
+    stick(err < 8.0f ? 0.5f : 0.0f);
+    return true;
 }
 
 bool Bot::scoped() const {
