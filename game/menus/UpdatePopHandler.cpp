@@ -1,7 +1,9 @@
 #include "game/menus/UpdatePopHandler.h"
 
 #include "engine/app/application.h"
+#include "game/ads/AdManager.h"
 #include "game/ads/PublisherLinks.h"
+#include "game/config/XMLReader.h"
 
 namespace game {
 
@@ -9,6 +11,13 @@ void UpdatePopHandler::awake() {
     Instance = this;
     if (PopUp) PopUp->set_active(false);
 }
+void UpdatePopHandler::start() {
+    auto* ad = AdManager::instance.get();
+    if (ad &&
+        XMLReader::IsNewerVersion(ad->M_Ad_Configs->LocalVersion, ad->M_Ad_Configs->LiveVersion))
+        Open();
+}
+
 void UpdatePopHandler::Open() {
     if (PopUp) PopUp->set_active(true);
 }

@@ -10,6 +10,9 @@ public:
     eng::Ref<eng::GameObject> PopUp;  // created hidden
 
     void awake() override;
+    // The configuration may have arrived before this menu: offer the update when it names a
+    // newer version.
+    void start() override;
     void Open();
     void Close();
     void UpdateClick();

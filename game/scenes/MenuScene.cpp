@@ -18,6 +18,7 @@
 #include "game/scenes/CanvasKit.h"
 #include "game/scenes/GunCatalogue.h"
 #include "game/scenes/MenuBackdrop.h"
+#include "game/scenes/RewardPages.h"
 #include "game/state/StaticVariables.h"
 #include "game/ui/PageAnimHandler.h"
 #include "game/ui/RotateObject.h"
@@ -515,6 +516,10 @@ void build_menu_scene(eng::Scene& s) {
     build_level_selection_page(m);
     build_upgrade_page(m);
     build_watch_to_unlock(m);
+    build_reward_pages(s, m.root);
+    build_rate_share_pages(
+        s, m.root,
+        main_page->find_child("Body") ? &main_page->find_child("Body")->transform() : nullptr);
 
     // The controller's start opens the first page; every page starts hidden.
     main_page->set_active(false);
