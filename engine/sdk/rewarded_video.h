@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "engine/core/engine.h"
 
@@ -13,15 +14,20 @@ public:
     enum class Outcome { NoFill, Skipped, Rewarded };
     struct Settings {
         Outcome outcome = Outcome::NoFill;
+        // Keep each request until answer_held(): a video that finishes later (a test's).
+        bool hold = false;
     };
 
     Settings& settings() { return settings_; }
     void show(std::function<void(bool rewarded)> done);
     int shown() const { return shown_; }  // requests that found a video
+    // Answers the requests held so far, oldest first; returns how many.
+    int answer_held(bool rewarded);
 
 private:
     Settings settings_;
     int shown_ = 0;
+    std::vector<std::function<void(bool)>> held_;
 };
 
 // The rewarded-video service of the current engine.
