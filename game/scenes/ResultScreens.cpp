@@ -60,7 +60,7 @@ void build_level_complete_screen(eng::Scene& s, GameObject* page) {
     kit::panel(s, rs_tf(lc->DownFrame.get()), "Edge", {0.5f, 1}, {0, -3}, {1920, 6}, kResultGold);
 
     // The burst: a gold diamond that flashes in behind the stars.
-    GameObject* burst = kit::element(s, pt, "CircleObj", {0.5f, 0.5f}, {0, 160}, {330, 330});
+    GameObject* burst = kit::element(s, pt, "CircleObj", {0.5f, 0.5f}, {0, 110}, {250, 250});
     burst->transform().set_local_euler_angles({0, 0, 45});
     rs_scale(burst, 0);
     lc->CircleObj = burst;
@@ -69,12 +69,12 @@ void build_level_complete_screen(eng::Scene& s, GameObject* page) {
     circle->add_component<AlphaScript>();
     lc->Circle = circle;
 
-    auto* ttl1 = kit::label(s, pt, "Ttl1", {0.5f, 0.5f}, {0, 360}, {700, 80}, "LEVEL COMPLETE", 44);
+    auto* ttl1 = kit::label(s, pt, "Ttl1", {0.5f, 0.5f}, {0, 300}, {700, 80}, "LEVEL COMPLETE", 44);
     ttl1->color = kResultGold;
     rs_scale(&ttl1->game_object(), 0);
     lc->Ttl1 = &ttl1->game_object();
 
-    auto at = kit::row(3, 170.0f, {0, 160});
+    auto at = kit::row(3, 170.0f, {0, 110});
     for (size_t i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
         GameObject* grey = kit::panel(s, pt, "StarGrey_" + n, {0.5f, 0.5f}, at[i], {110, 110},
