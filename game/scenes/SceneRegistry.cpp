@@ -11,8 +11,8 @@
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuScene.h"
 #include "game/services/ServiceInstaller.h"
-#include "game/services/Sound_Manager.h"
-#include "game/services/SoundsManager.h"
+#include "game/scenes/ServicePages.h"
+#include "game/services/SoundHolders.h"
 #include "game/state/SceneNames.h"
 #include "game/ui/DemoPage.h"
 
@@ -45,10 +45,10 @@ void build_start(eng::Scene& s) {
     auto* services = s.create("AdManager");
     auto* ads = services->add_component<AdManager>();
     build_start_loading(s, *ads);
-    services->add_component<Sound_Manager>();
-    services->add_component<SoundsManager>();
+    install_sound_holders(*services);
     install_services(*services);
     eng::Scenes::keep_across_loads(services);
+    build_service_pages(s);
 }
 
 // The loading page: a progress bar, its percentage and a caption.

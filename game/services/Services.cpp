@@ -6,19 +6,69 @@
 #include "game/ads/AdManager.h"
 #include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/services/FirebaseController.h"
+#include "game/services/NativeShareHandler.h"
 #include "game/services/Sound_Manager.h"
 #include "game/services/SoundsManager.h"
+#include "game/services/ToastHandler.h"
 #include "game/state/StaticVariables.h"
 #include "game/ui/PageAnimHandler.h"
 
 namespace game::services {
 
+namespace services_detail {
+
+eng::AudioSource* SourceOf(Sound_Manager& sm, Sound s) {
+    switch (s) {
+        case Sound::LevelComplete:
+            return sm.Sound_Levelcomplete.get();
+        case Sound::LevelFail:
+            return sm.Sound_LeveFail.get();
+        case Sound::Button:
+            return sm.Sound_Button.get();
+        case Sound::Reload:
+            return sm.Sound_Reload.get();
+        case Sound::Hit:
+            return sm.Sound_Hit.get();
+        case Sound::Footstep:
+            return sm.Sound_Footstep.get();
+        case Sound::Explosion:
+            return sm.Sound_Explosion.get();
+        case Sound::Bullet:
+            return sm.Sound_Bullet.get();
+    }
+    return nullptr;
+}
+
+void StartMusic(eng::Ref<eng::AudioSource> Sound_Manager::*music) {
+    auto* sm = Sound_Manager::_instance.get();
+    if (!sm) return;
+    Sound_Manager::ApplySoundState();
+    sm->Stop_AllSounds();
+    if (auto& src = sm->*music) src->play();
+}
+
+}  // namespace services_detail
+
+namespace svd = services_detail;
+
+void PlaySound(Sound s) {
+    auto* sm = Sound_Manager::_instance.get();
+    if (!sm) return;
+    if (auto* src = svd::SourceOf(*sm, s)) src->play();
+}
+
+void PlaySoundAt(Sound s, eng::Vec3 at) {
+    auto* sm = Sound_Manager::_instance.get();
+    if (!sm) return;
+    // A one-shot, so shots close together overlap instead of cutting each other off.
+    if (auto* src = svd::SourceOf(*sm, s); src && src->clip) src->play_one_shot_at(src->clip, at);
+}
+
 void PlaySoundAfterStopAll(Sound s) {
     auto* sm = Sound_Manager::_instance.get();
     if (!sm) return;
     sm->Stop_AllSounds();
-    const auto& src = s == Sound::LevelComplete ? sm->Sound_Levelcomplete : sm->Sound_LeveFail;
-    if (src) src->play();
+    if (auto* src = svd::SourceOf(*sm, s)) src->play();
 }
 
 void StopAllSounds() {
@@ -26,16 +76,35 @@ void StopAllSounds() {
 }
 
 void StartLevelMusic() {
+    svd::StartMusic(&Sound_Manager::Sound_PlayBG);
+}
+
+void StartMenuMusic() {
+    svd::StartMusic(&Sound_Manager::Sound_Menu);
+}
+
+void SilenceForLoading() {
+    eng::Audio::set_master_volume(0.0f);
+    StopAllSounds();
+}
+
+void ApplySoundSwitch() {
+    Sound_Manager::ApplySoundState();
+}
+
+bool ChangeSoundState() {
     auto* sm = Sound_Manager::_instance.get();
-    if (!sm) return;
-    eng::Audio::set_master_volume(float(StaticVariables::_iSoundStatus()));
-    sm->Stop_AllSounds();
-    if (sm->Sound_PlayBG) sm->Sound_PlayBG->play();
+    if (!sm) return false;
+    sm->ChangeSoundState();
+    return true;
 }
 
 void PlayBulletSound(eng::Vec3 at) {
-    if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Bullet)
-        eng::Audio::play_clip_at_point(sm->Sound_Bullet->clip, at, 1.0f);
+    PlaySoundAt(Sound::Bullet, at);
+}
+
+void PlayExplosionSound(eng::Vec3 at) {
+    PlaySoundAt(Sound::Explosion, at);
 }
 
 void StopPlayerBulletSound() {
@@ -59,7 +128,8 @@ void RunAction(Action a, int level, int coins) {
 void RunPage(Page p, int level, int coins) {
     auto* ad = AdManager::instance.get();
     if (!ad) return;
-    const PageType page = p == Page::InGame   ? PageType::InGame
+    const PageType page = p == Page::Menu     ? PageType::Menu
+                          : p == Page::InGame ? PageType::InGame
                           : p == Page::LCPage ? PageType::LCPage
                                               : PageType::LFPage;
     ad->RunActions(page, level, coins);
@@ -76,8 +146,18 @@ void ShowMoreGames() {
     if (auto* ad = AdManager::instance.get()) ad->ShowMoreGames();
 }
 
+void Share() {
+    if (auto* ad = AdManager::instance.get())
+        ad->Share(0);
+    else if (auto* sh = NativeShareHandler::Instance.get())
+        sh->NativeShareLink();
+}
+
 void Toast(const std::string& msg) {
-    if (auto* ad = AdManager::instance.get()) ad->ShowToast(msg);
+    if (auto* ad = AdManager::instance.get())
+        ad->ShowToast(msg);
+    else if (auto* t = ToastHandler::Instance.get())
+        t->ShowToast(msg);
 }
 
 void LogEvent(const std::string& name) {

@@ -10,16 +10,29 @@
 
 namespace game::services {
 
-enum class Sound { LevelComplete, LevelFail };
+// The shared sounds of the sound holder.
+enum class Sound { LevelComplete, LevelFail, Button, Reload, Hit, Footstep, Explosion, Bullet };
 enum class Action { Lvl_Win, Lvl_Fail };
-enum class Page { InGame, LCPage, LFPage };
+enum class Page { Menu, InGame, LCPage, LFPage };
 
 // Sound
+void PlaySound(Sound s);
+// Heard from `at`: volume and pan from where the camera is.
+void PlaySoundAt(Sound s, eng::Vec3 at);
 void PlaySoundAfterStopAll(Sound s);
 void StopAllSounds();
 // Sets the master volume from the sound switch, stops what plays and starts the level music.
 void StartLevelMusic();
+// The same with the menu music.
+void StartMenuMusic();
+// Silences everything until the next scene's music sets the volume from the switch again.
+void SilenceForLoading();
+// The master volume from the sound switch.
+void ApplySoundSwitch();
+// Flips the stored sound switch and applies it; false when there is no sound holder.
+bool ChangeSoundState();
 void PlayBulletSound(eng::Vec3 at);
+void PlayExplosionSound(eng::Vec3 at);
 // The player's own holder: the gunfire loop, and the death sound after stopping it.
 void StopPlayerBulletSound();
 void PlayPlayerDieSound();
@@ -30,6 +43,9 @@ void RunPage(Page p, int level, int coins);
 // Answers `cb` once with whether the player earned the reward.
 void ShowRewardVideo(std::function<void(bool rewarded)> cb);
 void ShowMoreGames();
+// The share sheet with the game's store link (on the desktop: the clipboard, and a toast).
+void Share();
+// A short message over the screen; messages queue and never overlap.
 void Toast(const std::string& msg);
 
 // Analytics
