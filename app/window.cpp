@@ -16,6 +16,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/desktop.h"
 #include "engine/render/offscreen.h"
+#include "engine/sdk/ad_object_network.h"
 #include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/StaticVariables.h"
@@ -117,13 +118,19 @@ int run_windowed(const Options& opt) {
 
     auto last = Clock::now();
     float limit = opt.seconds;  // < 0: until the window closes
+    bool in_background = false;
     while (!engine.quit_requested() && desktop->poll()) {
         if (desktop->minimized()) {
-            // Game time stands still while the window is minimised.
+            // Minimised is the desktop's background: game time stands still, and the first ad
+            // network hears of it (and of the return, when it may show its app-open advert).
+            if (!in_background) eng::sdk::ad_object_network().report_app_state(false);
+            in_background = true;
             desktop->wait(100);
             last = Clock::now();
             continue;
         }
+        if (in_background) eng::sdk::ad_object_network().report_app_state(true);
+        in_background = false;
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;

@@ -13,6 +13,7 @@
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
 #include "game/player/TPS_Controls.h"
+#include "game/services/Services.h"
 #include "game/weapons/WeaponManger.h"
 
 namespace game {
@@ -242,6 +243,7 @@ void EnemyShooting::ShootPlayer() {
     eng::Vec3 d = glm::normalize(to);
     eng::Vec3 origin = me + eng::Vec3{eng::Random::range(-Player_Offset, Player_Offset), 0, 0};
 
+    services::PlayBulletSound(me);
     eng::RaycastHit hit;
     bool struck = eng::Physics::raycast(origin, d, kShotRange, eng::Layers::kDefaultRaycast, &hit);
     eng::Vec3 struck_point = hit.point;

@@ -5,6 +5,7 @@
 #include "engine/tween/tween.h"
 #include "game/enemies/EnemyPatrol.h"
 #include "game/enemies/EnemyShooting.h"
+#include "game/services/Services.h"
 #include "game/level/GameManager.h"
 #include "game/level/Level_Info.h"
 
@@ -35,6 +36,7 @@ void EnemyStatus::start() {
 }
 
 void EnemyStatus::ApplyDamage(float amount, int ValueFrom) {
+    if (currentHealth > 0) services::PlaySoundAt(services::Sound::Hit, transform().position());
     if (currentHealth > 0) {
         currentHealth -= amount;
         EnemyHurt();

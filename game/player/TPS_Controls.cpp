@@ -17,6 +17,7 @@
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/player/FreeCameraLook.h"
+#include "game/services/Services.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/FireBottleThrower.h"
@@ -207,6 +208,22 @@ void TPS_Controls::update() {
         const eng::Vec3 goal{cur.x, CameraEffectValue_Y, CameraEffectValue_Z};
         t.set_local_position(cur + (goal - cur) * std::min(1.0f, 2.0f * dt));
     }
+    Footsteps(dt);
+}
+
+void TPS_Controls::Footsteps(float dt) {
+    // A step sound per stride: quicker when running.
+    const bool walking = PlayerState == PlayerStates::Walking;
+    const bool running = PlayerState == PlayerStates::Running;
+    if (!walking && !running) {
+        step_timer_ = 0;
+        return;
+    }
+    step_timer_ -= dt;
+    if (step_timer_ > 0) return;
+    step_timer_ = running ? 0.32f : 0.5f;
+    const eng::Vec3 at = Character ? Character->transform().position() : transform().position();
+    services::PlaySoundAt(services::Sound::Footstep, at);
 }
 
 void TPS_Controls::WalkForward(float x, float y) {
@@ -468,6 +485,8 @@ void TPS_Controls::PlayerFireCall_Out() {
 
 void TPS_Controls::ReloadCall_In(int Value) {
     eng::Log::info("Reload Here ");
+    services::PlaySoundAt(services::Sound::Reload,
+                          Character ? Character->transform().position() : transform().position());
     RaloadFrom = Value;
     SetBool(Is_Reload, true);
     if (PlayAreaManager::myScript) PlayAreaManager::myScript->Is_OnFireButton = false;

@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "game/ads/AdManager.h"
 #include "game/hud/LoadingPage.h"
+#include "game/scenes/AdTestScenes.h"
 #include "game/scenes/CanvasKit.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
@@ -13,6 +14,7 @@
 #include "game/services/ServiceInstaller.h"
 #include "game/scenes/ServicePages.h"
 #include "game/services/SoundHolders.h"
+#include "game/state/DevelopmentKeys.h"
 #include "game/state/SceneNames.h"
 #include "game/ui/DemoPage.h"
 
@@ -76,6 +78,13 @@ void register_scenes(eng::SceneManager& scenes) {
     scenes.register_scene(SceneNames::CityEnvi, 5, build_level_scene_from_file);
     // Not part of the game's build order: a showcase of the UI effects (--scene UIDemo).
     scenes.register_scene(SceneNames::UIDemo, 100, BuildDemoScene);
+    // The ad test menu and its scenes exist only for a developer's run.
+    if (DevelopmentKeys::On()) {
+        scenes.register_scene(SceneNames::MenuSample, 101, build_menu_sample_scene);
+        scenes.register_scene(SceneNames::LevelSelectionSample, 102,
+                              build_level_selection_sample_scene);
+        scenes.register_scene(SceneNames::AdsCheckPage, 103, build_ads_check_scene);
+    }
 }
 
 std::string check_scene_content(const std::string& scene) {
