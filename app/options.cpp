@@ -182,7 +182,8 @@ int list_notifications(const std::string& prefs) {
     for (const auto& n : list) {
         const std::time_t due = std::time_t(n.scheduled_at + n.delay_hours * 3600);
         char when[32] = "?";
-        if (std::tm tm{}; localtime_r(&due, &tm)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &tm);
+        if (std::tm tm{}; localtime_r(&due, &tm))
+            std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &tm);
         std::printf("  in %4g h  %s  %s:%s\n", n.delay_hours, when, n.title.c_str(),
                     n.message.c_str());
     }

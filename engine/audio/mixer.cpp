@@ -93,8 +93,8 @@ Mixer::Gains Mixer::gains_of(const Voice& v) const {
     const float fall = dist <= rolloff_.near ? 1.0f : rolloff_.near / dist;
     // Equal-power pan from how far the voice lies to the listener's right; centred voices
     // keep their full volume in both ears.
-    const float side = dist > 1e-4f ? std::clamp(glm::dot(d / dist, listener_right_), -1.0f, 1.0f)
-                                    : 0.0f;
+    const float side =
+        dist > 1e-4f ? std::clamp(glm::dot(d / dist, listener_right_), -1.0f, 1.0f) : 0.0f;
     const float angle = (side + 1.0f) * 0.25f * 3.14159265f;
     const float l = std::min(1.0f, 1.41421356f * std::cos(angle));
     const float r = std::min(1.0f, 1.41421356f * std::sin(angle));
@@ -111,7 +111,8 @@ std::vector<Mixer::VoiceInfo> Mixer::voices() const {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<VoiceInfo> out;
     out.reserve(voices_.size());
-    for (auto& v : voices_) out.push_back({v.id, v.clip->name(), v.spatial, v.position, gains_of(v)});
+    for (auto& v : voices_)
+        out.push_back({v.id, v.clip->name(), v.spatial, v.position, gains_of(v)});
     return out;
 }
 bool Mixer::exists(VoiceId id) const {

@@ -7,9 +7,14 @@ namespace eng {
 namespace {
 const std::map<std::string_view, std::vector<Key>, std::less<>>& table() {
     static const std::map<std::string_view, std::vector<Key>, std::less<>> t = {
-        {"Fire", {Key::Mouse0, Key::F}},  {"Zoom", {Key::Mouse1, Key::Z}}, {"Reload", {Key::R}},
-        {"Crouch", {Key::C}},     {"Grenade", {Key::G}},           {"FireBottle", {Key::B}},
-        {"Pause", {Key::Escape}}, {"Back", {Key::Backspace}},
+        {"Fire", {Key::Mouse0, Key::F}},
+        {"Zoom", {Key::Mouse1, Key::Z}},
+        {"Reload", {Key::R}},
+        {"Crouch", {Key::C}},
+        {"Grenade", {Key::G}},
+        {"FireBottle", {Key::B}},
+        {"Pause", {Key::Escape}},
+        {"Back", {Key::Backspace}},
     };
     return t;
 }

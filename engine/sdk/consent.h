@@ -30,8 +30,8 @@ public:
         // Where the player is, without debug settings: the windowed game asks, as inside the
         // European Economic Area; headless runs do not.
         Geography region = Geography::NotEEA;
-        std::string update_error;              // non-empty: the next update fails with it
-        std::string form_error;                // non-empty: loading the form fails with it
+        std::string update_error;  // non-empty: the next update fails with it
+        std::string form_error;    // non-empty: loading the form fails with it
     };
     // Shows the consent page; the page calls `answer(consented)` once when the player chooses.
     using FormPage = std::function<void(std::function<void(bool consented)> answer)>;

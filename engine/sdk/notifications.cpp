@@ -125,20 +125,20 @@ bool Notifications::read_file(const std::string& path, std::vector<LocalNotifica
     std::vector<LocalNotification> list;
     try {
         for (auto& j : doc["notifications"]) {
-        if (!j.is_object()) continue;
-        LocalNotification n;
-        n.id = j.value("id", 0);
-        n.delay_hours = j.value("delay_hours", 0.0);
-        n.title = j.value("title", "");
-        n.message = j.value("message", "");
-        n.ticker = j.value("ticker", "");
-        n.small_icon = j.value("small_icon", "");
-        n.large_icon = j.value("large_icon", "");
-        n.sound = j.value("sound", true);
-        n.vibrate = j.value("vibrate", true);
-        n.lights = j.value("lights", true);
-        n.scheduled_at = j.value("scheduled_at", 0.0);
-        list.push_back(std::move(n));
+            if (!j.is_object()) continue;
+            LocalNotification n;
+            n.id = j.value("id", 0);
+            n.delay_hours = j.value("delay_hours", 0.0);
+            n.title = j.value("title", "");
+            n.message = j.value("message", "");
+            n.ticker = j.value("ticker", "");
+            n.small_icon = j.value("small_icon", "");
+            n.large_icon = j.value("large_icon", "");
+            n.sound = j.value("sound", true);
+            n.vibrate = j.value("vibrate", true);
+            n.lights = j.value("lights", true);
+            n.scheduled_at = j.value("scheduled_at", 0.0);
+            list.push_back(std::move(n));
         }
     } catch (const nlohmann::json::exception&) {
         error = path + ": a notification entry has a field of the wrong kind";

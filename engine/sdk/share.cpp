@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cctype>
+
 #include "engine/app/application.h"
 #include "engine/core/log.h"
 
@@ -10,6 +12,14 @@ namespace eng::sdk {
 namespace share_detail {
 bool is_space(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+// Schemes written without slashes that still make a word an address.
+bool names_bare_scheme(const std::string& word) {
+    std::string lower;
+    for (char c : word.substr(0, 12)) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* s : {"market:", "javascript:", "data:", "file:", "intent:", "vbscript:"})
+        if (lower.rfind(s, 0) == 0) return true;
+    return false;
 }
 }  // namespace share_detail
 
@@ -25,7 +35,7 @@ std::string Share::check_text(const std::string& text) {
         size_t end = i;
         while (end < text.size() && !share_detail::is_space(text[end])) ++end;
         const std::string word = text.substr(i, end - i);
-        if (word.find("://") != std::string::npos || word.rfind("market:", 0) == 0) {
+        if (word.find("://") != std::string::npos || share_detail::names_bare_scheme(word)) {
             if (word.rfind("https://", 0) != 0 && word.rfind("market://", 0) != 0)
                 return "'" + word + "' is not an https or store address";
             if (std::string why = Application::check_open_url(word); !why.empty()) return why;

@@ -4,8 +4,8 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/net/bitmap.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/PublisherLinks.h"
 
@@ -25,7 +25,8 @@ void ExitPopUp::HideVariants() {
 }
 
 void ExitPopUp::update() {
-    if (!eng::Input::get_key_down(eng::Key::Escape) && !eng::Input::get_key_down(eng::Key::Backspace))
+    if (!eng::Input::get_key_down(eng::Key::Escape) &&
+        !eng::Input::get_key_down(eng::Key::Backspace))
         return;
     if (isNativeExitOpened)
         CloseExit();
@@ -44,7 +45,8 @@ void ExitPopUp::OpenExit() {
         has_ad ? (landscape ? PopUp_Ad_Landscape : PopUp_Ad_Portrait) : PopUp_NoAd;
     if (shown) {
         shown->set_active(true);
-        if (auto* rt = shown->get_component<eng::RectTransform>()) rt->set_anchored_position({0, 0});
+        if (auto* rt = shown->get_component<eng::RectTransform>())
+            rt->set_anchored_position({0, 0});
     }
     isNativeExitOpened = true;
     IsTimeScalezeroAlready = eng::Time::time_scale() == 0;

@@ -74,9 +74,9 @@ bool MenuSample::OnBtnClick(const std::string& name) {
         if (am) am->ShowAchievements();
     } else if (name == "SubmitScore") {
         if (am) am->SubmitScore(1000);
-    } else if (name == "FBLoginClick" || name == "LoadIronSourceAd" ||
-               name == "ShowIronSourceAd" || name == "ShowIronSourceVideoAd" ||
-               name == "RequestNativeAd" || name == "ShowNativeAd") {
+    } else if (name == "FBLoginClick" || name == "LoadIronSourceAd" || name == "ShowIronSourceAd" ||
+               name == "ShowIronSourceVideoAd" || name == "RequestNativeAd" ||
+               name == "ShowNativeAd") {
         // Accepted; nothing to do on this platform.
     } else {
         return false;

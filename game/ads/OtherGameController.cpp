@@ -15,7 +15,8 @@ void OtherGameController::on_enable() {
         OtherGameIndex = eng::Prefs::get_int("LastShownMGIndex", -1) + 1;
         if (OtherGameIndex < 0 || OtherGameIndex >= int(am->MgImgList.size())) OtherGameIndex = 0;
         eng::Prefs::set_int("LastShownMGIndex", OtherGameIndex);
-        if (const auto& picture = am->MgImgList[size_t(OtherGameIndex)]; picture && OtherGameImage) {
+        if (const auto& picture = am->MgImgList[size_t(OtherGameIndex)];
+            picture && OtherGameImage) {
             OtherGameImage->picture = picture;
             eng::tween::Options grow;
             grow.time = 1.0f;

@@ -5,9 +5,9 @@
 #include "engine/tween/tween.h"
 #include "game/enemies/EnemyPatrol.h"
 #include "game/enemies/EnemyShooting.h"
-#include "game/services/Services.h"
 #include "game/level/GameManager.h"
 #include "game/level/Level_Info.h"
+#include "game/services/Services.h"
 
 namespace game {
 

@@ -16,13 +16,29 @@ namespace game {
 namespace ad_test_scenes_detail {
 
 const std::vector<std::string>& Operations() {
-    static const std::vector<std::string> ops = {
-        "PlayClick",        "WatchVideo",          "ShowRewardVideoAd",    "ShowRewardedAd",
-        "ShowAd",           "ShowInterstitialAd",  "ReuestInterstitialAd", "ReuestRewardedAd",
-        "CheckNShowBannerAd", "HideBannerAd",      "MoreGamesClick",       "FBShareClick",
-        "ValidateIronSource", "AdsCheckButtonClick", "LBClick",            "ACHClick",
-        "SubmitScore",      "FBLoginClick",        "LoadIronSourceAd",     "ShowIronSourceAd",
-        "ShowIronSourceVideoAd", "RequestNativeAd", "ShowNativeAd"};
+    static const std::vector<std::string> ops = {"PlayClick",
+                                                 "WatchVideo",
+                                                 "ShowRewardVideoAd",
+                                                 "ShowRewardedAd",
+                                                 "ShowAd",
+                                                 "ShowInterstitialAd",
+                                                 "ReuestInterstitialAd",
+                                                 "ReuestRewardedAd",
+                                                 "CheckNShowBannerAd",
+                                                 "HideBannerAd",
+                                                 "MoreGamesClick",
+                                                 "FBShareClick",
+                                                 "ValidateIronSource",
+                                                 "AdsCheckButtonClick",
+                                                 "LBClick",
+                                                 "ACHClick",
+                                                 "SubmitScore",
+                                                 "FBLoginClick",
+                                                 "LoadIronSourceAd",
+                                                 "ShowIronSourceAd",
+                                                 "ShowIronSourceVideoAd",
+                                                 "RequestNativeAd",
+                                                 "ShowNativeAd"};
     return ops;
 }
 
@@ -31,8 +47,8 @@ eng::Transform* TestScreen(eng::Scene& s, const std::string& title) {
     auto* canvas = kit::canvas(s, "TestCanvas", true);
     eng::Transform* root = &canvas->transform();
     kit::page(s, root, "Background", {0.1f, 0.12f, 0.16f, 1});
-    kit::label(s, root, "Title", {0.5f, 1}, {0, -60}, {1400, 80}, title, 52)->color = {
-        0.95f, 0.75f, 0.2f, 1};
+    kit::label(s, root, "Title", {0.5f, 1}, {0, -60}, {1400, 80}, title, 52)->color = {0.95f, 0.75f,
+                                                                                       0.2f, 1};
     return root;
 }
 
@@ -55,8 +71,7 @@ public:
             (ctl ? "\nInterstitial requested: " + yes(ctl->IsInterstitialAdRequested) +
                        "\nRewarded requested: " + yes(ctl->IsRewardAdRequested) +
                        "\nRewarded available (second network): " +
-                       yes(ctl->IsIronSourceRewardedVideoAvailable()) +
-                       "\nBanner loaded: " +
+                       yes(ctl->IsIronSourceRewardedVideoAvailable()) + "\nBanner loaded: " +
                        yes(ctl->IsAdmobBannerAdLoaded || ctl->IsIronsourceBannerAdLoaded)
                  : std::string());
     }

@@ -38,8 +38,8 @@ void BuildMenuPromotion(eng::Scene& s, eng::Transform* root) {
     auto* page = kit::page(s, root, "MenuAdPage", kDim);
     auto* menu_ad = page->add_component<MenuAdPage>();
     eng::Ref<MenuAdPage> p = menu_ad;
-    auto* pic = kit::button(s, &page->transform(), "MenuAdImg", {0.5f, 0.5f}, {0, -20},
-                            {1500, 860}, "", [p] {
+    auto* pic = kit::button(s, &page->transform(), "MenuAdImg", {0.5f, 0.5f}, {0, -20}, {1500, 860},
+                            "", [p] {
                                 if (p) p->MenuAdClick();
                             });
     auto* img = pic->get_component<eng::Image>();
@@ -59,18 +59,18 @@ void BuildMenuPromotion(eng::Scene& s, eng::Transform* root) {
     menu_ad->CloseBtn->get_component_in_children<eng::Text>()->color = {0.1f, 0.1f, 0.1f, 1};
 }
 
-eng::GameObject* ExitVariant(eng::Scene& s, eng::Transform* root, const char* name,
-                             eng::Vec2 card, eng::Image** picture, eng::Vec2 picture_size,
-                             eng::Vec2 picture_pos, ExitPopUp& exit) {
+eng::GameObject* ExitVariant(eng::Scene& s, eng::Transform* root, const char* name, eng::Vec2 card,
+                             eng::Image** picture, eng::Vec2 picture_size, eng::Vec2 picture_pos,
+                             ExitPopUp& exit) {
     auto* v = kit::page(s, root, name, kDim);
     auto* box = kit::panel(s, &v->transform(), "Card", {0.5f, 0.5f}, {0, 0}, card, kCard, true);
     eng::Transform* b = &box->transform();
     eng::Ref<ExitPopUp> e = &exit;
     if (picture) {
-        auto* pic = kit::button(s, b, "ExitAdImg", {0.5f, 0.5f}, picture_pos, picture_size, "",
-                                [e] {
-                                    if (e) e->ExitAdClick();
-                                });
+        auto* pic =
+            kit::button(s, b, "ExitAdImg", {0.5f, 0.5f}, picture_pos, picture_size, "", [e] {
+                if (e) e->ExitAdClick();
+            });
         auto* img = pic->get_component<eng::Image>();
         img->color = {1, 1, 1, 1};
         img->preserve_aspect = true;
@@ -107,8 +107,8 @@ void BuildExitPopUp(eng::Scene& s, eng::Transform* root) {
     eng::Transform* h = &holder->transform();
     eng::Image* land = nullptr;
     eng::Image* port = nullptr;
-    exit->PopUp_Ad_Landscape = ExitVariant(s, h, "PopUp_Ad_Landscape", {1400, 860}, &land,
-                                           {1300, 560}, {0, 110}, *exit);
+    exit->PopUp_Ad_Landscape =
+        ExitVariant(s, h, "PopUp_Ad_Landscape", {1400, 860}, &land, {1300, 560}, {0, 110}, *exit);
     exit->PopUp_Ad_Portrait =
         ExitVariant(s, h, "PopUp_Ad_Portrait", {760, 1000}, &port, {520, 700}, {0, 130}, *exit);
     exit->PopUp_NoAd = ExitVariant(s, h, "PopUp_NoAd", {900, 340}, nullptr, {}, {}, *exit);
@@ -130,8 +130,10 @@ void BuildNativeAd(eng::Scene& s, eng::Transform* root) {
     eng::Transform* t = &page->transform();
     auto* card = kit::panel(s, t, "Card", {0.5f, 0.5f}, {0, 0}, {1100, 760}, kCard, true);
     eng::Transform* c = &card->transform();
-    native->NativeAdImg = Picture(kit::element(s, c, "NativeAdImg", {0.5f, 0.5f}, {0, 90}, {1000, 460}));
-    native->HeadingTxt = kit::label(s, c, "HeadingTxt", {0.5f, 0.5f}, {0, -200}, {1000, 60}, "", 40);
+    native->NativeAdImg =
+        Picture(kit::element(s, c, "NativeAdImg", {0.5f, 0.5f}, {0, 90}, {1000, 460}));
+    native->HeadingTxt =
+        kit::label(s, c, "HeadingTxt", {0.5f, 0.5f}, {0, -200}, {1000, 60}, "", 40);
     native->DescriptionTxt =
         kit::label(s, c, "DescriptionTxt", {0.5f, 0.5f}, {0, -270}, {1000, 60}, "", 28);
     eng::Ref<NativeAdHandler> n = native;

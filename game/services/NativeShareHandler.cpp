@@ -10,8 +10,7 @@
 namespace game {
 
 std::string NativeShareHandler::StorePage(const std::string& host) {
-    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-')
-        return {};
+    if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-') return {};
     for (unsigned char c : host)
         if (!std::isalnum(c) && c != '.' && c != '-') return {};
     return "https://" + host + "/store/apps/details?id=" + eng::Application::identifier();

@@ -29,7 +29,8 @@ void NotificationHandler::awake() {
     const int passes = int(Allnotificaiontexts.size());
     for (int pass = 0; pass < passes; ++pass) {
         Notificationindexvalue = first + pass;
-        if (Notificationindexvalue < 0 || Notificationindexvalue >= int(Allnotificaiontexts.size()) ||
+        if (Notificationindexvalue < 0 ||
+            Notificationindexvalue >= int(Allnotificaiontexts.size()) ||
             Notificationindexvalue >= int(AllTimervalueinhrs.size()))
             continue;
         Timervalueinhrs = AllTimervalueinhrs[size_t(Notificationindexvalue)];

@@ -17,7 +17,8 @@ void ToastHandler::awake() {
 
 void ToastHandler::ShowToast(const std::string& msg) {
     if (msg.empty()) return;
-    if ((showing_ && msg == current_ && queue_.empty()) || (!queue_.empty() && queue_.back() == msg))
+    if ((showing_ && msg == current_ && queue_.empty()) ||
+        (!queue_.empty() && queue_.back() == msg))
         return;
     eng::Log::info("toast: " + msg);
     if (!showing_)

@@ -19,7 +19,7 @@ public:
     static inline eng::Ref<ToastHandler> Instance;
 
     eng::Ref<eng::Text> ToastTxt;
-    eng::Ref<eng::Image> ToastBg;      // the box behind the text
+    eng::Ref<eng::Image> ToastBg;     // the box behind the text
     eng::Ref<eng::GameObject> Toast;  // what is shown and hidden (the box with its text)
     float FadeTime = 0.25f;
     float HoldTime = 1.6f;

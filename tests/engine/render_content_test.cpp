@@ -11,8 +11,8 @@ namespace {
 
 // The shipped sounds load with the engine's reader and the music loops join without a click.
 TEST(RenderContent, SoundsLoadAndMusicLoopsJoinCleanly) {
-    const char* names[] = {"gunshot",    "reload",      "explosion",   "hit",
-                           "click",      "coin",        "die",         "footstep",
+    const char* names[] = {"gunshot",      "reload",         "explosion",  "hit",
+                           "click",        "coin",           "die",        "footstep",
                            "gunfire_loop", "level_complete", "level_fail", "music_level",
                            "music_menu"};
     for (const char* name : names) {
