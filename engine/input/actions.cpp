@@ -15,6 +15,7 @@ const std::map<std::string_view, std::vector<Key>, std::less<>>& table() {
         {"FireBottle", {Key::B}},
         {"Pause", {Key::Escape}},
         {"Back", {Key::Backspace}},
+        {"Submit", {Key::Return}},
     };
     return t;
 }
@@ -42,6 +43,47 @@ bool Actions::up(std::string_view action) {
     bool released = false;
     for (Key k : keys(action)) released = released || Input::get_key_up(k);
     return released && !held(action);
+}
+
+Key Actions::pad_key(PadButton b) {
+    switch (b) {
+        case PadButton::A:
+            return Key::Return;
+        case PadButton::B:
+            return Key::C;
+        case PadButton::X:
+            return Key::R;
+        case PadButton::Y:
+            return Key::Z;
+        case PadButton::LeftShoulder:
+            return Key::B;
+        case PadButton::RightShoulder:
+            return Key::G;
+        case PadButton::LeftTrigger:
+            return Key::Mouse1;
+        case PadButton::RightTrigger:
+            return Key::Mouse0;
+        case PadButton::Start:
+            return Key::Escape;
+        case PadButton::Back:
+            return Key::Backspace;
+        case PadButton::DpadUp:
+            return Key::Up;
+        case PadButton::DpadDown:
+            return Key::Down;
+        case PadButton::DpadLeft:
+            return Key::Left;
+        case PadButton::DpadRight:
+            return Key::Right;
+    }
+    return Key::None;
+}
+
+void Actions::press_pad(PadButton b, bool down) {
+    Key k = pad_key(b);
+    if (k != Key::None) Input::inject_key(k, down);
+    // B crouches in play and goes back on pages (engine/ui/focus.h).
+    if (b == PadButton::B) Input::inject_key(Key::GamepadB, down);
 }
 
 const std::vector<std::string_view>& Actions::names() {

@@ -1,13 +1,16 @@
 #include "game/ads/ExitPopUp.h"
 
 #include "engine/app/application.h"
+#include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/net/bitmap.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/PublisherLinks.h"
+#include "game/state/SceneNames.h"
 
 namespace game {
 
@@ -24,13 +27,22 @@ void ExitPopUp::HideVariants() {
         if (*v) (*v)->set_active(false);
 }
 
+bool ExitPopUp::BackKeyIsFree() {
+    // In a level the back key is the pause key; on a page with its own back button it goes
+    // back. Only where nothing else takes it does it offer to quit.
+    const std::string& scene = eng::Scenes::active_name();
+    if (SceneNames::IsLevelScene(scene) || scene == SceneNames::AbandonedCity) return false;
+    auto* scope = eng::ui::open_focus_scope();
+    return !scope || !scope->cancel;
+}
+
 void ExitPopUp::update() {
     if (!eng::Input::get_key_down(eng::Key::Escape) &&
         !eng::Input::get_key_down(eng::Key::Backspace))
         return;
     if (isNativeExitOpened)
         CloseExit();
-    else
+    else if (BackKeyIsFree())
         OpenExit();
 }
 

@@ -7,9 +7,10 @@ class Image;
 
 namespace game {
 
-// The exit confirmation the back key (Escape or Backspace) opens and closes. It pauses the game
-// while open unless the game was already paused. Three variants: with the exit promotion in
-// landscape or portrait, or without one.
+// The exit confirmation the back key (Escape or Backspace) opens and closes where the key is not
+// taken by anything else (the menu's main page; not a level, where it pauses, nor a page with
+// its own back button). It pauses the game while open unless the game was already paused. Three
+// variants: with the exit promotion in landscape or portrait, or without one.
 class ExitPopUp : public eng::Component {
 public:
     static inline eng::Ref<ExitPopUp> instance;
@@ -32,6 +33,9 @@ public:
     void CloseExit();
     // The variant on screen, or null.
     eng::GameObject* ShownVariant() const;
+
+    // Whether the back key may open the pop-up here.
+    static bool BackKeyIsFree();
 
 private:
     void HideVariants();

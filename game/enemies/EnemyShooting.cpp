@@ -243,7 +243,6 @@ void EnemyShooting::ShootPlayer() {
     eng::Vec3 d = glm::normalize(to);
     eng::Vec3 origin = me + eng::Vec3{eng::Random::range(-Player_Offset, Player_Offset), 0, 0};
 
-    services::PlayBulletSound(me);
     eng::RaycastHit hit;
     bool struck = eng::Physics::raycast(origin, d, kShotRange, eng::Layers::kDefaultRaycast, &hit);
     eng::Vec3 struck_point = hit.point;
@@ -259,6 +258,8 @@ void EnemyShooting::ShootPlayer() {
             // The revive offer itself is opened by the player's health reaching 0.
         }
     }
+
+    services::PlayBulletSound(me, 0.5f);
 
     if (Bullet_Pos && Fire_Particle) {
         eng::Transform& muzzle = Bullet_Pos->transform();

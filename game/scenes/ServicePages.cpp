@@ -3,6 +3,7 @@
 #include "engine/core/scenes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/AdBreakPopHandler.h"
 #include "game/ads/ExitPopUp.h"
@@ -92,12 +93,14 @@ eng::GameObject* ExitVariant(eng::Scene& s, eng::Transform* root, const char* na
             if (e) e->YesClick();
         },
         yes);
-    kit::button(
+    auto* no_btn = kit::button(
         s, b, "Btn_No", {0.5f, 0.5f}, {170, bottom + 80}, {280, 100}, "No",
         [e] {
             if (e) e->NoClick();
         },
         no);
+    // Keys and gamepads move between Yes and No; the back key itself is the pop-up's own.
+    v->add_component<eng::FocusScope>()->first = no_btn->get_component<eng::Selectable>();
     return v;
 }
 

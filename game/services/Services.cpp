@@ -57,11 +57,12 @@ void PlaySound(Sound s) {
     if (auto* src = svd::SourceOf(*sm, s)) src->play();
 }
 
-void PlaySoundAt(Sound s, eng::Vec3 at) {
+void PlaySoundAt(Sound s, eng::Vec3 at, float volume) {
     auto* sm = Sound_Manager::_instance.get();
     if (!sm) return;
     // A one-shot, so shots close together overlap instead of cutting each other off.
-    if (auto* src = svd::SourceOf(*sm, s); src && src->clip) src->play_one_shot_at(src->clip, at);
+    if (auto* src = svd::SourceOf(*sm, s); src && src->clip)
+        src->play_one_shot_at(src->clip, at, volume);
 }
 
 void PlaySoundAfterStopAll(Sound s) {
@@ -88,23 +89,29 @@ void SilenceForLoading() {
     StopAllSounds();
 }
 
-void ApplySoundSwitch() {
-    Sound_Manager::ApplySoundState();
-}
-
-bool ChangeSoundState() {
-    auto* sm = Sound_Manager::_instance.get();
-    if (!sm) return false;
-    sm->ChangeSoundState();
-    return true;
-}
-
-void PlayBulletSound(eng::Vec3 at) {
-    PlaySoundAt(Sound::Bullet, at);
+void PlayBulletSound(eng::Vec3 at, float volume) {
+    PlaySoundAt(Sound::Bullet, at, volume);
 }
 
 void PlayExplosionSound(eng::Vec3 at) {
     PlaySoundAt(Sound::Explosion, at);
+}
+
+void PlayEffect(const char* clip, eng::Vec3 at, float volume) {
+    // Effects belong to the sound service: a run without it (a test, a level alone) is quiet.
+    auto* sm = Sound_Manager::_instance.get();
+    if (!sm || !clip) return;
+    eng::AudioSource* owner = nullptr;
+    for (auto& src : sm->mlist_Sounds)
+        if (src && src->clip && src->clip->name() == clip) owner = src.get();
+    // A clip the holder has no source for plays on the button's source, so it is still one of
+    // the holder's sounds.
+    if (!owner) owner = sm->Sound_Button.get();
+    if (owner) owner->play_one_shot_at(eng::Audio::clip(clip), at, volume);
+}
+
+void PlayButtonSound() {
+    PlaySound(Sound::Button);
 }
 
 void StopPlayerBulletSound() {
@@ -119,6 +126,24 @@ void PlayPlayerDieSound() {
         if (auto* a = s->Sound_Die->get_component<eng::AudioSource>()) a->play();
 }
 
+void PlayMenuMusic() {
+    if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Menu) sm->Sound_Menu->play();
+}
+
+void ApplySoundSwitch() {
+    Sound_Manager::ApplySoundState();
+}
+
+void ToggleSound() {
+    if (auto* sm = Sound_Manager::_instance.get()) {
+        sm->ChangeSoundState();
+        return;
+    }
+    // Without the sound holder the switch still flips, so the setting is kept for later runs.
+    StaticVariables::set_iSoundStatus(StaticVariables::_iSoundStatus() == 1 ? 0 : 1);
+    ApplySoundSwitch();
+}
+
 void RunAction(Action a, int level, int coins) {
     if (auto* ad = AdManager::instance.get())
         ad->RunActions(a == Action::Lvl_Win ? Actiontype::Lvl_Win : Actiontype::Lvl_Fail, level,
@@ -128,10 +153,27 @@ void RunAction(Action a, int level, int coins) {
 void RunPage(Page p, int level, int coins) {
     auto* ad = AdManager::instance.get();
     if (!ad) return;
-    const PageType page = p == Page::Menu     ? PageType::Menu
-                          : p == Page::InGame ? PageType::InGame
-                          : p == Page::LCPage ? PageType::LCPage
-                                              : PageType::LFPage;
+    PageType page = PageType::InGame;
+    switch (p) {
+        case Page::Menu:
+            page = PageType::Menu;
+            break;
+        case Page::LvlSelection:
+            page = PageType::LvlSelection;
+            break;
+        case Page::Upgrade:
+            page = PageType::Upgrade;
+            break;
+        case Page::InGame:
+            page = PageType::InGame;
+            break;
+        case Page::LCPage:
+            page = PageType::LCPage;
+            break;
+        case Page::LFPage:
+            page = PageType::LFPage;
+            break;
+    }
     ad->RunActions(page, level, coins);
 }
 
@@ -144,6 +186,10 @@ void ShowRewardVideo(std::function<void(bool)> cb) {
 
 void ShowMoreGames() {
     if (auto* ad = AdManager::instance.get()) ad->ShowMoreGames();
+}
+
+void OpenPrivacyPolicy() {
+    if (auto* ad = AdManager::instance.get()) ad->PrivayPolicyClick();
 }
 
 void Share() {

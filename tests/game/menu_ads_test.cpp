@@ -8,19 +8,24 @@
 
 #include "engine/app/application.h"
 #include "engine/app/harness.h"
+#include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/net/bitmap.h"
 #include "engine/prefs/prefs.h"
 #include "engine/sdk/analytics.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/AdBreakPopHandler.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/ExitPopUp.h"
 #include "game/ads/MenuAdPage.h"
 #include "game/ads/OtherGameController.h"
+#include "game/scenes/CanvasKit.h"
 #include "game/scenes/ServicePages.h"
 #include "game/services/FirebaseController.h"
+#include "game/state/SceneNames.h"
 #include "game/state/StaticVariables.h"
 
 namespace {
@@ -184,6 +189,32 @@ TEST_F(MenuAds, BackKeyPausesAndResumesARunningGame) {
     Exit().NoClick();
     EXPECT_EQ(Exit().ShownVariant(), nullptr);
     EXPECT_EQ(eng::Time::time_scale(), 1.0f);
+}
+
+TEST_F(MenuAds, TheBackKeyOffersToQuitOnlyWhereNothingElseTakesIt) {
+    // A page with its own back button takes the key.
+    eng::GameObject* page = nullptr;
+    {
+        eng::ConstructionBatch batch;
+        page = game::kit::canvas(h.scene(), "Settings", true);
+        auto* back = game::kit::button(h.scene(), &page->transform(), "Btn_SetBack", {0.5f, 0.5f},
+                                       {0, 0}, {200, 80}, "Back", {});
+        page->add_component<eng::FocusScope>()->cancel = back->get_component<eng::Button>();
+    }
+    h.step();
+    PressBack();
+    EXPECT_FALSE(Exit().isNativeExitOpened);
+    page->set_active(false);
+    PressBack();
+    EXPECT_TRUE(Exit().isNativeExitOpened);
+    PressBack();
+    // In a level the back key pauses; the pop-up stays shut.
+    h.engine().scenes().register_scene(game::SceneNames::MudEnvi, 3, [](eng::Scene&) {});
+    eng::Scenes::load(game::SceneNames::MudEnvi);
+    h.step(2);
+    ASSERT_TRUE(game::ExitPopUp::instance);
+    PressBack();
+    EXPECT_FALSE(Exit().isNativeExitOpened);
 }
 
 TEST_F(MenuAds, BackKeyOverThePausePageLeavesTheGamePaused) {

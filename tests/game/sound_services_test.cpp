@@ -18,7 +18,7 @@ namespace {
 
 namespace svc = game::services;
 
-struct Sounds : ::testing::Test {
+struct SoundServices : ::testing::Test {
     eng::test::Harness h;
     void SetUp() override {
         game::StaticVariables::ResetRunOnly();
@@ -51,7 +51,7 @@ struct Sounds : ::testing::Test {
     }
 };
 
-TEST_F(Sounds, EverySoundOfBothHoldersHasItsGeneratedClip) {
+TEST_F(SoundServices, EverySoundOfBothHoldersHasItsGeneratedClip) {
     auto& sm = SM();
     for (auto* src : {&sm.Sound_Menu, &sm.Sound_PlayBG, &sm.Sound_Levelcomplete, &sm.Sound_LeveFail,
                       &sm.Sound_Button, &sm.Sound_Bullet, &sm.Sound_Explosion, &sm.Sound_Reload,
@@ -65,13 +65,13 @@ TEST_F(Sounds, EverySoundOfBothHoldersHasItsGeneratedClip) {
         EXPECT_TRUE((*o)->get_component<eng::AudioSource>()->clip) << (*o)->name;
 }
 
-TEST_F(Sounds, TheSwitchMutesEverySourceAndHoldsAcrossASceneLoad) {
+TEST_F(SoundServices, TheSwitchMutesEverySourceAndHoldsAcrossASceneLoad) {
     svc::StartMenuMusic();
     svc::PlaySound(svc::Sound::Hit);
     svc::PlayExplosionSound({0, 0, 5});
     h.step();
     ASSERT_FALSE(AllSilent());
-    ASSERT_TRUE(svc::ChangeSoundState());
+    svc::ToggleSound();  // the menu's sound button
     EXPECT_EQ(game::StaticVariables::_iSoundStatus(), 0);
     EXPECT_EQ(eng::Audio::master_volume(), 0.0f);
     EXPECT_GT(eng::Audio::voice_count(), 0);
@@ -91,15 +91,16 @@ TEST_F(Sounds, TheSwitchMutesEverySourceAndHoldsAcrossASceneLoad) {
     EXPECT_EQ(Last("gunshot").left, 0.0f);
     EXPECT_TRUE(AllSilent());
 
-    ASSERT_TRUE(svc::ChangeSoundState());  // twice: back to the first values
+    SM().ChangeSoundState();  // twice: back to the first values
     EXPECT_EQ(game::StaticVariables::_iSoundStatus(), 1);
     EXPECT_EQ(eng::Audio::master_volume(), 1.0f);
     EXPECT_FALSE(AllSilent());
 }
 
-TEST_F(Sounds, StopAllStopsEveryChildSoundWhoeverStartedIt) {
+TEST_F(SoundServices, StopAllStopsEveryChildSoundWhoeverStartedIt) {
     svc::StartLevelMusic();
-    SM().Sound_Hit->play();  // started by some other part directly
+    SM().Sound_Hit->play();             // started by some other part directly
+    svc::PlayEffect("die", {0, 0, 2});  // a clip the holder has no source of its own for
     svc::PlayBulletSound({1, 0, 4});
     svc::PlayExplosionSound({-3, 0, 9});
     h.step();
@@ -109,7 +110,7 @@ TEST_F(Sounds, StopAllStopsEveryChildSoundWhoeverStartedIt) {
     for (auto& s : SM().mlist_Sounds) EXPECT_FALSE(s->is_playing()) << s->game_object().name;
 }
 
-TEST_F(Sounds, ThePlayersDeathStopsTheGunfireLoopBeforeItsOwnSound) {
+TEST_F(SoundServices, ThePlayersDeathStopsTheGunfireLoopBeforeItsOwnSound) {
     auto* loop = game::SoundsManager::myScript->Sound_Bullet->get_component<eng::AudioSource>();
     auto* die = game::SoundsManager::myScript->Sound_Die->get_component<eng::AudioSource>();
     loop->play();
@@ -118,7 +119,7 @@ TEST_F(Sounds, ThePlayersDeathStopsTheGunfireLoopBeforeItsOwnSound) {
     EXPECT_TRUE(die->is_playing());
 }
 
-TEST_F(Sounds, GunfireIsLouderNearTheCameraThanFarAway) {
+TEST_F(SoundServices, GunfireIsLouderNearTheCameraThanFarAway) {
     svc::PlayBulletSound({0, 0, 3});
     h.step();
     const auto near = Last("gunshot");
@@ -134,7 +135,7 @@ TEST_F(Sounds, GunfireIsLouderNearTheCameraThanFarAway) {
     EXPECT_EQ(Last("gunshot").left + Last("gunshot").right, 0.0f);
 }
 
-TEST_F(Sounds, ExplosionsPanTowardsTheSideTheyAreOn) {
+TEST_F(SoundServices, ExplosionsPanTowardsTheSideTheyAreOn) {
     svc::PlayExplosionSound({10, 0, 0});
     h.step();
     const auto right = Last("explosion");
@@ -159,7 +160,7 @@ TEST(SoundsWithoutHolders, EveryCallIsSkipped) {
     svc::PlaySound(svc::Sound::Button);
     svc::PlayBulletSound({0, 0, 1});
     svc::PlayPlayerDieSound();
-    EXPECT_FALSE(svc::ChangeSoundState());
+    svc::PlayEffect("hit", {0, 0, 1});
     h.step();
     EXPECT_EQ(eng::Audio::voice_count(), 0);
 }
