@@ -347,4 +347,12 @@ void Input::reset() {
     InputSystem::get().pending.push_back({InputSystem::Pending::Kind::Reset});
 }
 
+bool Input::gamepad_connected() {
+    return InputSystem::get().gamepad;
+}
+
+void Input::set_gamepad_connected(bool connected) {
+    InputSystem::get().gamepad = connected;
+}
+
 }  // namespace eng

@@ -150,6 +150,11 @@ public:
     static void inject_scroll(Vec2 notches);  // adds to the next frame's wheel movement
     // Releases every key, pointer and injected axis (at the next sampling).
     static void reset();
+
+    // Whether a gamepad is connected (the windowed front-end tells), so screens can show its
+    // buttons instead of keys.
+    static bool gamepad_connected();
+    static void set_gamepad_connected(bool connected);
 };
 
 }  // namespace eng

@@ -31,6 +31,7 @@ public:
     std::vector<PointerChange> changes;
     Vec2 mouse{0, 0};
     Vec2 scroll{0, 0};
+    bool gamepad = false;  // a gamepad is connected
 
     struct Axis {
         float value = 0;

@@ -86,6 +86,8 @@ void CanvasPainter::draw_canvases(int, int) {
                 tex = circle();
             } else if (name == "star") {
                 tex = star();
+            } else if (name == "vignette" || name == "glow" || name == "chevron") {
+                tex = builtin(name);
             } else {
                 tex = sprite_texture(img->sprite, &tw, &th);
             }
@@ -141,7 +143,15 @@ void CanvasPainter::draw_canvases(int, int) {
             HA h;
             VA v;
             alignment(txt->alignment, h, v);
-            text(txt->text, r.min(), r.max(), float(txt->font_size) * scale, g->color, h, v, true);
+            const float px = float(txt->font_size) * scale;
+            if (txt->shadow.a > 0) {
+                // A drop shadow keeps light text readable over a bright sky or sand.
+                Vec2 d{std::max(1.0f, px * 0.06f), -std::max(1.0f, px * 0.06f)};
+                Color sc = txt->shadow;
+                sc.a *= g->color.a;
+                text(txt->text, r.min() + d, r.max() + d, px, sc, h, v, true);
+            }
+            text(txt->text, r.min(), r.max(), px, g->color, h, v, true);
         }
     }
 }

@@ -53,7 +53,8 @@ CanvasPainter::~CanvasPainter() {
     for (auto& [key, p] : pictures_)
         if (p.tex) glDeleteTextures(1, &p.tex);
     glDeleteTextures(1, &white_);
-    if (circle_) glDeleteTextures(1, &circle_);
+    for (auto& [name, tex] : builtins_) glDeleteTextures(1, &tex);
+    if (star_) glDeleteTextures(1, &star_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(prog_);
@@ -218,7 +219,14 @@ void CanvasPainter::drop_stale_pictures() {
 }
 
 GLuint CanvasPainter::circle() {
-    if (circle_) return circle_;
+    return builtin("circle");
+}
+
+// Shapes drawn by code, white with the shape in the alpha: "circle" (a soft-edged disc),
+// "vignette" (clear in the middle, dark towards the edges), "glow" (a soft blob) and "chevron"
+// (an arrow head pointing up).
+GLuint CanvasPainter::builtin(const std::string& name) {
+    if (auto it = builtins_.find(name); it != builtins_.end()) return it->second;
     constexpr int n = 128;
     Bitmap bmp;
     bmp.width = bmp.height = n;
@@ -227,13 +235,28 @@ GLuint CanvasPainter::circle() {
         for (int x = 0; x < n; ++x) {
             float dx = (float(x) + 0.5f) / n * 2 - 1, dy = (float(y) + 0.5f) / n * 2 - 1;
             float d = std::sqrt(dx * dx + dy * dy);
-            float a = std::clamp((1.0f - d) * n * 0.5f, 0.0f, 1.0f);
+            float a = 0;
+            if (name == "vignette") {
+                a = std::clamp((d - 0.55f) / 0.85f, 0.0f, 1.0f);
+                a = a * a * (3 - 2 * a);
+            } else if (name == "glow") {
+                a = std::clamp(1.0f - d, 0.0f, 1.0f);
+                a *= a;
+            } else if (name == "chevron") {
+                // Rows from the top (y grows downwards in the bitmap): a wedge with a notch.
+                float v = (float(y) + 0.5f) / n, u = std::fabs(dx);
+                float outer = v * 0.9f, inner = (v - 0.45f) * 0.9f;
+                a = (u < outer && !(v > 0.45f && u < inner) && v < 0.95f) ? 1.0f : 0.0f;
+            } else {
+                a = std::clamp((1.0f - d) * n * 0.5f, 0.0f, 1.0f);
+            }
             uint8_t* p = &bmp.pixels[(size_t(y) * n + size_t(x)) * 4];
             p[0] = p[1] = p[2] = 255;
             p[3] = uint8_t(a * 255.0f);
         }
-    circle_ = upload_bitmap(bmp);
-    return circle_;
+    GLuint tex = upload_bitmap(bmp);
+    builtins_[name] = tex;
+    return tex;
 }
 
 void CanvasPainter::begin(int width, int height) {

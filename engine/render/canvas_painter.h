@@ -48,6 +48,8 @@ public:
     GLuint white() const { return white_; }
     GLuint circle();  // a soft-edged disc, for round knobs and rings
     GLuint star();    // a five-pointed star, point up
+    // A shape made by code ("circle", "vignette", "glow", "chevron"), made on first use.
+    GLuint builtin(const std::string& name);
     // Texture of a run-time picture's bitmap, uploaded once and dropped with the bitmap.
     GLuint picture_texture(const std::shared_ptr<const Bitmap>& bmp);
     Font& font() { return font_; }
@@ -69,7 +71,8 @@ private:
     std::vector<Batch> batches_;
     void draw_canvases(int width, int height);
     void draw_focus_ring();
-    GLuint prog_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, circle_ = 0, star_ = 0;
+    GLuint prog_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, star_ = 0;
+    std::map<std::string, GLuint> builtins_;
     GLint u_size_ = -1;
     size_t capacity_ = 0;
     std::vector<Vertex> verts_;

@@ -225,6 +225,7 @@ void DesktopControls::handle(Window& window, const void* ev) {
                 if (pad_)
                     pad_id_ = SDL_JoystickInstanceID(
                         SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(pad_)));
+                Input::set_gamepad_connected(pad_ != nullptr);
             }
             return;
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -232,6 +233,7 @@ void DesktopControls::handle(Window& window, const void* ev) {
                 SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
                 pad_ = nullptr;
                 pad_id_ = -1;
+                Input::set_gamepad_connected(false);
                 Input::reset();
             }
             return;

@@ -3,6 +3,7 @@
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/TargetPrefab.h"
+#include "game/scenes/VehiclesPrefab.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ LevelSpawners::LevelSpawners() {
     register_enemy_spawners(*this);
     register_target_spawners(*this);
     register_prop_spawners(*this);
+    register_vehicle_spawners(*this);
 }
 
 std::map<std::string, SpawnerKind>& LevelSpawners::kinds(List list) {

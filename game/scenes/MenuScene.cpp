@@ -19,6 +19,7 @@
 #include "game/menus/WatchToUnlockPopUp.h"
 #include "game/scenes/CanvasKit.h"
 #include "game/scenes/GunCatalogue.h"
+#include "game/scenes/MenuBackdrop.h"
 #include "game/services/Services.h"
 #include "game/state/DevelopmentKeys.h"
 #include "game/state/SceneNames.h"
@@ -37,7 +38,7 @@ using eng::Transform;
 using eng::Vec2;
 using eng::Vec3;
 
-const Color kMenuBackdrop{0.06f, 0.08f, 0.1f, 0.92f};
+const Color kMenuBackdrop{0.06f, 0.08f, 0.1f, 0.7f};
 const Color kMenuPanel{0.1f, 0.12f, 0.15f, 0.9f};
 const Color kMenuGold{1.0f, 0.82f, 0.2f, 1};
 const Color kMenuLocked{0.28f, 0.29f, 0.32f, 1};
@@ -134,7 +135,7 @@ void menu_service_buttons(MenuRig& m, Transform* parent) {
 // ---- the pages ----
 
 GameObject* build_main_page(MenuRig& m) {
-    auto* page = kit::page(m.s, m.root, "MainMenu", {0.05f, 0.07f, 0.09f, 1});
+    auto* page = kit::page(m.s, m.root, "MainMenu", {0.05f, 0.07f, 0.09f, 0.45f});
     auto* body = kit::stretched(m.s, tf(page), "Body");
     kit::caption(m.s, tf(kit::element(m.s, tf(body), "Title", {0.5f, 0.78f}, {0, 0}, {1200, 160})),
                  "Label", "STRIKEPOINT", 110)
@@ -544,8 +545,10 @@ void build_menu_scene(eng::Scene& s) {
     s.sky_color = {0.1f, 0.13f, 0.17f, 1};
     auto* cam = kit::main_camera(s);
     cam->transform().set_position({0, 0.35f, -2.2f});
-    auto* stage = s.create("Showcase");
-    stage->transform().set_position({0, 0.42f, 0});
+    // The level's surroundings drift behind the pages; the showcase rides in front of the camera.
+    build_menu_backdrop(s, *cam);
+    auto* stage = s.create("Showcase", &cam->transform());
+    stage->transform().set_local_position({0, 0.07f, 2.2f});
 
     auto* canvas = kit::canvas(s, "MenuCanvas", true);
     auto* menu = canvas->add_component<MenuHandler>();

@@ -14,7 +14,7 @@ TEST(RenderContent, SoundsLoadAndMusicLoopsJoinCleanly) {
     const char* names[] = {"gunshot",      "reload",         "explosion",  "hit",
                            "click",        "coin",           "die",        "footstep",
                            "gunfire_loop", "level_complete", "level_fail", "music_level",
-                           "music_menu"};
+                           "music_menu",   "heartbeat"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         std::string err;
