@@ -17,8 +17,10 @@
 #include "engine/render/desktop.h"
 #include "engine/render/offscreen.h"
 #include "engine/sdk/ad_object_network.h"
+#include "game/ads/AdManager.h"
 #include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/ServiceInstaller.h"
 #include "game/state/StaticVariables.h"
 
 namespace {
@@ -101,6 +103,15 @@ int run_windowed(const Options& opt) {
     if (std::string bad = game::check_scene_content(start); !bad.empty()) {
         std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
         return 2;  // bad content is bad input, like a bad option
+    }
+    if (game::SceneNames::IsLevelScene(start)) {
+        // A level opened on its own still has the first scene's services: its music, sounds
+        // and adverts, as after the menu.
+        eng::GameObject* services = game::install_services(engine.scenes().active());
+        if (auto* ads = services->get_component<game::AdManager>()) {
+            ads->IsMenuLoaded = true;
+            ads->IsShowLaunchAppOpenAdFirstTime = false;
+        }
     }
     if (!engine.scenes().load(start)) {
         std::fprintf(stderr, "strikepoint: unknown scene '%s'\n", start.c_str());

@@ -15,30 +15,37 @@ namespace game {
 
 namespace ad_test_scenes_detail {
 
-const std::vector<std::string>& Operations() {
-    static const std::vector<std::string> ops = {"PlayClick",
-                                                 "WatchVideo",
-                                                 "ShowRewardVideoAd",
-                                                 "ShowRewardedAd",
-                                                 "ShowAd",
-                                                 "ShowInterstitialAd",
-                                                 "ReuestInterstitialAd",
-                                                 "ReuestRewardedAd",
-                                                 "CheckNShowBannerAd",
-                                                 "HideBannerAd",
-                                                 "MoreGamesClick",
-                                                 "FBShareClick",
-                                                 "ValidateIronSource",
-                                                 "AdsCheckButtonClick",
-                                                 "LBClick",
-                                                 "ACHClick",
-                                                 "SubmitScore",
-                                                 "FBLoginClick",
-                                                 "LoadIronSourceAd",
-                                                 "ShowIronSourceAd",
-                                                 "ShowIronSourceVideoAd",
-                                                 "RequestNativeAd",
-                                                 "ShowNativeAd"};
+struct AdTestOperation {
+    const char* op;       // the ad test menu's operation
+    const char* caption;  // what its button says
+};
+
+const std::vector<AdTestOperation>& Operations() {
+    static const std::vector<AdTestOperation> ops = {
+        {"PlayClick", "Play"},
+        {"WatchVideo", "Watch video (+1000)"},
+        {"ShowRewardVideoAd", "Rewarded video"},
+        {"ShowRewardedAd", "Rewarded video (2)"},
+        {"ShowAd", "Interstitial"},
+        {"ShowInterstitialAd", "Interstitial (2)"},
+        {"ReuestInterstitialAd", "Request interstitial"},
+        {"ReuestRewardedAd", "Request rewarded"},
+        {"CheckNShowBannerAd", "Show banner"},
+        {"HideBannerAd", "Hide banner"},
+        {"MoreGamesClick", "More games"},
+        {"FBShareClick", "Share"},
+        {"ValidateIronSource", "Check second network"},
+        {"AdsCheckButtonClick", "Ads check page"},
+        {"LBClick", "Leaderboards"},
+        {"ACHClick", "Achievements"},
+        {"SubmitScore", "Submit score 1000"},
+        {"FBLoginClick", "Social login"},
+        {"LoadIronSourceAd", "Load (second network)"},
+        {"ShowIronSourceAd", "Show (second network)"},
+        {"ShowIronSourceVideoAd", "Video (second network)"},
+        {"RequestNativeAd", "Request native advert"},
+        {"ShowNativeAd", "Show native advert"},
+    };
     return ops;
 }
 
@@ -93,9 +100,9 @@ void build_menu_sample_scene(eng::Scene& s) {
     style.font_size = 24;
     style.highlight = true;
     for (size_t i = 0; i < ops.size(); ++i) {
-        const std::string op = ops[i];
+        const std::string op = ops[i].op;
         kit::button(
-            s, root, op, {0.5f, 0.5f}, cells[i], {420, 84}, op,
+            s, root, op, {0.5f, 0.5f}, cells[i], {420, 84}, ops[i].caption,
             [m, op] {
                 if (m) m->OnBtnClick(op);
             },

@@ -181,7 +181,7 @@ void BuildConsent(eng::Scene& s) {
 void BuildToast(eng::Scene& s) {
     auto* canvas = Canvas(s, "ToastCanvas", 1100);
     auto* toast = canvas->add_component<ToastHandler>();
-    auto* box = kit::panel(s, &canvas->transform(), "Toast", {0.5f, 0.2f}, {0, 0}, {1100, 96},
+    auto* box = kit::panel(s, &canvas->transform(), "Toast", {0.5f, 0.13f}, {0, 0}, {1100, 96},
                            {0, 0, 0, 0.8f}, false);
     toast->Toast = box;
     toast->ToastBg = box->get_component<eng::Image>();

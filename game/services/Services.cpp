@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/sdk/rewarded_video.h"
 #include "game/ads/AdManager.h"
 #include "game/services/FirebaseAnalytics_Orvo.h"
@@ -44,7 +45,10 @@ void StartMusic(eng::Ref<eng::AudioSource> Sound_Manager::*music) {
     if (!sm) return;
     Sound_Manager::ApplySoundState();
     sm->Stop_AllSounds();
-    if (auto& src = sm->*music) src->play();
+    if (auto& src = sm->*music) {
+        src->play();
+        if (src->clip) eng::Log::info("music: " + src->clip->name());
+    }
 }
 
 }  // namespace services_detail

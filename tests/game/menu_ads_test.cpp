@@ -21,10 +21,13 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/ExitPopUp.h"
 #include "game/ads/MenuAdPage.h"
+#include "game/ads/MenuSample.h"
 #include "game/ads/OtherGameController.h"
 #include "game/scenes/CanvasKit.h"
+#include "game/scenes/Run.h"
 #include "game/scenes/ServicePages.h"
 #include "game/services/FirebaseController.h"
+#include "game/state/RunSettings.h"
 #include "game/state/SceneNames.h"
 #include "game/state/StaticVariables.h"
 
@@ -294,6 +297,35 @@ TEST_F(MenuAds, AdBreakOverlayIsTheAdLayersPage) {
     page->Close();
     EXPECT_FALSE(page->IsOpened());
     EXPECT_FALSE(page->game_object().active_self());
+}
+
+}  // namespace
+
+namespace {
+
+// The ad test menu and its two scenes exist only in a developer's run.
+TEST(AdTestMenu, OnlyADevelopersRunHasItAndItKeepsItsOwnCoins) {
+    for (bool dev : {false, true}) {
+        SCOPED_TRACE(dev ? "--dev-keys" : "a player's run");
+        eng::EngineConfig cfg;
+        if (dev) cfg.settings[game::run_settings::DevKeys] = "1";
+        eng::test::Harness h(cfg);
+        game::begin_run(h.engine());
+        for (const auto* name :
+             {&game::SceneNames::MenuSample, &game::SceneNames::LevelSelectionSample,
+              &game::SceneNames::AdsCheckPage})
+            EXPECT_EQ(h.engine().scenes().has_scene(*name), dev) << *name;
+        if (!dev) continue;
+        ASSERT_TRUE(eng::Scenes::load(game::SceneNames::MenuSample));
+        h.step(2);
+        auto samples = eng::find_objects_of_type<game::MenuSample>();
+        ASSERT_EQ(samples.size(), 1u);
+        EXPECT_EQ(samples[0]->CoinsTxt->text, "Coins:100");
+        EXPECT_FALSE(samples[0]->OnBtnClick("NoSuchButton"));
+        EXPECT_TRUE(samples[0]->OnBtnClick("PlayClick"));
+        h.step(2);
+        EXPECT_EQ(eng::Scenes::active_name(), game::SceneNames::LevelSelectionSample);
+    }
 }
 
 }  // namespace
