@@ -8,6 +8,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/event.h"
 #include "engine/ui/graphic.h"
+#include "game/hud/Minimap.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/scenes/CanvasKit.h"
 #include "game/ui/PageAnimHandler.h"
@@ -269,6 +270,15 @@ GameObject* hud_add_help_page(Scene& s, Transform* root, const HudCall& call) {
     return help;
 }
 
+// The top-down map of the level under the health bar.
+void hud_add_minimap(Scene& s, Transform* root) {
+    GameObject* frame =
+        kit::panel(s, root, "MinimapFrame", {0, 1}, {160, -250}, {252, 252}, Color{0, 0, 0, 0.45f});
+    GameObject* map = kit::panel(s, &frame->transform(), "Minimap", {0.5f, 0.5f}, {0, 0},
+                                 {240, 240}, Color{0.25f, 0.3f, 0.22f, 0.55f});
+    map->add_component<Minimap>();
+}
+
 GameObject* hud_hidden(GameObject* page) {
     page->set_active(false);
     return page;
@@ -289,6 +299,7 @@ HudRig build_hud(Scene& s) {
     hud_add_aim_marks(s, canvas, *hud);
     hud_add_status(s, root, *hud, rig);
     hud_add_controls(s, root, *hud, rig, call);
+    hud_add_minimap(s, root);
     hud->mg_Revive = hud_hidden(hud_add_revive_page(s, root, *hud, call));
     hud->Obj_LC = hud_hidden(hud_add_level_complete_page(s, root, *hud, call));
     hud->Obj_LF = hud_hidden(hud_add_level_fail_page(s, root, call));

@@ -1,5 +1,6 @@
 #include "game/scenes/LevelSpawners.h"
 
+#include "game/scenes/AircraftPrefab.h"
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/TargetPrefab.h"
 
@@ -8,6 +9,7 @@ namespace game {
 LevelSpawners::LevelSpawners() {
     register_enemy_spawners(*this);
     register_target_spawners(*this);
+    register_aircraft_spawners(*this);
 }
 
 LevelSpawners& LevelSpawners::Current() {

@@ -119,6 +119,8 @@ SoldierParts build_soldier(Scene& s, const Vec3& position, float yaw, int select
     // Enemy soldiers' sight lines test only "Guns", "Enemy" and "Barrier": the player's body
     // must be on one of them to be seen.
     p.body->layer = std::max(0, eng::Layers::name_to_layer("Guns"));
+    // Blasts, door triggers and mines know the player by its collider's tag.
+    p.body->tag = "Player";
     auto* capsule = p.body->add_component<eng::CapsuleCollider>();
     capsule->radius = 0.35f;
     capsule->height = 1.8f;
