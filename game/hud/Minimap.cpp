@@ -16,6 +16,14 @@ void MinimapMarker::start() {
 
 void Minimap::awake() {
     myScript = this;
+    EnsureLayers();
+    // Markers that started before the map existed.
+    for (auto* m : eng::find_objects_of_type<MinimapMarker>(false))
+        if (m->started()) Track(*m);
+}
+
+void Minimap::EnsureLayers() {
+    if (areas_) return;
     auto* self = &game_object();
     auto layer_child = [&](const char* name) {
         eng::GameObject* o = self->scene().create(name, &self->transform());
@@ -27,12 +35,10 @@ void Minimap::awake() {
     areas_ = layer_child("Areas");
     markers_ = layer_child("Markers");
     PlayerArrow = NewDot("PlayerArrow", {14, 14}, eng::Color{0.3f, 0.85f, 1, 1});
-    // Markers that started before the map existed.
-    for (auto* m : eng::find_objects_of_type<MinimapMarker>(false))
-        if (m->started()) Track(*m);
 }
 
 void Minimap::Track(MinimapMarker& marker) {
+    EnsureLayers();
     for (auto& d : dots_)
         if (d.marker.get() == &marker) return;
     eng::GameObject* dot =
@@ -76,6 +82,7 @@ eng::Vec2 Minimap::MapPoint(const eng::Vec3& world) const {
 void Minimap::AddArea(const eng::Vec3& centre, const eng::Vec3& size, float yaw, eng::Color color) {
     const eng::Vec2 span = glm::max(WorldMax - WorldMin, eng::Vec2{1e-3f, 1e-3f});
     const eng::Vec2 scale = MapSize() / span;
+    EnsureLayers();
     eng::GameObject* o = game_object().scene().create("Area", &areas_->transform());
     o->layer = game_object().layer;
     auto* rt = o->add_component<eng::RectTransform>();

@@ -52,6 +52,9 @@ private:
         eng::Ref<eng::GameObject> dot;
     };
     eng::Vec2 MapSize() const;
+    // The holders of footprints and dots, made on first need (a map may be filled before it
+    // wakes, while its scene is still being built).
+    void EnsureLayers();
     eng::GameObject* NewDot(const std::string& name, eng::Vec2 size, eng::Color color);
     std::vector<Dot> dots_;
     eng::Ref<eng::GameObject> areas_, markers_;

@@ -245,8 +245,8 @@ void add_game_manager_screens(eng::Scene& s, GameManager& gm, eng::Transform* ca
 }
 
 // The blocks of the level being played, drawn from above on the HUD's minimap.
-void fill_minimap(const LevelFile& file) {
-    auto map = Minimap::myScript;
+void fill_minimap(const LevelFile& file, eng::GameObject& hud_canvas) {
+    auto* map = hud_canvas.get_component_in_children<Minimap>(true);
     if (!map) return;
     std::vector<const GeometryDef*> blocks;
     for (auto& g : file.geometry) blocks.push_back(&g);
@@ -300,7 +300,7 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
     if (!eng::Camera::main()) kit::main_camera(s);
 
     add_game_manager_screens(s, *gm, &canvas->transform(), *timer, *pm);
-    fill_minimap(file);
+    fill_minimap(file, *canvas);
 
     // Bakes the navigation mesh once the level manager has switched its level on.
     gm->game_object().add_component<LevelNavBake>();
