@@ -13,6 +13,8 @@
 #include "engine/core/time.h"
 #include "engine/input/input_log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/sdk/ad_house.h"
+#include "game/ads/AdManager.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelManager.h"
@@ -21,6 +23,7 @@
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/ServiceInstaller.h"
 #include "game/state/MyGamePrefs.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
@@ -122,6 +125,10 @@ std::string RunSummary::json() const {
     j["medals"] = medals;
     j["cash"] = cash;
     j["stars"] = stars;
+    j["ads_shown"] = ads_shown;
+    j["videos_rewarded"] = videos_rewarded;
+    j["banners_shown"] = banners_shown;
+    j["advert_on_screen"] = advert_on_screen;
     return j.dump();
 }
 
@@ -133,12 +140,13 @@ std::string RunSummary::text() const {
                   "level time: %.2f s (game time %.2f s, %lld frames)\n"
                   "health: %.0f\n"
                   "kills: %d, head shots: %d, shots fired: %d, accuracy: %.1f%%\n"
-                  "coins: %d, unlocked levels: %d (menu %d), medals: %d, cash: %d, stars: %s\n",
+                  "coins: %d, unlocked levels: %d (menu %d), medals: %d, cash: %d, stars: %s\n"
+                  "adverts shown: %d, videos rewarded: %d, banners shown: %d\n",
                   scene.c_str(), level, seed, autoplay ? " (autoplay)" : "", outcome.c_str(),
                   reason.empty() ? "" : " - ", reason.c_str(), page.empty() ? "" : ", page ",
                   page.c_str(), level_time, game_time, frames, health, kills, head_shots,
                   shots_fired, accuracy, coins, unlocked_levels, unlocked_levels_menu, medals, cash,
-                  stars.empty() ? "-" : stars.c_str());
+                  stars.empty() ? "-" : stars.c_str(), ads_shown, videos_rewarded, banners_shown);
     return buf;
 }
 
@@ -320,6 +328,17 @@ int run_headless(const Options& given, const FrameHook& hook) {
             return 2;
         }
     }
+    // Nobody presses close on a headless run: the advert pages close themselves.
+    eng::sdk::ad_house().settings().auto_close_after = 1.0f;
+    if (is_level_scene(start)) {
+        // A level played on its own still has the first scene's services (the ad runner and
+        // its networks, analytics); the menu is not what follows, and the launch is over.
+        eng::GameObject* services = game::install_services(engine.scenes().active());
+        if (auto* ads = services->get_component<game::AdManager>()) {
+            ads->IsMenuLoaded = true;
+            ads->IsShowLaunchAppOpenAdFirstTime = false;
+        }
+    }
     if (!engine.scenes().load(start)) {
         std::fprintf(stderr, "strikepoint: unknown scene '%s'\n", start.c_str());
         return 2;
@@ -373,7 +392,8 @@ int run_headless(const Options& given, const FrameHook& hook) {
         const long long max_frames = recorded >= 0 ? recorded - 1 : (long long)(cap / fixed + 0.5f);
         const float level_start = eng::Time::time();
         if (opt.autoplay && !replay) {
-            autoplay::Bot::Settings bs;
+            // The bot plays as a person of average skill would, so a run says what a player meets.
+            autoplay::Bot::Settings bs = autoplay::Bot::average_player();
             if (std::getenv("STRIKEPOINT_BOT_TRACE"))
                 bs.trace = [](const std::string& l) {
                     std::fprintf(stderr, "bot %s\n", l.c_str());
@@ -403,6 +423,16 @@ int run_headless(const Options& given, const FrameHook& hook) {
     s.game_time = engine.clock().unscaled_time;
     s.frames = (long long)engine.clock().frame;
     fill_store(s);
+    if (auto* house = engine.find_subsystem<eng::sdk::AdHouse>()) {
+        s.ads_shown = house->tally().full_screen_shown;
+        s.videos_rewarded = house->tally().rewards_earned;
+        s.banners_shown = house->tally().banners_shown;
+        using K = eng::sdk::AdHouse::PageKind;
+        if (house->page_showing())
+            s.advert_on_screen = house->page_kind() == K::Rewarded  ? "rewarded"
+                                 : house->page_kind() == K::AppOpen ? "app-open"
+                                                                    : "interstitial";
+    }
 
     if (!opt.record.empty()) {
         std::string err;

@@ -30,6 +30,11 @@ struct RunSummary {
     int medals = 0;
     int cash = 0;
     std::string stars;  // the level's star record, "" when never written
+    // The stand-in adverts of the run
+    int ads_shown = 0;        // full-screen adverts (interstitial, rewarded, app-open)
+    int videos_rewarded = 0;  // rewarded videos watched to the end
+    int banners_shown = 0;
+    std::string advert_on_screen;  // "interstitial", "rewarded", "app-open" or "" at the end
 
     std::string text() const;
     std::string json() const;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/sdk/ad_house.h"
 #include "game/state/RunSettings.h"
 
 const char* options_help() {
@@ -21,11 +22,14 @@ const char* options_help() {
            "  --prefs PATH          preference file (default: the user's data directory)\n"
            "  --config-url URL      address of the configuration document\n"
            "  --promo-url URL       address of the promotion document\n"
+           "  --ads MODE            stand-in adverts: house (default), off, fail:N (network N\n"
+           "                        fills nothing), slow:MS (loads take MS ms); join with ','\n"
            "  --screenshot FILE     render offscreen and write a PNG at the end of the run\n"
            "  --size WxH            window or screenshot size (default 1280x720)\n"
            "  --touch               on-screen sticks and pads driven by the mouse\n"
            "  --dev-keys            developer shortcuts: C counts a target done, O opens the "
-           "revive offer\n"
+           "revive offer,\n"
+           "                        T blows up every barrel, L sets off every mine\n"
            "  --json                print the run summary as one JSON object\n"
            "  --record FILE         write the run's seed, options and every input event to FILE\n"
            "  --replay FILE         play a recording back (headless, or in the window)\n"
@@ -95,6 +99,11 @@ std::string parse_options(int argc, char** argv, Options& o) {
             if (!need(v) || !options_whole_number(v, n) || n < 1 || n > 100000000)
                 return "--screenshot-at takes a frame number from 1 (got '" + v + "')";
             o.screenshot_at = (long long)n;
+        } else if (a == "--ads") {
+            if (!need(o.ads)) return "--ads needs a mode";
+            eng::sdk::AdMode mode;
+            if (std::string bad = eng::sdk::parse_ad_mode(o.ads, mode); !bad.empty())
+                return "--ads: " + bad;
         } else if (a == "--screenshot") {
             if (!need(o.screenshot)) return "--screenshot needs a file";
         } else if (a == "--level" || a == "--seed" || a == "--seconds" || a == "--size") {
@@ -142,4 +151,5 @@ void put_run_settings(const Options& opt, eng::EngineConfig& cfg) {
     if (opt.dev_keys) cfg.settings[rs::DevKeys] = "1";
     if (!opt.config_url.empty()) cfg.settings[rs::ConfigUrl] = opt.config_url;
     if (!opt.promo_url.empty()) cfg.settings[rs::PromoUrl] = opt.promo_url;
+    if (!opt.ads.empty()) cfg.settings[rs::Ads] = opt.ads;
 }

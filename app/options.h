@@ -22,6 +22,7 @@ struct Options {
     std::string prefs;
     std::string config_url;
     std::string promo_url;
+    std::string ads;  // stand-in ad networks: house (default), off, fail:N, slow:MS
     std::string screenshot;
     int width = 1280, height = 720;
     std::string record;           // write the run's seed, options and input here at its end

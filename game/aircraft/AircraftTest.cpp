@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/aircraft/Airspace.h"
 #include "game/level/LevelInfo.h"
+#include "game/services/Services.h"
 
 namespace game {
 
@@ -121,6 +122,7 @@ void AircraftTest::on_collision_enter(const eng::Collision& c) {
     if (!shot_down_ || gone_) return;
     gone_ = true;
     if (ExplosionPrefab) eng::instantiate(ExplosionPrefab, c.point, bomber_up_along(c.normal));
+    services::PlayExplosionSound(c.point);
     eng::destroy(&game_object());
 }
 

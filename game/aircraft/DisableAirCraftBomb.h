@@ -36,7 +36,7 @@ struct BombBlastResult {
 // The bomb's blast: every collider within `radius` of `centre` — the player by distance
 // ((radius - distance) x 10, whole part; a collider reaching in from beyond the radius deals
 // nothing), soldiers 30 or 50, barrels and mines set off, bodies thrown with `force` and
-// `lift`. One call, so the shared blast routine can stand in for it.
+// `lift`, through the shared blast routine (so barrels it sets off chain after it).
 BombBlastResult AircraftBombBlast(const eng::Vec3& centre, float radius, float force, float lift);
 
 }  // namespace game

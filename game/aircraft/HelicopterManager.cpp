@@ -3,6 +3,7 @@
 #include "engine/physics/rigidbody.h"
 #include "game/aircraft/Airspace.h"
 #include "game/hud/Minimap.h"
+#include "game/services/Services.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ void HelicopterManager::on_collision_enter(const eng::Collision&) {
     if (!crashed_ || landed_) return;
     landed_ = true;
     AttachCrashEffect();
+    services::PlayExplosionSound(transform().position());
     eng::destroy(&game_object(), 1.0f);
 }
 

@@ -53,11 +53,17 @@ void GameManager::UpdateConsumables() {
 void GameManager::LevelWin_Call(float Delay) {
     services::StopPlayerBulletSound();
     CurrentGameState = GameStates::At_LC;
-    invoke("LevelWin", Delay, [this] {
+    // A win by the enemy waves is reported to the ad runner like the HUD's win: the action
+    // now (an interstitial may follow), the page when the screen is up.
+    const int level = StaticVariables::mi_CurrentLevel();
+    services::RunAction(services::Action::Lvl_Win, level, StaticVariables::mi_TotalCoins());
+    invoke("LevelWin", Delay, [this, level] {
+        services::PlaySoundAfterStopAll(services::Sound::LevelComplete);
         set_active(LevelComplete_Obj, true);
         if (auto hud = PlayAreaManager::myScript) hud->Controls_Off();
         eng::Log::info("Game State At Level Win");
         LevelCompleteBookkeeping();
+        services::RunPage(services::Page::LCPage, level, StaticVariables::mi_TotalCoins());
     });
 }
 
@@ -115,6 +121,8 @@ Tween_LC* GameManager::LevelCompleteScreen() const {
 }
 
 void GameManager::LevelFail_Call() {
+    if (CurrentGameState == GameStates::At_LC) return;  // a won level stays won
+    services::PlaySoundAfterStopAll(services::Sound::LevelFail);
     CurrentGameState = GameStates::At_LF;
     set_active(LevelFail_Obj, true);
     if (auto hud = PlayAreaManager::myScript) hud->Controls_Off();

@@ -97,15 +97,15 @@ eng::GameObject* make_block(eng::Scene& s, const GeometryDef& g, eng::Transform*
     return o;
 }
 
-// A validated entry, built by its kind; null (logged) when the scene has no such kind.
-eng::GameObject* build_entry(eng::Scene& s, const json& e, eng::Transform* parent, bool enemy) {
-    auto& kinds = LevelSpawners::Current();
-    auto& table = enemy ? kinds.Enemies : kinds.Targets;
-    std::string type = enemy ? LevelSpawners::DefaultEnemy : LevelSpawners::DefaultTarget;
+// A validated entry of `list`, built by its kind; null (logged) when the scene has no such kind.
+eng::GameObject* build_entry(eng::Scene& s, const json& e, eng::Transform* parent,
+                             LevelSpawners::List list) {
+    auto& table = LevelSpawners::Current().kinds(list);
+    std::string type = LevelSpawners::default_type(list);
     if (auto it = e.find("type"); it != e.end() && it->is_string()) type = it->get<std::string>();
     auto kind = table.find(type);
     if (kind == table.end() || !kind->second.build) {
-        eng::Log::error(std::string(enemy ? "no enemy" : "no target") + " kind '" + type + "'");
+        eng::Log::error(std::string("no ") + LevelSpawners::noun(list) + " kind '" + type + "'");
         return nullptr;
     }
     return kind->second.build(s, e, parent);
@@ -151,11 +151,16 @@ void add_level_complete_stars(eng::Scene& s, eng::GameObject* page) {
     }
 }
 
-// Content of one level: its geometry, target waves and enemy waves, switched off.
+// Content of one level: its geometry, props, target waves and enemy waves, switched off.
 eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform* parent) {
     auto* root = s.create("Level_" + std::to_string(def.level), parent);
     root->set_active(false);
     for (auto& g : def.geometry) make_block(s, g, &root->transform());
+    if (!def.props.empty()) {
+        auto* props = s.create("Props", &root->transform());
+        for (auto& p : def.props)
+            build_entry(s, p, &props->transform(), LevelSpawners::List::Props);
+    }
 
     if (!def.target_waves.empty()) {
         auto* info = root->add_component<LevelInfo>();
@@ -165,7 +170,8 @@ eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform*
             wave.mg_WaveObj = s.create("TargetWave_" + std::to_string(i + 1), &root->transform());
             wave.mg_WaveObj->set_active(false);
             wave.mg_EnemyObj = s.create("Targets", &wave.mg_WaveObj->transform());
-            for (auto& e : w.targets) build_entry(s, e, &wave.mg_EnemyObj->transform(), false);
+            for (auto& e : w.targets)
+                build_entry(s, e, &wave.mg_EnemyObj->transform(), LevelSpawners::List::Targets);
             if (w.player_pos)
                 wave.mt_PlayerPos = make_point(s, "RunPoint_" + std::to_string(i + 1),
                                                *w.player_pos, &root->transform());
@@ -181,7 +187,7 @@ eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform*
             Level_Info::Waves wave;
             wave.WaveName = w.name;
             for (auto& e : w.enemies)
-                if (auto* o = build_entry(s, e, &group->transform(), true))
+                if (auto* o = build_entry(s, e, &group->transform(), LevelSpawners::List::Enemies))
                     wave.Enemies.push_back(o);
             tracker->Total_Waves.push_back(std::move(wave));
         }

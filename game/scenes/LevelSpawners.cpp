@@ -2,6 +2,7 @@
 
 #include "game/scenes/AircraftPrefab.h"
 #include "game/scenes/EnemyPrefab.h"
+#include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/TargetPrefab.h"
 
 namespace game {
@@ -10,6 +11,24 @@ LevelSpawners::LevelSpawners() {
     register_enemy_spawners(*this);
     register_target_spawners(*this);
     register_aircraft_spawners(*this);
+    register_prop_spawners(*this);
+}
+
+std::map<std::string, SpawnerKind>& LevelSpawners::kinds(List list) {
+    return list == List::Enemies ? Enemies : list == List::Targets ? Targets : Props;
+}
+
+const std::map<std::string, SpawnerKind>& LevelSpawners::kinds(List list) const {
+    return list == List::Enemies ? Enemies : list == List::Targets ? Targets : Props;
+}
+
+const std::string& LevelSpawners::default_type(List list) {
+    static const std::string none;
+    return list == List::Enemies ? DefaultEnemy : list == List::Targets ? DefaultTarget : none;
+}
+
+const char* LevelSpawners::noun(List list) {
+    return list == List::Enemies ? "enemy" : list == List::Targets ? "target" : "prop";
 }
 
 LevelSpawners& LevelSpawners::Current() {

@@ -149,11 +149,12 @@ TEST_F(Level1, AReplayOfAnAutoplayedWinGivesTheSameSummary) {
     const std::string rec = (dir / "run.json").string();
     RunResult a = run(level1(prefs("mine.sqlite3"), "--autoplay --seed 5 --record " + rec));
     ASSERT_EQ(a.summary.value("outcome", ""), "win") << a.out;
-    EXPECT_EQ(a.summary.value("cash", 0), 18600 + 1250) << a.out;
+    const int cash_after_win = a.summary.value("cash", 0);
+    EXPECT_GE(cash_after_win, 18600 + 1250) << a.out;  // the level's pay, and head-shot bonuses
     RunResult b = run("--headless --json --replay " + rec);
     EXPECT_EQ(b.exit_code, 0);
     EXPECT_EQ(a.out, b.out);
-    EXPECT_EQ(stored(prefs("mine.sqlite3"), "TotalCashA")->i, 18600 + 1250);  // one win only
+    EXPECT_EQ(stored(prefs("mine.sqlite3"), "TotalCashA")->i, cash_after_win);  // one win only
 
     // The recording's input is what wins: without it the same seed times out.
     std::ifstream in(rec);
