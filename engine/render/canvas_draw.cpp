@@ -42,11 +42,13 @@ std::string lower(const std::string& s) {
 }  // namespace
 
 void CanvasPainter::draw_canvases(int, int) {
-    for (Graphic* g : ui::draw_list()) {
+    for (const ui::DrawItem& item : ui::draw_items()) {
+        Graphic* g = item.graphic;
         RectTransform* rt = g->rect_transform();
         if (!rt || g->color.a <= 0.0f) continue;
-        Rect r = rt->world_rect();
+        Rect r = item.rect;
         if (r.width <= 0 || r.height <= 0) continue;
+        set_clip(item.clipped ? &item.clip : nullptr);
         // A turned element: its vertices turn about its pivot once drawn (also past `continue`).
         struct Turn {
             std::vector<Vertex>& verts;
@@ -82,6 +84,8 @@ void CanvasPainter::draw_canvases(int, int) {
                 }
             } else if (name == "circle" || name == "knob" || name == "round") {
                 tex = circle();
+            } else if (name == "star") {
+                tex = star();
             } else {
                 tex = sprite_texture(img->sprite, &tw, &th);
             }

@@ -24,7 +24,7 @@ class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
-    std::string sprite;  // resource name; empty draws a plain rectangle
+    std::string sprite;  // resource name ("circle" and "star" are drawn shapes); empty: a rectangle
     // A picture made at run time (a downloaded image); drawn instead of `sprite` when set.
     std::shared_ptr<const Sprite> picture;
     Type type = Type::Simple;

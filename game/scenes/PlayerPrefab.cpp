@@ -15,6 +15,7 @@
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/CanvasKit.h"
 #include "game/scenes/ExplosivesPrefab.h"
+#include "game/scenes/GunCatalogue.h"
 #include "game/scenes/HudPrefab.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/DestroyAfter.h"
@@ -54,9 +55,11 @@ struct GunStats {
     bool sniper;
 };
 
+// The gun catalogue's figures, so the gun bought on the upgrade page is the gun in hand.
 GunStats gun_stats(int number) {
-    if (number <= 10) return {24 + 2 * number, 0.14f - 0.005f * float(number), 1, false};
-    return {5 + (number - 11) / 3, 1.4f - 0.05f * float(number - 11), 2, true};
+    const GunEntry& g = gun_entry(number);
+    const bool sniper = IsSniperGun(number);
+    return {g.magazine, g.shot_delay, sniper ? 2.0f : 1.0f, sniper};
 }
 
 GameObject* make_gun(Scene& s, Transform& hand, int number) {
@@ -65,10 +68,12 @@ GameObject* make_gun(Scene& s, Transform& hand, int number) {
     auto* mesh = gun->add_component<eng::MeshRenderer>();
     const GunStats stats = gun_stats(number);
     mesh->shape = eng::Shape::Box;
-    mesh->size = stats.sniper ? Vec3{0.06f, 0.08f, 1.1f} : Vec3{0.07f, 0.12f, 0.75f};
-    mesh->color = stats.sniper ? eng::rgba(60, 70, 50) : eng::rgba(40, 40, 45);
+    const GunEntry& look = gun_entry(number);
+    mesh->size = stats.sniper ? Vec3{0.06f, 0.08f, look.model_length}
+                              : Vec3{0.07f, 0.12f, look.model_length};
+    mesh->color = look.model_color;
     GameObject* muzzle = s.create("Muzzle", &gun->transform());
-    muzzle->transform().set_local_position({0, 0.02f, stats.sniper ? 0.58f : 0.4f});
+    muzzle->transform().set_local_position({0, 0.02f, look.model_length * 0.5f + 0.03f});
 
     auto* w = gun->add_component<WeaponManger>();
     w->MagazineSize = stats.magazine;
