@@ -264,6 +264,11 @@ public:
         } else if (failed()) {
             return false;
         }
+        if (const json* sq = list(v, field, "squad", false)) {
+            if (!entries(*sq, at(field, "squad"), l.squad)) return false;
+        } else if (failed()) {
+            return false;
+        }
         if (l.target_waves.empty() && l.enemy_waves.empty())
             return fail(field, "has neither target_waves nor enemy_waves, so it cannot be won");
         return true;

@@ -55,6 +55,7 @@ struct LevelDef {
     std::vector<GeometryDef> geometry;  // shown only while the level is played
     std::vector<TargetWaveDef> target_waves;
     std::vector<EnemyWaveDef> enemy_waves;
+    std::vector<nlohmann::json> squad;  // squad-battle entries, for the squad builders
 };
 
 struct LevelFile {

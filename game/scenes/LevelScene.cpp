@@ -193,6 +193,20 @@ eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform*
     root->set_active(false);
     for (auto& g : def.geometry) make_block(s, g, &root->transform());
 
+    // A squad battle's pieces come first so they are up before any agent spawns.
+    if (!def.squad.empty()) {
+        if (LevelSpawners::SquadLevel) LevelSpawners::SquadLevel(s, &root->transform());
+        auto* group = s.create("Squad", &root->transform());
+        for (auto& e : def.squad) {
+            std::string type = json_string(e, "type", "");
+            auto it = LevelSpawners::Squad.find(type);
+            if (it == LevelSpawners::Squad.end() || !it->second ||
+                !it->second(s, e, &group->transform()))
+                eng::Log::error("level " + std::to_string(def.level) + ": squad entry of type '" +
+                                type + "' was not built");
+        }
+    }
+
     if (!def.target_waves.empty()) {
         auto* info = root->add_component<LevelInfo>();
         for (size_t i = 0; i < def.target_waves.size(); ++i) {

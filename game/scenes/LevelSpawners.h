@@ -22,6 +22,12 @@ public:
 
     static inline std::map<std::string, EntryBuilder> Enemies;  // by "type", default "soldier"
     static inline std::map<std::string, EntryBuilder> Targets;  // by "type", default "vehicle"
+    // A level's "squad" entries (squad battles: spawn points, agent groups, squad leaders), by
+    // "type"; an unknown type is left out with an error line.
+    static inline std::map<std::string, EntryBuilder> Squad;
+    // Adds a squad battle's shared pieces under a level root that has "squad" entries; runs
+    // before those entries and the level's waves are built.
+    static inline std::function<void(eng::Scene& scene, eng::Transform* level_root)> SquadLevel;
     // Runs once a level scene has been built (static geometry, content, player, HUD).
     static inline std::function<void(eng::Scene& scene)> AfterBuild;
 };

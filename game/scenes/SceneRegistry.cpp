@@ -10,6 +10,7 @@
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/SquadPrefab.h"
 #include "game/services/Sound_Manager.h"
 #include "game/services/ServiceInstaller.h"
 #include "game/services/SoundsManager.h"
@@ -77,6 +78,7 @@ void build_loading(eng::Scene& s) {
 
 void register_scenes(eng::SceneManager& scenes) {
     register_enemy_spawners();
+    register_squad_spawners();
     scenes.register_scene("Start", 0, build_start);
     scenes.register_scene("0_Menu", 1, build_menu_scene);
     scenes.register_scene("LoadingScene", 2, build_loading);

@@ -30,7 +30,7 @@ eng::GameObject* human_root_of(eng::GameObject* part) {
 }  // namespace
 
 eng::Vec3 AgentGun::MuzzlePosition() const {
-    if (Muzzle) return Muzzle->position();
+    if (Muzzle) return Muzzle->transform().position();
     return transform().position() + transform().forward() * 0.6f + eng::Vec3{0, 1.35f, 0};
 }
 

@@ -23,7 +23,7 @@ public:
     float HeadChance = 0.15f;  // share of shots aimed at the head
     BurstFire Burst;
     AimModel Aim;
-    eng::Ref<eng::Transform> Muzzle;
+    eng::Ref<eng::GameObject> Muzzle;
 
     int GrenadeIndex = 9;  // grenade kind in the pool
     int Grenades = 2;

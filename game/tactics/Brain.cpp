@@ -469,12 +469,12 @@ void Brain::DoIdle() {
                 Stop();
                 return;
             }
-            const eng::Transform* node = PatrolNodes[patrol_next_ % PatrolNodes.size()].get();
+            const eng::GameObject* node = PatrolNodes[patrol_next_ % PatrolNodes.size()].get();
             if (!node) {
                 ++patrol_next_;
                 return;
             }
-            MoveTo(node->position(), false, 2.0f);
+            MoveTo(node->transform().position(), false, 2.0f);
             if (Arrived(0.3f) && PatrolNodes.size() > 1 && now >= idle_wait_until_) {
                 patrol_next_ = (patrol_next_ + 1) % PatrolNodes.size();
                 idle_wait_until_ = now + 1.0f;

@@ -32,8 +32,7 @@ public:
 
     // ---- what the game drives ----
     int IdleBehaviour = Search;
-    std::vector<eng::Ref<eng::Transform>>
-        PatrolNodes;              // walked in order; the first may be replaced
+    std::vector<eng::Ref<eng::GameObject>> PatrolNodes;              // walked in order; the first may be replaced
     float WanderDistance = 3.0f;  // how far each wander step goes
     float RunSpeed = 5.0f;
     float SprintSpeed = 6.2f;
