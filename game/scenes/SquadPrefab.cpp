@@ -149,7 +149,7 @@ GameObject* build_squad_agent(Scene& s, int variant) {
     auto* props = root->add_component<AIproperties>();
     props->AIanim = anim;
     props->_Currentbullettype = sv.bullet;
-    props->Damagetoplayer = 2;
+    props->Damagetoplayer = 1;
     props->PlayerImage = "portrait_" + std::to_string(variant);
     props->PlayerName = UIcontrol::GetRandomplayername();
     if (props->PlayerName.empty()) props->PlayerName = "Soldier";

@@ -32,7 +32,8 @@ public:
 
     // ---- what the game drives ----
     int IdleBehaviour = Search;
-    std::vector<eng::Ref<eng::GameObject>> PatrolNodes;              // walked in order; the first may be replaced
+    std::vector<eng::Ref<eng::GameObject>>
+        PatrolNodes;              // walked in order; the first may be replaced
     float WanderDistance = 3.0f;  // how far each wander step goes
     float RunSpeed = 5.0f;
     float SprintSpeed = 6.2f;
@@ -51,7 +52,7 @@ public:
     void OverrideMoveTo(eng::Vec3 point);
 
     // ---- tuning ----
-    float SightRange = 65.0f;
+    float SightRange = 45.0f;
     float ViewHalfAngle = 70.0f;  // degrees either side of the facing
     float HearRange = 7.0f;       // closer than this, an enemy is noticed whatever the facing
     float ThinkPeriod = 0.2f;
