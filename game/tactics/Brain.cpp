@@ -516,7 +516,10 @@ void Brain::DoFollow() {
     SquadLeader* leader = ff ? ff->Leader.get() : nullptr;
     if (!leader) return;
     const eng::Transform& lt = leader->transform();
-    eng::Vec3 slot = FormationSlot(lt.position(), lt.forward(), ff->Slot, ff->Spacing);
+    // Aim a little ahead of a moving leader so the squad keeps up instead of trailing.
+    eng::Vec3 lead{0, 0, 0};
+    if (auto* lnav = leader->get_component<eng::NavAgent>()) lead = lnav->velocity() * 0.6f;
+    eng::Vec3 slot = FormationSlot(lt.position() + lead, lt.forward(), ff->Slot, ff->Spacing);
     eng::Vec3 on;
     if (eng::Navigation::sample_position(slot, 2.0f, &on)) slot = on;
     float to_slot = eng::distance(transform().position(), slot);

@@ -21,7 +21,7 @@ public:
     eng::Ref<SquadLeader> Leader;
     int Slot = 0;
     float Spacing = 2.5f;            // metres between neighbours in the wedge
-    float FormationDistance = 7.0f;  // farther than this from the leader, the follower hurries
+    float FormationDistance = 9.0f;  // farther than this from the leader, the follower hurries
 };
 
 }  // namespace game::tactics
