@@ -48,7 +48,17 @@ bool AgentGun::FireAt(eng::Vec3 point, float error_deg) {
     eng::Vec3 end = from + dir * Range;
     bool struck_enemy = false;
     eng::LayerMask mask = eng::Layers::kDefaultRaycast;
-    for (const eng::RaycastHit& hit : eng::Physics::raycast_all(from, dir, Range, mask)) {
+    // The muzzle is clear of the agent's own body, so the nearest hit usually decides; only a
+    // shot that starts inside the agent's own hit boxes needs every hit along the ray.
+    std::vector<eng::RaycastHit> hits;
+    eng::RaycastHit first;
+    if (eng::Physics::raycast(from, dir, Range, mask, &first)) {
+        if (part_of(first.game_object, &game_object()))
+            hits = eng::Physics::raycast_all(from, dir, Range, mask);
+        else
+            hits.push_back(first);
+    }
+    for (const eng::RaycastHit& hit : hits) {
         if (!hit.game_object || part_of(hit.game_object, &game_object())) continue;
         end = hit.point;
         if (auto* box = hit.game_object->get_component<AgentHitBox>()) {

@@ -59,13 +59,21 @@ void AnimationDriver::Fired() {
     if (auto* a = get_component<eng::Animator>()) a->set_trigger("Fire");
 }
 
+eng::GameObject* AnimationDriver::Model() {
+    if (!looked_) {
+        model_ = game_object().find_child("Model");
+        looked_ = true;
+    }
+    return model_.get();
+}
+
 void AnimationDriver::update() {
     auto* nav = get_component<eng::NavAgent>();
     if (auto* a = get_component<eng::Animator>()) {
         a->set_float("Speed", nav ? glm::length(nav->velocity()) : 0.0f);
         a->set_bool("Crouch", crouch_);
     }
-    eng::GameObject* model = game_object().find_child("Model");
+    eng::GameObject* model = Model();
     if (!model) return;
     eng::Vec3 s = model->transform().local_scale();
     float target = crouch_ ? CrouchScale : 1.0f;

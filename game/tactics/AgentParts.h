@@ -44,8 +44,13 @@ public:
 
     void update() override;
 
+    // The posed model ("Model" below the agent), found once.
+    eng::GameObject* Model();
+
 private:
     bool crouch_ = false;
+    eng::Ref<eng::GameObject> model_;
+    bool looked_ = false;
 };
 
 }  // namespace game::tactics

@@ -1,6 +1,7 @@
 #include "game/tactics/Brain.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -191,13 +192,20 @@ void Brain::Sense() {
         TeamIntel::Tell(me->MyTeam, *c.who, k->position, now);
     }
     // What allies saw and this agent did not.
+    std::unordered_map<const TeamRecord*, size_t> where;
+    where.reserve(known_.size() * 2);
+    for (size_t i = 0; i < known_.size(); ++i) where[known_[i].who.raw_unchecked()] = i;
     for (const TeamIntel::Report& rep : TeamIntel::Heard(me->MyTeam, now, ReportAge)) {
-        Known* k = FindKnown(rep.enemy.get());
-        if (!k)
+        auto it = where.find(rep.enemy.raw_unchecked());
+        if (it == where.end()) {
+            where[rep.enemy.raw_unchecked()] = known_.size();
             known_.push_back(Known{rep.enemy, rep.position, rep.time, false});
-        else if (!k->visible && rep.time > k->seen_at) {
-            k->position = rep.position;
-            k->seen_at = rep.time;
+            continue;
+        }
+        Known& k = known_[it->second];
+        if (!k.visible && rep.time > k.seen_at) {
+            k.position = rep.position;
+            k.seen_at = rep.time;
         }
     }
     std::erase_if(known_, [&](const Known& k) {
@@ -208,21 +216,25 @@ void Brain::Sense() {
         target_ = {};
         return;
     }
+    // Only what is in sight can be picked; leads stay in memory for moving and hiding.
     std::vector<Contact> contacts;
-    contacts.reserve(known_.size());
-    for (const Known& k : known_) {
+    std::vector<size_t> index;
+    for (size_t i = 0; i < known_.size(); ++i) {
+        const Known& k = known_[i];
+        if (!k.visible) continue;
         Contact c;
         c.distance = eng::distance(transform().position(), k.position);
-        c.visible = k.visible;
+        c.visible = true;
         c.attacking_me = k.who.get() == attacker;
         if (auto* b = k.who->get_component<Brain>()) c.aiming_at_me = b->Target() == me;
         c.is_current = k.who == target_;
         c.health_fraction = k.who->HealthFraction();
         contacts.push_back(c);
+        index.push_back(i);
     }
     int pick = PickTarget(contacts, SightRange);
     if (pick >= 0) {
-        TeamRecord* t = known_[size_t(pick)].who.get();
+        TeamRecord* t = known_[index[size_t(pick)]].who.get();
         if (target_.get() != t) visible_since_ = now;
         target_ = t;
         target_visible_ = true;
@@ -239,12 +251,14 @@ void Brain::Sense() {
         if (!spot) {
             in_cover_ = false;
         } else {
+            // Flanked: one of the nearest enemies in sight has a clear line to the spot.
+            std::vector<eng::Vec3> eyes = ThreatEyes();
             flanked_ = false;
-            for (const Known& k : known_)
-                if (k.visible && !cf->HidesFrom(*spot, k.who->transform().position() +
-                                                           eng::Vec3{0, kStandEye, 0}))
-                    flanked_ = true;
-            cover_holds_ = cf->Holds(*spot, ThreatEyes());
+            size_t seen = 0;
+            for (const Known& k : known_) seen += k.visible ? 1 : 0;
+            for (size_t i = 0; i < eyes.size() && i < seen; ++i)
+                if (!cf->HidesFrom(*spot, eyes[i])) flanked_ = true;
+            cover_holds_ = flanked_ ? false : cf->Holds(*spot, eyes);
         }
     }
 
@@ -261,10 +275,20 @@ void Brain::Sense() {
 }
 
 std::vector<eng::Vec3> Brain::ThreatEyes() const {
-    std::vector<eng::Vec3> eyes;
+    // The few nearest threats, those in sight first: cover is judged against what matters, and
+    // the number of sight tests stays the same however large the battle.
+    constexpr size_t kMostThreats = 4;
+    const eng::Vec3 me = transform().position();
+    std::vector<const Known*> near;
     for (const Known& k : known_)
-        if (k.who && eng::distance(k.position, transform().position()) < SightRange)
-            eyes.push_back(k.position + eng::Vec3{0, kStandEye, 0});
+        if (k.who && eng::distance(k.position, me) < SightRange) near.push_back(&k);
+    std::sort(near.begin(), near.end(), [&](const Known* a, const Known* b) {
+        if (a->visible != b->visible) return a->visible;
+        return eng::distance(a->position, me) < eng::distance(b->position, me);
+    });
+    if (near.size() > kMostThreats) near.resize(kMostThreats);
+    std::vector<eng::Vec3> eyes;
+    for (const Known* k : near) eyes.push_back(k->position + eng::Vec3{0, kStandEye, 0});
     return eyes;
 }
 
@@ -493,7 +517,7 @@ void Brain::DoIdle() {
                 centre = home_;
                 radius = std::max(radius * 3.0f, 8.0f);
                 if (auto* me = get_component<TeamRecord>()) {
-                    auto heard = TeamIntel::Heard(me->MyTeam, now, 30.0f);
+                    const auto& heard = TeamIntel::Heard(me->MyTeam, now, 30.0f);
                     if (!heard.empty()) centre = heard.back().position;
                 }
             }
@@ -543,13 +567,12 @@ void Brain::DoFight(float dt) {
         }
         auto* anim = get_component<AnimationDriver>();
         bool risen = true;
-        if (eng::GameObject* m = game_object().find_child("Model"))
+        if (eng::GameObject* m = anim ? anim->Model() : nullptr)
             risen = m->transform().local_scale().y > 0.92f;
         if (peeking_ && risen)
             Fire(dt, false);
         else if (auto* gun = get_component<AgentGun>())
             gun->Burst.Tick(dt, false);
-        (void)anim;
         return;
     }
     bool moving = false;

@@ -58,7 +58,7 @@ public:
     float ThinkPeriod = 0.2f;
     float ReportAge = 8.0f;     // how long a report from an ally stays worth acting on
     float ForgetAfter = 10.0f;  // an unseen target is let go after this
-    int MaxSightChecks = 10;    // line-of-sight tests per look
+    int MaxSightChecks = 6;     // line-of-sight tests per look
 
     // ---- what the agent is doing (for the game, tests and logs) ----
     Act Current() const { return act_; }

@@ -70,21 +70,32 @@ bool TeamRecord::IsAllyOf(const TeamRecord& other) const {
            std::find(AlliedTeams.begin(), AlliedTeams.end(), other.MyTeam) != AlliedTeams.end();
 }
 
+AgentHealth* TeamRecord::health() const {
+    if (!looked_for_health_) {
+        health_ = get_component<AgentHealth>();
+        looked_for_health_ = true;
+    }
+    return health_.get();
+}
+
 bool TeamRecord::Alive() const {
     if (!game_object().active_in_hierarchy() || is_destroyed()) return false;
-    if (auto* h = get_component<AgentHealth>()) return !h->Dead();
+    if (auto* h = health()) return !h->Dead();
     return true;
 }
 
 float TeamRecord::HealthFraction() const {
-    if (auto* h = get_component<AgentHealth>()) return h->Fraction();
+    if (auto* h = health()) return h->Fraction();
     return 1;
 }
 
 float TeamRecord::body_scale() const {
     // A crouching agent's model is squashed; its parts, hit boxes included, come down with it.
-    if (eng::GameObject* model = game_object().find_child("Model"))
-        return model->transform().local_scale().y;
+    if (!looked_for_model_) {
+        model_ = game_object().find_child("Model");
+        looked_for_model_ = true;
+    }
+    if (eng::GameObject* model = model_.get()) return model->transform().local_scale().y;
     return 1;
 }
 
@@ -122,7 +133,7 @@ void TeamIntel::Tell(int team, TeamRecord& enemy, eng::Vec3 position, float now)
     list.push_back(Report{eng::Ref<TeamRecord>(&enemy), position, now});
 }
 
-std::vector<TeamIntel::Report> TeamIntel::Heard(int team, float now, float max_age) {
+const std::vector<TeamIntel::Report>& TeamIntel::Heard(int team, float now, float max_age) {
     auto& list = team_intel_board()[team];
     // Stale reports, and reports from another run (time went back), are dropped.
     std::erase_if(list, [&](const Report& r) {

@@ -46,6 +46,11 @@ public:
 
 private:
     float body_scale() const;
+    AgentHealth* health() const;
+    mutable eng::Ref<eng::GameObject> model_;  // the "Model" child, found once
+    mutable bool looked_for_model_ = false;
+    mutable eng::Ref<AgentHealth> health_;  // found once; the checks run many times a frame
+    mutable bool looked_for_health_ = false;
 };
 
 // Where allies tell each other about enemies they see.
@@ -57,8 +62,8 @@ public:
         float time = 0;
     };
     static void Tell(int team, TeamRecord& enemy, eng::Vec3 position, float now);
-    // Live reports of `team` not older than max_age, newest first per enemy.
-    static std::vector<Report> Heard(int team, float now, float max_age);
+    // Live reports of `team` not older than max_age (valid until the next call).
+    static const std::vector<Report>& Heard(int team, float now, float max_age);
     static void Clear();
 };
 
