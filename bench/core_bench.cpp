@@ -31,7 +31,7 @@ constexpr int kCount = 10000;
 
 // One frame of the engine with 10,000 components; the frame's other phases are near empty.
 void BM_UpdateDispatch_Engine(benchmark::State& state) {
-    test::Harness h;
+    eng::test::Harness h;
     for (int i = 0; i < kCount; ++i) h.create("o")->add_component<Trivial>();
     h.step();
     for (auto _ : state) h.step();
@@ -53,7 +53,7 @@ BENCHMARK(BM_UpdateDispatch_PlainVirtualLoop);
 
 // 10,000 pending calls, none due: the cost of one frame's scheduling work.
 void BM_TimedCalls_10000Pending(benchmark::State& state) {
-    test::Harness h;
+    eng::test::Harness h;
     auto* c = h.create("o")->add_component<Trivial>();
     for (int i = 0; i < kCount; ++i) c->invoke("Call" + std::to_string(i), 1000.0f + i, [] {});
     h.step();
@@ -63,7 +63,7 @@ BENCHMARK(BM_TimedCalls_10000Pending);
 
 // 10,000 repeating calls spread over a second: a steady share falls due every frame.
 void BM_TimedCalls_10000Repeating(benchmark::State& state) {
-    test::Harness h;
+    eng::test::Harness h;
     auto* c = h.create("o")->add_component<Trivial>();
     for (int i = 0; i < kCount; ++i) c->invoke_repeating("R", 0.01f * float(i % 100), 1.0f, [] {});
     h.step();
@@ -72,7 +72,7 @@ void BM_TimedCalls_10000Repeating(benchmark::State& state) {
 BENCHMARK(BM_TimedCalls_10000Repeating);
 
 void BM_EmptyFrame(benchmark::State& state) {
-    test::Harness h;
+    eng::test::Harness h;
     for (auto _ : state) h.step();
 }
 BENCHMARK(BM_EmptyFrame);
@@ -84,7 +84,7 @@ void BM_PrefsSetInt_Sqlite(benchmark::State& state) {
     cfg.prefs = EngineConfig::PrefsKind::File;
     cfg.prefs_path = (dir / "prefs.sqlite3").string();
     {
-        test::Harness h(cfg);
+        eng::test::Harness h(cfg);
         int i = 0;
         for (auto _ : state) Prefs::set_int("TotalCoinsA", ++i);
     }

@@ -21,7 +21,7 @@ using namespace game;
 namespace {
 
 struct Battlefield {
-    test::Harness h;
+    eng::test::Harness h;
     PlayerManager* pm = nullptr;
     Battlefield(int soldiers, EnemyState state) {
         GameObject* ground = h.create("Ground");

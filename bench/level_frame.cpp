@@ -33,7 +33,7 @@ EngineConfig touch_config() {
 }
 
 struct Level {
-    test::Harness h{touch_config()};
+    eng::test::Harness h{touch_config()};
     explicit Level(const std::string& scene, bool help_done = true) {
         StaticVariables::ResetRunOnly();
         StaticVariables::set_mi_CurrentLevel(1);
@@ -142,7 +142,7 @@ std::string stress_level(int n) {
 
 void BM_StressFrame(benchmark::State& st) {
     const int n = int(st.range(0));
-    test::Harness h{touch_config()};
+    eng::test::Harness h{touch_config()};
     StaticVariables::ResetRunOnly();
     StaticVariables::set_mi_CurrentLevel(1);
     StaticVariables::set_iHelpDone(1);

@@ -12,7 +12,7 @@ using namespace eng;
 namespace {
 
 struct Level {
-    test::Harness h;
+    eng::test::Harness h;
     Level() {
         std::mt19937 rng(3);
         std::uniform_real_distribution<float> xz(-95, 95), u(0, 1);

@@ -15,7 +15,7 @@ using namespace eng;
 namespace {
 
 struct World {
-    test::Harness h;
+    eng::test::Harness h;
     std::vector<std::pair<Vec3, Vec3>> rays;  // origin, unit direction
     std::vector<Vec3> centres;
     World() {

@@ -22,7 +22,7 @@ struct Dummy : EnemyShotTarget {
 };
 
 void BM_LevelFrame_WithPlayer(benchmark::State& state) {
-    test::Harness h;
+    eng::test::Harness h;
     StaticVariables::ResetRunOnly();
     StaticVariables::set_iHelpDone(1);
     StaticVariables::set_mi_CurrentLevel(2);
@@ -35,7 +35,7 @@ BENCHMARK(BM_LevelFrame_WithPlayer)->Unit(benchmark::kMicrosecond);
 
 // A rifle shot that strikes an enemy's body: ray, damage draw, blood and tracer.
 void BM_Shot_StrikesEnemy(benchmark::State& state) {
-    test::Harness h;
+    eng::test::Harness h;
     GameObject* cam = h.create("Camera");
     cam->tag = "MainCamera";
     cam->add_component<Camera>();

@@ -111,7 +111,7 @@ void build_hud() {
 }
 
 void BM_Frame_500Primitives_FullHud_1280x720(benchmark::State& state) {
-    test::Harness h;
+    eng::test::Harness h;
     OffscreenRenderer off;
     std::string err;
     if (!off.open(1280, 720, &err)) {

@@ -9,7 +9,7 @@ using namespace eng;
 
 // One frame with N running move tweens (each on its own object).
 static void BM_TweenFrame(benchmark::State& state) {
-    test::Harness h;
+    eng::test::Harness h;
     int n = int(state.range(0));
     for (int i = 0; i < n; ++i) {
         GameObject* o = h.create("t");
@@ -22,7 +22,7 @@ BENCHMARK(BM_TweenFrame)->Arg(100)->Arg(1000);
 
 // A pointer hit test over a canvas of panels, each with a few nested graphics.
 static void BM_HitTest(benchmark::State& state) {
-    test::Harness h;
+    eng::test::Harness h;
     GameObject* canvas = h.create("Canvas");
     canvas->add_component<Canvas>();
     canvas->add_component<RectTransform>();

@@ -287,6 +287,11 @@ inline void destroy(Ref<GameObject> obj, float delay = 0.0f) {
     destroy(obj.get(), delay);
 }
 
+// Switches an optional object on or off; an empty reference is skipped.
+inline void set_active(const Ref<GameObject>& obj, bool on) {
+    if (obj) obj->set_active(on);
+}
+
 // Object templates: a named builder that creates an object tree under the given scene.
 struct Prefab {
     std::string name;

@@ -29,10 +29,6 @@ namespace game {
 
 namespace {
 
-void set_active(const eng::Ref<eng::GameObject>& o, bool on) {
-    if (o) o->set_active(on);
-}
-
 WeaponManger* gun_in_hand() {
     auto* p = TPS_Controls::myScript.get();
     eng::GameObject* g = p ? p->GunInHand() : nullptr;

@@ -24,9 +24,6 @@ namespace {
 void set_master_volume(float v) {
     eng::Audio::set_master_volume(v);
 }
-void set_active(const eng::Ref<eng::GameObject>& obj, bool on) {
-    if (obj) obj->set_active(on);
-}
 }  // namespace
 
 void GameManager::awake() {

@@ -28,10 +28,6 @@ namespace game {
 
 namespace {
 
-void set_active(const eng::Ref<eng::GameObject>& o, bool on) {
-    if (o) o->set_active(on);
-}
-
 bool is_crouched(PlayerStates s) {
     return s == PlayerStates::Crouch || s == PlayerStates::CrouchFiring ||
            s == PlayerStates::CrouchReloading;

@@ -6,7 +6,7 @@
 using namespace eng;
 
 TEST(Animator, ParametersByNameWithDefaults) {
-    test::Harness h;
+    eng::test::Harness h;
     auto* a = h.create("soldier")->add_component<Animator>();
     EXPECT_EQ(a->get_integer("AnimCount"), 0);
     EXPECT_FALSE(a->get_bool("Is_Firing"));

@@ -23,7 +23,7 @@ struct Probe : Component {
 };
 
 struct LifecycleTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     void SetUp() override { g_events.clear(); }
 };
 

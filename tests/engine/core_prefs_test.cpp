@@ -30,7 +30,7 @@ struct PrefsFile : ::testing::Test {
 }  // namespace
 
 TEST(Prefs, TypedValuesAndDefaults) {
-    test::Harness h;
+    eng::test::Harness h;
     EXPECT_EQ(Prefs::get_int("missing", 5), 5);
     EXPECT_EQ(Prefs::get_string("missing"), "");
     Prefs::set_int("i", 3);
@@ -48,13 +48,13 @@ TEST(Prefs, TypedValuesAndDefaults) {
 
 TEST_F(PrefsFile, ReopenKeepsValues) {
     {
-        test::Harness h(file_config());
+        eng::test::Harness h(file_config());
         Prefs::set_int("TotalCoinsA", 1200);
         Prefs::set_string("StarCount1", "110");
         Prefs::set_float("SensVal", 2.5f);
         Prefs::set_int("TotalCoinsA", 1300);
     }
-    test::Harness h(file_config());
+    eng::test::Harness h(file_config());
     EXPECT_EQ(Prefs::get_int("TotalCoinsA", 0), 1300);
     EXPECT_EQ(Prefs::get_string("StarCount1"), "110");
     EXPECT_FLOAT_EQ(Prefs::get_float("SensVal", 0), 2.5f);
@@ -67,7 +67,7 @@ TEST_F(PrefsFile, DamagedFileIsSetAsideNotFatal) {
     }
     Log::capture(true);
     Log::clear_captured();
-    test::Harness h(file_config());
+    eng::test::Harness h(file_config());
     EXPECT_EQ(Prefs::get_int("TotalCoinsA", 7), 7);
     Prefs::set_int("TotalCoinsA", 9);
     EXPECT_EQ(Prefs::get_int("TotalCoinsA", 0), 9);

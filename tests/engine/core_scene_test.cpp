@@ -7,7 +7,7 @@ using namespace eng;
 
 namespace {
 struct SceneTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     int builds_a = 0;
     void SetUp() override {
         Scenes::manager().register_scene("A", 0, [this](Scene& s) {

@@ -9,7 +9,7 @@ using namespace eng;
 namespace {
 struct Dummy : Component {};
 struct TimingTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     Dummy* d = h.create("d")->add_component<Dummy>();
 };
 }  // namespace

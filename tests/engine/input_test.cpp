@@ -10,7 +10,7 @@
 using namespace eng;
 
 TEST(Input, KeysDownHeldUp) {
-    test::Harness h;
+    eng::test::Harness h;
     EXPECT_EQ(key_from_name("Space"), Key::Space);
     EXPECT_EQ(key_from_name("f12"), Key::F12);
     EXPECT_EQ(key_from_name("w"), Key::W);
@@ -36,7 +36,7 @@ TEST(Input, KeysDownHeldUp) {
 }
 
 TEST(Input, AxesFromKeysSmoothedRawAndInjected) {
-    test::Harness h;
+    eng::test::Harness h;
     Input::inject_key(Key::D, true);
     h.step();
     EXPECT_EQ(Input::get_axis_raw("Horizontal"), 1.0f);
@@ -57,7 +57,7 @@ TEST(Input, AxesFromKeysSmoothedRawAndInjected) {
 }
 
 TEST(Input, PointersAndTouches) {
-    test::Harness h;
+    eng::test::Harness h;
     Input::inject_pointer_down(0, {10, 20});
     Input::inject_pointer_down(4, {100, 100});
     h.step();
@@ -80,7 +80,7 @@ TEST(Input, PointersAndTouches) {
 
 namespace {
 
-struct TouchControls : test::CanvasTest {
+struct TouchControls : eng::test::CanvasTest {
     template <class T>
     T* control(Vec2 pos, Vec2 size) {
         GameObject* o = h.create("Control", &canvas->transform());

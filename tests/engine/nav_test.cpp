@@ -13,7 +13,7 @@ using namespace eng;
 namespace {
 
 struct NavTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     GameObject* box(const std::string& name, Vec3 pos, Vec3 size) {
         GameObject* g = h.create(name);
         g->transform().set_position(pos);
@@ -111,7 +111,7 @@ TEST(NavBake, ObstaclesAreNotWalkableOnTop) {
         bool top_walkable;
     };
     for (Case c : {Case{false, true}, Case{true, false}}) {
-        test::Harness local;
+        eng::test::Harness local;
         local.create("ground")->add_component<BoxCollider>()->size = {30, 1, 30};
         local.scene().objects().back()->transform().set_position({0, -0.5f, 0});
         GameObject* deck = local.create("deck");

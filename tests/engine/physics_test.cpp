@@ -20,7 +20,7 @@ struct Recorder : Component {
 };
 
 struct PhysicsTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     GameObject* box(const std::string& name, Vec3 pos, Vec3 size = Vec3(1), int layer = 0,
                     bool trigger = false) {
         GameObject* g = h.create(name);

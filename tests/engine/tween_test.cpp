@@ -12,7 +12,7 @@ namespace tw = eng::tween;
 namespace {
 
 struct TweenTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     GameObject* obj = h.create("obj");
 };
 

@@ -11,7 +11,7 @@ using namespace eng;
 namespace {
 
 struct UiTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     GameObject* make_canvas(const std::string& name, int order = 0) {
         GameObject* o = h.create(name);
         auto* c = o->add_component<Canvas>();

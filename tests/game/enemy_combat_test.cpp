@@ -4,6 +4,7 @@
 
 #include "game/weapons/WeaponManger.h"
 #include "tests/game/enemy_world.h"
+#include "tests/support/case_name.h"
 
 namespace game::test {
 namespace {
@@ -70,6 +71,14 @@ struct ShotCase {
     float damage;
 };
 
+std::string shot_case_name(const ::testing::TestParamInfo<ShotCase>& info) {
+    const char* names[] = {
+        "Idle",    "Walking", "Running",         "Firing",    "CrouchFiring", "CrouchReloading",
+        "Jumping", "Crouch",  "GrenadeThorwing", "Reloading", "Hit",          "Dead"};
+    return std::string(names[int(info.param.player_state)]) + "_at_" +
+           std::to_string(int(info.param.distance)) + "m";
+}
+
 class EnemyShotTest : public EnemyCombatTest, public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(EnemyShotTest, ShotDamageDependsOnRangeAndCrouching) {
@@ -86,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(Shots, EnemyShotTest,
                                            ShotCase{PlayerStates::Idle, 3, 29},
                                            ShotCase{PlayerStates::Crouch, 12, 0},
                                            ShotCase{PlayerStates::CrouchFiring, 12, 4},
-                                           ShotCase{PlayerStates::CrouchReloading, 3, 29}));
+                                           ShotCase{PlayerStates::CrouchReloading, 3, 29}),
+                         shot_case_name);
 
 TEST_F(EnemyCombatTest, CoverRunEndsFiringCrouchedFlinchesAndRecovers) {
     Soldier s = soldier({.position = {0, 0, 0}, .next = EnemyState::Run, .cover = {{0, 0, 6}}});
@@ -207,7 +217,12 @@ INSTANTIATE_TEST_SUITE_P(Sight, EnemySightTest,
                          ::testing::Values(SightCase{nullptr, EnemyState::IdleWalk, true},
                                            SightCase{"Barrier", EnemyState::IdleWalk, false},
                                            SightCase{"Default", EnemyState::IdleWalk, true},
-                                           SightCase{nullptr, EnemyState::Idle, false}));
+                                           SightCase{nullptr, EnemyState::Idle, false}),
+                         [](const auto& info) {
+                             return std::string(info.param.wall_layer ? info.param.wall_layer
+                                                                      : "NoWall") +
+                                    "_" + EnemyStateName(info.param.state);
+                         });
 
 TEST_F(EnemyCombatTest, SightOutsideTheConeOrRangeIsNoSight) {
     place_player({10, 0, 1});  // almost square to the soldier's right

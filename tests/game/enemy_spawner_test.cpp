@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "tests/game/enemy_world.h"
+#include "tests/support/case_name.h"
 
 namespace game::test {
 namespace {
@@ -82,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadEntry{R"({"route": [[0, 0, 0], [4, 0, 0]], "dest_point": 2})",
                                "\"dest_point\""},
                       BadEntry{R"({"bullets": 2.5})", "\"bullets\""},
-                      BadEntry{R"([1, 2])", "must be an object"}));
+                      BadEntry{R"([1, 2])", "must be an object"}),
+    [](const auto& info) { return eng::test::case_name(info.param.field); });
 
 TEST_F(EnemySpawnerTest, RegisteredForTheLevelFilesSoldierEntries) {
     LevelSpawners::Enemies.clear();

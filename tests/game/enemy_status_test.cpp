@@ -3,6 +3,7 @@
 #include "engine/core/mesh.h"
 #include "game/enemies/EnemyCreate.h"
 #include "tests/game/enemy_world.h"
+#include "tests/support/case_name.h"
 
 namespace game::test {
 namespace {
@@ -58,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DeathCase{EnemyState::CrouchFire, 0, EnemyState::CrouchDeath, 0},
                       DeathCase{EnemyState::CrouchReload, 0, EnemyState::CrouchDeath, 0},
                       DeathCase{EnemyState::StandandFire, 1, EnemyState::HeadshotDeath, 1},
-                      DeathCase{EnemyState::IdleWalk, 0, EnemyState::NormalDeath, 0}));
+                      DeathCase{EnemyState::IdleWalk, 0, EnemyState::NormalDeath, 0}),
+    [](const auto& info) {
+        return std::string(EnemyStateName(info.param.before)) +
+               (info.param.value_from ? "_HeadHit" : "_BodyHit");
+    });
 
 TEST_F(EnemyStatusTest, BodyKillThenHeadHitCountsTheHeadShotButNotASecondKill) {
     Soldier s = fighter(EnemyState::StandandFire);

@@ -20,7 +20,7 @@ namespace {
 
 // The HUD with its pages, the level-flow components it reports to, and a video stand-in.
 struct HudTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     PlayAreaManager* hud = nullptr;
     GameManager* gm = nullptr;
     TimerScript* timer = nullptr;

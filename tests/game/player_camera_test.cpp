@@ -18,7 +18,7 @@ using namespace game;
 
 namespace {
 
-struct FakeMountedGun : MountedGun {
+struct RigTestMountedGun : MountedGun {
     void ActivateVulcan() override { Is_VulcanActive = true; }
     void DeactivateVulcan() override { Is_VulcanActive = false; }
     void VulcanFire() override {}
@@ -27,7 +27,7 @@ struct FakeMountedGun : MountedGun {
 
 // A rig (rig > pivot > offset > camera) turning a target, with two look pads.
 struct CameraRigTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     GameObject* target = nullptr;
     FreeCameraLook* rig = nullptr;
     TouchPad* pad = nullptr;
@@ -101,7 +101,7 @@ TEST_F(CameraRigTest, PlayerTiltIsClampedYawIsNot) {
 
 TEST_F(CameraRigTest, MountedGunRigClampsYawAndTurnsOnlyWhileManned) {
     GameObject* mount = h.create("Mount");
-    auto* gun = mount->add_component<FakeMountedGun>();
+    auto* gun = mount->add_component<RigTestMountedGun>();
     build(mount);
     rig->PlayerType = FreeCameraLook::PlayerTypes::VulcanGun;
     drag(pad, {30, 0}, 3);

@@ -41,7 +41,7 @@ struct FakeGrenades : GrenadeThrower {
 
 // A soldier on the phone controls: stick, body collider, camera, one gun, a HUD.
 struct ControlsTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     TPS_Controls* pc = nullptr;
     GameObject* player = nullptr;
     Joystick* stick = nullptr;

@@ -38,7 +38,7 @@ struct LevelPlay : ::testing::Test {
         c.args = {"--touch"};  // the phone controls
         return c;
     }
-    test::Harness h{touch()};
+    eng::test::Harness h{touch()};
     void SetUp() override {
         StaticVariables::ResetRunOnly();
         StaticVariables::set_iHelpDone(1);

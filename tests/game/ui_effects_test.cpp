@@ -12,7 +12,7 @@ using namespace game;
 
 namespace {
 
-struct UiEffects : test::CanvasTest {
+struct UiEffects : eng::test::CanvasTest {
     // An element with an image and the component T, configured before it awakes.
     template <class T, class Setup>
     T* element(Setup setup, Vec2 pos = {0, 0}) {

@@ -15,7 +15,7 @@ using game::TweenHandler;
 
 namespace {
 
-struct TweenHandlerTest : test::CanvasTest {
+struct TweenHandlerTest : eng::test::CanvasTest {
     // An element whose handler is configured by `setup` before it is first enabled.
     template <class Setup>
     TweenHandler* element(Setup setup, Vec2 home = {30, 40}, bool text = false) {

@@ -17,7 +17,7 @@ using namespace game;
 namespace {
 
 struct CrosshairTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     Crosshair* make(bool animated, const std::string& name = "Crosshair") {
         GameObject* o = h.create(name);
         o->add_component<RectTransform>();
@@ -107,7 +107,7 @@ TEST_F(CrosshairTest, EaseCurveAndSelector) {
 }
 
 TEST(SniperManager, FiresOnlyAReadyRifle) {
-    test::Harness h;
+    eng::test::Harness h;
     GameObject* rifle = h.create("Rifle");
     auto* gun = rifle->add_component<WeaponManger>();
     gun->Is_Sniper = true;
@@ -131,7 +131,7 @@ TEST(SniperManager, FiresOnlyAReadyRifle) {
 namespace {
 
 TEST(CamTouchInput, DragAcrossTheScreenIsHalfATurn) {
-    test::Harness h;
+    eng::test::Harness h;
     auto* t = h.create("Touch")->add_component<CamTouchInput>();
     const float w = float(Screen::width()), hh = float(Screen::height());
     Input::inject_pointer_down(4, {100, 100});

@@ -58,7 +58,7 @@ struct FakeHitBox : SquadHitBoxTarget {
 
 // A gun with recognisable effect templates, a HUD, a health bar and a crosshair.
 struct WeaponsTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     WeaponManger* gun = nullptr;
     PlayAreaManager* hud = nullptr;
     EnemyHealthBar* bar = nullptr;
@@ -332,7 +332,7 @@ TEST_F(MagazineTest, CrouchedTriggerFiresAQuarterSecondLate) {
 }
 
 TEST(Poolmanager, CreatesUpToTheMaximumThenReusesInactiveOnes) {
-    test::Harness h;
+    eng::test::Harness h;
     auto* pool = h.create("Pool")->add_component<Poolmanager>();
     TypeofBullets kind;
     kind.Objecttoinstantiate = Prefab{"Bullet", [](Scene& s) { return s.create("Bullet"); }};
@@ -355,7 +355,7 @@ TEST(Poolmanager, CreatesUpToTheMaximumThenReusesInactiveOnes) {
 namespace {
 
 TEST(SelfHiding, EffectsHideThemselvesEachTimeTheyAreShown) {
-    test::Harness h;
+    eng::test::Harness h;
     GameObject* a = h.create("A");
     a->add_component<DestroyAfter>();
     GameObject* b = nullptr;
