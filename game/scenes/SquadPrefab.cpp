@@ -291,13 +291,11 @@ void build_squad_hud(Scene& s, UIcontrol& ui, Transform* canvas) {
     ui.Sniperscope = squad_image(scope, Color{0, 0, 0, 0.35f});
 
     eng::Ref<UIcontrol> ref(&ui);
-    squad_button(s, rt, "Btn_SquadZoom", {1, 0.5f}, {-110, 260}, {150, 80}, "Zoom (Z)", [ref] {
+    // The play-area HUD already has the pause and zoom buttons; the squad scope toggle sits
+    // under the team column.
+    squad_button(s, rt, "Btn_SquadScope", {0, 0.5f}, {105, -45}, {150, 70}, "Scope", [ref] {
         if (ref) ref->CheckZoomstatus();
     });
-    squad_button(s, rt, "Btn_SquadPause", {1, 1}, {-330, -60}, {110, 80}, "II", [ref] {
-        if (ref) ref->Showpauseset();
-    });
-
     GameObject* pause = squad_page(s, rt, "Pauseset", Color{0, 0, 0, 0.6f});
     squad_text(s, &pause->transform(), "Title", {0.5f, 0.5f}, {0, 220}, {800, 100}, "Paused", 64);
     squad_button(s, &pause->transform(), "Btn_Resume", {0.5f, 0.5f}, {-180, 0}, {300, 110},

@@ -23,11 +23,11 @@ namespace game {
 
 namespace {
 
-bool player_team(const AIproperties& a) {
+bool hud_player_team(const AIproperties& a) {
     return a.AIteamtype == AIproperties::Teamtype::Playerteam;
 }
 
-int draw_without_replacement(std::vector<int>& list, int when_empty) {
+int hud_draw_without_replacement(std::vector<int>& list, int when_empty) {
     if (list.empty()) return when_empty;
     int i = eng::Random::range(0, int(list.size()));
     int v = list[size_t(i)];
@@ -35,7 +35,7 @@ int draw_without_replacement(std::vector<int>& list, int when_empty) {
     return v;
 }
 
-void set_slot(std::vector<eng::Ref<eng::Image>>& images, std::vector<eng::Ref<eng::Text>>& names,
+void hud_set_slot(std::vector<eng::Ref<eng::Image>>& images, std::vector<eng::Ref<eng::Text>>& names,
               int slot, const std::string& img, const std::string& name) {
     if (slot >= 0 && slot < int(images.size()) && images[size_t(slot)])
         images[size_t(slot)]->sprite = img;
@@ -43,7 +43,7 @@ void set_slot(std::vector<eng::Ref<eng::Image>>& images, std::vector<eng::Ref<en
         names[size_t(slot)]->text = name;
 }
 
-void mark_slot(std::vector<eng::Ref<eng::Image>>& images, int slot) {
+void hud_mark_slot(std::vector<eng::Ref<eng::Image>>& images, int slot) {
     if (slot < 0 || slot >= int(images.size()) || !images[size_t(slot)]) return;
     eng::Transform& t = images[size_t(slot)]->transform();
     if (t.child_count() == 0) return;
@@ -94,7 +94,7 @@ void UIcontrol::fixed_update() {
     }
     if (DevelopmentKeys::On && eng::Input::get_key_down(eng::Key::R))
         for (auto& a : AllAIagents)
-            if (a && player_team(*a))
+            if (a && hud_player_team(*a))
                 if (auto brain = a->_Basescriptref) {
                     brain->DropTarget();
                     brain->EndEngaging();
@@ -104,14 +104,14 @@ void UIcontrol::fixed_update() {
 void UIcontrol::SetPlayerTeamDetails(int, const std::string& img, const std::string& Nametext,
                                      AIproperties* iproperties) {
     if (iproperties) iproperties->Playerslistindexvalue = countPlayer;
-    set_slot(AllplayerTeamimages, AllplayerTeamNames, countPlayer, img, Nametext);
+    hud_set_slot(AllplayerTeamimages, AllplayerTeamNames, countPlayer, img, Nametext);
     countPlayer += 1;
 }
 
 void UIcontrol::SetAIPlayerTeamDetails(int, const std::string& img, const std::string& Nametext,
                                        AIproperties* iproperties) {
     if (iproperties) iproperties->Playerslistindexvalue = count;
-    set_slot(AllAIplayerimages, AllAIplayerTeamnames, count, img, Nametext);
+    hud_set_slot(AllAIplayerimages, AllAIplayerTeamnames, count, img, Nametext);
     count += 1;
 }
 
@@ -119,7 +119,7 @@ void UIcontrol::EnableAllPlayerAgents() {
     if (IsEngaged) return;
     IsEngaged = true;
     for (auto a : std::vector<eng::Ref<AIproperties>>(AllAIagents))
-        if (a && player_team(*a)) a->SetEngageNow();
+        if (a && hud_player_team(*a)) a->SetEngageNow();
 }
 
 void UIcontrol::DisEngageallAgents() {
@@ -187,17 +187,17 @@ void UIcontrol::Playothersoundsource(int indexvalue) {
 
 int UIcontrol::GetRandomPlayerNumber() {
     if (!Obj) return -1;
-    return draw_without_replacement(Obj->Allcharactersindextlist, -1);
+    return hud_draw_without_replacement(Obj->Allcharactersindextlist, -1);
 }
 
 int UIcontrol::GetRandomRobotsNumber() {
     if (!Obj) return -1;
-    return draw_without_replacement(Obj->Allrobotindexlist, -1);
+    return hud_draw_without_replacement(Obj->Allrobotindexlist, -1);
 }
 
 int UIcontrol::GetRandomDroneNumber() {
     if (!Obj) return -1;
-    return draw_without_replacement(Obj->Alldroneindexlist, -1);
+    return hud_draw_without_replacement(Obj->Alldroneindexlist, -1);
 }
 
 std::string UIcontrol::GetRandomplayername() {
@@ -206,11 +206,11 @@ std::string UIcontrol::GetRandomplayername() {
 }
 
 void UIcontrol::DisablePlayerIcon(int indexvalue) {
-    mark_slot(AllplayerTeamimages, indexvalue);
+    hud_mark_slot(AllplayerTeamimages, indexvalue);
 }
 
 void UIcontrol::DisableAIplayerIcon(int indexvalue) {
-    mark_slot(AllAIplayerimages, indexvalue);
+    hud_mark_slot(AllAIplayerimages, indexvalue);
 }
 
 void UIcontrol::CheckHealthStatus() {
@@ -221,7 +221,7 @@ void UIcontrol::ApplyBalancing(int r) {
     if (Profilepicset) Profilepicset->set_active(false);
     if (IsSolomode) {
         for (auto& a : AllAIagents)
-            if (a && !player_team(*a)) Leveltarget += 1;
+            if (a && !hud_player_team(*a)) Leveltarget += 1;
         if (Healthset) {
             eng::Vec3 p = Healthset->transform().local_position();
             Healthset->transform().set_local_position({p.x, 325, p.z});
@@ -231,7 +231,7 @@ void UIcontrol::ApplyBalancing(int r) {
     if (Profilepicset) Profilepicset->set_active(true);
     Allplayersstrength = 0;
     for (auto& a : AllAIagents) {
-        if (!a || !player_team(*a)) continue;
+        if (!a || !hud_player_team(*a)) continue;
         if (auto h = a->_Healthscriptref) Allplayersstrength += h->health;
         if (auto g = a->_Gunscript) Allplayersdamage += g->DamageToAgents;
     }
@@ -240,7 +240,7 @@ void UIcontrol::ApplyBalancing(int r) {
     AllAIplayersdamage = Allplayersdamage * m;
     for (auto& a : AllAIagents) {
         if (!a) continue;
-        if (player_team(*a))
+        if (hud_player_team(*a))
             Noofplayerteammates += 1;
         else
             Leveltarget += 1;
@@ -248,7 +248,7 @@ void UIcontrol::ApplyBalancing(int r) {
     assinghealthvalue = AllAIplayersstrength / float(Leveltarget);
     assigndamagevalue = AllAIplayersdamage / float(Leveltarget);
     for (auto& a : AllAIagents) {
-        if (!a || player_team(*a)) continue;
+        if (!a || hud_player_team(*a)) continue;
         if (auto h = a->_Healthscriptref) h->health = assinghealthvalue;
         if (auto g = a->_Gunscript) g->DamageToAgents = assigndamagevalue;
     }

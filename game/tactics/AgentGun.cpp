@@ -15,13 +15,13 @@ namespace game::tactics {
 
 namespace {
 
-bool part_of(const eng::GameObject* part, const eng::GameObject* root) {
+bool gun_part_of(const eng::GameObject* part, const eng::GameObject* root) {
     for (const eng::Transform* t = part ? &part->transform() : nullptr; t; t = t->parent())
         if (&t->game_object() == root) return true;
     return false;
 }
 
-eng::GameObject* human_root_of(eng::GameObject* part) {
+eng::GameObject* gun_human_root_of(eng::GameObject* part) {
     for (eng::Transform* t = part ? &part->transform() : nullptr; t; t = t->parent())
         if (t->game_object().compare_tag("Player")) return &t->game_object();
     return nullptr;
@@ -53,13 +53,13 @@ bool AgentGun::FireAt(eng::Vec3 point, float error_deg) {
     std::vector<eng::RaycastHit> hits;
     eng::RaycastHit first;
     if (eng::Physics::raycast(from, dir, Range, mask, &first)) {
-        if (part_of(first.game_object, &game_object()))
+        if (gun_part_of(first.game_object, &game_object()))
             hits = eng::Physics::raycast_all(from, dir, Range, mask);
         else
             hits.push_back(first);
     }
     for (const eng::RaycastHit& hit : hits) {
-        if (!hit.game_object || part_of(hit.game_object, &game_object())) continue;
+        if (!hit.game_object || gun_part_of(hit.game_object, &game_object())) continue;
         end = hit.point;
         if (auto* box = hit.game_object->get_component<AgentHitBox>()) {
             AgentHealth* h = box->Health.get();
@@ -69,7 +69,7 @@ bool AgentGun::FireAt(eng::Vec3 point, float error_deg) {
                 h->Damage(box->IsHead ? DamageToAgents * 2.0f : DamageToAgents, true, me);
                 struck_enemy = true;
             }
-        } else if (human_root_of(hit.game_object)) {
+        } else if (gun_human_root_of(hit.game_object)) {
             TeamRecord* human = TeamRecord::Human();
             if (human && me && me->IsEnemyOf(*human) && PlayerManager::myScript) {
                 PlayerManager::myScript->PlayerDamage(DamageToPlayer);

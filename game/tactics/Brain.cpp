@@ -20,10 +20,10 @@ namespace game::tactics {
 
 namespace {
 
-constexpr float kStandEye = 1.55f;
-constexpr float kUnderFireFor = 2.5f;
+constexpr float kBrainStandEye = 1.55f;
+constexpr float kBrainUnderFireFor = 2.5f;
 
-bool brain_alive(const eng::GameObject& o) {
+bool brain_leader_alive(const eng::GameObject& o) {
     auto* h = o.get_component<AgentHealth>();
     return o.active_in_hierarchy() && (!h || !h->Dead());
 }
@@ -40,7 +40,7 @@ TeamRecord* Brain::Target() const {
 
 eng::Vec3 Brain::EyePosition() const {
     // Agents look from standing height: a crouching agent knows what it would see on rising.
-    return transform().position() + eng::Vec3{0, kStandEye, 0};
+    return transform().position() + eng::Vec3{0, kBrainStandEye, 0};
 }
 
 Brain::Known* Brain::FindKnown(const TeamRecord* r) {
@@ -288,7 +288,7 @@ std::vector<eng::Vec3> Brain::ThreatEyes() const {
     });
     if (near.size() > kMostThreats) near.resize(kMostThreats);
     std::vector<eng::Vec3> eyes;
-    for (const Known* k : near) eyes.push_back(k->position + eng::Vec3{0, kStandEye, 0});
+    for (const Known* k : near) eyes.push_back(k->position + eng::Vec3{0, kBrainStandEye, 0});
     return eyes;
 }
 
@@ -299,7 +299,7 @@ Situation Brain::Read() const {
     s.target_visible = s.has_target && target_visible_;
     s.target_unseen_for = now - target_seen_at_;
     auto* health = get_component<AgentHealth>();
-    s.under_fire = health && now - health->LastHitTime() < kUnderFireFor;
+    s.under_fire = health && now - health->LastHitTime() < kBrainUnderFireFor;
     s.health_fraction = health ? health->Fraction() : 1.0f;
     s.in_cover = in_cover_;
     s.cover_holds = cover_holds_;
@@ -311,7 +311,7 @@ Situation Brain::Read() const {
     if (auto* ff = get_component<FormationFollower>()) {
         SquadLeader* leader = ff->Leader.get();
         if (leader && &leader->game_object() != &game_object() &&
-            brain_alive(leader->game_object())) {
+            brain_leader_alive(leader->game_object())) {
             s.has_leader = true;
             s.leader_distance =
                 eng::distance(transform().position(), leader->transform().position());
