@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/window.h"
-#include "engine/app/engine.h"
 #include "engine/core/camera.h"
+#include "engine/core/engine.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
@@ -17,8 +17,10 @@
 #include "game/level/PlayerManager.h"
 #include "game/level/TimerScript.h"
 #include "game/scenes/LevelFile.h"
+#include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/MyGamePrefs.h"
+#include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 #include "tools/autoplay/bot.h"
 
@@ -28,7 +30,7 @@ namespace {
 constexpr float kDefaultCap = 600.0f;
 
 bool is_level_scene(const std::string& s) {
-    return s == "1_Mud_Envi" || s == "2_Military_Envi" || s == "3_City_Envi";
+    return game::SceneNames::IsLevelScene(s);
 }
 
 bool shown(const eng::Ref<eng::GameObject>& o) {
@@ -143,7 +145,7 @@ int run_headless(const Options& given) {
     if (opt.demo) {
         // The demo: the bot plays level 1; the player's own progress is left alone.
         opt.autoplay = true;
-        if (opt.scene.empty()) opt.scene = "1_Mud_Envi";
+        if (opt.scene.empty()) opt.scene = game::SceneNames::MudEnvi;
         if (opt.level == 0) opt.level = 1;
     }
     eng::EngineConfig cfg;
@@ -152,19 +154,18 @@ int run_headless(const Options& given) {
     cfg.prefs = eng::EngineConfig::PrefsKind::File;
     cfg.prefs_path = opt.prefs;
     if (opt.demo && opt.prefs.empty()) cfg.prefs = eng::EngineConfig::PrefsKind::Memory;
-    cfg.args = opt.raw;
+    put_run_settings(opt, cfg);
     // The bot plays the phone's on-screen controls.
-    if (opt.autoplay && !opt.touch) cfg.args.push_back("--touch");
+    if (opt.autoplay) cfg.settings[game::run_settings::Touch] = "1";
     eng::Engine engine(cfg);
     // A screenshot run lays out its canvases for the picture's size from the first frame.
     if (!opt.screenshot.empty()) eng::Screen::set_size(opt.width, opt.height);
-    game::StaticVariables::ResetRunOnly();
-    game::register_scenes(engine.scenes());
+    game::begin_run(engine);
     if (opt.level > 0) game::StaticVariables::set_mi_CurrentLevel(opt.level);
-    const std::string start = opt.scene.empty() ? "Start" : opt.scene;
+    const std::string start = opt.scene.empty() ? game::SceneNames::Start : opt.scene;
     if (std::string bad = game::check_scene_content(start); !bad.empty()) {
         std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
-        return 1;
+        return 2;  // bad content is bad input, like a bad option
     }
     if (is_level_scene(start)) {
         const int want = game::StaticVariables::mi_CurrentLevel();

@@ -4,7 +4,6 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/window.h"
-#include "game/state/DevelopmentKeys.h"
 
 int main(int argc, char** argv) {
     Options opt;
@@ -17,7 +16,6 @@ int main(int argc, char** argv) {
         std::fputs(options_help(), stdout);
         return 0;
     }
-    game::DevelopmentKeys::On = opt.dev_keys;
     if (!opt.headless && opt.screenshot.empty()) {
         int rc = run_windowed(opt);
         if (rc >= 0) return rc;

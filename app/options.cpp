@@ -3,10 +3,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/state/RunSettings.h"
+
 const char* options_help() {
     return "Usage: strikepoint [options]\n"
            "  --headless            run without window or sound\n"
-           "  --demo                headless demo: the bot plays level 1 (scripts/play without a display)\n"
+           "  --demo                headless demo: the bot plays level 1 (scripts/play without a "
+           "display)\n"
            "  --scene NAME          scene to start in (default: Start)\n"
            "  --level N             level to play (1-15)\n"
            "  --autoplay            let the bot play through the real controls\n"
@@ -18,13 +21,13 @@ const char* options_help() {
            "  --screenshot FILE     render offscreen and write a PNG at the end of the run\n"
            "  --size WxH            window or screenshot size (default 1280x720)\n"
            "  --touch               on-screen sticks and pads driven by the mouse\n"
-           "  --dev-keys            developer shortcuts: C counts a target done, O opens the revive offer\n"
+           "  --dev-keys            developer shortcuts: C counts a target done, O opens the "
+           "revive offer\n"
            "  --json                print the run summary as one JSON object\n"
            "  --help                this text\n";
 }
 
 std::string parse_options(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) o.raw.emplace_back(argv[i]);
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto need = [&](std::string& dst) -> bool {
@@ -85,4 +88,12 @@ std::string parse_options(int argc, char** argv, Options& o) {
         }
     }
     return {};
+}
+
+void put_run_settings(const Options& opt, eng::EngineConfig& cfg) {
+    namespace rs = game::run_settings;
+    if (opt.touch) cfg.settings[rs::Touch] = "1";
+    if (opt.dev_keys) cfg.settings[rs::DevKeys] = "1";
+    if (!opt.config_url.empty()) cfg.settings[rs::ConfigUrl] = opt.config_url;
+    if (!opt.promo_url.empty()) cfg.settings[rs::PromoUrl] = opt.promo_url;
 }

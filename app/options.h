@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
+
 // Command-line options of the strikepoint binary.
 struct Options {
     bool help = false;
@@ -22,9 +24,10 @@ struct Options {
     std::string promo_url;
     std::string screenshot;
     int width = 1280, height = 720;
-    std::vector<std::string> raw;  // every argument, for services that read their own settings
 };
 
 // Returns an error text, or empty on success.
 std::string parse_options(int argc, char** argv, Options& out);
 const char* options_help();
+// The run settings the game reads (touch controls, developer keys, document addresses).
+void put_run_settings(const Options& opt, eng::EngineConfig& cfg);

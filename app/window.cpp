@@ -5,12 +5,13 @@
 #include <cstdio>
 
 #include "engine/app/application.h"
-#include "engine/app/engine.h"
 #include "engine/audio/audio.h"
 #include "engine/core/camera.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/desktop.h"
 #include "engine/render/offscreen.h"
+#include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/StaticVariables.h"
 
@@ -35,18 +36,17 @@ int run_windowed(const Options& opt) {
     cfg.seed = opt.seed;
     cfg.prefs = eng::EngineConfig::PrefsKind::File;
     cfg.prefs_path = opt.prefs;
-    cfg.args = opt.raw;
+    put_run_settings(opt, cfg);
     cfg.log_level = eng::LogLevel::Info;
     eng::Engine engine(cfg);
     eng::Screen::set_size(desktop->window().width(), desktop->window().height());
     eng::Application::set_mobile_platform(opt.touch);
-    game::StaticVariables::ResetRunOnly();
-    game::register_scenes(engine.scenes());
+    game::begin_run(engine);
     if (opt.level > 0) game::StaticVariables::set_mi_CurrentLevel(opt.level);
-    std::string start = opt.scene.empty() ? "Start" : opt.scene;
+    std::string start = opt.scene.empty() ? game::SceneNames::Start : opt.scene;
     if (std::string bad = game::check_scene_content(start); !bad.empty()) {
         std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
-        return 1;
+        return 2;  // bad content is bad input, like a bad option
     }
     if (!engine.scenes().load(start)) {
         std::fprintf(stderr, "strikepoint: unknown scene '%s'\n", start.c_str());

@@ -17,7 +17,9 @@
 #include "game/level/PlayerManager.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
-#include "game/scenes/SceneRegistry.h"
+#include "game/scenes/LevelSpawners.h"
+#include "game/scenes/Run.h"
+#include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 #include "tools/autoplay/bot.h"
 
@@ -28,17 +30,16 @@ namespace {
 
 EngineConfig touch_config() {
     EngineConfig c;
-    c.args = {"--touch"};
+    c.settings.emplace(game::run_settings::Touch, "1");
     return c;
 }
 
 struct Level {
     eng::test::Harness h{touch_config()};
     explicit Level(const std::string& scene, bool help_done = true) {
-        StaticVariables::ResetRunOnly();
         StaticVariables::set_mi_CurrentLevel(1);
         if (help_done) StaticVariables::set_iHelpDone(1);
-        register_scenes(Scenes::manager());
+        begin_run(h.engine());
         Scenes::load(scene);
         h.step(3);
     }
@@ -134,19 +135,25 @@ std::string stress_level(int n) {
                    {"reward", {1, 100}},
                    {"start", {{"position", {0, 0, 0}}, {"yaw", 0}}},
                    {"enemy_waves", {{{"name", "All"}, {"enemies", enemies}}}}}}}};
-    if (n == 0)
+    if (n == 0)  // an inert marker holds the wave open, so the level keeps running
         doc["levels"][0]["enemy_waves"][0]["enemies"] = {
-            {{"type", "none"}, {"position", {0, 0, 500}}}};
+            {{"type", "marker"}, {"position", {0, 0, 500}}}};
     return doc.dump();
 }
 
 void BM_StressFrame(benchmark::State& st) {
     const int n = int(st.range(0));
     eng::test::Harness h{touch_config()};
-    StaticVariables::ResetRunOnly();
     StaticVariables::set_mi_CurrentLevel(1);
     StaticVariables::set_iHelpDone(1);
-    register_scenes(Scenes::manager());
+    begin_run(h.engine());
+    LevelSpawners::Current().Enemies["marker"] =
+        SpawnerKind{[](LevelReader&, const nlohmann::json&, const std::string&) { return true; },
+                    [](Scene& s, const nlohmann::json&, Transform* parent) {
+                        GameObject* o = s.create("Marker", parent);
+                        o->transform().set_position({0, 0, 500});
+                        return o;
+                    }};
     auto file = parse_level_file(stress_level(n), "stress.json", "StressEnvi");
     if (!file) {
         st.SkipWithError(file.error.text().c_str());

@@ -8,7 +8,7 @@
 #include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "game/scenes/LevelFile.h"
-#include "game/scenes/SceneRegistry.h"
+#include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 
 static void BM_ParseLevelFile(benchmark::State& state) {
@@ -28,7 +28,7 @@ BENCHMARK(BM_ParseLevelFile)->Unit(benchmark::kMicrosecond);
 
 static void BM_LoadLevelScene(benchmark::State& state) {
     eng::test::Harness h;
-    game::register_scenes(eng::Scenes::manager());
+    game::begin_run(h.engine());
     game::StaticVariables::set_iHelpDone(1);
     game::StaticVariables::set_mi_CurrentLevel(1);
     for (auto _ : state) {

@@ -6,7 +6,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/scenes.h"
 #include "engine/physics/collider.h"
-#include "game/scenes/SceneRegistry.h"
+#include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/ShotTargets.h"
 #include "game/weapons/WeaponManger.h"
@@ -23,10 +23,9 @@ struct Dummy : EnemyShotTarget {
 
 void BM_LevelFrame_WithPlayer(benchmark::State& state) {
     eng::test::Harness h;
-    StaticVariables::ResetRunOnly();
     StaticVariables::set_iHelpDone(1);
     StaticVariables::set_mi_CurrentLevel(2);
-    register_scenes(Scenes::manager());
+    begin_run(h.engine());
     Scenes::load("2_Military_Envi");
     h.step(3);
     for (auto _ : state) h.step();

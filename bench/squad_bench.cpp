@@ -13,12 +13,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
+#include "game/scenes/Run.h"
 #include "game/scenes/SquadPrefab.h"
 #include "game/squad/AIproperties.h"
 #include "game/squad/UIcontrol.h"
+#include "game/state/SceneNames.h"
 #include "game/state/StaticVariables.h"
 #include "game/tactics/AgentHealth.h"
 #include "game/tactics/Brain.h"
@@ -34,8 +35,7 @@ struct SquadField {
     test::Harness h;
     std::vector<AIproperties*> agents;
     explicit SquadField(int per_side) {
-        tactics::TeamIntel::Clear();
-        register_squad_spawners();
+        begin_run(h.engine());
         GameObject* ground = h.create("Ground");
         ground->transform().set_position({0, -0.5f, 0});
         ground->add_component<BoxCollider>()->size = {160, 1, 160};
@@ -96,13 +96,11 @@ void BM_SquadLevelOutcome(benchmark::State& state) {
             EngineConfig cfg;
             cfg.seed = uint64_t(seed);
             test::Harness h(cfg);
-            tactics::TeamIntel::Clear();
-            LevelHooks::Reset();
-            StaticVariables::ResetRunOnly();
+            begin_run(h.engine());
             StaticVariables::set_mi_CurrentLevel(11);
             StaticVariables::set_iHelpDone(1);
-            register_squad_spawners();
-            auto file = load_level_file(level_file_path("2_Military_Envi"), "2_Military_Envi");
+            auto file = load_level_file(level_file_path(SceneNames::MilitaryEnvi),
+                                        SceneNames::MilitaryEnvi);
             if (!file) {
                 state.SkipWithError(file.error.text().c_str());
                 return;

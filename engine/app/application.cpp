@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 extern char** environ;

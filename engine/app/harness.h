@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 
 namespace eng::test {
 

@@ -1,6 +1,7 @@
 #include "engine/audio/audio.h"
 
 #include "engine/app/application.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 
 namespace eng {

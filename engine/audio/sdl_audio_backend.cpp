@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/audio/audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 
 namespace eng {

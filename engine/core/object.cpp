@@ -1,7 +1,8 @@
 #include "engine/core/object.h"
 
-#include "engine/app/engine.h"
-#include "engine/app/internals.h"
+#include "engine/core/assert.h"
+#include "engine/core/engine.h"
+#include "engine/core/internals.h"
 #include "engine/core/scene.h"
 
 namespace eng {
@@ -9,6 +10,8 @@ namespace eng {
 // ---------------------------------------------------------------- Transform
 
 void Transform::set_parent(Transform* parent, bool world_position_stays) {
+    SP_ASSERT(parent != this && !(parent && parent->is_child_of(*this)),
+              "a transform cannot become its own ancestor");
     if (parent == parent_ || parent == this) return;
     if (parent && parent->is_child_of(*this)) return;  // would make a cycle
     Vec3 wp = position();

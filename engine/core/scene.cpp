@@ -1,7 +1,7 @@
 #include "engine/core/scene.h"
 
-#include "engine/app/engine.h"
-#include "engine/app/internals.h"
+#include "engine/core/engine.h"
+#include "engine/core/internals.h"
 
 namespace eng {
 

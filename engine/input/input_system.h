@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/input/input.h"
 
 namespace eng {

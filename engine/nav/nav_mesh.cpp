@@ -11,11 +11,12 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation.h"
+#include "engine/nav/navigation_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"

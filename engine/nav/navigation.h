@@ -1,17 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "engine/app/engine.h"
 #include "engine/nav/nav_mesh.h"
 
 namespace eng {
-
-// Holds the current navigation mesh; it is dropped when the active scene unloads.
-class NavigationWorld : public Subsystem {
-public:
-    std::shared_ptr<NavMesh> mesh;
-    void on_scene_unloading(Scene&) override { mesh.reset(); }
-};
 
 // Facade over the current engine's navigation mesh.
 class Navigation {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace eng {

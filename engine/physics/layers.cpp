@@ -9,7 +9,7 @@ namespace eng {
 
 namespace {
 std::mutex g_mutex;
-std::array<std::string, 32>& table() {
+std::array<std::string, 32>& layer_name_table() {
     static std::array<std::string, 32> t = [] {
         std::array<std::string, 32> a;
         a[0] = "Default";
@@ -30,7 +30,7 @@ std::array<std::string, 32>& table() {
 
 int Layers::name_to_layer(std::string_view name) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto& t = table();
+    auto& t = layer_name_table();
     for (int i = 0; i < 32; ++i)
         if (!t[size_t(i)].empty() && t[size_t(i)] == name) return i;
     return -1;
@@ -39,14 +39,14 @@ int Layers::name_to_layer(std::string_view name) {
 std::string Layers::layer_to_name(int layer) {
     if (layer < 0 || layer >= 32) return {};
     std::lock_guard<std::mutex> lock(g_mutex);
-    return table()[size_t(layer)];
+    return layer_name_table()[size_t(layer)];
 }
 
 int Layers::add(std::string_view name) {
     if (name.empty()) return -1;
     if (int existing = name_to_layer(name); existing >= 0) return existing;
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto& t = table();
+    auto& t = layer_name_table();
     for (int i = 8; i < 32; ++i)
         if (t[size_t(i)].empty()) {
             t[size_t(i)] = std::string(name);

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/physics/physics.h"
 
 class btDiscreteDynamicsWorld;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -204,6 +205,48 @@ std::string user_data_dir() {
 
 std::string default_prefs_path() {
     return (fs::path(user_data_dir()) / "prefs.sqlite3").string();
+}
+
+// ---------------------------------------------------------------- facade
+
+int Prefs::get_int(const std::string& k, int def) {
+    auto v = Engine::current().prefs().read(k);
+    return (v && v->type == PrefsBackend::Type::Int) ? int(v->i) : def;
+}
+float Prefs::get_float(const std::string& k, float def) {
+    auto v = Engine::current().prefs().read(k);
+    return (v && v->type == PrefsBackend::Type::Float) ? float(v->f) : def;
+}
+std::string Prefs::get_string(const std::string& k, const std::string& def) {
+    auto v = Engine::current().prefs().read(k);
+    return (v && v->type == PrefsBackend::Type::String) ? v->s : def;
+}
+void Prefs::set_int(const std::string& k, int v) {
+    PrefsBackend::Value val;
+    val.type = PrefsBackend::Type::Int;
+    val.i = v;
+    Engine::current().prefs().write(k, val);
+}
+void Prefs::set_float(const std::string& k, float v) {
+    PrefsBackend::Value val;
+    val.type = PrefsBackend::Type::Float;
+    val.f = v;
+    Engine::current().prefs().write(k, val);
+}
+void Prefs::set_string(const std::string& k, const std::string& v) {
+    PrefsBackend::Value val;
+    val.type = PrefsBackend::Type::String;
+    val.s = v;
+    Engine::current().prefs().write(k, val);
+}
+bool Prefs::has_key(const std::string& k) {
+    return Engine::current().prefs().read(k).has_value();
+}
+void Prefs::delete_key(const std::string& k) {
+    Engine::current().prefs().erase(k);
+}
+void Prefs::delete_all() {
+    Engine::current().prefs().erase_all();
 }
 
 }  // namespace eng

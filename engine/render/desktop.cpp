@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "engine/app/application.h"
-#include "engine/app/engine.h"
 #include "engine/core/camera.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/desktop_controls.h"
 #include "engine/render/renderer.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/camera.h"
+#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"

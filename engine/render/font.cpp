@@ -14,15 +14,20 @@
 namespace eng::render {
 using namespace eng::gl;
 
+struct Font::Info {
+    stbtt_fontinfo font;
+};
+
 namespace {
 constexpr uint32_t kFirst = 32, kLast = 255;
 constexpr int kAtlas = 1024;
 }  // namespace
 
+Font::Font() = default;
+
 Font::~Font() {
     if (baking_.valid()) baking_.wait();
     if (texture_ && gl::loaded()) glDeleteTextures(1, &texture_);
-    delete static_cast<stbtt_fontinfo*>(info_);
 }
 
 bool Font::load(const std::string& path, std::string* error) {
@@ -33,15 +38,14 @@ bool Font::load(const std::string& path, std::string* error) {
         return false;
     }
     ttf_.assign(std::istreambuf_iterator<char>(in), {});
-    auto* info = new stbtt_fontinfo;
+    auto loaded_info = std::make_unique<Info>();
+    stbtt_fontinfo* info = &loaded_info->font;
     if (ttf_.size() < 12 ||
         !stbtt_InitFont(info, ttf_.data(), stbtt_GetFontOffsetForIndex(ttf_.data(), 0))) {
-        delete info;
         if (error) *error = "not a TrueType font: " + path;
         return false;
     }
-    delete static_cast<stbtt_fontinfo*>(info_);
-    info_ = info;
+    info_ = std::move(loaded_info);
     scale_ = stbtt_ScaleForPixelHeight(info, baked_);
     int a, d, g;
     stbtt_GetFontVMetrics(info, &a, &d, &g);
@@ -120,9 +124,7 @@ const Font::Glyph& Font::glyph(uint32_t cp) const {
 
 float Font::kerning(uint32_t a, uint32_t b) const {
     if (!info_) return 0;
-    return float(
-               stbtt_GetCodepointKernAdvance(static_cast<stbtt_fontinfo*>(info_), int(a), int(b))) *
-           scale_;
+    return float(stbtt_GetCodepointKernAdvance(&info_->font, int(a), int(b))) * scale_;
 }
 
 float Font::measure(std::u32string_view s, float pixel_size) const {

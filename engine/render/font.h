@@ -1,5 +1,6 @@
 #pragma once
 #include <future>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ public:
         float u0, v0, u1, v1;
         float advance;
     };
+    Font();
     ~Font();
     // Reads the file and starts baking the atlas on a worker thread, so start-up does not wait
     // for it; false when the file is missing or not a font.
@@ -50,7 +52,8 @@ private:
     };
     std::future<Baked> baking_;
     void upload(Baked b);
-    void* info_ = nullptr;
+    struct Info;  // the TrueType reader's record of the font
+    std::unique_ptr<Info> info_;
 };
 
 std::u32string decode_utf8(std::string_view s);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/app/engine.h"
 #include "engine/core/camera.h"
+#include "engine/core/engine.h"
 #include "engine/core/mesh.h"
 #include "engine/core/scene.h"
 #include "engine/core/scenes.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 
 namespace eng::sdk {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/time.h"
+#include "engine/tween/tween_system.h"
 #include "engine/ui/canvas.h"
 
 namespace eng::tween {

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/app/engine.h"
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
 #include "engine/ui/rect.h"
@@ -84,35 +83,5 @@ void stop_all();
 int count(GameObject& obj);  // tweens of the object not yet finished (delayed ones included)
 int count_all();
 bool is_running(Id id);
-
-// Drives the tweens (created on first use).
-class TweenSystem : public Subsystem {
-public:
-    static TweenSystem& get();
-    void run(Phase phase, float dt) override;
-
-    struct Tween {
-        Id id = 0;
-        Ref<GameObject> obj;
-        Options opt;
-        uint64_t created_frame = 0;
-        double elapsed = 0;
-        int pass = 0;
-        bool started = false;
-        bool dead = false;
-        bool punch = false;                // progress through the punch curve, not the ease
-        std::function<void()> begin;       // takes the start values
-        std::function<void(float)> apply;  // sets the value for an eased progress
-        std::function<void()> finish;      // sets the exact end value
-    };
-    Id add(GameObject& obj, Options opt, std::function<void()> begin,
-           std::function<void(float)> apply, std::function<void()> finish, bool punch = false);
-    std::vector<std::unique_ptr<Tween>>& tweens() { return tweens_; }
-
-private:
-    void advance(Tween& t, float dt);
-    std::vector<std::unique_ptr<Tween>> tweens_;
-    Id next_id_ = 0;
-};
 
 }  // namespace eng::tween

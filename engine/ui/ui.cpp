@@ -5,6 +5,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/input/input.h"
+#include "engine/ui/ui_system.h"
 
 namespace eng {
 

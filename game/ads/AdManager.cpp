@@ -3,6 +3,7 @@
 #include "engine/app/application.h"
 #include "engine/core/scenes.h"
 #include "engine/prefs/prefs.h"
+#include "engine/sdk/rewarded_video.h"
 #include "game/config/ConfigUrls.h"
 
 namespace game {
@@ -56,7 +57,10 @@ eng::Routine AdManager::OpenMenuRoutine(float waitTime) {
 
 void AdManager::RunActions(PageType, int, int) {}
 void AdManager::RunActions(Actiontype, int, int) {}
-void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback) {}
+// The rotation over the configured networks follows; the one network answers for now.
+void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback) {
+    eng::sdk::rewarded_video().show(std::move(SuccessCallback));
+}
 void AdManager::ShowToast(const std::string&) {}
 void AdManager::ShowMoreGames() {}
 

@@ -1,17 +1,15 @@
 #include "game/config/ConfigUrls.h"
 
 #include "engine/app/application.h"
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
+#include "game/state/RunSettings.h"
 
 namespace game {
 
 namespace {
-std::string setting(const std::string& name) {
-    if (!eng::Engine::has_current()) return {};
-    const auto& args = eng::Engine::current().config().args;
-    for (size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == name) return args[i + 1];
-    return {};
+std::string run_setting(const char* name) {
+    return eng::Engine::has_current() ? eng::Engine::current().config().setting(name)
+                                      : std::string();
 }
 }  // namespace
 
@@ -22,11 +20,11 @@ std::string ConfigUrls::DefaultPromotion() {
     return "file://" + eng::Application::content_dir() + "/config/PromotionXmls/Action.xml";
 }
 std::string ConfigUrls::Common() {
-    std::string s = setting("--config-url");
+    std::string s = run_setting(run_settings::ConfigUrl);
     return s.empty() ? DefaultCommon() : s;
 }
 std::string ConfigUrls::Promotion() {
-    std::string s = setting("--promo-url");
+    std::string s = run_setting(run_settings::PromoUrl);
     return s.empty() ? DefaultPromotion() : s;
 }
 

@@ -6,7 +6,6 @@
 #include "game/enemies/EnemyPatrol.h"
 #include "game/enemies/EnemyShooting.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/Level_Info.h"
 
 namespace game {
@@ -18,19 +17,14 @@ constexpr float kFadeDelay = 3.0f;
 constexpr float kFadeTime = 0.5f;
 constexpr int kDeadBody = 2;
 
-// The wave tracker's alert reaches a soldier through its status component.
-bool AlertSoldier(eng::GameObject& enemy) {
-    auto* status = enemy.get_component<EnemyStatus>();
-    if (!status) return false;
-    status->CurrentEnemyState = EnemyState::Alert;
-    return true;
-}
-
 }  // namespace
 
 void EnemyStatus::awake() {
     myScript = this;
-    LevelHooks::AlertEnemy = AlertSoldier;
+}
+
+void EnemyStatus::AlertFromWave() {
+    CurrentEnemyState = EnemyState::Alert;
 }
 
 void EnemyStatus::start() {

@@ -5,6 +5,7 @@
 #include "engine/core/object.h"
 #include "game/enemies/ET.h"
 #include "game/enemies/EnemyState.h"
+#include "game/level/WaveEnemy.h"
 #include "game/weapons/ShotTargets.h"
 
 namespace eng {
@@ -18,8 +19,9 @@ class EnemyShooting;
 
 // An enemy soldier's health, the damage it takes, its death and the state fields of its combat
 // state machine.
-// The player's shots reach it through the shot-target base, which also holds `currentHealth`.
-class EnemyStatus : public EnemyShotTarget {
+// The player's shots reach it through the shot-target base, which also holds `currentHealth`;
+// the wave tracker's alert through the wave-enemy base.
+class EnemyStatus : public EnemyShotTarget, public WaveEnemy {
 public:
     static inline eng::Ref<EnemyStatus> myScript;
     static inline bool IsAlerted = true;
@@ -46,6 +48,7 @@ public:
     float CurrentHealth() const { return currentHealth; }
     void CurrentHealth(float value) { currentHealth = value; }
 
+    void AlertFromWave() override;
     void awake() override;
     void start() override;
 

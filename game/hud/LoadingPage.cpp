@@ -4,7 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/scenes.h"
-#include "game/services/Sound_Manager.h"
+#include "game/services/Services.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -12,7 +12,7 @@ namespace game {
 void LoadingPage::awake() {
     // The scene that is loaded sets the volume again from the sound switch.
     eng::Audio::set_master_volume(0.0f);
-    if (auto sm = Sound_Manager::_instance) sm->Stop_AllSounds();
+    services::StopAllSounds();
 }
 
 void LoadingPage::start() {

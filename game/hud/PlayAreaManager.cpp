@@ -11,12 +11,12 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
-#include "game/hud/HudServices.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/PlayerManager.h"
 #include "game/level/TimerScript.h"
 #include "game/player/TPS_Controls.h"
+#include "game/services/Services.h"
 #include "game/state/DevelopmentKeys.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/FireBottleThrower.h"
@@ -47,12 +47,6 @@ MountedGun* active_mounted_gun() {
 
 int current_level() {
     return StaticVariables::mi_CurrentLevel();
-}
-
-void unlock_next_if_current(int L) {
-    const int unlocked = StaticVariables::mi_UnlockedLevels();
-    if (unlocked < StaticVariables::mi_TotalLevels && L == unlocked)
-        StaticVariables::set_mi_UnlockedLevels(unlocked + 1);
 }
 
 template <class T>
@@ -88,7 +82,7 @@ void PlayAreaManager::update() {
     if (Text_Health) Text_Health->text = eng::str("Health ", int(health), "%");
     if (HealthBar) HealthBar->set_fill_amount(health / 100.0f);
 
-    if (DevelopmentKeys::On && eng::Input::get_key_down(eng::Key::O)) Call_Revive();
+    if (DevelopmentKeys::On() && eng::Input::get_key_down(eng::Key::O)) Call_Revive();
     if (eng::Input::get_key_down(eng::Key::R)) Btn_ReloadCall(1);
 
     if (WeaponManger::myScript && !WeaponManger::myScript->Is_ReadyToFire)
@@ -135,7 +129,7 @@ void PlayAreaManager::Btn_FireCall_In() {
     gun_in_hand()->Firing();
     eng::Log::info("This is Firing");
     if (!Is_FirstFire) {
-        hud_services::StopPlayerBulletSound();
+        services::StopPlayerBulletSound();
         Is_FirstFire = true;
     }
 }
@@ -257,10 +251,10 @@ void PlayAreaManager::Call_PlayArea(bool state) {
 // ---- level complete ----
 
 void PlayAreaManager::Call_LC() {
-    hud_services::PlaySoundAfterStopAll(hud_services::Sound::LevelComplete);
+    services::PlaySoundAfterStopAll(services::Sound::LevelComplete);
     invoke("Show_LC", 0.25f, [this] { Show_LC(); });
-    hud_services::RunAction(hud_services::Action::Lvl_Win, current_level(),
-                            StaticVariables::mi_TotalCoins());
+    services::RunAction(services::Action::Lvl_Win, current_level(),
+                        StaticVariables::mi_TotalCoins());
 }
 
 void PlayAreaManager::CounterTween(const eng::Ref<eng::Text>& label, int value, float delay) {
@@ -282,17 +276,17 @@ void PlayAreaManager::CounterTween(const eng::Ref<eng::Text>& label, int value, 
 void PlayAreaManager::Show_LC() {
     const int L = current_level();
     set_active(Obj_LC, true);
-    hud_services::PageTweenIn(Obj_LC);
+    services::PageTweenIn(Obj_LC);
     _iLevelReward = 2500 * L;
     _iTotalRewards = _iLevelReward + 50 * _iTargetDoneCount + 100 * _iHeadShotCount;
     StaticVariables::set_mi_TotalCoins(StaticVariables::mi_TotalCoins() + _iTotalRewards);
-    unlock_next_if_current(L);
+    StaticVariables::UnlockLevelAfter(L);
     CounterTween(Text_TotalKills, _iTargetDoneCount, 0);
     CounterTween(Text_HeadShots, _iHeadShotCount, 0.25f);
     CounterTween(Text_lvlReward, _iLevelReward, 0.25f);
     CounterTween(Text_TotalRewards, _iTotalRewards, 0.5f);
-    hud_services::LevelCompleteAnalytics(L);
-    hud_services::RunPage(hud_services::Page::LCPage, L, StaticVariables::mi_TotalCoins());
+    services::LevelCompleteAnalytics(L);
+    services::RunPage(services::Page::LCPage, L, StaticVariables::mi_TotalCoins());
 }
 
 void PlayAreaManager::Call_DoubleRew() {
@@ -303,7 +297,7 @@ void PlayAreaManager::Call_DoubleRew() {
         if (!rewarded || !self) return;
         self->SendEvent(eng::str("RewardVideo_", L, "_2X_Finish"));
         StaticVariables::set_mi_TotalCoins(StaticVariables::mi_TotalCoins() + self->_iLevelReward);
-        hud_services::Toast("Coins Added Successfully!");
+        services::Toast("Coins Added Successfully!");
     });
 }
 
@@ -316,9 +310,9 @@ void PlayAreaManager::Call_SkipLevel() {
             if (!rewarded || !self) return;
             const int level = current_level();
             self->SendEvent(eng::str("RewardVideo_", level, "_SkipLevel_Finish"));
-            unlock_next_if_current(level);
+            StaticVariables::UnlockLevelAfter(level);
             StaticVariables::mb_ShowLevelsel = true;
-            LoadThroughLoadingScene("0_Menu");
+            StaticVariables::LoadThroughLoading(SceneNames::Menu);
         };
     }
     RewardVideo(skipLevelCallback_);
@@ -386,19 +380,18 @@ void PlayAreaManager::Call_LF() {
             return;
     }
     invoke("Show_LF", 0.25f, [this] { Show_LF(); });
-    hud_services::RunAction(hud_services::Action::Lvl_Fail, current_level(),
-                            StaticVariables::mi_TotalCoins());
+    services::RunAction(services::Action::Lvl_Fail, current_level(),
+                        StaticVariables::mi_TotalCoins());
 }
 
 void PlayAreaManager::Show_LF() {
-    hud_services::PlaySoundAfterStopAll(hud_services::Sound::LevelFail);
+    services::PlaySoundAfterStopAll(services::Sound::LevelFail);
     if (GameManager::myScript) GameManager::myScript->CurrentGameState = GameStates::At_LF;
     set_active(Obj_LF, true);
-    hud_services::PageTweenIn(Obj_LF);
+    services::PageTweenIn(Obj_LF);
     Controls_Off();
-    hud_services::LevelFailAnalytics(current_level());
-    hud_services::RunPage(hud_services::Page::LFPage, current_level(),
-                          StaticVariables::mi_TotalCoins());
+    services::LevelFailAnalytics(current_level());
+    services::RunPage(services::Page::LFPage, current_level(), StaticVariables::mi_TotalCoins());
 }
 
 // ---- pause and buttons ----
@@ -409,11 +402,11 @@ void PlayAreaManager::Call_Pause(bool state) {
     set_active(mg_Pause, state);
     if (state) {
         SendEvent(eng::str("Lvl_", L, "_PauseClick"));
-        hud_services::SetAnalyticsStartFrom(1);
+        services::SetAnalyticsStartFrom(1);
         eng::Time::set_time_scale(0);
     } else {
         SendEvent(eng::str("Lvl_", L, "_Pause_ResumeClick"));
-        hud_services::SetAnalyticsStartFrom(0);
+        services::SetAnalyticsStartFrom(0);
         eng::Time::set_time_scale(1);
     }
 }
@@ -425,35 +418,30 @@ void PlayAreaManager::SliderCheck() {
     StaticVariables::set_fSensVal(v);
 }
 
-void PlayAreaManager::LoadThroughLoadingScene(const std::string& scene) {
-    StaticVariables::_sSceneToLoad = scene;
-    eng::Scenes::load("LoadingScene");
-}
-
 void PlayAreaManager::OnBtnClick(const std::string& name) {
     const int L = current_level();
     if (name == "Btn_PauseRetry") {
         eng::Time::set_time_scale(1);
         SendEvent(eng::str("Lvl_", L, "_Pause_RetryClick"));
         set_active(mg_Pause, false);
-        LoadThroughLoadingScene(eng::Scenes::active_name());
+        StaticVariables::LoadThroughLoading(eng::Scenes::active_name());
     } else if (name == "Btn_LFRetry") {
         SendEvent(eng::str("Lvl_", L, "_LF_RetryClick"));
-        LoadThroughLoadingScene(eng::Scenes::active_name());
+        StaticVariables::LoadThroughLoading(eng::Scenes::active_name());
     } else if (name == "Btn_Next") {
         SendEvent(eng::str("Lvl_", L, "_LC_NextClick"));
         StaticVariables::mb_ShowLevelsel = true;
-        LoadThroughLoadingScene("0_Menu");
+        StaticVariables::LoadThroughLoading(SceneNames::Menu);
     } else if (name == "Btn_Home") {
         if (eng::Time::time_scale() == 0) eng::Time::set_time_scale(1);
         StaticVariables::mb_ShowLevelsel = false;
-        LoadThroughLoadingScene("0_Menu");
+        StaticVariables::LoadThroughLoading(SceneNames::Menu);
     } else if (name == "Btn_CloseHelp") {
         eng::Time::set_time_scale(1);
         set_active(mg_Help, false);
         StaticVariables::set_iHelpDone(1);
     } else if (name == "Btn_MG") {
-        hud_services::ShowMoreGames();
+        services::ShowMoreGames();
     } else if (name == "Btn_WatchVideotoResume") {
         SendEvent(eng::str("RewardVideo_", L, "_ResumeGame_Call"));
         eng::Ref<PlayAreaManager> self = this;
@@ -466,15 +454,11 @@ void PlayAreaManager::OnBtnClick(const std::string& name) {
 }
 
 void PlayAreaManager::RewardVideo(std::function<void(bool)> cb) {
-    if (RewardVideoHook) {
-        RewardVideoHook(std::move(cb));
-        return;
-    }
-    hud_services::ShowRewardVideo(std::move(cb));
+    services::ShowRewardVideo(std::move(cb));
 }
 
 void PlayAreaManager::SendEvent(const std::string& name) {
-    hud_services::LogEvent(name);
+    services::LogEvent(name);
 }
 
 }  // namespace game

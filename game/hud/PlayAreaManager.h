@@ -18,10 +18,6 @@ class PlayAreaManager : public eng::Component {
 public:
     static inline eng::Ref<PlayAreaManager> myScript;
 
-    // Stand-in for the ad runner's rewarded video: when set, every rewarded-video request goes
-    // here instead (tests answer the callback themselves).
-    static inline std::function<void(std::function<void(bool)>)> RewardVideoHook;
-
     eng::Ref<eng::GameObject> Canvas_PlayArea;
     eng::Ref<eng::GameObject> mg_PlayArea;
     eng::Ref<eng::Image> HealthBar;
@@ -109,7 +105,6 @@ private:
     void RewardVideo(std::function<void(bool)> cb);
     void SendEvent(const std::string& name);
     void CounterTween(const eng::Ref<eng::Text>& label, int value, float delay);
-    static void LoadThroughLoadingScene(const std::string& scene);
 };
 
 }  // namespace game

@@ -7,14 +7,11 @@
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
-#include "game/ads/AdManager.h"
 #include "game/hud/PlayAreaManager.h"
+#include "game/hud/Tween_LC.h"
 #include "game/level/LevelDetailsManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/LevelManager.h"
-#include "game/services/FirebaseAnalytics_Orvo.h"
-#include "game/services/Sound_Manager.h"
-#include "game/services/SoundsManager.h"
+#include "game/services/Services.h"
 #include "game/state/MyGamePrefs.h"
 #include "game/state/StaticVariables.h"
 
@@ -32,17 +29,13 @@ void GameManager::awake() {
 }
 
 void GameManager::start() {
-    if (auto sm = Sound_Manager::_instance) {
-        set_master_volume(float(StaticVariables::_iSoundStatus()));
-        sm->Stop_AllSounds();
-        if (sm->Sound_PlayBG) sm->Sound_PlayBG->play();
-    }
+    services::StartLevelMusic();
     Count_Grenade = StaticVariables::_iGrenedeCount();
     Count_FireBottle = StaticVariables::_iFireBottleCount();
     UpdateConsumables();
     int level = StaticVariables::mi_CurrentLevel();
-    if (auto fa = FirebaseAnalytics_Orvo::_instance) fa->Call_IngameStartAnalytics(level);
-    if (auto ads = AdManager::instance) ads->RunActions(PageType::InGame, level, 0);
+    services::InGameStartAnalytics(level);
+    services::RunPage(services::Page::InGame, level, 0);
 }
 
 void GameManager::update() {
@@ -58,7 +51,7 @@ void GameManager::UpdateConsumables() {
 }
 
 void GameManager::LevelWin_Call(float Delay) {
-    if (auto s = SoundsManager::myScript) s->StopAllSounds();
+    services::StopPlayerBulletSound();
     CurrentGameState = GameStates::At_LC;
     invoke("LevelWin", Delay, [this] {
         set_active(LevelComplete_Obj, true);
@@ -69,7 +62,7 @@ void GameManager::LevelWin_Call(float Delay) {
 }
 
 std::string GameManager::StarRecordKey(int level) {
-    bool own = eng::Scenes::active_name() == "1_AbandonedCity";
+    bool own = eng::Scenes::active_name() == SceneNames::AbandonedCity;
     return "StarCount" + std::to_string(own ? level : level + 25);
 }
 
@@ -87,9 +80,8 @@ void GameManager::LevelCompleteBookkeeping() {
     if (L >= eng::Prefs::get_int(MyGamePrefs::UnlockedLevels, 0))
         eng::Prefs::set_int(MyGamePrefs::UnlockedLevels, L + 1);
     // The record above is read by nothing; without this a level won by its enemy waves would
-    // never open the next one in level selection. Same rule as the HUD's level-complete page.
-    if (L == StaticVariables::mi_UnlockedLevels() && L < StaticVariables::mi_TotalLevels)
-        StaticVariables::set_mi_UnlockedLevels(L + 1);
+    // never open the next one in level selection.
+    StaticVariables::UnlockLevelAfter(L);
     PushMedalPrefs(int(std::trunc(r.x)));
     PushCashPrefs(int(std::trunc(r.y + 100.0f * float(HeadShotCount))));
 
@@ -99,21 +91,25 @@ void GameManager::LevelCompleteBookkeeping() {
     for (size_t i = 0; i < 3 && i < record.size(); ++i) temp[i] = record[i];
 
     temp[0] = '1';
-    invoke("OnStar1", 1.0f, [] {
-        if (LevelHooks::ShowStar) LevelHooks::ShowStar(1);
+    invoke("OnStar1", 1.0f, [this] {
+        if (auto* screen = LevelCompleteScreen()) screen->OnStar1();
     });
     if (temp[1] != '1' && HeadShotCount / 2 >= TotalKills) temp[1] = '1';
-    invoke("OnStar2", 1.5f, [] {
-        if (LevelHooks::ShowStar) LevelHooks::ShowStar(2);
+    invoke("OnStar2", 1.5f, [this] {
+        if (auto* screen = LevelCompleteScreen()) screen->OnStar2();
     });
     if (temp[2] != '1' && Accuracy >= 25.0f) temp[2] = '1';
-    invoke("OnStar3", 2.0f, [] {
-        if (LevelHooks::ShowStar) LevelHooks::ShowStar(3);
+    invoke("OnStar3", 2.0f, [this] {
+        if (auto* screen = LevelCompleteScreen()) screen->OnStar3();
     });
 
     std::string out(temp.begin(), temp.end());
     eng::Prefs::set_string(key, out);
-    if (eng::Scenes::active_name() == "1_AbandonedCity") eng::Log::info("Temp : " + out);
+    if (eng::Scenes::active_name() == SceneNames::AbandonedCity) eng::Log::info("Temp : " + out);
+}
+
+Tween_LC* GameManager::LevelCompleteScreen() const {
+    return LevelComplete_Obj ? LevelComplete_Obj->get_component<Tween_LC>() : nullptr;
 }
 
 void GameManager::LevelFail_Call() {
@@ -148,26 +144,23 @@ void GameManager::BtnPause_CallOut() {
 // Each button names where the loading page goes next; left alone, the loading page would load
 // whatever the menu asked for last, so home and next would replay the level.
 void GameManager::BtnRetry_Call() {
-    StaticVariables::_sSceneToLoad = eng::Scenes::active_name();
-    LeaveThroughLoading();
+    LeaveThroughLoading(eng::Scenes::active_name());
 }
 
 void GameManager::BtnHome_Call() {
     StaticVariables::mb_ShowLevelsel = false;
-    StaticVariables::_sSceneToLoad = "0_Menu";
-    LeaveThroughLoading();
+    LeaveThroughLoading(SceneNames::Menu);
 }
 
 void GameManager::BtnNext_Call() {
     StaticVariables::mb_ShowLevelsel = true;
-    StaticVariables::_sSceneToLoad = "0_Menu";
-    LeaveThroughLoading();
+    LeaveThroughLoading(SceneNames::Menu);
 }
 
-void GameManager::LeaveThroughLoading() {
+void GameManager::LeaveThroughLoading(const std::string& scene) {
     eng::Time::set_time_scale(1.0f);
     set_master_volume(float(StaticVariables::_iSoundStatus()));
-    eng::Scenes::load("LoadingScene");
+    StaticVariables::LoadThroughLoading(scene);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 namespace game {
 
 class LevelInfo;
+class Tween_LC;
 
 // In-game state, level statistics, consumable labels and the game-manager path of winning and
 // failing, with the level-complete bookkeeping.
@@ -52,7 +53,8 @@ public:
 
 private:
     void LevelCompleteBookkeeping();
-    void LeaveThroughLoading();
+    Tween_LC* LevelCompleteScreen() const;
+    void LeaveThroughLoading(const std::string& scene);
 };
 
 }  // namespace game

@@ -1,13 +1,12 @@
 #include "game/level/LevelInfo.h"
 
-#include "game/state/DevelopmentKeys.h"
-
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/player/TPS_Controls.h"
-#include "game/services/FirebaseController.h"
+#include "game/services/Services.h"
+#include "game/state/DevelopmentKeys.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -23,7 +22,7 @@ void LevelInfo::awake() {
 
 void LevelInfo::update() {
     // Development shortcut: one target done.
-    if (DevelopmentKeys::On && eng::Input::get_key_down(eng::Key::C)) Check_LevelTargets();
+    if (DevelopmentKeys::On() && eng::Input::get_key_down(eng::Key::C)) Check_LevelTargets();
 }
 
 void LevelInfo::Set_Target() {
@@ -61,10 +60,8 @@ void LevelInfo::Check_LevelTargets() {
         if (gm && gm->CurrentGameState == GameStates::At_LF) return;
         eng::Log::info("---- Level Tareget Done :::: LC");
         if (gm) gm->CurrentGameState = GameStates::At_LC;
-        if (auto fc = FirebaseController::Instance)
-            fc->LogFirebaseEvent(
-                eng::str("Lvl_", StaticVariables::mi_CurrentLevel(), "_Reached_FinishPoint"), "",
-                "");
+        services::LogEvent(
+            eng::str("Lvl_", StaticVariables::mi_CurrentLevel(), "_Reached_FinishPoint"));
         invoke("Call_LC", 2.0f, [] {
             if (auto hud = PlayAreaManager::myScript) hud->Call_LC();
         });

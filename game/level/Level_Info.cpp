@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
+#include "game/level/WaveEnemy.h"
 
 namespace game {
 
@@ -50,7 +50,7 @@ void Level_Info::MakingAlertEnemy() {
     if (Is_EnemiesAlert) return;
     Is_EnemiesAlert = true;
     for (auto& e : Enemies_in_Wave) {
-        if (e && LevelHooks::AlertEnemy) LevelHooks::AlertEnemy(*e);
+        if (auto* enemy = e ? e->get_component<WaveEnemy>() : nullptr) enemy->AlertFromWave();
         eng::Log::info("All Alerted");
     }
 }

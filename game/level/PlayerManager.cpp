@@ -1,16 +1,15 @@
 #include "game/level/PlayerManager.h"
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/rigidbody.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/LevelManager.h"
 #include "game/level/TimerScript.h"
+#include "game/player/FreeCameraLook.h"
 #include "game/player/TPS_Controls.h"
-#include "game/services/SoundsManager.h"
+#include "game/services/Services.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -52,8 +51,11 @@ void PlayerManager::SetPlayerPosition() {
     transform().set_position(start.position());
     if (auto* agent = get_component<eng::NavAgent>()) agent->set_enabled(true);
     float yaw = start.local_euler_angles().y;
-    if (CameraHolderP && LevelHooks::StartCameraRig)
-        LevelHooks::StartCameraRig(*CameraHolderP, yaw);
+    // The camera rig starts looking the way the start point faces.
+    if (auto* rig = CameraHolderP ? CameraHolderP->get_component<FreeCameraLook>() : nullptr) {
+        rig->lookAngle = yaw;
+        rig->Is_StartCam = true;
+    }
 }
 
 void PlayerManager::ResetGameFromVideo() {
@@ -62,11 +64,7 @@ void PlayerManager::ResetGameFromVideo() {
 }
 
 void PlayerManager::PlayerDieCallHold() {
-    if (auto s = SoundsManager::myScript) {
-        s->StopAllSounds();
-        if (s->Sound_Die)
-            if (auto* a = s->Sound_Die->get_component<eng::AudioSource>()) a->play();
-    }
+    services::PlayPlayerDieSound();
     PlayerDieCall();
     PlayerHealth = 0;
 }

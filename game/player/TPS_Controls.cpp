@@ -4,8 +4,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/app/application.h"
-#include "engine/app/engine.h"
 #include "engine/core/camera.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
 #include "engine/core/time.h"
@@ -17,6 +17,7 @@
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/player/FreeCameraLook.h"
+#include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/FireBottleThrower.h"
 #include "game/weapons/GrenadeThrower.h"
@@ -64,9 +65,8 @@ void TPS_Controls::awake() {
 }
 
 void TPS_Controls::start() {
-    bool touch = eng::Application::is_mobile_platform();
-    for (const auto& a : eng::Engine::current().config().args)
-        if (a == "--touch") touch = true;
+    const bool touch = eng::Application::is_mobile_platform() ||
+                       eng::Engine::current().config().flag(run_settings::Touch);
     Controls = touch ? ControlsType::Mobile : ControlsType::PC;
     if (CameraPivot) {
         CameraEffectValue_Y = CameraPivot->transform().local_position().y;

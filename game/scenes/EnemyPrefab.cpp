@@ -169,81 +169,18 @@ eng::Prefab EnemySoldierPrefab() {
 
 namespace {
 
-// Reads an entry's fields, remembering the first fault with its path.
-struct EntryReader {
-    const json& e;
-    std::string fault;
+bool opt_enemy_state(LevelReader& r, const json& e, const std::string& base, const char* key,
+                     EnemyState& out) {
+    auto it = e.find(key);
+    if (it == e.end()) return true;
+    const std::string field = LevelReader::at(base, key);
+    if (!it->is_string()) return r.fail(field, "must be a state name");
+    if (!ParseEnemyState(it->get<std::string>().c_str(), out))
+        return r.fail(field, "must be a state name (got \"" + it->get<std::string>() + "\")");
+    return true;
+}
 
-    bool number(const char* key, float& out) {
-        auto it = e.find(key);
-        if (it == e.end()) return true;
-        if (!it->is_number()) return bad(key, "a number");
-        out = it->get<float>();
-        return true;
-    }
-    bool integer(const char* key, int& out) {
-        auto it = e.find(key);
-        if (it == e.end()) return true;
-        if (!it->is_number_integer()) return bad(key, "a whole number");
-        out = it->get<int>();
-        return true;
-    }
-    bool flag(const char* key, bool& out) {
-        auto it = e.find(key);
-        if (it == e.end()) return true;
-        if (!it->is_boolean()) return bad(key, "true or false");
-        out = it->get<bool>();
-        return true;
-    }
-    static bool vec3_of(const json& v, Vec3& out) {
-        if (!v.is_array() || v.size() != 3) return false;
-        for (auto& x : v)
-            if (!x.is_number()) return false;
-        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-        return true;
-    }
-    bool point(const char* key, Vec3& out) {
-        auto it = e.find(key);
-        if (it == e.end()) return true;
-        if (!vec3_of(*it, out)) return bad(key, "[x, y, z]");
-        return true;
-    }
-    bool points(const char* key, std::vector<Vec3>& out) {
-        auto it = e.find(key);
-        if (it == e.end()) return true;
-        if (!it->is_array()) return bad(key, "a list of [x, y, z]");
-        for (size_t i = 0; i < it->size(); ++i) {
-            Vec3 p;
-            if (!vec3_of((*it)[i], p))
-                return bad((std::string(key) + "[" + std::to_string(i) + "]").c_str(), "[x, y, z]");
-            out.push_back(p);
-        }
-        return true;
-    }
-    bool range(const char* key, float& lo, float& hi) {
-        auto it = e.find(key);
-        if (it == e.end()) return true;
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
-            return bad(key, "[min, max]");
-        lo = (*it)[0].get<float>();
-        hi = (*it)[1].get<float>();
-        if (lo > hi) return bad(key, "[min, max] with min <= max");
-        return true;
-    }
-    bool state(const char* key, EnemyState& out) {
-        auto it = e.find(key);
-        if (it == e.end()) return true;
-        if (!it->is_string()) return bad(key, "a state name");
-        if (!ParseEnemyState(it->get<std::string>().c_str(), out))
-            return bad(key, "a state name (got \"" + it->get<std::string>() + "\")");
-        return true;
-    }
-    bool bad(const std::string& key, const std::string& what) {
-        if (fault.empty()) fault = "field \"" + key + "\" must be " + what;
-        return false;
-    }
-};
-
+// Everything a soldier entry sets, on a copy of the template's defaults.
 struct SoldierEntry {
     std::string name = "EnemySoldier";
     Vec3 position{0, 0, 0};
@@ -252,49 +189,57 @@ struct SoldierEntry {
     int dest_point = 0;
     EnemyState state = EnemyState::IdleWalk;
     EnemyState next_state = EnemyState::StandandFire;
-};
-
-}  // namespace
-
-GameObject* spawn_enemy_soldier(Scene& s, const json& e, Transform* parent) {
-    if (!e.is_object()) {
-        eng::Log::error("enemy entry: must be an object");
-        return nullptr;
-    }
-    EntryReader r{e, {}};
-    SoldierEntry d;
-    if (auto it = e.find("name"); it != e.end()) {
-        if (it->is_string())
-            d.name = it->get<std::string>();
-        else
-            r.bad("name", "a text");
-    }
-    // Tuning goes onto a scratch copy of the defaults first, so a bad field builds nothing.
     float max_health = 100, sight = 35, detect = 60, height = 1.5f, alert = 1, reload = 2.5f;
     float first_shot = 0.6f, shot_min = 0.9f, shot_max = 1.6f, throw_delay = 3, offset = 0.4f;
     float high_range = 6, throw_min = 0, throw_max = 0, wait = 2, walk_min = 1.2f, walk_max = 1.6f;
     float run = 3.8f;
     int bullets = 10, hurt = 4;
     bool grenade = false, petrol = false;
-    bool ok = r.point("position", d.position) && r.number("yaw", d.yaw) &&
-              r.points("route", d.route) && r.points("cover", d.cover) &&
-              r.integer("dest_point", d.dest_point) && r.state("state", d.state) &&
-              r.state("next_state", d.next_state) && r.number("health", max_health) &&
-              r.integer("bullets", bullets) && r.number("sight_distance", sight) &&
-              r.number("detect_angle", detect) && r.number("eye_height", height) &&
-              r.number("alert_time", alert) && r.number("reload_time", reload) &&
-              r.number("first_shot_delay", first_shot) &&
-              r.range("shot_interval", shot_min, shot_max) && r.integer("hurt_value", hurt) &&
-              r.number("damage_high_range", high_range) && r.number("aim_offset", offset) &&
-              r.number("throw_delay", throw_delay) &&
-              r.range("throw_range", throw_min, throw_max) && r.flag("with_grenade", grenade) &&
-              r.flag("with_petrol_bomb", petrol) && r.number("wait_time", wait) &&
-              r.range("walk_speed", walk_min, walk_max) && r.number("run_speed", run);
-    if (ok && !r.fault.empty()) ok = false;
+};
+
+bool read_soldier_entry(LevelReader& r, const json& e, const std::string& f, SoldierEntry& d) {
+    if (!r.object(e, f.empty() ? "(entry)" : f)) return false;
+    bool ok =
+        r.opt_string(e, f, "name", d.name) && r.opt_vec3(e, f, "position", d.position) &&
+        r.opt_number(e, f, "yaw", d.yaw) && r.opt_points(e, f, "route", d.route) &&
+        r.opt_points(e, f, "cover", d.cover) && r.opt_integer(e, f, "dest_point", d.dest_point) &&
+        opt_enemy_state(r, e, f, "state", d.state) &&
+        opt_enemy_state(r, e, f, "next_state", d.next_state) &&
+        r.opt_number(e, f, "health", d.max_health) && r.opt_integer(e, f, "bullets", d.bullets) &&
+        r.opt_number(e, f, "sight_distance", d.sight) &&
+        r.opt_number(e, f, "detect_angle", d.detect) &&
+        r.opt_number(e, f, "eye_height", d.height) && r.opt_number(e, f, "alert_time", d.alert) &&
+        r.opt_number(e, f, "reload_time", d.reload) &&
+        r.opt_number(e, f, "first_shot_delay", d.first_shot) &&
+        r.opt_range(e, f, "shot_interval", d.shot_min, d.shot_max) &&
+        r.opt_integer(e, f, "hurt_value", d.hurt) &&
+        r.opt_number(e, f, "damage_high_range", d.high_range) &&
+        r.opt_number(e, f, "aim_offset", d.offset) &&
+        r.opt_number(e, f, "throw_delay", d.throw_delay) &&
+        r.opt_range(e, f, "throw_range", d.throw_min, d.throw_max) &&
+        r.opt_flag(e, f, "with_grenade", d.grenade) &&
+        r.opt_flag(e, f, "with_petrol_bomb", d.petrol) && r.opt_number(e, f, "wait_time", d.wait) &&
+        r.opt_range(e, f, "walk_speed", d.walk_min, d.walk_max) &&
+        r.opt_number(e, f, "run_speed", d.run);
     if (ok && !d.route.empty() && (d.dest_point < 0 || d.dest_point >= int(d.route.size())))
-        ok = r.bad("dest_point", "an index into \"route\"");
-    if (!ok) {
-        eng::Log::error("enemy entry \"" + d.name + "\": " + r.fault);
+        ok = r.fail(LevelReader::at(f, "dest_point"), "must be an index into \"route\"");
+    return ok;
+}
+
+bool validate_soldier_entry(LevelReader& r, const json& e, const std::string& field) {
+    SoldierEntry scratch;
+    return read_soldier_entry(r, e, field, scratch);
+}
+
+}  // namespace
+
+GameObject* spawn_enemy_soldier(Scene& s, const json& e, Transform* parent) {
+    // The entry is read in full before anything is made, so a bad field builds nothing.
+    LevelReader r("enemy entry");
+    SoldierEntry d;
+    if (!read_soldier_entry(r, e, "", d)) {
+        eng::Log::error("enemy entry \"" + d.name + "\": \"" + r.error().field + "\" " +
+                        r.error().message);
         return nullptr;
     }
 
@@ -309,29 +254,29 @@ GameObject* spawn_enemy_soldier(Scene& s, const json& e, Transform* parent) {
     auto* shooting = root->get_component<EnemyShooting>();
     status->CurrentEnemyState = d.state;
     status->NextEnemyState = d.next_state;
-    status->MaxHealth = max_health;
-    status->currentHealth = max_health;
-    status->No_of_Bullets = bullets;
-    status->With_Grenade = grenade;
-    status->With_PetrolBomb = petrol;
-    shooting->Sight_Distance = sight;
-    shooting->Enemy_DetectAngle = detect;
-    shooting->Height_Damp = height;
-    shooting->AlertTime = alert;
-    shooting->ReloadTime = reload;
-    shooting->ShootInitialDelay = first_shot;
-    shooting->Time_Btwn_Shots_Minval = shot_min;
-    shooting->Time_Btwn_Shots_Maxval = shot_max;
-    shooting->HurtValue = hurt;
-    shooting->DamageHighRange = high_range;
-    shooting->Player_Offset = offset;
-    shooting->Throw_Delay = throw_delay;
-    shooting->Min_ThrowDist = throw_min;
-    shooting->Max_ThrowDist = throw_max;
-    patrol->EnemyWaitTime = wait;
-    patrol->MinWalkSpeed = walk_min;
-    patrol->MaxWalkSpeed = walk_max;
-    patrol->MinRunSpeed = run;
+    status->MaxHealth = d.max_health;
+    status->currentHealth = d.max_health;
+    status->No_of_Bullets = d.bullets;
+    status->With_Grenade = d.grenade;
+    status->With_PetrolBomb = d.petrol;
+    shooting->Sight_Distance = d.sight;
+    shooting->Enemy_DetectAngle = d.detect;
+    shooting->Height_Damp = d.height;
+    shooting->AlertTime = d.alert;
+    shooting->ReloadTime = d.reload;
+    shooting->ShootInitialDelay = d.first_shot;
+    shooting->Time_Btwn_Shots_Minval = d.shot_min;
+    shooting->Time_Btwn_Shots_Maxval = d.shot_max;
+    shooting->HurtValue = d.hurt;
+    shooting->DamageHighRange = d.high_range;
+    shooting->Player_Offset = d.offset;
+    shooting->Throw_Delay = d.throw_delay;
+    shooting->Min_ThrowDist = d.throw_min;
+    shooting->Max_ThrowDist = d.throw_max;
+    patrol->EnemyWaitTime = d.wait;
+    patrol->MinWalkSpeed = d.walk_min;
+    patrol->MaxWalkSpeed = d.walk_max;
+    patrol->MinRunSpeed = d.run;
     patrol->DestPoint = d.dest_point;
 
     // Route and cover points stay where they are while the soldier moves, so they are its
@@ -349,8 +294,8 @@ GameObject* spawn_enemy_soldier(Scene& s, const json& e, Transform* parent) {
     return root;
 }
 
-void register_enemy_spawners() {
-    LevelSpawners::Enemies["soldier"] = spawn_enemy_soldier;
+void register_enemy_spawners(LevelSpawners& kinds) {
+    kinds.Enemies["soldier"] = SpawnerKind{validate_soldier_entry, spawn_enemy_soldier};
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 
 namespace game {
 
+class LevelSpawners;
+
 // The enemy soldier template: navigation agent, status, patrol and combat components, three
 // bodies (alive, marked, dead), the tagged body-part colliders the player's shots resolve, the
 // gun with its muzzle point and the animator. Placed at the origin with default tuning.
@@ -20,6 +22,6 @@ eng::GameObject* spawn_enemy_soldier(eng::Scene& scene, const nlohmann::json& en
                                      eng::Transform* parent);
 
 // Makes level files place this template for their "soldier" enemy entries.
-void register_enemy_spawners();
+void register_enemy_spawners(LevelSpawners& kinds);
 
 }  // namespace game

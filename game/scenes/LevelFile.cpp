@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/app/application.h"
+#include "game/scenes/LevelSpawners.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -29,103 +30,11 @@ std::string level_file_path(const std::string& scene) {
 
 namespace {
 
-// Walks the document, keeping the first fault with its field path.
-class Reader {
+// The file's structure, on the shared reader; wave entries go to their spawner kind.
+class Reader : public LevelReader {
 public:
-    explicit Reader(std::string path) : path_(std::move(path)) {}
-    bool failed() const { return !error_.field.empty() || !error_.message.empty(); }
-    const LevelFileError& error() const { return error_; }
-
-    bool fail(const std::string& field, const std::string& message) {
-        if (!failed()) error_ = LevelFileError{path_, field.empty() ? "(file)" : field, message};
-        return false;
-    }
-
-    static std::string at(const std::string& base, const std::string& key) {
-        return base.empty() ? key : base + "." + key;
-    }
-    static std::string at(const std::string& base, size_t i) {
-        return base + "[" + std::to_string(i) + "]";
-    }
-
-    const json* need(const json& obj, const std::string& base, const std::string& key) {
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            fail(at(base, key), "missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    bool number(const json& v, const std::string& field, float& out) {
-        if (!v.is_number()) return fail(field, "must be a number");
-        double d = v.get<double>();
-        if (!std::isfinite(d)) return fail(field, "must be a finite number");
-        out = float(d);
-        return true;
-    }
-    bool integer(const json& v, const std::string& field, int& out) {
-        if (!v.is_number_integer()) return fail(field, "must be a whole number");
-        out = v.get<int>();
-        return true;
-    }
-    bool string(const json& v, const std::string& field, std::string& out) {
-        if (!v.is_string()) return fail(field, "must be a string");
-        out = v.get<std::string>();
-        return true;
-    }
-    bool floats(const json& v, const std::string& field, float* out, size_t lo, size_t hi) {
-        if (!v.is_array() || v.size() < lo || v.size() > hi)
-            return fail(field, lo == hi ? "must be a list of " + std::to_string(lo) + " numbers"
-                                        : "must be a list of " + std::to_string(lo) + " to " +
-                                              std::to_string(hi) + " numbers");
-        for (size_t i = 0; i < v.size(); ++i)
-            if (!number(v[i], at(field, i), out[i])) return false;
-        return true;
-    }
-    bool vec3(const json& v, const std::string& field, eng::Vec3& out) {
-        float f[3];
-        if (!floats(v, field, f, 3, 3)) return false;
-        out = {f[0], f[1], f[2]};
-        return true;
-    }
-    bool color(const json& v, const std::string& field, eng::Color& out) {
-        float f[4] = {0, 0, 0, 1};
-        if (!floats(v, field, f, 3, 4)) return false;
-        for (int i = 0; i < 4; ++i)
-            if (f[i] < 0 || f[i] > 1) return fail(at(field, size_t(i)), "must be within 0..1");
-        out = {f[0], f[1], f[2], f[3]};
-        return true;
-    }
-    const json* list(const json& obj, const std::string& base, const std::string& key,
-                     bool required) {
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            if (required) fail(at(base, key), "missing");
-            return nullptr;
-        }
-        if (!it->is_array()) {
-            fail(at(base, key), "must be a list");
-            return nullptr;
-        }
-        if (it->empty()) {
-            fail(at(base, key), "must not be empty");
-            return nullptr;
-        }
-        return &*it;
-    }
-    bool object(const json& v, const std::string& field) {
-        return v.is_object() || fail(field, "must be an object");
-    }
-
-    bool placement(const json& v, const std::string& field, Placement& out) {
-        if (!object(v, field)) return false;
-        const json* pos = need(v, field, "position");
-        if (!pos || !vec3(*pos, at(field, "position"), out.position)) return false;
-        if (auto it = v.find("yaw"); it != v.end() && !number(*it, at(field, "yaw"), out.yaw))
-            return false;
-        return true;
-    }
+    Reader(std::string path, const LevelSpawners& kinds)
+        : LevelReader(std::move(path)), kinds_(kinds) {}
 
     bool geometry(const json& v, const std::string& field, GeometryDef& g) {
         if (!object(v, field)) return false;
@@ -194,9 +103,11 @@ public:
         return true;
     }
 
-    // Entries handed to the builders of targets and enemies: objects with a position; every
-    // other field is theirs.
-    bool entries(const json& list, const std::string& field, std::vector<json>& out) {
+    // Wave and squad entries: objects with a position and a kind of `table` by their "type"
+    // (`fallback` when absent; absent and no fallback is a fault), each checked by its kind.
+    bool entries(const json& list, const std::string& field,
+                 const std::map<std::string, SpawnerKind>& table, const std::string& what,
+                 const std::string& fallback, std::vector<json>& out) {
         for (size_t i = 0; i < list.size(); ++i) {
             std::string f = at(field, i);
             const json& e = list[i];
@@ -204,6 +115,16 @@ public:
             const json* pos = need(e, f, "position");
             eng::Vec3 p;
             if (!pos || !vec3(*pos, at(f, "position"), p)) return false;
+            std::string type = fallback;
+            if (fallback.empty() && !need(e, f, "type")) return false;
+            if (!opt_string(e, f, "type", type)) return false;
+            auto kind = table.find(type);
+            if (kind == table.end() || !kind->second.build)
+                return fail(at(f, "type"), "no " + what + " kind '" + type + "'");
+            if (kind->second.validate && !kind->second.validate(*this, e, f)) {
+                if (!failed()) fail(f, "refused by its kind '" + type + "'");
+                return false;
+            }
             out.push_back(e);
         }
         return true;
@@ -235,7 +156,9 @@ public:
                 if (!object(w, f)) return false;
                 TargetWaveDef def;
                 const json* targets = list(w, f, "targets", true);
-                if (!targets || !entries(*targets, at(f, "targets"), def.targets)) return false;
+                if (!targets || !entries(*targets, at(f, "targets"), kinds_.Targets, "target",
+                                         LevelSpawners::DefaultTarget, def.targets))
+                    return false;
                 if (auto it = w.find("player_pos"); it != w.end()) {
                     Placement p;
                     if (!placement(*it, at(f, "player_pos"), p)) return false;
@@ -258,14 +181,16 @@ public:
                     it != w.end() && !string(*it, at(f, "name"), def.name))
                     return false;
                 const json* enemies = list(w, f, "enemies", true);
-                if (!enemies || !entries(*enemies, at(f, "enemies"), def.enemies)) return false;
+                if (!enemies || !entries(*enemies, at(f, "enemies"), kinds_.Enemies, "enemy",
+                                         LevelSpawners::DefaultEnemy, def.enemies))
+                    return false;
                 l.enemy_waves.push_back(std::move(def));
             }
         } else if (failed()) {
             return false;
         }
         if (const json* sq = list(v, field, "squad", false)) {
-            if (!entries(*sq, at(field, "squad"), l.squad)) return false;
+            if (!entries(*sq, at(field, "squad"), kinds_.Squad, "squad", "", l.squad)) return false;
         } else if (failed()) {
             return false;
         }
@@ -305,11 +230,7 @@ public:
                 return fail(at(f, "level"), "level " + std::to_string(l.level) + " appears twice");
             out.levels.push_back(std::move(l));
         }
-        const std::vector<int>* played = nullptr;
-        if (scene == "1_Mud_Envi") played = &StaticVariables::_iMudEnviLevels;
-        if (scene == "2_Military_Envi") played = &StaticVariables::_iMilitaryLevels;
-        if (scene == "3_City_Envi") played = &StaticVariables::_iCityLevels;
-        if (played)
+        if (const std::vector<int>* played = StaticVariables::LevelsOfScene(scene))
             for (int n : *played)
                 if (!seen.count(n))
                     return fail("levels", "level " + std::to_string(n) + " is played in " + scene +
@@ -318,8 +239,7 @@ public:
     }
 
 private:
-    std::string path_;
-    LevelFileError error_;
+    const LevelSpawners& kinds_;
 };
 
 }  // namespace
@@ -334,7 +254,7 @@ LevelFileResult parse_level_file(const std::string& text, const std::string& pat
         res.error = LevelFileError{path, "(file)", std::string("is not valid JSON: ") + e.what()};
         return res;
     }
-    Reader r(path);
+    Reader r(path, LevelSpawners::Current());
     LevelFile f;
     f.path = path;
     if (!r.file(doc, scene, f)) {

@@ -6,21 +6,9 @@
 
 #include "engine/core/math.h"
 #include "engine/core/mesh.h"
+#include "game/scenes/LevelReader.h"
 
 namespace game {
-
-// A fault in a level file: which file, which field, and what is wrong with it.
-struct LevelFileError {
-    std::string path;
-    std::string field;  // e.g. "levels[0].start.position"
-    std::string message;
-    std::string text() const { return path + ": " + field + ": " + message; }
-};
-
-struct Placement {
-    eng::Vec3 position{0, 0, 0};
-    float yaw = 0;  // degrees about the vertical axis
-};
 
 // A static primitive: drawn, and solid, a trigger or neither.
 struct GeometryDef {
@@ -55,7 +43,7 @@ struct LevelDef {
     std::vector<GeometryDef> geometry;  // shown only while the level is played
     std::vector<TargetWaveDef> target_waves;
     std::vector<EnemyWaveDef> enemy_waves;
-    std::vector<nlohmann::json> squad;  // squad-battle entries, for the squad builders
+    std::vector<nlohmann::json> squad;  // the squad battle's entries, for the squad kinds
 };
 
 struct LevelFile {
@@ -76,7 +64,8 @@ struct LevelFileResult {
     explicit operator bool() const { return file.has_value(); }
 };
 
-// Reads and checks a level file. `scene` is the scene the file is for: when it is one of the
+// Reads and checks a level file, each wave and squad entry by the validate step of its kind (of
+// the current engine). `scene` is the scene the file is for: when it is one of the
 // environment scenes, each level that scene plays must be in the file.
 LevelFileResult parse_level_file(const std::string& text, const std::string& path,
                                  const std::string& scene);

@@ -4,32 +4,50 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/scenes/LevelReader.h"
 
 namespace game {
 
-// Builders that other parts of the game register for what a level file places. Each entry of an
-// enemy wave or a target wave is handed over whole (its JSON object), so an entry may carry any
-// fields its builder reads (route points, cover points, starting state, tuning values). An
-// entry whose "type" has no builder gets a plain stand-in body.
-class LevelSpawners {
-public:
-    // Builds one entry under `parent` and returns its root; the builder places it from the
-    // entry's "position" and "yaw". Null means it could not be built (logged by the builder).
-    using EntryBuilder = std::function<eng::GameObject*(
-        eng::Scene& scene, const nlohmann::json& entry, eng::Transform* parent)>;
+// What a level file's wave entries may place, by their "type". Each kind has two steps: a
+// validate step that the level file reader runs on every entry when the file is read (so a bad
+// entry is refused with its path and field before anything is built), and a build step that the
+// level scene runs on an entry that passed it. An entry is handed over whole (its JSON object),
+// so a kind may read any fields it likes (route points, cover points, states, tuning values).
+struct SpawnerKind {
+    // Checks `entry` (at `field` in the file) through `r`; false with the fault kept in `r`.
+    using Validate =
+        std::function<bool(LevelReader& r, const nlohmann::json& entry, const std::string& field)>;
+    // Builds one validated entry under `parent` and returns its root, placed from the entry's
+    // "position" and "yaw". Null only when it could not be built (logged by the builder).
+    using Build = std::function<eng::GameObject*(eng::Scene& scene, const nlohmann::json& entry,
+                                                 eng::Transform* parent)>;
+    Validate validate;
+    Build build;
+};
 
-    static inline std::map<std::string, EntryBuilder> Enemies;  // by "type", default "soldier"
-    static inline std::map<std::string, EntryBuilder> Targets;  // by "type", default "vehicle"
-    // A level's "squad" entries (squad battles: spawn points, agent groups, squad leaders), by
-    // "type"; an unknown type is left out with an error line.
-    static inline std::map<std::string, EntryBuilder> Squad;
-    // Adds a squad battle's shared pieces under a level root that has "squad" entries; runs
-    // before those entries and the level's waves are built.
-    static inline std::function<void(eng::Scene& scene, eng::Transform* level_root)> SquadLevel;
+// The kinds of one engine; they die with it, so a test that swaps a kind leaves the next one
+// clean. A new engine starts with the game's own kinds.
+class LevelSpawners : public eng::Subsystem {
+public:
+    LevelSpawners();
+
+    std::map<std::string, SpawnerKind> Enemies;  // by "type", default "soldier"
+    std::map<std::string, SpawnerKind> Targets;  // by "type", default "vehicle"
+    // A level's "squad" entries (its squad battle's player team: spawn points, agent groups,
+    // squad leaders), by "type", which they must name.
+    std::map<std::string, SpawnerKind> Squad;
     // Runs once a level scene has been built (static geometry, content, player, HUD).
-    static inline std::function<void(eng::Scene& scene)> AfterBuild;
+    std::function<void(eng::Scene& scene)> AfterBuild;
+
+    static inline const std::string DefaultEnemy = "soldier";
+    static inline const std::string DefaultTarget = "vehicle";
+
+    // The kinds of the current engine; without one (a file checked outside a run), the game's
+    // own kinds.
+    static LevelSpawners& Current();
 };
 
 }  // namespace game

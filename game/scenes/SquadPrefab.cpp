@@ -15,6 +15,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect.h"
 #include "game/hud/PlayAreaManager.h"
+#include "game/scenes/CanvasKit.h"
 #include "game/scenes/LevelSpawners.h"
 #include "game/squad/AIproperties.h"
 #include "game/squad/CreateAIplayer.h"
@@ -205,212 +206,163 @@ void build_squad_pool(Scene& s) {
 
 // ---- the squad HUD ----
 
-GameObject* squad_ui(Scene& s, Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos,
-                     Vec2 size) {
-    GameObject* o = s.create(name, parent);
-    o->layer = 5;
-    auto* rt = o->add_component<eng::RectTransform>();
-    rt->anchor_min = rt->anchor_max = anchor;
-    rt->size_delta = size;
-    rt->set_anchored_position(pos);
-    return o;
-}
-
-eng::Image* squad_image(GameObject* o, Color c, bool hit = false) {
-    auto* img = o->add_component<eng::Image>();
-    img->color = c;
-    img->raycast_target = hit;
-    return img;
-}
-
-eng::Text* squad_text(Scene& s, Transform* parent, const std::string& name, Vec2 anchor, Vec2 pos,
-                      Vec2 size, const std::string& text, int font_size) {
-    auto* t = squad_ui(s, parent, name, anchor, pos, size)->add_component<eng::Text>();
-    t->text = text;
-    t->font_size = font_size;
-    return t;
-}
-
-GameObject* squad_button(Scene& s, Transform* parent, const std::string& name, Vec2 anchor,
-                         Vec2 pos, Vec2 size, const std::string& caption,
-                         std::function<void()> on_click) {
-    GameObject* o = squad_ui(s, parent, name, anchor, pos, size);
-    squad_image(o, Color{0.15f, 0.15f, 0.18f, 0.8f}, true);
-    o->add_component<eng::Button>()->on_click.add_listener(std::move(on_click));
-    squad_text(s, &o->transform(), "Caption", {0.5f, 0.5f}, {0, 0}, size, caption, 30);
-    return o;
-}
-
-GameObject* squad_page(Scene& s, Transform* parent, const std::string& name, Color c) {
-    GameObject* o = squad_ui(s, parent, name, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    o->get_component<eng::RectTransform>()->fill_parent();
-    squad_image(o, c, true);
-    o->set_active(false);
-    return o;
-}
-
-// One column of portrait slots: a team-coloured square with a cross that shows at death.
-void squad_slots(Scene& s, Transform* panel, float x, Vec2 anchor, int n, Color team,
-                 std::vector<eng::Ref<eng::Image>>& images, std::vector<eng::Ref<eng::Text>>& names,
-                 bool right) {
+// One column of portrait slots: a team-coloured square with a cross that shows at death, and
+// the name beside it.
+void squad_portraits(Scene& s, Transform* panel, float x, Vec2 anchor, int n, Color team,
+                     std::vector<eng::Ref<eng::Image>>& images,
+                     std::vector<eng::Ref<eng::Text>>& names, bool right) {
     for (int i = 0; i < n; ++i) {
-        float y = -40.0f - 62.0f * float(i);
-        GameObject* slot =
-            squad_ui(s, panel, "Slot_" + std::to_string(i), anchor, {x, y}, {52, 52});
-        images.emplace_back(squad_image(slot, team));
-        GameObject* cross = squad_ui(s, &slot->transform(), "Dead", {0.5f, 0.5f}, {0, 0}, {52, 52});
-        squad_image(cross, Color{0.85f, 0.1f, 0.1f, 0.0f});
-        auto* t = squad_text(s, panel, "Name_" + std::to_string(i), anchor,
-                             {x + (right ? -130.0f : 130.0f), y}, {200, 50}, "", 22);
+        const std::string k = std::to_string(i);
+        const Vec2 at{x, -40.0f - 62.0f * float(i)};
+        GameObject* slot = kit::panel(s, panel, "Slot_" + k, anchor, at, {52, 52}, team);
+        images.emplace_back(slot->get_component<eng::Image>());
+        kit::panel(s, &slot->transform(), "Dead", {0.5f, 0.5f}, {0, 0}, {52, 52},
+                   Color{0.85f, 0.1f, 0.1f, 0.0f});
+        auto* t = kit::label(s, panel, "Name_" + k, anchor,
+                             {at.x + (right ? -130.0f : 130.0f), at.y}, {200, 50}, "", 22);
         t->alignment = right ? eng::Text::Alignment::MiddleRight : eng::Text::Alignment::MiddleLeft;
         names.emplace_back(t);
     }
 }
 
-void build_squad_hud(Scene& s, UIcontrol& ui, Transform* canvas) {
-    GameObject* root = squad_ui(s, canvas, "SquadHud", {0.5f, 0.5f}, {0, 0}, {0, 0});
-    root->get_component<eng::RectTransform>()->fill_parent();
-    Transform* rt = &root->transform();
-
-    GameObject* panel = squad_ui(s, rt, "Profilepicset", {0.5f, 0.5f}, {0, 0}, {0, 0});
-    panel->get_component<eng::RectTransform>()->fill_parent();
+// The team columns: the player's team on the left (the human player first), the AI team on the
+// right. Hidden until the balancing has run.
+void squad_add_team_columns(Scene& s, UIcontrol& ui, Transform* root) {
+    GameObject* panel = kit::stretched(s, root, "Profilepicset");
     ui.Profilepicset = panel;
-    squad_slots(s, &panel->transform(), 60, {0, 0.78f}, 5, Color{0.2f, 0.36f, 0.68f, 0.9f},
-                ui.AllplayerTeamimages, ui.AllplayerTeamNames, false);
-    squad_slots(s, &panel->transform(), -60, {1, 0.78f}, 8, Color{0.62f, 0.2f, 0.16f, 0.9f},
-                ui.AllAIplayerimages, ui.AllAIplayerTeamnames, true);
+    squad_portraits(s, &panel->transform(), 60, {0, 0.78f}, 5, Color{0.2f, 0.36f, 0.68f, 0.9f},
+                    ui.AllplayerTeamimages, ui.AllplayerTeamNames, false);
+    squad_portraits(s, &panel->transform(), -60, {1, 0.78f}, 8, Color{0.62f, 0.2f, 0.16f, 0.9f},
+                    ui.AllAIplayerimages, ui.AllAIplayerTeamnames, true);
     if (!ui.AllplayerTeamNames.empty() && ui.AllplayerTeamNames[0])
         ui.AllplayerTeamNames[0]->text = "You";
     panel->set_active(false);
+}
 
-    ui.Text_Kills = squad_text(s, rt, "Text_Kills", {0.5f, 1}, {0, -140}, {400, 50}, "", 34);
-
-    GameObject* dot = squad_ui(s, rt, "Crosshair_", {0.5f, 0.5f}, {0, 0}, {6, 6});
-    ui.Crosshair_ = squad_image(dot, Color{1, 1, 1, 0.9f});
-    GameObject* scope = squad_ui(s, rt, "Sniperscope", {0.5f, 0.5f}, {0, 0}, {100, 100});
-    ui.Sniperscope = squad_image(scope, Color{0, 0, 0, 0.35f});
-
+// The kill counter, the centre dot and the scope with its toggle. The play-area HUD already
+// has the pause and zoom buttons; the squad scope toggle sits under the team column.
+void squad_add_aim_marks(Scene& s, UIcontrol& ui, Transform* root, const kit::ButtonStyle& style) {
+    ui.Text_Kills = kit::label(s, root, "Text_Kills", {0.5f, 1}, {0, -140}, {400, 50}, "", 34);
+    ui.Crosshair_ = kit::image(kit::element(s, root, "Crosshair_", {0.5f, 0.5f}, {0, 0}, {6, 6}),
+                               Color{1, 1, 1, 0.9f}, false);
+    ui.Sniperscope =
+        kit::image(kit::element(s, root, "Sniperscope", {0.5f, 0.5f}, {0, 0}, {100, 100}),
+                   Color{0, 0, 0, 0.35f}, false);
     eng::Ref<UIcontrol> ref(&ui);
-    // The play-area HUD already has the pause and zoom buttons; the squad scope toggle sits
-    // under the team column.
-    squad_button(s, rt, "Btn_SquadScope", {0, 0.5f}, {105, -45}, {150, 70}, "Scope", [ref] {
-        if (ref) ref->CheckZoomstatus();
-    });
-    GameObject* pause = squad_page(s, rt, "Pauseset", Color{0, 0, 0, 0.6f});
-    squad_text(s, &pause->transform(), "Title", {0.5f, 0.5f}, {0, 220}, {800, 100}, "Paused", 64);
-    squad_button(s, &pause->transform(), "Btn_Resume", {0.5f, 0.5f}, {-180, 0}, {300, 110},
-                 "Resume", [ref] {
-                     if (ref) ref->Hidepauseset();
-                 });
-    squad_button(s, &pause->transform(), "Btn_Home", {0.5f, 0.5f}, {180, 0}, {300, 110}, "Home",
-                 [ref] {
-                     if (ref) ref->Gotohomenow();
-                 });
+    kit::button(
+        s, root, "Btn_SquadScope", {0, 0.5f}, {105, -45}, {150, 70}, "Scope",
+        [ref] {
+            if (ref) ref->CheckZoomstatus();
+        },
+        style);
+}
+
+// The pause panel, the resume countdown and the loading cover, all hidden.
+void squad_add_pages(Scene& s, UIcontrol& ui, Transform* root, const kit::ButtonStyle& style) {
+    eng::Ref<UIcontrol> ref(&ui);
+    GameObject* pause = kit::page(s, root, "Pauseset", Color{0, 0, 0, 0.6f});
+    kit::label(s, &pause->transform(), "Title", {0.5f, 0.5f}, {0, 220}, {800, 100}, "Paused", 64);
+    auto at = kit::row(2, 360.0f);
+    kit::button(
+        s, &pause->transform(), "Btn_Resume", {0.5f, 0.5f}, at[0], {300, 110}, "Resume",
+        [ref] {
+            if (ref) ref->Hidepauseset();
+        },
+        style);
+    kit::button(
+        s, &pause->transform(), "Btn_Home", {0.5f, 0.5f}, at[1], {300, 110}, "Home",
+        [ref] {
+            if (ref) ref->Gotohomenow();
+        },
+        style);
+    pause->set_active(false);
     ui.Pauseset = pause;
 
-    GameObject* resume = squad_page(s, rt, "Resumepageset", Color{0, 0, 0, 0.45f});
-    squad_text(s, &resume->transform(), "Title", {0.5f, 0.5f}, {0, 200}, {800, 100}, "Get ready",
+    GameObject* resume = kit::page(s, root, "Resumepageset", Color{0, 0, 0, 0.45f});
+    kit::label(s, &resume->transform(), "Title", {0.5f, 0.5f}, {0, 200}, {800, 100}, "Get ready",
                56);
-    GameObject* fill =
-        squad_ui(s, &resume->transform(), "Resumefillimg", {0.5f, 0.5f}, {0, 0}, {180, 180});
-    auto* fimg = squad_image(fill, Color{0.95f, 0.75f, 0.2f, 1});
-    fimg->type = eng::Image::Type::Filled;
-    fimg->fill_method = eng::Image::FillMethod::Radial360;
+    ui.Resumefillimg = kit::fill_image(
+        kit::element(s, &resume->transform(), "Resumefillimg", {0.5f, 0.5f}, {0, 0}, {180, 180}),
+        Color{0.95f, 0.75f, 0.2f, 1}, false);
+    resume->set_active(false);
     ui.Resumepageset = resume;
-    ui.Resumefillimg = fimg;
 
-    GameObject* loading = squad_page(s, rt, "Loadingset", Color{0, 0, 0, 0.85f});
-    squad_text(s, &loading->transform(), "Title", {0.5f, 0.5f}, {0, 0}, {800, 100}, "Loading...",
+    GameObject* loading = kit::page(s, root, "Loadingset", Color{0, 0, 0, 0.85f});
+    kit::label(s, &loading->transform(), "Title", {0.5f, 0.5f}, {0, 0}, {800, 100}, "Loading...",
                56);
+    loading->set_active(false);
     ui.Loadingset = loading;
+}
 
-    auto* alert = squad_text(s, rt, "Chopperalertmessageobj", {0.5f, 0.7f}, {0, 0}, {900, 80},
+void build_squad_hud(Scene& s, UIcontrol& ui, Transform* canvas) {
+    Transform* root = &kit::stretched(s, canvas, "SquadHud")->transform();
+    kit::ButtonStyle style;
+    style.font_size = 30;
+    squad_add_team_columns(s, ui, root);
+    squad_add_aim_marks(s, ui, root, style);
+    squad_add_pages(s, ui, root, style);
+    auto* alert = kit::label(s, root, "Chopperalertmessageobj", {0.5f, 0.7f}, {0, 0}, {900, 80},
                              "Helicopter incoming!", 44);
     ui.Chopperalertmessageobj = &alert->game_object();
 }
 
-// ---- level-file spawners ----
+// ---- level-file spawner kinds ----
 
-bool squad_vec3(const json& e, const char* key, Vec3& out) {
-    auto it = e.find(key);
-    if (it == e.end() || !it->is_array() || it->size() != 3) return false;
-    for (auto& v : *it)
-        if (!v.is_number()) return false;
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+// Everything a squad entry sets. "squad_spawn": one spawn point; "squad_group": spawn points at
+// "agents" that wake together; "squad_leader": a leader here with spawn points at "followers"
+// that keep its formation.
+struct SquadEntry {
+    enum class Kind { Spawn, Group, Leader };
+    Vec3 position{0, 0, 0};
+    float yaw = 0;
+    CreateAIplayer::PlayerTeam team = CreateAIplayer::PlayerTeam::AIplayerTeam;
+    std::optional<Vec3> patrol_node;
+    std::vector<Vec3> members;  // "agents" or "followers"
+};
+
+const char* squad_members_key(SquadEntry::Kind k) {
+    return k == SquadEntry::Kind::Leader ? "followers" : "agents";
+}
+
+bool read_squad_entry(LevelReader& r, const json& e, const std::string& f, SquadEntry::Kind kind,
+                      SquadEntry& d) {
+    if (!r.object(e, f.empty() ? "(entry)" : f)) return false;
+    std::string team = "ai";
+    Vec3 node;
+    bool has_node = e.contains("patrol_node");
+    bool ok = r.opt_vec3(e, f, "position", d.position) && r.opt_number(e, f, "yaw", d.yaw) &&
+              r.opt_string(e, f, "team", team) && r.opt_vec3(e, f, "patrol_node", node);
+    if (!ok) return false;
+    if (team == "player")
+        d.team = CreateAIplayer::PlayerTeam::PlayerTeam;
+    else if (team != "ai")
+        return r.fail(LevelReader::at(f, "team"), "must be \"player\" or \"ai\"");
+    if (has_node) d.patrol_node = node;
+    if (kind == SquadEntry::Kind::Spawn) return true;
+    const char* key = squad_members_key(kind);
+    // A group without agents wakes nobody; a leader may lead nobody.
+    if (kind == SquadEntry::Kind::Group && !r.need(e, f, key)) return false;
+    if (!r.opt_points(e, f, key, d.members)) return false;
+    if (kind == SquadEntry::Kind::Group && d.members.empty())
+        return r.fail(LevelReader::at(f, key), "must not be empty");
     return true;
 }
 
-float squad_yaw(const json& e) {
-    auto it = e.find("yaw");
-    return it != e.end() && it->is_number() ? it->get<float>() : 0.0f;
-}
-
-// "team": "player" or "ai" (the default); null, with the fault logged, for anything else.
-std::optional<CreateAIplayer::PlayerTeam> squad_team(const json& e) {
-    auto it = e.find("team");
-    if (it == e.end()) return CreateAIplayer::PlayerTeam::AIplayerTeam;
-    if (it->is_string() && *it == "player") return CreateAIplayer::PlayerTeam::PlayerTeam;
-    if (it->is_string() && *it == "ai") return CreateAIplayer::PlayerTeam::AIplayerTeam;
-    eng::Log::error("squad entry: \"team\" must be \"player\" or \"ai\"");
-    return std::nullopt;
-}
-
 GameObject* squad_spawn_point(Scene& s, Transform* parent, Vec3 at, float yaw,
-                              CreateAIplayer::PlayerTeam team, const json& e, bool active) {
+                              CreateAIplayer::PlayerTeam team, const std::optional<Vec3>& node,
+                              bool active) {
     GameObject* o = s.create("SpawnPoint", parent);
     o->transform().set_position(at);
     o->transform().set_local_euler_angles({0, yaw, 0});
     if (!active) o->set_active(false);
     auto* sp = o->add_component<CreateAIplayer>();
     sp->_Currentplayerteamtype = team;
-    Vec3 node;
-    if (squad_vec3(e, "patrol_node", node)) {
+    if (node) {
         GameObject* n = s.create("PatrolNode", parent);
-        n->transform().set_position(node);
+        n->transform().set_position(*node);
         sp->Patrolingnode = n;
     }
     return o;
-}
-
-GameObject* spawn_squad_spawn(Scene& s, const json& e, Transform* parent) {
-    Vec3 at;
-    auto team = squad_team(e);
-    if (!squad_vec3(e, "position", at) || !team) return nullptr;
-    return squad_spawn_point(s, parent, at, squad_yaw(e), *team, e, true);
-}
-
-// An EnableAI group: its spawn points wake when the group does (with its wave).
-GameObject* spawn_squad_group(Scene& s, const json& e, Transform* parent, bool leader) {
-    Vec3 at;
-    auto team = squad_team(e);
-    if (!squad_vec3(e, "position", at) || !team) return nullptr;
-    const char* list_key = leader ? "followers" : "agents";
-    auto it = e.find(list_key);
-    if (it == e.end() || !it->is_array()) {
-        eng::Log::error(std::string("squad entry: \"") + list_key + "\" must be a list of points");
-        return nullptr;
-    }
-    GameObject* g = s.create(leader ? "SquadLeaderGroup" : "SquadGroup", parent);
-    g->transform().set_position(at);
-    eng::ConstructionBatch batch;
-    auto* group = g->add_component<EnableAI>();
-    float yaw = squad_yaw(e);
-    if (leader)
-        group->mlist_AI.emplace_back(
-            squad_spawn_point(s, &g->transform(), at, yaw, *team, e, false));
-    for (auto& p : *it) {
-        Vec3 q;
-        if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() ||
-            !p[2].is_number()) {
-            eng::Log::error(std::string("squad entry: each of \"") + list_key +
-                            "\" must be [x, y, z]");
-            continue;
-        }
-        q = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
-        group->mlist_AI.emplace_back(
-            squad_spawn_point(s, &g->transform(), q, yaw, *team, json::object(), false));
-    }
-    return g;
 }
 
 // Gives the leader its followers once every spawn point of the group has made its agent.
@@ -435,10 +387,48 @@ public:
     }
 };
 
-GameObject* spawn_squad_leader(Scene& s, const json& e, Transform* parent) {
-    GameObject* g = spawn_squad_group(s, e, parent, true);
-    if (g) g->add_component<SquadGroupFormationBinder>();
+// A spawn point, or an EnableAI group whose spawn points wake when the group does (with its
+// wave); a leader's group binds its followers to it.
+GameObject* build_squad_entry(Scene& s, const SquadEntry& d, SquadEntry::Kind kind,
+                              Transform* parent) {
+    if (kind == SquadEntry::Kind::Spawn)
+        return squad_spawn_point(s, parent, d.position, d.yaw, d.team, d.patrol_node, true);
+    const bool leader = kind == SquadEntry::Kind::Leader;
+    GameObject* g = s.create(leader ? "SquadLeaderGroup" : "SquadGroup", parent);
+    g->transform().set_position(d.position);
+    eng::ConstructionBatch batch;
+    auto* group = g->add_component<EnableAI>();
+    if (leader)
+        group->mlist_AI.emplace_back(
+            squad_spawn_point(s, &g->transform(), d.position, d.yaw, d.team, d.patrol_node, false));
+    for (const Vec3& p : d.members)
+        group->mlist_AI.emplace_back(
+            squad_spawn_point(s, &g->transform(), p, d.yaw, d.team, std::nullopt, false));
+    if (leader) g->add_component<SquadGroupFormationBinder>();
     return g;
+}
+
+// The two steps of a squad kind. In a level's "squad" list its group also holds the battle's
+// shared pieces, so they are up before any agent of the level spawns.
+SpawnerKind squad_kind(SquadEntry::Kind kind, bool sets_up_battle) {
+    SpawnerKind k;
+    k.validate = [kind](LevelReader& r, const json& e, const std::string& f) {
+        SquadEntry scratch;
+        return read_squad_entry(r, e, f, kind, scratch);
+    };
+    k.build = [kind, sets_up_battle](Scene& s, const json& e, Transform* parent) -> GameObject* {
+        // The entry is read in full before anything is made, so a bad field builds nothing.
+        LevelReader r("squad entry");
+        SquadEntry d;
+        if (!read_squad_entry(r, e, "", kind, d)) {
+            eng::Log::error("squad entry: \"" + r.error().field + "\" " + r.error().message);
+            return nullptr;
+        }
+        if (sets_up_battle && parent && !parent->game_object().get_component<SquadBattleSetup>())
+            parent->game_object().add_component<SquadBattleSetup>();
+        return build_squad_entry(s, d, kind, parent);
+    };
+    return k;
 }
 
 }  // namespace
@@ -471,22 +461,22 @@ void SquadBattleSetup::awake() {
         }
 }
 
-void register_squad_spawners() {
+void register_squad_templates(eng::Engine& engine) {
+    auto& templates = engine.subsystem<eng::Resources>();
     for (int v = 1; v <= 5; ++v) {
         std::string name = v == 5 ? "Character5" : "AIPlayer" + std::to_string(v);
-        eng::Resources::add(name,
-                            eng::Prefab{name, [v](Scene& s) { return build_squad_agent(s, v); }});
+        templates.put(name, eng::Prefab{name, [v](Scene& s) { return build_squad_agent(s, v); }});
     }
-    LevelSpawners::Enemies["squad_spawn"] = spawn_squad_spawn;
-    LevelSpawners::Enemies["squad_group"] = [](Scene& s, const json& e, Transform* p) {
-        return spawn_squad_group(s, e, p, false);
-    };
-    LevelSpawners::Enemies["squad_leader"] = spawn_squad_leader;
-    for (const char* type : {"squad_spawn", "squad_group", "squad_leader"})
-        LevelSpawners::Squad[type] = LevelSpawners::Enemies[type];
-    LevelSpawners::SquadLevel = [](Scene& s, Transform* level_root) {
-        s.create("SquadBattle", level_root)->add_component<SquadBattleSetup>();
-    };
+}
+
+void register_squad_spawners(LevelSpawners& kinds) {
+    using K = SquadEntry::Kind;
+    const std::pair<const char*, K> types[] = {
+        {"squad_spawn", K::Spawn}, {"squad_group", K::Group}, {"squad_leader", K::Leader}};
+    for (auto& [type, kind] : types) {
+        kinds.Enemies[type] = squad_kind(kind, false);
+        kinds.Squad[type] = squad_kind(kind, true);
+    }
 }
 
 }  // namespace game

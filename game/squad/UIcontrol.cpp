@@ -5,7 +5,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/controls.h"
@@ -14,6 +13,7 @@
 #include "game/squad/AIproperties.h"
 #include "game/squad/CreateAIplayer.h"
 #include "game/state/DevelopmentKeys.h"
+#include "game/state/SceneNames.h"
 #include "game/state/StaticVariables.h"
 #include "game/tactics/AgentGun.h"
 #include "game/tactics/AgentHealth.h"
@@ -35,8 +35,9 @@ int hud_draw_without_replacement(std::vector<int>& list, int when_empty) {
     return v;
 }
 
-void hud_set_slot(std::vector<eng::Ref<eng::Image>>& images, std::vector<eng::Ref<eng::Text>>& names,
-              int slot, const std::string& img, const std::string& name) {
+void hud_set_slot(std::vector<eng::Ref<eng::Image>>& images,
+                  std::vector<eng::Ref<eng::Text>>& names, int slot, const std::string& img,
+                  const std::string& name) {
     if (slot >= 0 && slot < int(images.size()) && images[size_t(slot)])
         images[size_t(slot)]->sprite = img;
     if (slot >= 0 && slot < int(names.size()) && names[size_t(slot)])
@@ -92,7 +93,7 @@ void UIcontrol::fixed_update() {
             HideResumepage();
         }
     }
-    if (DevelopmentKeys::On && eng::Input::get_key_down(eng::Key::R))
+    if (DevelopmentKeys::On() && eng::Input::get_key_down(eng::Key::R))
         for (auto& a : AllAIagents)
             if (a && hud_player_team(*a))
                 if (auto brain = a->_Basescriptref) {
@@ -158,8 +159,7 @@ void UIcontrol::Gotohomenow() {
     if (Loadingset) Loadingset->set_active(true);
     eng::Time::set_time_scale(1);
     StaticVariables::mb_ShowLevelsel = false;
-    StaticVariables::_sSceneToLoad = "0_Menu";
-    eng::Scenes::load("LoadingScene");
+    StaticVariables::LoadThroughLoading(SceneNames::Menu);
 }
 
 void UIcontrol::ShowResuemPage() {

@@ -1,11 +1,16 @@
 #pragma once
+#include "engine/core/engine.h"
+#include "game/state/RunSettings.h"
 
 namespace game {
 
 // The level's developer shortcuts (C counts a target done, O opens the revive offer) are off
 // unless the run asks for them (--dev-keys): on the desktop C is also the crouch key.
 struct DevelopmentKeys {
-    static inline bool On = false;
+    static bool On() {
+        return eng::Engine::has_current() &&
+               eng::Engine::current().config().flag(run_settings::DevKeys);
+    }
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/scenes.h"
 #include "engine/prefs/prefs.h"
 
 namespace game {
@@ -73,10 +74,27 @@ std::string StaticVariables::SceneForLevel(int level) {
     auto has = [level](const std::vector<int>& l) {
         return std::find(l.begin(), l.end(), level) != l.end();
     };
-    if (has(_iMudEnviLevels)) return "1_Mud_Envi";
-    if (has(_iMilitaryLevels)) return "2_Military_Envi";
-    if (has(_iCityLevels)) return "3_City_Envi";
+    if (has(_iMudEnviLevels)) return SceneNames::MudEnvi;
+    if (has(_iMilitaryLevels)) return SceneNames::MilitaryEnvi;
+    if (has(_iCityLevels)) return SceneNames::CityEnvi;
     return {};
+}
+
+const std::vector<int>* StaticVariables::LevelsOfScene(const std::string& scene) {
+    if (scene == SceneNames::MudEnvi) return &_iMudEnviLevels;
+    if (scene == SceneNames::MilitaryEnvi) return &_iMilitaryLevels;
+    if (scene == SceneNames::CityEnvi) return &_iCityLevels;
+    return nullptr;
+}
+
+void StaticVariables::LoadThroughLoading(const std::string& scene) {
+    _sSceneToLoad = scene;
+    eng::Scenes::load(SceneNames::Loading);
+}
+
+void StaticVariables::UnlockLevelAfter(int L) {
+    const int unlocked = mi_UnlockedLevels();
+    if (L == unlocked && unlocked < mi_TotalLevels) set_mi_UnlockedLevels(unlocked + 1);
 }
 
 void StaticVariables::SetSceneToLoadForCurrentLevel() {
@@ -90,7 +108,7 @@ bool StaticVariables::IsGunUnlocked(int gun) {
 }
 
 void StaticVariables::ResetRunOnly() {
-    _sSceneToLoad = "0_Menu";
+    _sSceneToLoad = SceneNames::Menu;
     mb_ShowLevelsel = false;
     mi_TotalLevels = 15;
     strUnlockedGunRef = "11111111111111111111";

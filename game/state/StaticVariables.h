@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "game/state/SceneNames.h"
+
 namespace game {
 
 // The live progress record in the preference store, plus the run-only fields that carry requests
@@ -39,7 +41,7 @@ public:
     static void set_iHelpDone(int v);
 
     // Run-only fields (not stored)
-    static inline std::string _sSceneToLoad = "0_Menu";
+    static inline std::string _sSceneToLoad = SceneNames::Menu;
     static inline bool mb_ShowLevelsel = false;
     static inline int mi_TotalLevels = 15;
     static inline std::string strUnlockedGunRef = "11111111111111111111";
@@ -49,8 +51,15 @@ public:
 
     // The scene of a level by the environment lists (mud, military, city); empty when none has it.
     static std::string SceneForLevel(int level);
+    // The environment list of a level scene; null for any other scene.
+    static const std::vector<int>* LevelsOfScene(const std::string& scene);
     // Sets _sSceneToLoad from the current level; a level in no list leaves it unchanged.
     static void SetSceneToLoadForCurrentLevel();
+    // Leaves the active scene through the loading page, which then loads `scene`.
+    static void LoadThroughLoading(const std::string& scene);
+    // A won (or skipped) level L opens the next one in level selection when L is the highest
+    // open level and not the last.
+    static void UnlockLevelAfter(int L);
     // Whether gun n (1..20) is unlocked in strUnlockedDinos.
     static bool IsGunUnlocked(int gun);
 

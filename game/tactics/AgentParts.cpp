@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
-#include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "engine/nav/nav_agent.h"
-#include "game/services/Sound_Manager.h"
+#include "game/services/Services.h"
 
 namespace game::tactics {
 
@@ -51,8 +50,7 @@ void AimRotation::on_disable() {
 
 void AgentSound::PlayShot(eng::Vec3 at) {
     if (!enabled()) return;
-    if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Bullet)
-        eng::Audio::play_clip_at_point(sm->Sound_Bullet->clip, at, ShotVolume);
+    services::PlayBulletSound(at, ShotVolume);
 }
 
 void AnimationDriver::Fired() {

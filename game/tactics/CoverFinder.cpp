@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
 #include "game/tactics/TeamRecord.h"
@@ -17,9 +18,13 @@ struct CoverClaim {
     eng::Ref<CoverFinder> by;
 };
 
+// The spots taken in one run; they die with its engine.
+struct TacticsCoverClaims : eng::Subsystem {
+    std::vector<CoverClaim> claims;
+};
+
 std::vector<CoverClaim>& cover_claims() {
-    static std::vector<CoverClaim> claims;
-    return claims;
+    return eng::Engine::current().subsystem<TacticsCoverClaims>().claims;
 }
 
 bool is_cover_block(const eng::Collider& c) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/engine.h"
 #include "engine/core/mesh.h"
 #include "game/tactics/AgentHealth.h"
 
@@ -10,14 +11,22 @@ namespace game::tactics {
 
 namespace {
 
+// Every record and report of one run; they die with its engine.
+struct TacticsTeamBoard : eng::Subsystem {
+    std::vector<eng::Ref<TeamRecord>> records;
+    std::map<int, std::vector<TeamIntel::Report>> reports;
+};
+
+TacticsTeamBoard& tactics_team_board() {
+    return eng::Engine::current().subsystem<TacticsTeamBoard>();
+}
+
 std::vector<eng::Ref<TeamRecord>>& team_record_list() {
-    static std::vector<eng::Ref<TeamRecord>> list;
-    return list;
+    return tactics_team_board().records;
 }
 
 std::map<int, std::vector<TeamIntel::Report>>& team_intel_board() {
-    static std::map<int, std::vector<TeamIntel::Report>> board;
-    return board;
+    return tactics_team_board().reports;
 }
 
 eng::Color team_cloth(int team) {
@@ -135,7 +144,7 @@ void TeamIntel::Tell(int team, TeamRecord& enemy, eng::Vec3 position, float now)
 
 const std::vector<TeamIntel::Report>& TeamIntel::Heard(int team, float now, float max_age) {
     auto& list = team_intel_board()[team];
-    // Stale reports, and reports from another run (time went back), are dropped.
+    // Stale reports are dropped, and so are reports from the future (the clock was reset).
     std::erase_if(list, [&](const Report& r) {
         return !r.enemy || !r.enemy->Alive() || r.time > now || now - r.time > max_age;
     });
@@ -143,7 +152,7 @@ const std::vector<TeamIntel::Report>& TeamIntel::Heard(int team, float now, floa
 }
 
 void TeamIntel::Clear() {
-    team_intel_board().clear();
+    if (eng::Engine::has_current()) team_intel_board().clear();
 }
 
 }  // namespace game::tactics

@@ -1,6 +1,5 @@
 #include "game/weapons/WeaponManger.h"
 
-#include "engine/audio/audio.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -9,7 +8,7 @@
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/player/TPS_Controls.h"
-#include "game/services/Sound_Manager.h"
+#include "game/services/Services.h"
 #include "game/weapons/Crosshair.h"
 #include "game/weapons/EnemyHealthBar.h"
 #include "game/weapons/ShotTargets.h"
@@ -69,8 +68,7 @@ void WeaponManger::start() {
 
 void WeaponManger::Firing() {
     Is_ReadyToFire = false;
-    if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Bullet)
-        eng::Audio::play_clip_at_point(sm->Sound_Bullet->clip, transform().position(), 1.0f);
+    services::PlayBulletSound(transform().position());
     PlayerStates state =
         TPS_Controls::myScript ? TPS_Controls::myScript->PlayerState : PlayerStates::Idle;
     if (FiredBullets < MagazineSize) {

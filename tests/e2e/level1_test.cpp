@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -129,6 +130,35 @@ TEST_F(Level1, TheSameSeedGivesTheSameRun) {
 TEST_F(Level1, ALevelTheSceneDoesNotHoldIsBadUsage) {
     EXPECT_EQ(
         run("--headless --scene 1_Mud_Envi --level 3 --prefs " + prefs("p.sqlite3")).exit_code, 2);
+}
+
+// A level file whose soldier entry has a bad field is refused before the run starts, naming the
+// file and the field; nothing of the level is built.
+TEST_F(Level1, ABadSoldierEntryIsRefusedAtLoad) {
+    const std::string src = std::string(SP_SOURCE_DIR) + "/content/levels/1_Mud_Envi.json";
+    std::ifstream in(src);
+    json doc = json::parse(in);
+    std::string field;
+    for (size_t l = 0; l < doc["levels"].size() && field.empty(); ++l)
+        if (doc["levels"][l].contains("enemy_waves")) {
+            doc["levels"][l]["enemy_waves"][0]["enemies"][0]["state"] = "Sleeping";
+            field = "levels[" + std::to_string(l) + "].enemy_waves[0].enemies[0].state";
+        }
+    ASSERT_FALSE(field.empty());
+    fs::create_directories(dir / "levels");
+    std::ofstream(dir / "levels" / "1_Mud_Envi.json") << doc.dump();
+    const std::string cmd = "SP_CONTENT_DIR=" + dir.string() + " " + std::string(SP_BINARY_DIR) +
+                            "/strikepoint --headless --scene 1_Mud_Envi --prefs " +
+                            prefs("p.sqlite3") + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string out;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    const int status = pclose(p);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << out;
+    EXPECT_NE(out.find("1_Mud_Envi.json"), std::string::npos) << out;
+    EXPECT_NE(out.find(field), std::string::npos) << out;
 }
 
 TEST(Headless, BadUsageExitsWithTwo) {

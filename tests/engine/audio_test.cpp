@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/app/harness.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/time.h"
 #include "support/temp_path.h"
 

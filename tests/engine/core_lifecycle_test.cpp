@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/harness.h"
+#include "engine/core/assert.h"
 #include "engine/core/object.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
@@ -26,6 +27,24 @@ struct LifecycleTest : ::testing::Test {
     eng::test::Harness h;
     void SetUp() override { g_events.clear(); }
 };
+
+// A transform made its own ancestor is an invariant broken: it stops checked builds and is
+// refused (nothing changes) in release builds.
+TEST(TransformInvariants, AParentingCycleIsRefused) {
+    test::Harness h;
+    GameObject* a = h.create("a");
+    GameObject* b = h.create("b", &a->transform());
+#if SP_ASSERTS_ON
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(a->transform().set_parent(&b->transform()), "own ancestor");
+    EXPECT_DEATH(a->transform().set_parent(&a->transform()), "own ancestor");
+#else
+    a->transform().set_parent(&b->transform());
+    a->transform().set_parent(&a->transform());
+#endif
+    EXPECT_EQ(a->transform().parent(), nullptr);
+    EXPECT_EQ(b->transform().parent(), &a->transform());
+}
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/app/engine.h"
+#include "engine/core/engine.h"
 #include "engine/xml/xml.h"
 #include "game/config/XMLReader.h"
 

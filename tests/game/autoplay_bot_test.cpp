@@ -7,7 +7,8 @@
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/Level_Info.h"
-#include "game/scenes/SceneRegistry.h"
+#include "game/scenes/Run.h"
+#include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 #include "tools/autoplay/bot.h"
 
@@ -18,15 +19,14 @@ using namespace game;
 struct BotOnLevel1 : ::testing::Test {
     static eng::EngineConfig touch() {
         eng::EngineConfig c;
-        c.args = {"--touch"};
+        c.settings.emplace(game::run_settings::Touch, "1");
         return c;
     }
     eng::test::Harness h{touch()};
     autoplay::Bot bot;
     void SetUp() override {
-        StaticVariables::ResetRunOnly();
         StaticVariables::set_mi_CurrentLevel(1);  // help never closed: a fresh store
-        register_scenes(eng::Scenes::manager());
+        begin_run(h.engine());
         ASSERT_TRUE(eng::Scenes::load("1_Mud_Envi"));
         h.step();
     }

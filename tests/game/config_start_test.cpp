@@ -10,16 +10,18 @@
 #include "engine/net/http.h"
 #include "game/ads/AdManager.h"
 #include "game/config/XMLReader.h"
-#include "game/scenes/SceneRegistry.h"
+#include "game/scenes/Run.h"
+#include "game/state/RunSettings.h"
 #include "support/loopback_server.h"
 
 namespace {
 
 // A headless start through the real first scene; returns once the configuration was applied.
 struct Start {
-    explicit Start(std::vector<std::string> args = {}) : h(config(std::move(args))) {
+    explicit Start(std::map<std::string, std::string> settings = {})
+        : h(config(std::move(settings))) {
         eng::Http::force_online(false);  // only local documents may be read
-        game::register_scenes(h.engine().scenes());
+        game::begin_run(h.engine());
         h.engine().scenes().load("Start");
         h.step();
         for (int i = 0;
@@ -28,9 +30,9 @@ struct Start {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    static eng::EngineConfig config(std::vector<std::string> args) {
+    static eng::EngineConfig config(std::map<std::string, std::string> settings) {
         eng::EngineConfig c;
-        c.args = std::move(args);
+        c.settings = std::move(settings);
         return c;
     }
     game::XMLReader* reader() { return game::XMLReader::Instance.get(); }
@@ -67,7 +69,7 @@ TEST(ConfigStart, TheShippedDocumentsApplyAndAConfiguredAddressWins) {
     for (const char* img : {"more_1.png", "more_2.png"})
         server.set(std::string("/images/") + img,
                    {200, shipped(std::string("images/") + img), "image/png", 0});
-    Start s({"--headless", "--config-url", server.url("/GameData.xml")});
+    Start s({{game::run_settings::ConfigUrl, server.url("/GameData.xml")}});
     ASSERT_TRUE(s.reader() && s.reader()->IsXmlDataLoaded);
     EXPECT_EQ(s.ads()->M_Ad_Configs->AdDelay, 45);
     EXPECT_EQ(server.hits("/GameData.xml"), 1);

@@ -10,13 +10,13 @@
 #include "game/enemies/EnemyStatus.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/LevelSpawners.h"
+#include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -52,18 +52,14 @@ protected:
     eng::test::Harness h;
 
     void SetUp() override {
-        LevelHooks::Reset();
-        StaticVariables::ResetRunOnly();
+        begin_run(h.engine());
         StaticVariables::set_mi_CurrentLevel(1);
         StaticVariables::set_iHelpDone(1);  // no tutorial pause
-        LevelSpawners::Enemies.clear();
-        register_enemy_spawners();
         auto file = parse_level_file(kLevel, "enemy_level_test.json", "EnemyTestEnvi");
         ASSERT_TRUE(file) << file.error.text();
         build_level_scene(h.scene(), *file.file);
         h.step(2);
     }
-    void TearDown() override { LevelSpawners::Enemies.clear(); }
 
     EnemyStatus* soldier(const std::string& name) {
         for (auto* s : eng::find_objects_of_type<EnemyStatus>(true))

@@ -87,14 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return eng::test::case_name(info.param.field); });
 
 TEST_F(EnemySpawnerTest, RegisteredForTheLevelFilesSoldierEntries) {
-    LevelSpawners::Enemies.clear();
-    register_enemy_spawners();
-    ASSERT_TRUE(LevelSpawners::Enemies.count("soldier"));
-    eng::GameObject* o = LevelSpawners::Enemies["soldier"](
-        h.scene(), json::parse(R"({"position": [1, 0, 1]})"), nullptr);
+    auto& kinds = LevelSpawners::Current().Enemies;
+    ASSERT_TRUE(kinds.count("soldier"));
+    eng::GameObject* o =
+        kinds["soldier"].build(h.scene(), json::parse(R"({"position": [1, 0, 1]})"), nullptr);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->get_component<EnemyShooting>());
-    LevelSpawners::Enemies.clear();
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "game/enemies/EnemyShooting.h"
 #include "game/enemies/EnemyStatus.h"
 #include "game/level/GameManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
 #include "game/player/TPS_Controls.h"
@@ -61,7 +60,6 @@ protected:
     Level_Info* waves = nullptr;
 
     void SetUp() override {
-        LevelHooks::Reset();
         // Level 1 caps every hit on the player at 2; the tests measure the soldiers' own values.
         StaticVariables::set_mi_CurrentLevel(2);
         box("Ground", {0, -0.5f, 0}, {80, 1, 80});

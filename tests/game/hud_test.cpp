@@ -3,6 +3,7 @@
 #include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
+#include "engine/sdk/rewarded_video.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "game/hud/PlayAreaManager.h"
@@ -10,7 +11,7 @@
 #include "game/level/PlayerManager.h"
 #include "game/level/TimerScript.h"
 #include "game/player/TPS_Controls.h"
-#include "game/scenes/SceneRegistry.h"
+#include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 
 using namespace eng;
@@ -18,15 +19,18 @@ using namespace game;
 
 namespace {
 
-// The HUD with its pages, the level-flow components it reports to, and a video stand-in.
+// The HUD with its pages, the level-flow components it reports to, and a scripted video network.
 struct HudTest : ::testing::Test {
     eng::test::Harness h;
     PlayAreaManager* hud = nullptr;
     GameManager* gm = nullptr;
     TimerScript* timer = nullptr;
     PlayerManager* pm = nullptr;
-    int videos = 0;
-    bool videoResult = true;
+    static int videos() { return sdk::rewarded_video().shown(); }
+    static void videoResult(bool rewarded) {
+        sdk::rewarded_video().settings().outcome =
+            rewarded ? sdk::RewardedVideo::Outcome::Rewarded : sdk::RewardedVideo::Outcome::Skipped;
+    }
 
     GameObject* hidden(const std::string& name) {
         GameObject* o = h.create(name);
@@ -36,13 +40,9 @@ struct HudTest : ::testing::Test {
     Text* text(const std::string& name) { return h.create(name)->add_component<Text>(); }
 
     void SetUp() override {
-        register_scenes(h.engine().scenes());
-        StaticVariables::ResetRunOnly();
+        begin_run(h.engine());
         StaticVariables::set_iHelpDone(1);
-        PlayAreaManager::RewardVideoHook = [this](std::function<void(bool)> cb) {
-            ++videos;
-            cb(videoResult);
-        };
+        videoResult(true);
         gm = h.create("GameManager")->add_component<GameManager>();
         timer = h.create("Timer")->add_component<TimerScript>();
         timer->TimerTimeInSec = 100;
@@ -61,7 +61,6 @@ struct HudTest : ::testing::Test {
         hud->mslider_Sensitivity = h.create("Slider")->add_component<Slider>();
         hud->mslider_Sensitivity->set_range(0, 10);
     }
-    void TearDown() override { PlayAreaManager::RewardVideoHook = nullptr; }
     void level(int current, int unlocked) {
         StaticVariables::set_mi_CurrentLevel(current);
         StaticVariables::set_mi_UnlockedLevels(unlocked);
@@ -90,9 +89,9 @@ TEST_F(HudTest, LevelCompleteRewardAndDoubleReward) {
     EXPECT_EQ(hud->Text_TotalRewards->text, " 10500");
 
     hud->Call_DoubleRew();
-    EXPECT_EQ(videos, 1);
+    EXPECT_EQ(videos(), 1);
     EXPECT_EQ(StaticVariables::mi_TotalCoins(), 20500);  // the level part once more
-    videoResult = false;
+    videoResult(false);
     hud->Call_DoubleRew();
     EXPECT_EQ(StaticVariables::mi_TotalCoins(), 20500);
 }
@@ -114,14 +113,14 @@ TEST_F(HudTest, UnlockingRules) {
 TEST_F(HudTest, SkipLevelUnlocksAndOpensLevelSelection) {
     level(3, 3);
     h.step();
-    videoResult = false;
+    videoResult(false);
     hud->Call_SkipLevel();
     EXPECT_EQ(StaticVariables::mi_UnlockedLevels(), 3);
     EXPECT_FALSE(h.engine().scenes().switch_pending());
 
-    videoResult = true;
+    videoResult(true);
     hud->Call_SkipLevel();
-    EXPECT_EQ(videos, 2);
+    EXPECT_EQ(videos(), 2);
     EXPECT_EQ(StaticVariables::mi_UnlockedLevels(), 4);
     EXPECT_TRUE(StaticVariables::mb_ShowLevelsel);
     EXPECT_EQ(StaticVariables::_sSceneToLoad, "0_Menu");

@@ -6,15 +6,17 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/graphic.h"
 #include "game/hud/PlayAreaManager.h"
+#include "game/hud/Tween_LC.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelDetailsManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelManager.h"
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
 #include "game/level/TimerScript.h"
+#include "game/level/WaveEnemy.h"
 #include "game/player/TPS_Controls.h"
+#include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 
 using namespace game;
@@ -33,9 +35,8 @@ struct LevelFlow : ::testing::Test {
     LevelDetailsManager* details = nullptr;
 
     void SetUp() override {
-        StaticVariables::ResetRunOnly();
+        begin_run(h.engine());
         StaticVariables::set_iHelpDone(1);  // no help panel pausing level 1
-        LevelHooks::Reset();
         build();
         h.step();  // the level set-up runs on the first frame
     }
@@ -64,7 +65,6 @@ struct LevelFlow : ::testing::Test {
         pc = player->add_component<TPS_Controls>();
         pm->Text_LF = timer->Text_LF;
     }
-    void TearDown() override { LevelHooks::Reset(); }
 
     // A target wave under `parent` with `n` targets and an optional run target.
     LevelInfo::Waves make_target_wave(eng::GameObject* parent, int n, bool with_pos) {
@@ -140,10 +140,22 @@ TEST_F(LevelFlow, SecondTargetWaveTakesOverAndThePlayerRunsThereAfterOneSecond) 
     EXPECT_EQ(hud->_iTargetDoneCount, 1);
 }
 
+// An enemy that only counts the wave alerts it receives.
+struct AlertCounter : eng::Component, WaveEnemy {
+    int alerts = 0;
+    void AlertFromWave() override { ++alerts; }
+};
+
 struct EnemyWaves : LevelFlow {
     Level_Info* tracker = nullptr;
     std::vector<std::vector<eng::GameObject*>> enemies;
-    int alerts = 0;
+
+    int alerts() const {
+        int n = 0;
+        for (auto& wave : enemies)
+            for (auto* e : wave) n += e->get_component<AlertCounter>()->alerts;
+        return n;
+    }
 
     void build(std::vector<int> sizes) {
         auto* holder = h.create("EnemyWaves");
@@ -156,15 +168,12 @@ struct EnemyWaves : LevelFlow {
             enemies.emplace_back();
             for (int i = 0; i < sizes[w]; ++i) {
                 auto* e = h.create("Soldier", &group->transform());
+                e->add_component<AlertCounter>();
                 wave.Enemies.push_back(e);
                 enemies.back().push_back(e);
             }
             tracker->Total_Waves.push_back(wave);
         }
-        LevelHooks::AlertEnemy = [this](eng::GameObject&) {
-            ++alerts;
-            return true;
-        };
         h.step();
     }
     void kill(eng::GameObject* e) {
@@ -208,12 +217,12 @@ TEST_F(EnemyWaves, AWaveIsAlertedOncePerWave) {
     build({3, 2});
     tracker->MakingAlertEnemy();
     tracker->MakingAlertEnemy();
-    EXPECT_EQ(alerts, 3);
+    EXPECT_EQ(alerts(), 3);
     for (auto* e : enemies[0]) kill(e);
     EXPECT_FALSE(tracker->Is_EnemiesAlert);
     tracker->MakingAlertEnemy();
     tracker->MakingAlertEnemy();
-    EXPECT_EQ(alerts, 5);
+    EXPECT_EQ(alerts(), 5);
 }
 
 TEST_F(EnemyWaves, ADestroyedEnemyNoLongerHoldsItsWave) {
@@ -354,8 +363,13 @@ TEST_F(LevelFlow, LevelCompleteBookkeeping) {
         EXPECT_EQ(key, "StarCount" + std::to_string(c.level + 25));
         if (c.prior_record) eng::Prefs::set_string(key, c.prior_record);
         if (c.prior_unlocked >= 0) eng::Prefs::set_int("UnlockedLevels", c.prior_unlocked);
-        std::vector<int> stars;
-        LevelHooks::ShowStar = [&](int s) { stars.push_back(s); };
+        auto* screen = gm->LevelComplete_Obj->add_component<Tween_LC>();
+        screen->StarsGold.clear();
+        for (int i = 0; i < 3; ++i) {
+            auto* star = h.create("Gold", &gm->LevelComplete_Obj->transform());
+            star->set_active(false);
+            screen->StarsGold.push_back(star);
+        }
 
         h.step();  // accuracy from the counters
         gm->LevelWin_Call(0.5f);
@@ -364,7 +378,9 @@ TEST_F(LevelFlow, LevelCompleteBookkeeping) {
         EXPECT_EQ(eng::Prefs::get_int("UnlockedLevels", 0), c.unlocked);
         EXPECT_EQ(eng::Prefs::get_int("TotalBadgeB", 0), 150);
         EXPECT_EQ(eng::Prefs::get_int("TotalCashA", 0), c.cash);
-        EXPECT_EQ(stars, (std::vector<int>{1, 2, 3}));  // the screen lights all three
+        for (auto& star : screen->StarsGold)  // the screen lights all three
+            EXPECT_TRUE(star->active_self());
+        eng::destroy(screen);
     }
 }
 

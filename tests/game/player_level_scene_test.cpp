@@ -12,7 +12,8 @@
 #include "game/level/GameManager.h"
 #include "game/player/FreeCameraLook.h"
 #include "game/player/TPS_Controls.h"
-#include "game/scenes/SceneRegistry.h"
+#include "game/scenes/Run.h"
+#include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/ShotTargets.h"
 #include "game/weapons/WeaponManger.h"
@@ -35,15 +36,14 @@ struct Dummy : EnemyShotTarget {
 struct LevelPlay : ::testing::Test {
     static EngineConfig touch() {
         EngineConfig c;
-        c.args = {"--touch"};  // the phone controls
+        c.settings.emplace(game::run_settings::Touch, "1");  // the phone controls
         return c;
     }
     eng::test::Harness h{touch()};
     void SetUp() override {
-        StaticVariables::ResetRunOnly();
         StaticVariables::set_iHelpDone(1);
         StaticVariables::set_mi_CurrentLevel(2);
-        register_scenes(Scenes::manager());
+        begin_run(h.engine());
         ASSERT_TRUE(Scenes::load("2_Military_Envi"));
         h.step(3);
     }

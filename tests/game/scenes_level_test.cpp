@@ -12,6 +12,7 @@
 #include "engine/physics/layers.h"
 #include "engine/prefs/prefs.h"
 #include "game/hud/PlayAreaManager.h"
+#include "game/hud/Tween_LC.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/LevelManager.h"
@@ -20,6 +21,7 @@
 #include "game/level/TimerScript.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelSpawners.h"
+#include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/state/StaticVariables.h"
@@ -36,14 +38,7 @@ eng::Vec3 position_of(const json& entry) {
 
 struct LevelScenes : ::testing::Test {
     eng::test::Harness h;
-    void SetUp() override {
-        StaticVariables::ResetRunOnly();
-        register_scenes(eng::Scenes::manager());
-    }
-    void TearDown() override {
-        LevelSpawners::Enemies.clear();
-        LevelSpawners::Targets.clear();
-    }
+    void SetUp() override { begin_run(h.engine()); }
     void play(const std::string& scene, int level) {
         StaticVariables::set_mi_CurrentLevel(level);
         ASSERT_TRUE(eng::Scenes::load(scene));
@@ -125,6 +120,16 @@ TEST_F(LevelScenes, ClearingTheEnemyWavesStoresTheLevelRecords) {
     EXPECT_EQ(eng::Prefs::get_int("TotalCashA", 0), int(def->reward.y));
     EXPECT_EQ(eng::Prefs::get_int("UnlockedLevels", 0), 2);
     EXPECT_EQ(eng::Prefs::get_string("StarCount26", ""), "110");
+    // The screen lights its three gold stars one after the other.
+    auto* screen = gm->LevelComplete_Obj->get_component<Tween_LC>();
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->StarsGold.size(), 3u);
+    EXPECT_FALSE(screen->StarsGold[0]->active_self());
+    h.run_for(1.05f);
+    EXPECT_TRUE(screen->StarsGold[0]->active_self());
+    EXPECT_FALSE(screen->StarsGold[1]->active_self());
+    h.run_for(1.0f);
+    EXPECT_TRUE(screen->StarsGold[2]->active_self());
 }
 
 TEST_F(LevelScenes, DestroyingEveryTargetCompletesTheLevelThroughTheHud) {
@@ -171,7 +176,8 @@ TEST_F(LevelScenes, GeometryGetsItsLayerTagAndCollider) {
 
 TEST_F(LevelScenes, EnemyEntriesReachTheirRegisteredBuilderWhole) {
     std::vector<json> seen;
-    LevelSpawners::Enemies["soldier"] = [&](eng::Scene& s, const json& e, eng::Transform* parent) {
+    LevelSpawners::Current().Enemies["soldier"].build = [&](eng::Scene& s, const json& e,
+                                                            eng::Transform* parent) {
         seen.push_back(e);
         auto* o = s.create("Soldier", parent);
         o->tag = "Enemy";
@@ -252,6 +258,35 @@ TEST(LevelFileCheck, ABadFileNamesItsField) {
          },
          "geometry[0].color[0]"},
         {"other scene", [](json& d) { d["scene"] = "3_City_Envi"; }, "scene"},
+        // Wave entries are checked by their spawner kind when the file is read.
+        {"soldier state unknown",
+         [](json& d) { d["levels"][0]["enemy_waves"][0]["enemies"][0]["state"] = "Sleeping"; },
+         "levels[0].enemy_waves[0].enemies[0].state"},
+        {"soldier route point short",
+         [](json& d) {
+             d["levels"][1]["enemy_waves"][0]["enemies"][0]["route"] = {{0, 0, 0}, {1, 2}};
+         },
+         "levels[1].enemy_waves[0].enemies[0].route[1]"},
+        {"soldier speed range reversed",
+         [](json& d) {
+             d["levels"][0]["enemy_waves"][0]["enemies"][0]["walk_speed"] = {2, 1};
+         },
+         "levels[0].enemy_waves[0].enemies[0].walk_speed"},
+        {"unknown enemy kind",
+         [](json& d) { d["levels"][0]["enemy_waves"][0]["enemies"][0]["type"] = "dragon"; },
+         "levels[0].enemy_waves[0].enemies[0].type"},
+        {"unknown target kind",
+         [](json& d) {
+             d["levels"][0]["target_waves"] = {
+                 {{"targets", {{{"type", "Blimp"}, {"position", {0, 0, 0}}}}}}};
+         },
+         "levels[0].target_waves[0].targets[0].type"},
+        {"target name not text",
+         [](json& d) {
+             d["levels"][0]["target_waves"] = {
+                 {{"targets", {{{"name", 3}, {"position", {0, 0, 0}}}}}}};
+         },
+         "levels[0].target_waves[0].targets[0].name"},
     };
     ASSERT_TRUE(parse_level_file(sound_file().dump(), "m.json", "2_Military_Envi"));
     for (const auto& c : cases) {
@@ -289,6 +324,24 @@ TEST_F(LevelScenes, ARejectedFileIsReportedAndItsSceneStillLoads) {
     EXPECT_FALSE(LevelManager::myScript);
     EXPECT_NE(eng::Camera::main(), nullptr);
     EXPECT_EQ(check_scene_content("0_Menu"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Spawner kinds belong to one engine: a kind swapped by one run is gone in the next.
+TEST(LevelSpawnerKinds, ASwappedKindDiesWithItsEngine) {
+    {
+        eng::test::Harness first;
+        LevelSpawners::Current().Enemies.erase("soldier");
+        auto res = parse_level_file(sound_file().dump(), "m.json", "2_Military_Envi");
+        ASSERT_FALSE(res);
+        EXPECT_EQ(res.error.field, "levels[0].enemy_waves[0].enemies[0].type");
+    }
+    eng::test::Harness second;
+    EXPECT_TRUE(LevelSpawners::Current().Enemies.count("soldier"));
+    EXPECT_TRUE(parse_level_file(sound_file().dump(), "m.json", "2_Military_Envi"));
 }
 
 }  // namespace

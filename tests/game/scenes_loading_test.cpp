@@ -7,7 +7,7 @@
 #include "game/hud/LoadingPage.h"
 #include "game/hud/QualitySettingsInGame.h"
 #include "game/hud/RetryCS.h"
-#include "game/scenes/SceneRegistry.h"
+#include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 
 using namespace game;
@@ -16,10 +16,7 @@ namespace {
 
 struct Loading : ::testing::Test {
     eng::test::Harness h;
-    void SetUp() override {
-        StaticVariables::ResetRunOnly();
-        register_scenes(eng::Scenes::manager());
-    }
+    void SetUp() override { begin_run(h.engine()); }
     LoadingPage* open_loading_page() {
         eng::Scenes::load("LoadingScene");
         h.step();

@@ -5,7 +5,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/ui.h"
 #include "game/level/GameManager.h"
-#include "game/scenes/SceneRegistry.h"
+#include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 
 using game::StaticVariables;
@@ -14,10 +14,7 @@ namespace {
 
 struct MenuScene : ::testing::Test {
     eng::test::Harness h;
-    void SetUp() override {
-        StaticVariables::ResetRunOnly();
-        game::register_scenes(eng::Scenes::manager());
-    }
+    void SetUp() override { game::begin_run(h.engine()); }
     void open_menu() {
         eng::Scenes::load("0_Menu");
         h.step();

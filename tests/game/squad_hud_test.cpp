@@ -7,6 +7,7 @@
 #include "game/level/Level_Info.h"
 #include "game/squad/CreateAIplayer.h"
 #include "game/squad_world.h"
+#include "game/state/SceneNames.h"
 #include "game/state/StaticVariables.h"
 
 namespace game::test {
@@ -208,18 +209,18 @@ TEST_F(SquadHud, PauseAndResumeCountdown) {
 }
 
 TEST_F(SquadHud, GoingHomeGoesThroughTheLoadingPageToTheMenu) {
-    h.engine().scenes().register_scene("LoadingScene", 2, [](eng::Scene&) {});
-    h.engine().scenes().register_scene("0_Menu", 1, [](eng::Scene&) {});
+    h.engine().scenes().register_scene(SceneNames::Loading, 2, [](eng::Scene&) {});
+    h.engine().scenes().register_scene(SceneNames::Menu, 1, [](eng::Scene&) {});
     make_hud();
     ui->Loadingset = h.create("Loading");
     ui->Loadingset->set_active(false);
     eng::Time::set_time_scale(0);
     ui->Gotohomenow();
     EXPECT_TRUE(ui->Loadingset->active_self());
-    EXPECT_EQ(StaticVariables::_sSceneToLoad, "0_Menu");
+    EXPECT_EQ(StaticVariables::_sSceneToLoad, SceneNames::Menu);
     EXPECT_EQ(eng::Time::time_scale(), 1);
     h.step();
-    EXPECT_EQ(eng::Scenes::active_name(), "LoadingScene");
+    EXPECT_EQ(eng::Scenes::active_name(), SceneNames::Loading);
 }
 
 TEST_F(SquadHud, ANewHudCountsFromZero) {

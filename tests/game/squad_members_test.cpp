@@ -204,7 +204,6 @@ TEST_F(SquadMembers, AMissingTemplateSpawnsNothing) {
     sp->_Currentplayerteamtype = CreateAIplayer::PlayerTeam::PlayerTeam;
     o->set_active(true);
     EXPECT_FALSE(sp->obj);
-    register_squad_spawners();
 }
 
 TEST_F(SquadMembers, AGroupWakesItsAgents) {

@@ -34,8 +34,7 @@ protected:
     eng::test::Harness h;
 
     void SetUp() override {
-        tactics::TeamIntel::Clear();
-        register_squad_spawners();
+        register_squad_templates(h.engine());
         UIcontrol::Obj = nullptr;
     }
 

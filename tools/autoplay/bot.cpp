@@ -7,8 +7,8 @@
 #include <set>
 
 #include "engine/anim/animator.h"
-#include "engine/app/engine.h"
 #include "engine/core/camera.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/scenes.h"

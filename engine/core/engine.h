@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -45,7 +46,19 @@ struct EngineConfig {
     PrefsKind prefs = PrefsKind::Memory;
     std::string prefs_path;  // empty: the default file in the user's data directory
     LogLevel log_level = LogLevel::Warning;
-    std::vector<std::string> args;  // command-line options for services that read settings
+    // Named settings of the run for the game's services, filled once by the application from
+    // its options ("config-url" = an address, "touch" = "1", ...).
+    std::map<std::string, std::string> settings;
+    // The value of a setting, or `def` when the run has none.
+    std::string setting(const std::string& name, const std::string& def = {}) const {
+        auto it = settings.find(name);
+        return it == settings.end() ? def : it->second;
+    }
+    // A switch: set to anything but "" or "0".
+    bool flag(const std::string& name) const {
+        std::string v = setting(name);
+        return !v.empty() && v != "0";
+    }
 };
 
 class Engine {

@@ -1,15 +1,17 @@
-#include "game/hud/HudServices.h"
+#include "game/services/Services.h"
 
+#include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/sdk/rewarded_video.h"
 #include "game/ads/AdManager.h"
-#include "game/level/LevelHooks.h"
 #include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/services/FirebaseController.h"
 #include "game/services/Sound_Manager.h"
 #include "game/services/SoundsManager.h"
+#include "game/state/StaticVariables.h"
 #include "game/ui/PageAnimHandler.h"
 
-namespace game::hud_services {
+namespace game::services {
 
 void PlaySoundAfterStopAll(Sound s) {
     auto* sm = Sound_Manager::_instance.get();
@@ -19,8 +21,33 @@ void PlaySoundAfterStopAll(Sound s) {
     if (src) src->play();
 }
 
+void StopAllSounds() {
+    if (auto* sm = Sound_Manager::_instance.get()) sm->Stop_AllSounds();
+}
+
+void StartLevelMusic() {
+    auto* sm = Sound_Manager::_instance.get();
+    if (!sm) return;
+    eng::Audio::set_master_volume(float(StaticVariables::_iSoundStatus()));
+    sm->Stop_AllSounds();
+    if (sm->Sound_PlayBG) sm->Sound_PlayBG->play();
+}
+
+void PlayBulletSound(eng::Vec3 at, float volume) {
+    if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Bullet)
+        eng::Audio::play_clip_at_point(sm->Sound_Bullet->clip, at, volume);
+}
+
 void StopPlayerBulletSound() {
     if (auto* s = SoundsManager::myScript.get()) s->StopAllSounds();
+}
+
+void PlayPlayerDieSound() {
+    auto* s = SoundsManager::myScript.get();
+    if (!s) return;
+    s->StopAllSounds();
+    if (s->Sound_Die)
+        if (auto* a = s->Sound_Die->get_component<eng::AudioSource>()) a->play();
 }
 
 void RunAction(Action a, int level, int coins) {
@@ -30,12 +57,19 @@ void RunAction(Action a, int level, int coins) {
 }
 
 void RunPage(Page p, int level, int coins) {
-    if (auto* ad = AdManager::instance.get())
-        ad->RunActions(p == Page::LCPage ? PageType::LCPage : PageType::LFPage, level, coins);
+    auto* ad = AdManager::instance.get();
+    if (!ad) return;
+    const PageType page = p == Page::InGame   ? PageType::InGame
+                          : p == Page::LCPage ? PageType::LCPage
+                                              : PageType::LFPage;
+    ad->RunActions(page, level, coins);
 }
 
 void ShowRewardVideo(std::function<void(bool)> cb) {
-    if (auto* ad = AdManager::instance.get()) ad->ShowRewardVideoWithCallback(std::move(cb));
+    if (auto* ad = AdManager::instance.get())
+        ad->ShowRewardVideoWithCallback(std::move(cb));
+    else
+        eng::sdk::rewarded_video().show(std::move(cb));
 }
 
 void ShowMoreGames() {
@@ -47,14 +81,15 @@ void Toast(const std::string& msg) {
 }
 
 void LogEvent(const std::string& name) {
-    if (auto* fc = FirebaseController::Instance.get())
-        fc->LogFirebaseEvent(name, "", "");
-    else if (LevelHooks::LogEvent)
-        LevelHooks::LogEvent(name);
+    if (auto* fc = FirebaseController::Instance.get()) fc->LogFirebaseEvent(name, "", "");
 }
 
 void SetAnalyticsStartFrom(int v) {
     if (FirebaseAnalytics_Orvo::_instance) FirebaseAnalytics_Orvo::_iStartFrom = v;
+}
+
+void InGameStartAnalytics(int level) {
+    if (auto* a = FirebaseAnalytics_Orvo::_instance.get()) a->Call_IngameStartAnalytics(level);
 }
 
 void LevelCompleteAnalytics(int level) {
@@ -70,9 +105,10 @@ void LevelFailAnalytics(int level) {
         a->Call_LFAnalytics(level);
     }
 }
+
 void PageTweenIn(const eng::Ref<eng::GameObject>& page) {
     if (!page) return;
     if (auto* anim = page->get_component<PageAnimHandler>()) anim->Call_TweenIn();
 }
 
-}  // namespace game::hud_services
+}  // namespace game::services

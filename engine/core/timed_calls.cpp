@@ -1,0 +1,82 @@
+// Timed calls by name: a min-heap by (due, sequence), and each component's calls by owner.
+#include <algorithm>
+
+#include "engine/core/internals.h"
+
+namespace eng {
+
+void Engine::Internals::schedule(Component* owner, const std::string& name, double due,
+                                 float period, std::function<void()> fn) {
+    auto c = std::make_shared<TimedCall>();
+    c->due = due;
+    c->seq = next_seq++;
+    c->period = period;
+    c->name = name;
+    c->owner = owner;
+    if (owner) c->owner_cell = owner->cell();
+    c->fn = std::move(fn);
+    calls.push(c);
+    if (owner) calls_by_owner[owner].push_back(c);
+}
+
+void Engine::Internals::cancel(const Component* owner, const std::string* name) {
+    auto it = calls_by_owner.find(owner);
+    if (it == calls_by_owner.end()) return;
+    auto& v = it->second;
+    for (auto& c : v)
+        if (!name || c->name == *name) c->cancelled = true;
+    v.erase(std::remove_if(v.begin(), v.end(), [](auto& c) { return c->cancelled; }), v.end());
+    if (v.empty()) calls_by_owner.erase(it);
+}
+
+bool Engine::Internals::invoking(const Component* owner, const std::string* name) const {
+    auto it = calls_by_owner.find(owner);
+    if (it == calls_by_owner.end()) return false;
+    for (auto& c : it->second)
+        if (!c->cancelled && (!name || c->name == *name)) return true;
+    return false;
+}
+
+void Engine::Internals::run_due_calls(double now) {
+    uint64_t limit = next_seq;  // calls scheduled while running wait for the next frame
+    std::vector<std::shared_ptr<TimedCall>> deferred;
+    while (!calls.empty() && calls.top()->due <= now + 1e-7) {
+        auto c = calls.top();
+        if (c->seq >= limit) {
+            calls.pop();
+            deferred.push_back(c);
+            continue;
+        }
+        calls.pop();
+        if (c->cancelled) continue;
+        if (c->owner &&
+            (c->owner_cell.expired() || !*c->owner_cell.lock() || c->owner->is_destroyed())) {
+            c->cancelled = true;
+            cancel(c->owner, nullptr);
+            continue;
+        }
+        bool repeating = c->period > 0;
+        if (!repeating) {
+            c->cancelled = true;  // no longer pending
+            if (c->owner) {
+                auto it = calls_by_owner.find(c->owner);
+                if (it != calls_by_owner.end()) {
+                    auto& v = it->second;
+                    v.erase(std::remove(v.begin(), v.end(), c), v.end());
+                    if (v.empty()) calls_by_owner.erase(it);
+                }
+            }
+        }
+        auto fn = c->fn;  // the call may cancel itself
+        fn();
+        if (repeating && !c->cancelled) {
+            c->due += c->period;
+            if (c->due <= now) c->due = now + c->period;
+            c->seq = next_seq++;
+            deferred.push_back(c);
+        }
+    }
+    for (auto& c : deferred) calls.push(c);
+}
+
+}  // namespace eng

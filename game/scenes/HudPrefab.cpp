@@ -1,0 +1,289 @@
+#include "game/scenes/HudPrefab.h"
+
+#include <string>
+
+#include "engine/input/touch_controls.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/event.h"
+#include "engine/ui/graphic.h"
+#include "game/hud/PlayAreaManager.h"
+#include "game/scenes/CanvasKit.h"
+#include "game/ui/PageAnimHandler.h"
+#include "game/weapons/Crosshair.h"
+#include "game/weapons/CrosshairManager.h"
+#include "game/weapons/EnemyHealthBar.h"
+
+namespace game {
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Scene;
+using eng::Transform;
+using eng::Vec2;
+
+// Turns a HUD entry into a click listener that is skipped once the HUD is gone.
+struct HudCall {
+    eng::Ref<PlayAreaManager> hud;
+    template <class F>
+    std::function<void()> operator()(F fn) const {
+        return [h = hud, fn] {
+            if (h) fn(*h);
+        };
+    }
+    std::function<void()> click(const std::string& name) const {
+        return (*this)([name](PlayAreaManager& h) { h.OnBtnClick(name); });
+    }
+};
+
+// A fire control: pressing it fires, dragging on it aims (the rig's second pad).
+GameObject* hud_fire_control(Scene& s, Transform* parent, const std::string& name, Vec2 anchor,
+                             Vec2 pos, float diameter, eng::Ref<PlayAreaManager> hud) {
+    GameObject* o = kit::panel(s, parent, name, anchor, pos, {diameter, diameter},
+                               Color{0.8f, 0.15f, 0.1f, 0.55f}, true);
+    auto* ev = o->add_component<eng::PointerEvents>();
+    ev->down.add_listener([hud](const eng::PointerEvent&) {
+        if (hud) hud->FireControlPressed(true);
+    });
+    ev->up.add_listener([hud](const eng::PointerEvent&) {
+        if (hud) hud->FireControlPressed(false);
+    });
+    o->add_component<eng::TouchPad>()->sensitivity = 0.1f;
+    o->add_component<eng::Joystick>();
+    return o;
+}
+
+// Crosshair, enemy health bar and scope; they stay visible during the automatic run.
+void hud_add_aim_marks(Scene& s, GameObject* canvas, PlayAreaManager& hud) {
+    Transform* root = &canvas->transform();
+    GameObject* crossObj = kit::element(s, root, "Crosshair", {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto* cross = crossObj->add_component<Crosshair>();
+    cross->CrosshairName = "Default";
+    cross->Is_NeedSpread = true;
+    const Vec2 dirs[4] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        Vec2 sz = dirs[i].x != 0 ? Vec2{14, 3} : Vec2{3, 14};
+        GameObject* part = kit::element(s, &crossObj->transform(), "Part" + std::to_string(i),
+                                        {0.5f, 0.5f}, dirs[i] * 15.0f, sz);
+        cross->parts.push_back(CrosshairPart{kit::image(part, Color{1, 1, 1, 1}, false), dirs[i]});
+    }
+    canvas->add_component<CrosshairManager>()->crosshairs.emplace_back(cross);
+
+    GameObject* barObj = kit::element(s, root, "EnemyHealthBar", {0.5f, 1}, {0, -130}, {300, 18});
+    auto* bar = barObj->add_component<EnemyHealthBar>();
+    GameObject* barBG =
+        kit::element(s, &barObj->transform(), "BG", {0.5f, 0.5f}, {0, 0}, {304, 22});
+    bar->HealthBarBG = kit::image(barBG, Color{0, 0, 0, 0.6f}, false);
+    bar->HealthBarBG->set_enabled(false);
+    GameObject* barFill =
+        kit::element(s, &barObj->transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {300, 18});
+    bar->HealthBar = kit::fill_image(barFill, Color{0.85f, 0.1f, 0.1f, 1}, true, 0);
+
+    GameObject* scope = kit::page(s, root, "SniperScope", Color{0, 0, 0, 0.35f});
+    scope->get_component<eng::Image>()->raycast_target = false;
+    scope->set_active(false);
+    hud.SniperScope = scope;
+}
+
+// Health, targets and the timer label.
+void hud_add_status(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig) {
+    GameObject* hpBack =
+        kit::panel(s, root, "HealthBarBG", {0, 1}, {220, -50}, {340, 26}, Color{0, 0, 0, 0.5f});
+    GameObject* hpFill =
+        kit::element(s, &hpBack->transform(), "HealthBar", {0.5f, 0.5f}, {0, 0}, {336, 22});
+    hud.HealthBar = kit::image(hpFill, Color{0.2f, 0.85f, 0.25f, 1}, false);
+    hud.HealthBar->type = eng::Image::Type::Filled;
+    hud.HealthBar->fill_method = eng::Image::FillMethod::Horizontal;
+    hud.Text_Health =
+        kit::label(s, root, "Text_Health", {0, 1}, {220, -85}, {340, 34}, "Health 100%");
+    hud.Text_Totaltargets =
+        kit::label(s, root, "Text_Totaltargets", {0.5f, 1}, {0, -40}, {300, 40}, "0 / 0", 34);
+    rig.timer_label = &kit::label(s, root, "Text_Time", {0.5f, 1}, {0, -85}, {200, 36}, "00:00", 30)
+                           ->game_object();
+}
+
+// Sticks, pads and buttons; hidden during the automatic run.
+void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig,
+                      const HudCall& call) {
+    GameObject* play = kit::stretched(s, root, "PlayArea");
+    hud.mg_PlayArea = play;
+    Transform* pa = &play->transform();
+
+    GameObject* lookPad = kit::panel(s, pa, "TouchPad", {0.75f, 0.5f}, {0, 0}, {960, 1080},
+                                     Color{1, 1, 1, 0.01f}, true);
+    lookPad->add_component<eng::TouchPad>()->sensitivity = 0.1f;
+    hud.TouchPad = lookPad;
+    rig.look_pad = lookPad;
+
+    GameObject* moveStick = kit::panel(s, pa, "JoyStick_Movement", {0, 0}, {260, 260}, {340, 340},
+                                       Color{1, 1, 1, 0.2f}, true);
+    moveStick->add_component<eng::Joystick>();
+    hud.JoyStick_Movement = moveStick;
+    rig.move_stick = moveStick;
+
+    GameObject* fire = hud_fire_control(s, pa, "JoyStick_Fire", {1, 0}, {-260, 260}, 220, call.hud);
+    hud.JoyStick_Fire = fire;
+    rig.fire_control = fire;
+    hud.JoyStick_Fire2 =
+        hud_fire_control(s, pa, "JoyStick_Fire2", {0, 0}, {260, 560}, 130, call.hud);
+
+    GameObject* ring =
+        kit::element(s, &fire->transform(), "FireRelaodRing", {0.5f, 0.5f}, {0, 0}, {250, 250});
+    kit::fill_image(ring, Color{1, 1, 1, 0.7f}, false, 0);
+    hud.FireRelaodRing = ring;
+
+    const Vec2 small{130, 90};
+    hud.Btn_Reload = kit::button(s, pa, "Btn_Reload", {1, 0}, {-520, 140}, small, "Reload",
+                                 call([](PlayAreaManager& h) { h.Btn_ReloadCall(0); }));
+    hud.Btn_Grenade = kit::button(s, pa, "Btn_Grenade", {1, 0}, {-520, 260}, small, "Grenade",
+                                  call([](PlayAreaManager& h) { h.Btn_GrenadeCall(); }));
+    hud.Btn_FireBottle = kit::button(s, pa, "Btn_FireBottle", {1, 0}, {-520, 380}, small, "Bottle",
+                                     call([](PlayAreaManager& h) { h.Btn_FireBotttleCall(); }));
+    hud.Btn_Sniper = kit::button(s, pa, "Btn_Sniper", {1, 0}, {-260, 520}, {140, 90}, "Scope",
+                                 call([](PlayAreaManager& h) { h.Btn_SniperCall(); }));
+    hud.Btn_AssaultZoom = kit::button(s, pa, "Btn_AssaultZoom", {1, 0}, {-260, 520}, {140, 90},
+                                      "Zoom", call([](PlayAreaManager& h) { h.Btn_Zoom(); }));
+    hud.Btn_Bazooka =
+        kit::button(s, pa, "Btn_Bazooka", {1, 0}, {-400, 640}, small, "Bazooka", [] {});
+    hud.Btn_Bazooka->set_active(false);
+    GameObject* getup = kit::button(s, pa, "Btn_Getup", {1, 0}, {-760, 140}, small, "",
+                                    call([](PlayAreaManager& h) { h.Btn_Getup(); }));
+    GameObject* icon = kit::panel(s, &getup->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, {60, 60},
+                                  Color{1, 1, 1, 0.9f});
+    icon->transform().set_local_euler_angles({0, 0, 180});
+    hud.mg_BtnGetup = getup;
+    kit::button(s, pa, "Btn_Pause", {1, 1}, {-70, -60}, {90, 80}, "II",
+                call([](PlayAreaManager& h) { h.Call_Pause(true); }));
+    rig.grenade_label = &kit::label(s, &hud.Btn_Grenade->transform(), "Text_Grenade", {1, 1},
+                                    {-10, -10}, {40, 30}, "0", 22)
+                             ->game_object();
+    rig.fire_bottle_label = &kit::label(s, &hud.Btn_FireBottle->transform(), "Text_FireBottle",
+                                        {1, 1}, {-10, -10}, {40, 30}, "0", 22)
+                                 ->game_object();
+}
+
+GameObject* hud_add_revive_page(Scene& s, Transform* root, PlayAreaManager& hud,
+                                const HudCall& call) {
+    GameObject* revive = kit::page(s, root, "mg_Revive", Color{0, 0, 0, 0.6f});
+    Transform* rt = &revive->transform();
+    kit::label(s, rt, "Title", {0.5f, 0.5f}, {0, 200}, {800, 60}, "Continue?", 48);
+    GameObject* fillObj = kit::element(s, rt, "im_ReviveFill", {0.5f, 0.5f}, {0, 40}, {200, 200});
+    hud.im_ReviveFill = kit::image(fillObj, Color{1, 0.8f, 0.2f, 1}, false);
+    hud.im_ReviveFill->type = eng::Image::Type::Filled;
+    kit::button(s, rt, "Btn_WatchVideotoResume", {0.5f, 0.5f}, {0, -150}, {360, 90},
+                "Watch video to resume", call.click("Btn_WatchVideotoResume"));
+    kit::button(s, rt, "Btn_NoThanks", {0.5f, 0.5f}, {0, -260}, {260, 70}, "No thanks",
+                call([](PlayAreaManager& h) { h.Call_LF(); }));
+    return revive;
+}
+
+GameObject* hud_add_level_complete_page(Scene& s, Transform* root, PlayAreaManager& hud,
+                                        const HudCall& call) {
+    GameObject* lc = kit::page(s, root, "Obj_LC", Color{0.05f, 0.1f, 0.05f, 0.85f});
+    Transform* lct = &lc->transform();
+    kit::label(s, lct, "Title", {0.5f, 0.5f}, {0, 300}, {800, 70}, "Level Complete", 56);
+    // Each statistic: its counter on the right, its caption on the left.
+    struct Line {
+        eng::Ref<eng::Text>& value;
+        const char *name, *caption_name, *caption;
+    };
+    const Line lines[] = {{hud.Text_TotalKills, "Text_TotalKills", "KillsCaption", "Targets"},
+                          {hud.Text_HeadShots, "Text_HeadShots", "HeadCaption", "Head shots"},
+                          {hud.Text_lvlReward, "Text_lvlReward", "RewardCaption", "Level reward"},
+                          {hud.Text_TotalRewards, "Text_TotalRewards", "TotalCaption", "Total"}};
+    for (size_t i = 0; i < 4; ++i)
+        lines[i].value = kit::label(s, lct, lines[i].name, {0.5f, 0.5f}, {120, 160 - 60 * float(i)},
+                                    {300, 44}, " 0");
+    for (size_t i = 0; i < 4; ++i)
+        kit::label(s, lct, lines[i].caption_name, {0.5f, 0.5f}, {-160, 160 - 60 * float(i)},
+                   {260, 44}, lines[i].caption);
+    kit::button(s, lct, "Btn_DoubleRew", {0.5f, 0.5f}, {0, -140}, {360, 80}, "Double reward",
+                call([](PlayAreaManager& h) { h.Call_DoubleRew(); }));
+    kit::button(s, lct, "Btn_Next", {0.5f, 0.5f}, {150, -260}, {240, 80}, "Next",
+                call.click("Btn_Next"));
+    kit::button(s, lct, "Btn_Home", {0.5f, 0.5f}, {-150, -260}, {240, 80}, "Home",
+                call.click("Btn_Home"));
+    lc->add_component<PageAnimHandler>();
+    return lc;
+}
+
+GameObject* hud_add_level_fail_page(Scene& s, Transform* root, const HudCall& call) {
+    GameObject* lf = kit::page(s, root, "Obj_LF", Color{0.15f, 0.03f, 0.03f, 0.85f});
+    Transform* lft = &lf->transform();
+    kit::label(s, lft, "Title", {0.5f, 0.5f}, {0, 300}, {800, 70}, "Level Failed", 56);
+    kit::button(s, lft, "Btn_SkipLevel", {0.5f, 0.5f}, {0, 40}, {360, 80}, "Skip level",
+                call([](PlayAreaManager& h) { h.Call_SkipLevel(); }));
+    kit::button(s, lft, "Btn_LFRetry", {0.5f, 0.5f}, {150, -120}, {240, 80}, "Retry",
+                call.click("Btn_LFRetry"));
+    kit::button(s, lft, "Btn_Home", {0.5f, 0.5f}, {-150, -120}, {240, 80}, "Home",
+                call.click("Btn_Home"));
+    kit::button(s, lft, "Btn_MG", {0.5f, 0.5f}, {0, -240}, {240, 70}, "More games",
+                call.click("Btn_MG"));
+    lf->add_component<PageAnimHandler>();
+    return lf;
+}
+
+GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud,
+                               const HudCall& call) {
+    GameObject* pause = kit::page(s, root, "mg_Pause", Color{0, 0, 0, 0.7f});
+    Transform* pt = &pause->transform();
+    kit::label(s, pt, "Title", {0.5f, 0.5f}, {0, 300}, {800, 70}, "Paused", 56);
+    kit::button(s, pt, "Btn_Resume", {0.5f, 0.5f}, {0, 120}, {300, 80}, "Resume",
+                call([](PlayAreaManager& h) { h.Call_Pause(false); }));
+    kit::button(s, pt, "Btn_PauseRetry", {0.5f, 0.5f}, {0, 20}, {300, 80}, "Retry",
+                call.click("Btn_PauseRetry"));
+    kit::button(s, pt, "Btn_Home", {0.5f, 0.5f}, {0, -80}, {300, 80}, "Home",
+                call.click("Btn_Home"));
+    GameObject* sliderObj = kit::panel(s, pt, "mslider_Sensitivity", {0.5f, 0.5f}, {0, -200},
+                                       {500, 40}, Color{1, 1, 1, 0.3f}, true);
+    auto* slider = sliderObj->add_component<eng::Slider>();
+    slider->set_range(0.5f, 6.0f);
+    slider->on_value_changed.add_listener([h = call.hud](float) {
+        if (h) h->SliderCheck();
+    });
+    hud.mslider_Sensitivity = slider;
+    return pause;
+}
+
+GameObject* hud_add_help_page(Scene& s, Transform* root, const HudCall& call) {
+    GameObject* help = kit::page(s, root, "mg_Help", Color{0, 0, 0, 0.75f});
+    kit::label(
+        s, &help->transform(), "Text", {0.5f, 0.5f}, {0, 100}, {1200, 200},
+        "Move with the left stick, look by dragging on the right, hold the red button to fire.",
+        34);
+    kit::button(s, &help->transform(), "Btn_CloseHelp", {0.5f, 0.5f}, {0, -150}, {260, 80}, "OK",
+                call.click("Btn_CloseHelp"));
+    return help;
+}
+
+GameObject* hud_hidden(GameObject* page) {
+    page->set_active(false);
+    return page;
+}
+
+}  // namespace
+
+HudRig build_hud(Scene& s) {
+    HudRig rig;
+    GameObject* canvas = kit::canvas(s, "ControlCanvas", true);
+    rig.canvas = canvas;
+    Transform* root = &canvas->transform();
+    auto* hud = canvas->add_component<PlayAreaManager>();
+    rig.hud = hud;
+    hud->Canvas_PlayArea = canvas;
+    const HudCall call{hud};
+
+    hud_add_aim_marks(s, canvas, *hud);
+    hud_add_status(s, root, *hud, rig);
+    hud_add_controls(s, root, *hud, rig, call);
+    hud->mg_Revive = hud_hidden(hud_add_revive_page(s, root, *hud, call));
+    hud->Obj_LC = hud_hidden(hud_add_level_complete_page(s, root, *hud, call));
+    hud->Obj_LF = hud_hidden(hud_add_level_fail_page(s, root, call));
+    hud->mg_Pause = hud_hidden(hud_add_pause_page(s, root, *hud, call));
+    hud->mg_Help = hud_hidden(hud_add_help_page(s, root, call));
+    return rig;
+}
+
+}  // namespace game
