@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/window.h"
@@ -10,7 +11,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
+#include "engine/input/input_log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/sdk/ad_house.h"
+#include "game/ads/AdManager.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelManager.h"
@@ -19,6 +23,7 @@
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/ServiceInstaller.h"
 #include "game/state/MyGamePrefs.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
@@ -120,6 +125,10 @@ std::string RunSummary::json() const {
     j["medals"] = medals;
     j["cash"] = cash;
     j["stars"] = stars;
+    j["ads_shown"] = ads_shown;
+    j["videos_rewarded"] = videos_rewarded;
+    j["banners_shown"] = banners_shown;
+    j["advert_on_screen"] = advert_on_screen;
     return j.dump();
 }
 
@@ -131,38 +140,182 @@ std::string RunSummary::text() const {
                   "level time: %.2f s (game time %.2f s, %lld frames)\n"
                   "health: %.0f\n"
                   "kills: %d, head shots: %d, shots fired: %d, accuracy: %.1f%%\n"
-                  "coins: %d, unlocked levels: %d (menu %d), medals: %d, cash: %d, stars: %s\n",
+                  "coins: %d, unlocked levels: %d (menu %d), medals: %d, cash: %d, stars: %s\n"
+                  "adverts shown: %d, videos rewarded: %d, banners shown: %d\n",
                   scene.c_str(), level, seed, autoplay ? " (autoplay)" : "", outcome.c_str(),
                   reason.empty() ? "" : " - ", reason.c_str(), page.empty() ? "" : ", page ",
                   page.c_str(), level_time, game_time, frames, health, kills, head_shots,
                   shots_fired, accuracy, coins, unlocked_levels, unlocked_levels_menu, medals, cash,
-                  stars.empty() ? "-" : stars.c_str());
+                  stars.empty() ? "-" : stars.c_str(), ads_shown, videos_rewarded, banners_shown);
     return buf;
 }
 
-int run_headless(const Options& given) {
+nlohmann::json run_header(const Options& opt, const eng::EngineConfig& cfg, eng::Engine& engine) {
+    nlohmann::json store = nlohmann::json::array();
+    for (auto& [k, v] : engine.prefs().all()) {
+        if (v.type == eng::PrefsBackend::Type::Int)
+            store.push_back({k, "int", v.i});
+        else if (v.type == eng::PrefsBackend::Type::Float)
+            store.push_back({k, "float", v.f});
+        else
+            store.push_back({k, "string", v.s});
+    }
+    return {{"scene", opt.scene},
+            {"level", opt.level},
+            {"seed", opt.seed},
+            {"autoplay", opt.autoplay},
+            {"touch", opt.touch},
+            {"dev_keys", opt.dev_keys},
+            {"headless", cfg.headless},
+            {"seconds", opt.seconds},
+            {"width", opt.width},
+            {"height", opt.height},
+            {"screen", {eng::Screen::width(), eng::Screen::height()}},
+            {"settings", cfg.settings},
+            {"store", std::move(store)}};
+}
+
+std::string replay_options(const nlohmann::json& run, Options& opt, eng::EngineConfig& cfg,
+                           std::vector<std::pair<std::string, eng::PrefsBackend::Value>>& store,
+                           int screen[2]) {
+    auto need = [&](const char* key, bool ok) -> std::string {
+        return ok ? std::string() : std::string("run.") + key + ": missing or out of range";
+    };
+    auto has = [&](const char* key, auto check) { return run.contains(key) && check(run[key]); };
+    std::string bad;
+    auto fail_if = [&](const char* key, bool ok) {
+        if (bad.empty()) bad = need(key, ok);
+    };
+    fail_if("scene", has("scene", [](auto& v) { return v.is_string() && !v.empty(); }));
+    fail_if("level", has("level", [](auto& v) {
+                return v.is_number_integer() && v.template get<int64_t>() >= 0 &&
+                       v.template get<int64_t>() <= 15;
+            }));
+    fail_if("seed", has("seed", [](auto& v) { return v.is_number_unsigned(); }));
+    for (const char* k : {"autoplay", "touch", "dev_keys", "headless"})
+        fail_if(k, has(k, [](auto& v) { return v.is_boolean(); }));
+    fail_if("seconds", has("seconds", [](auto& v) {
+                return v.is_number() && std::isfinite(v.template get<double>()) &&
+                       v.template get<double>() <= 1e6;
+            }));
+    for (const char* k : {"width", "height"})
+        fail_if(k, has(k, [](auto& v) {
+                    return v.is_number_integer() && v.template get<int64_t>() >= 64 &&
+                           v.template get<int64_t>() <= 16384;
+                }));
+    fail_if("screen", has("screen", [](auto& v) {
+                if (!v.is_array() || v.size() != 2) return false;
+                for (auto& n : v)
+                    if (!n.is_number_integer() || n.template get<int64_t>() < 1 ||
+                        n.template get<int64_t>() > 16384)
+                        return false;
+                return true;
+            }));
+    fail_if("settings", has("settings", [](auto& v) {
+                if (!v.is_object()) return false;
+                for (auto& a : v)
+                    if (!a.is_string()) return false;
+                return true;
+            }));
+    fail_if("store", has("store", [](auto& v) { return v.is_array(); }));
+    if (!bad.empty()) return bad;
+    opt.scene = run["scene"].get<std::string>();
+    opt.level = run["level"].get<int>();
+    opt.seed = run["seed"].get<uint64_t>();
+    opt.autoplay = run["autoplay"].get<bool>();
+    opt.touch = run["touch"].get<bool>();
+    opt.dev_keys = run["dev_keys"].get<bool>();
+    opt.seconds = run["seconds"].get<float>();
+    if (!opt.size_given) {
+        opt.width = run["width"].get<int>();
+        opt.height = run["height"].get<int>();
+    }
+    opt.demo = false;
+    cfg.headless = run["headless"].get<bool>();
+    cfg.settings = run["settings"].get<std::map<std::string, std::string>>();
+    screen[0] = run["screen"][0].get<int>();
+    screen[1] = run["screen"][1].get<int>();
+    for (auto& row : run["store"]) {
+        if (!row.is_array() || row.size() != 3 || !row[0].is_string() || !row[1].is_string())
+            return "run.store: each entry is [key, type, value]";
+        eng::PrefsBackend::Value v;
+        std::string type = row[1].get<std::string>();
+        if (type == "int" && row[2].is_number_integer()) {
+            v.type = eng::PrefsBackend::Type::Int;
+            v.i = row[2].get<long long>();
+        } else if (type == "float" && row[2].is_number() && std::isfinite(row[2].get<double>())) {
+            v.type = eng::PrefsBackend::Type::Float;
+            v.f = row[2].get<double>();
+        } else if (type == "string" && row[2].is_string()) {
+            v.type = eng::PrefsBackend::Type::String;
+            v.s = row[2].get<std::string>();
+        } else {
+            return "run.store: '" + row[0].get<std::string>() + "' has a bad value";
+        }
+        store.emplace_back(row[0].get<std::string>(), std::move(v));
+    }
+    return {};
+}
+
+int run_headless(const Options& given, const FrameHook& hook) {
     Options opt = given;
+    eng::EngineConfig cfg;
+    cfg.headless = true;
+    std::vector<std::pair<std::string, eng::PrefsBackend::Value>> store;
+    int screen[2] = {0, 0};
+    const bool replay = !opt.replay.empty();
+    nlohmann::json doc;
+    if (replay) {
+        std::string err;
+        if (!eng::InputLog::load(opt.replay, doc, &err)) {
+            std::fprintf(stderr, "strikepoint: %s\n", err.c_str());
+            return 2;
+        }
+        if (std::string bad = replay_options(doc["run"], opt, cfg, store, screen); !bad.empty()) {
+            std::fprintf(stderr, "strikepoint: %s: %s\n", opt.replay.c_str(), bad.c_str());
+            return 2;
+        }
+    }
     if (opt.demo) {
         // The demo: the bot plays level 1; the player's own progress is left alone.
         opt.autoplay = true;
         if (opt.scene.empty()) opt.scene = game::SceneNames::MudEnvi;
         if (opt.level == 0) opt.level = 1;
     }
-    eng::EngineConfig cfg;
-    cfg.headless = true;
     cfg.seed = opt.seed;
-    cfg.prefs = eng::EngineConfig::PrefsKind::File;
+    // A replay starts from the store the recording started from, and leaves the player's alone.
+    cfg.prefs = replay ? eng::EngineConfig::PrefsKind::Memory : eng::EngineConfig::PrefsKind::File;
     cfg.prefs_path = opt.prefs;
     if (opt.demo && opt.prefs.empty()) cfg.prefs = eng::EngineConfig::PrefsKind::Memory;
-    put_run_settings(opt, cfg);
-    // The bot plays the phone's on-screen controls.
-    if (opt.autoplay) cfg.settings[game::run_settings::Touch] = "1";
+    if (!replay) {
+        put_run_settings(opt, cfg);
+        // The bot plays the phone's on-screen controls.
+        if (opt.autoplay) cfg.settings[game::run_settings::Touch] = "1";
+    }
     eng::Engine engine(cfg);
-    // A screenshot run lays out its canvases for the picture's size from the first frame.
-    if (!opt.screenshot.empty()) eng::Screen::set_size(opt.width, opt.height);
+    if (replay) {
+        for (auto& [k, v] : store) engine.prefs().write(k, v);
+        eng::Screen::set_size(screen[0], screen[1]);
+    } else if (!opt.screenshot.empty()) {
+        // A screenshot run lays out its canvases for the picture's size from the first frame.
+        eng::Screen::set_size(opt.width, opt.height);
+    }
+    if (opt.scene.empty()) opt.scene = game::SceneNames::Start;
+    if (replay) {
+        std::string err;
+        if (!eng::InputLog::start_replay(doc, &err)) {
+            std::fprintf(stderr, "strikepoint: %s: %s\n", opt.replay.c_str(), err.c_str());
+            return 2;
+        }
+    } else if (!opt.record.empty()) {
+        eng::InputLog::start_recording(run_header(opt, cfg, engine));
+    }
+    struct StopLog {
+        ~StopLog() { eng::InputLog::stop(); }
+    } stop_log;
     game::begin_run(engine);
     if (opt.level > 0) game::StaticVariables::set_mi_CurrentLevel(opt.level);
-    const std::string start = opt.scene.empty() ? game::SceneNames::Start : opt.scene;
+    const std::string start = opt.scene;
     if (std::string bad = game::check_scene_content(start); !bad.empty()) {
         std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
         return 2;  // bad content is bad input, like a bad option
@@ -175,11 +328,50 @@ int run_headless(const Options& given) {
             return 2;
         }
     }
+    // Nobody presses close on a headless run: the advert pages close themselves.
+    eng::sdk::ad_house().settings().auto_close_after = 1.0f;
+    if (is_level_scene(start)) {
+        // A level played on its own still has the first scene's services (the ad runner and
+        // its networks, analytics); the menu is not what follows, and the launch is over.
+        eng::GameObject* services = game::install_services(engine.scenes().active());
+        if (auto* ads = services->get_component<game::AdManager>()) {
+            ads->IsMenuLoaded = true;
+            ads->IsShowLaunchAppOpenAdFirstTime = false;
+        }
+    }
     if (!engine.scenes().load(start)) {
         std::fprintf(stderr, "strikepoint: unknown scene '%s'\n", start.c_str());
         return 2;
     }
-    engine.step();  // switches to the start scene
+
+    const float fixed = cfg.fixed_frame_time;
+    std::unique_ptr<autoplay::Bot> bot;
+    std::string shot_error;
+    bool stopped = false;
+    // One frame: the bot or the recording drives the input, then the engine steps.
+    auto frame = [&] {
+        if (bot) bot->tick();
+        float dt = replay ? eng::InputLog::feed_next_frame(fixed) : fixed;
+        engine.step(dt);
+        eng::InputLog::note_frame(dt);
+        if (opt.screenshot_at > 0 && (long long)engine.clock().frame == opt.screenshot_at) {
+            Options shot = opt;
+            if (shot.screenshot.empty())
+                shot.screenshot = "replay-frame-" + std::to_string(opt.screenshot_at) + ".png";
+            // The picture is taken at the run's own screen size unless asked otherwise, and the
+            // run goes on at that size: the layout decides where each recorded touch lands.
+            const int sw = eng::Screen::width(), sh = eng::Screen::height();
+            if (!opt.size_given) {
+                shot.width = sw;
+                shot.height = sh;
+            }
+            if (write_screenshot(shot) != 0) shot_error = shot.screenshot;
+            eng::Screen::set_size(sw, sh);
+        }
+        if (hook && !hook()) stopped = true;
+    };
+    const long long recorded = replay ? (long long)eng::InputLog::replay_frames() : -1;
+    frame();  // switches to the start scene
 
     RunSummary s;
     s.scene = start;
@@ -187,18 +379,19 @@ int run_headless(const Options& given) {
     s.autoplay = opt.autoplay;
     const bool level = is_level_scene(start);
     if (level) s.level = game::StaticVariables::mi_CurrentLevel();
+    // A windowed recording ran on past the outcome: its replay plays every recorded frame.
+    const bool stop_at_outcome = !replay || cfg.headless;
 
     if (!level) {
         // Menus and utility scenes: a fixed stretch of game time.
         float seconds = opt.seconds >= 0 ? opt.seconds : (opt.demo ? 10.0f : 5.0f);
-        engine.run_for(seconds);
+        long long frames = recorded >= 0 ? recorded - 1 : (long long)(seconds / fixed + 0.5f);
+        for (long long f = 0; f < frames && !engine.quit_requested() && !stopped; ++f) frame();
     } else {
         const float cap = opt.seconds >= 0 ? opt.seconds : kDefaultCap;
-        const float dt = cfg.fixed_frame_time;
-        const long long max_frames = (long long)(cap / dt + 0.5f);
+        const long long max_frames = recorded >= 0 ? recorded - 1 : (long long)(cap / fixed + 0.5f);
         const float level_start = eng::Time::time();
-        std::unique_ptr<autoplay::Bot> bot;
-        if (opt.autoplay) {
+        if (opt.autoplay && !replay) {
             autoplay::Bot::Settings bs;
             if (std::getenv("STRIKEPOINT_BOT_TRACE"))
                 bs.trace = [](const std::string& l) {
@@ -206,23 +399,54 @@ int run_headless(const Options& given) {
                 };
             bot = std::make_unique<autoplay::Bot>(bs);
         }
-        for (long long f = 0; f < max_frames && !engine.quit_requested(); ++f) {
-            if (bot) bot->tick();
-            engine.step();
+        s.outcome.clear();  // a run that ends before any outcome is a timeout
+        std::string page;
+        for (long long f = 0; f < max_frames && !engine.quit_requested() && !stopped; ++f) {
+            frame();
             if (engine.scenes().active_name() != start) break;
-            s.outcome = outcome_now(s.page);
-            if (!s.outcome.empty()) break;
+            std::string now = outcome_now(page);
+            if (!now.empty() && s.outcome.empty()) {
+                s.outcome = now;
+                s.page = page;
+                s.level_time = eng::Time::time() - level_start;
+                fill_statistics(s);
+                if (stop_at_outcome) break;
+            }
         }
-        if (s.outcome.empty())
+        if (s.outcome.empty()) {
             s.outcome = engine.scenes().active_name() == start ? "timeout" : "left the level";
-        s.level_time = eng::Time::time() - level_start;
-        fill_statistics(s);
+            s.level_time = eng::Time::time() - level_start;
+            fill_statistics(s);
+        }
     }
     s.game_time = engine.clock().unscaled_time;
     s.frames = (long long)engine.clock().frame;
     fill_store(s);
+    if (auto* house = engine.find_subsystem<eng::sdk::AdHouse>()) {
+        s.ads_shown = house->tally().full_screen_shown;
+        s.videos_rewarded = house->tally().rewards_earned;
+        s.banners_shown = house->tally().banners_shown;
+        using K = eng::sdk::AdHouse::PageKind;
+        if (house->page_showing())
+            s.advert_on_screen = house->page_kind() == K::Rewarded  ? "rewarded"
+                                 : house->page_kind() == K::AppOpen ? "app-open"
+                                                                    : "interstitial";
+    }
 
-    if (!opt.screenshot.empty()) {
+    if (!opt.record.empty()) {
+        std::string err;
+        if (!eng::InputLog::save(opt.record, &err)) {
+            std::fprintf(stderr, "strikepoint: %s\n", err.c_str());
+            return 1;
+        }
+    }
+    if (!shot_error.empty()) return 1;
+    if (opt.screenshot_at > 0 && (long long)engine.clock().frame < opt.screenshot_at) {
+        std::fprintf(stderr, "strikepoint: the replay ends at frame %lld, before frame %lld\n",
+                     (long long)engine.clock().frame, opt.screenshot_at);
+        return 1;
+    }
+    if (!opt.screenshot.empty() && opt.screenshot_at <= 0) {
         int rc = write_screenshot(opt);
         if (rc != 0) return rc;
     }

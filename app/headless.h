@@ -1,7 +1,10 @@
 #pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/options.h"
+#include "engine/core/engine.h"
 
 // What a headless run of a level ended with; printed as text or as one JSON object.
 struct RunSummary {
@@ -27,6 +30,11 @@ struct RunSummary {
     int medals = 0;
     int cash = 0;
     std::string stars;  // the level's star record, "" when never written
+    // The stand-in adverts of the run
+    int ads_shown = 0;        // full-screen adverts (interstitial, rewarded, app-open)
+    int videos_rewarded = 0;  // rewarded videos watched to the end
+    int banners_shown = 0;
+    std::string advert_on_screen;  // "interstitial", "rewarded", "app-open" or "" at the end
 
     std::string text() const;
     std::string json() const;
@@ -35,4 +43,10 @@ struct RunSummary {
 // Runs the engine without a window: the scene of opt.scene (default "Start"), the level of
 // opt.level, the bot when opt.autoplay. Prints the summary; returns 0 on a win, 1 otherwise,
 // 2 for bad usage.
-int run_headless(const Options& opt);
+// With --replay, the recording's options and starting store replace the command line's; with
+// --record, the run is written at its end. `hook` runs after each frame (a window presenting the
+// replay); returning false ends the run.
+// What a recording says about its run: seed, options, screen, engine settings, starting store.
+nlohmann::json run_header(const Options& opt, const eng::EngineConfig& cfg, eng::Engine& engine);
+using FrameHook = std::function<bool()>;
+int run_headless(const Options& opt, const FrameHook& hook = {});

@@ -4,6 +4,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/window.h"
+#include "engine/prefs/prefs.h"
 
 int main(int argc, char** argv) {
     Options opt;
@@ -16,7 +17,15 @@ int main(int argc, char** argv) {
         std::fputs(options_help(), stdout);
         return 0;
     }
-    if (!opt.headless && opt.screenshot.empty()) {
+    // A folder, FIFO or device named as the store is refused before anything opens it.
+    if (!opt.demo || !opt.prefs.empty()) {
+        std::string path = opt.prefs.empty() ? eng::default_prefs_path() : opt.prefs;
+        if (std::string bad = eng::prefs_path_problem(path); !bad.empty()) {
+            std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
+            return 2;
+        }
+    }
+    if (!opt.headless && opt.screenshot.empty() && opt.screenshot_at <= 0) {
         int rc = run_windowed(opt);
         if (rc >= 0) return rc;
         std::fputs("strikepoint: running headless instead\n", stderr);

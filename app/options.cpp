@@ -1,8 +1,12 @@
 #include "app/options.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "engine/sdk/ad_house.h"
 #include "game/state/RunSettings.h"
 
 const char* options_help() {
@@ -18,14 +22,40 @@ const char* options_help() {
            "  --prefs PATH          preference file (default: the user's data directory)\n"
            "  --config-url URL      address of the configuration document\n"
            "  --promo-url URL       address of the promotion document\n"
+           "  --ads MODE            stand-in adverts: house (default), off, fail:N (network N\n"
+           "                        fills nothing), slow:MS (loads take MS ms); join with ','\n"
            "  --screenshot FILE     render offscreen and write a PNG at the end of the run\n"
            "  --size WxH            window or screenshot size (default 1280x720)\n"
            "  --touch               on-screen sticks and pads driven by the mouse\n"
            "  --dev-keys            developer shortcuts: C counts a target done, O opens the "
            "revive offer\n"
            "  --json                print the run summary as one JSON object\n"
+           "  --record FILE         write the run's seed, options and every input event to FILE\n"
+           "  --replay FILE         play a recording back (headless, or in the window)\n"
+           "  --screenshot-at N     with --replay: save frame N as a PNG (--screenshot names it)\n"
            "  --help                this text\n";
 }
+
+namespace {
+
+// Digits only: no sign, no spaces, nothing after, and within 64 bits.
+bool options_whole_number(const std::string& v, unsigned long long& out) {
+    if (v.empty() || v.size() > 20) return false;
+    for (char c : v)
+        if (c < '0' || c > '9') return false;
+    errno = 0;
+    out = std::strtoull(v.c_str(), nullptr, 10);
+    return errno == 0;
+}
+
+bool options_seconds(const std::string& v, double& out) {
+    if (v.empty() || std::isspace((unsigned char)v[0])) return false;
+    char* end = nullptr;
+    out = std::strtod(v.c_str(), &end);
+    return *end == 0 && std::isfinite(out) && out >= 0 && out <= 1e6;
+}
+
+}  // namespace
 
 std::string parse_options(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -52,41 +82,65 @@ std::string parse_options(int argc, char** argv, Options& o) {
         else if (a == "--dev-keys")
             o.dev_keys = true;
         else if (a == "--scene") {
-            if (!need(o.scene)) return "--scene needs a name";
+            if (!need(o.scene) || o.scene.empty()) return "--scene needs a name";
         } else if (a == "--prefs") {
-            if (!need(o.prefs)) return "--prefs needs a path";
+            if (!need(o.prefs) || o.prefs.empty()) return "--prefs needs a path";
         } else if (a == "--config-url") {
             if (!need(o.config_url)) return "--config-url needs an address";
         } else if (a == "--promo-url") {
             if (!need(o.promo_url)) return "--promo-url needs an address";
+        } else if (a == "--record") {
+            if (!need(o.record) || o.record.empty()) return "--record needs a file";
+        } else if (a == "--replay") {
+            if (!need(o.replay) || o.replay.empty()) return "--replay needs a file";
+        } else if (a == "--screenshot-at") {
+            unsigned long long n = 0;
+            if (!need(v) || !options_whole_number(v, n) || n < 1 || n > 100000000)
+                return "--screenshot-at takes a frame number from 1 (got '" + v + "')";
+            o.screenshot_at = (long long)n;
+        } else if (a == "--ads") {
+            if (!need(o.ads)) return "--ads needs a mode";
+            eng::sdk::AdMode mode;
+            if (std::string bad = eng::sdk::parse_ad_mode(o.ads, mode); !bad.empty())
+                return "--ads: " + bad;
         } else if (a == "--screenshot") {
             if (!need(o.screenshot)) return "--screenshot needs a file";
         } else if (a == "--level" || a == "--seed" || a == "--seconds" || a == "--size") {
             if (!need(v)) return a + " needs a value";
-            char* end = nullptr;
             if (a == "--level") {
-                long n = std::strtol(v.c_str(), &end, 10);
-                if (*end || n < 1 || n > 15) return "--level takes a number from 1 to 15";
+                unsigned long long n = 0;
+                if (!options_whole_number(v, n) || n < 1 || n > 15)
+                    return "--level takes a number from 1 to 15 (got '" + v + "')";
                 o.level = int(n);
             } else if (a == "--seed") {
-                unsigned long long n = std::strtoull(v.c_str(), &end, 10);
-                if (*end) return "--seed takes a whole number";
+                unsigned long long n = 0;
+                if (!options_whole_number(v, n))
+                    return "--seed takes a whole number from 0 to 18446744073709551615 (got '" + v +
+                           "')";
                 o.seed = n;
             } else if (a == "--seconds") {
-                float f = std::strtof(v.c_str(), &end);
-                if (*end || f < 0) return "--seconds takes a number of seconds";
-                o.seconds = f;
+                double f = 0;
+                if (!options_seconds(v, f))
+                    return "--seconds takes a number of seconds from 0 to 1000000 (got '" + v +
+                           "')";
+                o.seconds = float(f);
             } else {
-                int w = 0, h = 0;
-                if (std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64)
-                    return "--size takes WxH";
-                o.width = w;
-                o.height = h;
+                unsigned long long w = 0, h = 0;
+                auto x = v.find('x');
+                if (x == std::string::npos || !options_whole_number(v.substr(0, x), w) ||
+                    !options_whole_number(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 ||
+                    h > 16384)
+                    return "--size takes WxH, each from 64 to 16384 (got '" + v + "')";
+                o.width = int(w);
+                o.height = int(h);
+                o.size_given = true;
             }
         } else {
             return "unknown option '" + a + "' (see --help)";
         }
     }
+    if (o.screenshot_at > 0 && o.replay.empty()) return "--screenshot-at needs --replay";
+    if (!o.record.empty() && !o.replay.empty()) return "--record and --replay cannot be combined";
     return {};
 }
 
@@ -96,4 +150,5 @@ void put_run_settings(const Options& opt, eng::EngineConfig& cfg) {
     if (opt.dev_keys) cfg.settings[rs::DevKeys] = "1";
     if (!opt.config_url.empty()) cfg.settings[rs::ConfigUrl] = opt.config_url;
     if (!opt.promo_url.empty()) cfg.settings[rs::PromoUrl] = opt.promo_url;
+    if (!opt.ads.empty()) cfg.settings[rs::Ads] = opt.ads;
 }

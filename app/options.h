@@ -22,8 +22,13 @@ struct Options {
     std::string prefs;
     std::string config_url;
     std::string promo_url;
+    std::string ads;  // stand-in ad networks: house (default), off, fail:N, slow:MS
     std::string screenshot;
     int width = 1280, height = 720;
+    std::string record;           // write the run's seed, options and input here at its end
+    std::string replay;           // play this recording back instead of taking input
+    long long screenshot_at = 0;  // > 0: save the picture after this frame
+    bool size_given = false;
 };
 
 // Returns an error text, or empty on success.

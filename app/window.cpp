@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 
+#include "app/headless.h"
 #include "engine/app/application.h"
 #include "engine/audio/audio.h"
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/input_log.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/desktop.h"
 #include "engine/render/offscreen.h"
 #include "game/scenes/Run.h"
@@ -23,12 +28,38 @@ int run_windowed(const Options& opt) {
     eng::Desktop::Options dopt;
     dopt.width = opt.width;
     dopt.height = opt.height;
+    int replay_screen[2] = {0, 0};
+    if (!opt.replay.empty()) {
+        // The window takes the recorded run's screen size, so the picture matches its layout.
+        nlohmann::json doc;
+        if (!eng::InputLog::load(opt.replay, doc, nullptr)) return run_headless(opt);  // says why
+        auto screen = doc["run"].value("screen", nlohmann::json::array());
+        if (screen.size() == 2 && screen[0].is_number_integer() && screen[1].is_number_integer()) {
+            replay_screen[0] = std::clamp(screen[0].get<int>(), 64, 16384);
+            replay_screen[1] = std::clamp(screen[1].get<int>(), 64, 16384);
+            dopt.width = replay_screen[0];
+            dopt.height = replay_screen[1];
+        }
+    }
     dopt.touch = opt.touch;
     std::string err;
     auto desktop = eng::Desktop::open(dopt, &err);
     if (!desktop) {
         std::fprintf(stderr, "strikepoint: no window (%s)\n", err.c_str());
         return -1;
+    }
+
+    if (!opt.replay.empty()) {
+        // The recording drives the run at its own pace; the window only shows it.
+        auto next = Clock::now();
+        return run_headless(opt, [&] {
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+            const int sw = eng::Screen::width(), sh = eng::Screen::height();
+            desktop->present();
+            eng::Screen::set_size(sw, sh);
+            return desktop->poll();
+        });
     }
 
     eng::EngineConfig cfg;
@@ -41,6 +72,28 @@ int run_windowed(const Options& opt) {
     eng::Engine engine(cfg);
     eng::Screen::set_size(desktop->window().width(), desktop->window().height());
     eng::Application::set_mobile_platform(opt.touch);
+    // Every windowed run is recorded, so its pause page can save a replay.
+    eng::InputLog::start_recording(run_header(opt, cfg, engine));
+    struct StopLog {
+        ~StopLog() {
+            eng::InputLog::set_saver({});
+            eng::InputLog::stop();
+        }
+    } stop_log;
+    eng::InputLog::set_saver([] {
+        namespace fs = std::filesystem;
+        fs::path dir = fs::path(eng::user_data_dir()) / "replays";
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+        std::string path = (dir / ("replay-" + std::to_string(stamp) + ".json")).string();
+        std::string err;
+        if (!eng::InputLog::save(path, &err)) return "Replay not saved: " + err;
+        eng::Log::info("replay saved to " + path);
+        return "Replay saved to " + path;
+    });
     game::begin_run(engine);
     if (opt.level > 0) game::StaticVariables::set_mi_CurrentLevel(opt.level);
     std::string start = opt.scene.empty() ? game::SceneNames::Start : opt.scene;
@@ -55,6 +108,7 @@ int run_windowed(const Options& opt) {
 
     desktop->poll();
     engine.step(0.0f);  // switches to the start scene
+    eng::InputLog::note_frame(0.0f);
     desktop->present();
     eng::Log::info(eng::str("first frame after ", int(eng::process_seconds() * 1000), " ms"));
     // The sound device opens once the window shows (unless the first scene already played
@@ -73,12 +127,21 @@ int run_windowed(const Options& opt) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        engine.step(std::clamp(dt, 0.0f, 0.1f));
+        const float step = std::clamp(dt, 0.0f, 0.1f);
+        engine.step(step);
+        eng::InputLog::note_frame(step);
         // Game code may ask for full screen; F11 flips it from the window's side.
         if (eng::Application::full_screen() != desktop->window().fullscreen())
             desktop->window().set_fullscreen(eng::Application::full_screen());
         desktop->present();
         if (limit >= 0 && engine.clock().unscaled_time >= limit) break;
+    }
+    if (!opt.record.empty()) {
+        std::string err;
+        if (!eng::InputLog::save(opt.record, &err)) {
+            std::fprintf(stderr, "strikepoint: %s\n", err.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/math.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace eng {
@@ -117,6 +118,18 @@ Quat rotate_towards(const Quat& from, const Quat& to, float max_degrees) {
 }
 Color rgba(int r, int g, int b, int a) {
     return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+int saturating_add(int a, long long b) {
+    long long r = (long long)a + std::clamp(b, (long long)INT_MIN * 2, (long long)INT_MAX * 2);
+    return int(std::clamp(r, (long long)INT_MIN, (long long)INT_MAX));
+}
+
+int saturating_int(double v) {
+    if (!(v == v)) return 0;
+    if (v >= double(INT_MAX)) return INT_MAX;
+    if (v <= double(INT_MIN)) return INT_MIN;
+    return int(v);
 }
 
 }  // namespace eng

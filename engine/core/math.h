@@ -56,5 +56,9 @@ float angle_between(const Vec3& a, const Vec3& b);  // degrees
 float distance(const Vec3& a, const Vec3& b);
 Quat rotate_towards(const Quat& from, const Quat& to, float max_degrees);
 Color rgba(int r, int g, int b, int a = 255);
+// Counters stop at the ends of int instead of wrapping.
+int saturating_add(int a, long long b);
+// A float as an int, clamped to int's range (NaN reads 0).
+int saturating_int(double v);
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/input/input_log.h"
 #include "engine/input/input_system.h"
 
 namespace eng {
@@ -163,7 +164,9 @@ void InputSystem::apply(const Pending& p) {
 }
 
 void InputSystem::run(Phase phase, float dt) {
+    if (phase == Phase::EndFrame) in_frame = false;
     if (phase != Phase::Input) return;
+    in_frame = true;
     went_down.fill(false);
     went_up.fill(false);
     changes.clear();
@@ -188,6 +191,16 @@ void InputSystem::run(Phase phase, float dt) {
 }
 
 // ---------------------------------------------------------------- Input facade
+
+namespace {
+bool input_log_pass(InputEvent::Kind kind, int id, Vec2 pos) {
+    InputEvent e;
+    e.kind = kind;
+    e.id = id;
+    e.value = pos;
+    return InputLog::pass(e);
+}
+}  // namespace
 
 bool Input::get_key(Key k) {
     return valid(k) && InputSystem::get().held[size_t(k)];
@@ -262,6 +275,11 @@ void Input::inject_key(Key k, bool down) {
         Log::error("inject_key: unknown key");
         return;
     }
+    InputEvent e;
+    e.kind = InputEvent::Kind::Key;
+    e.key = k;
+    e.down = down;
+    if (!InputLog::pass(e)) return;
     InputSystem::get().pending.push_back({InputSystem::Pending::Kind::Key, k, down});
 }
 void Input::inject_axis(std::string_view axis, float value) {
@@ -270,21 +288,33 @@ void Input::inject_axis(std::string_view axis, float value) {
         Log::error(str("unknown input axis '", axis, "'"));
         return;
     }
+    InputEvent e;
+    e.kind = InputEvent::Kind::Axis;
+    e.name = std::string(axis);
+    e.value.x = value;
+    if (!InputLog::pass(e)) return;
     a->injected = true;
     a->injected_value = std::isfinite(value) ? clampf(value, -1, 1) : 0.0f;
 }
 void Input::release_axis(std::string_view axis) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::AxisRelease;
+    e.name = std::string(axis);
+    if (!InputLog::pass(e)) return;
     if (auto* a = InputSystem::get().find_axis(axis)) a->injected = false;
 }
 void Input::inject_pointer_down(int id, Vec2 pos) {
+    if (!input_log_pass(InputEvent::Kind::PointerDown, id, pos)) return;
     InputSystem::get().pending.push_back(
         {InputSystem::Pending::Kind::PointerDown, Key::None, true, id, pos});
 }
 void Input::inject_pointer_move(int id, Vec2 pos) {
+    if (!input_log_pass(InputEvent::Kind::PointerMove, id, pos)) return;
     InputSystem::get().pending.push_back(
         {InputSystem::Pending::Kind::PointerMove, Key::None, true, id, pos});
 }
 void Input::inject_pointer_up(int id, Vec2 pos) {
+    if (!input_log_pass(InputEvent::Kind::PointerUp, id, pos)) return;
     InputSystem::get().pending.push_back(
         {InputSystem::Pending::Kind::PointerUp, Key::None, false, id, pos});
 }
@@ -298,6 +328,9 @@ void Input::inject_mouse_button(int button, bool down) {
     if (k != Key::None) inject_key(k, down);
 }
 void Input::reset() {
+    InputEvent e;
+    e.kind = InputEvent::Kind::Reset;
+    if (!InputLog::pass(e)) return;
     InputSystem::get().pending.push_back({InputSystem::Pending::Kind::Reset});
 }
 

@@ -49,6 +49,8 @@ public:
         Vec2 position{0, 0};
     };
     std::vector<Pending> pending;
+    // Between the input sampling and the end of a frame: injections now come from game code.
+    bool in_frame = false;
 
 private:
     void apply(const Pending& p);

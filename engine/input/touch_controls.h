@@ -21,7 +21,7 @@ public:
 
     // Holds a value (clamped to the unit circle) until clear_injection().
     void inject(Vec2 v);
-    void clear_injection() { injected_.reset(); }
+    void clear_injection();
 
     bool receives_drag() const override { return true; }
     float drag_threshold() const override { return 0; }
@@ -51,7 +51,7 @@ public:
     bool is_pressed() const { return pointer_ >= 0; }
 
     // Adds a drag movement in pixels to the next frame's value (times sensitivity).
-    void inject_delta(Vec2 pixels) { injected_ += pixels; }
+    void inject_delta(Vec2 pixels);
 
     bool receives_drag() const override { return true; }
     float drag_threshold() const override { return 0; }

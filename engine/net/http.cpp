@@ -2,18 +2,25 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "engine/app/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -130,6 +137,66 @@ size_t on_data(char* data, size_t size, size_t n, void* user) {
     return len;
 }
 
+std::string limit_text(size_t bytes);
+
+// The local path of a file:// address ("" when it names another host or cannot be parsed).
+std::string file_url_path(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return {};
+    std::string out;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+        char* host = nullptr;
+        char* path = nullptr;
+        curl_url_get(u, CURLUPART_HOST, &host, 0);
+        bool local = !host || !*host || lower(host) == "localhost";
+        if (local && curl_url_get(u, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK && path)
+            out = path;
+        curl_free(host);
+        curl_free(path);
+    }
+    curl_url_cleanup(u);
+    return out;
+}
+
+// Reads a file:// address without ever waiting on it: a FIFO, a device or a folder is refused
+// before a byte is read, so a link to one cannot stall the worker.
+void read_local_file(Job& j) {
+    HttpResult& r = j.result;
+    std::string path = file_url_path(j.url);
+    if (path.empty() || path.find('\0') != std::string::npos) {
+        r.error = j.url + ": not a file on this machine";
+        return;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        r.error = j.url + ": " + std::strerror(errno);
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        r.error = j.url + ": not a regular file";
+        return;
+    }
+    if (size_t(st.st_size) > j.limits.max_bytes) {
+        ::close(fd);
+        r.error =
+            j.url + ": the answer is larger than the limit of " + limit_text(j.limits.max_bytes);
+        return;
+    }
+    std::string body(size_t(st.st_size), '\0');
+    size_t got = 0;
+    while (got < body.size()) {
+        ssize_t n = ::read(fd, body.data() + got, body.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    body.resize(got);
+    j.body = std::move(body);
+}
+
 std::string limit_text(size_t bytes) {
     if (bytes >= (size_t(1) << 20) && bytes % (size_t(1) << 20) == 0)
         return std::to_string(bytes >> 20) + " MiB";
@@ -177,6 +244,19 @@ public:
             s->callbacks.clear();
             for (auto& fn : cbs) fn(s->result);
         }
+    }
+
+    HttpRequest refuse(const std::string& url, const std::string& error) {
+        auto job = std::make_unique<Job>();
+        job->state = std::make_shared<HttpRequest::State>();
+        job->url = url;
+        job->result.url = url;
+        job->result.error = error;
+        HttpRequest handle(job->state);
+        ++in_flight_;
+        Log::warning(str("http: ", error));
+        refused_.push_back(std::move(job));
+        return handle;
     }
 
     HttpRequest submit(const std::string& url, const HttpLimits& limits, bool image) {
@@ -252,7 +332,7 @@ private:
     void finish(Job& j, CURLcode code) {
         HttpResult& r = j.result;
         long status = 0;
-        curl_easy_getinfo(j.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (j.easy) curl_easy_getinfo(j.easy, CURLINFO_RESPONSE_CODE, &status);
         r.status = int(status);
         cleanup(j);
         if (j.too_large || code == CURLE_FILESIZE_EXCEEDED) {
@@ -288,6 +368,15 @@ private:
                 while (!incoming_.empty()) {
                     auto j = std::move(incoming_.front());
                     incoming_.pop_front();
+                    if (j->scheme == "file") {
+                        read_local_file(*j);
+                        if (j->result.ok())
+                            finish(*j, CURLE_OK);
+                        else
+                            j->body.clear();
+                        completed_.push_back(std::move(j));
+                        continue;
+                    }
                     setup(*j);
                     curl_multi_add_handle(multi_, j->easy);
                     active.push_back(std::move(j));
@@ -366,6 +455,28 @@ HttpRequest Http::get_image(const std::string& url) {
 }
 HttpRequest Http::get_image(const std::string& url, const HttpLimits& limits) {
     return client().submit(url, limits, true);
+}
+std::string Http::check_linked_url(const std::string& document_url, const std::string& url) {
+    if (std::string why = check_url(url); !why.empty()) return why;
+    if (parse(url).scheme != "file") return {};
+    if (parse(document_url).scheme != "file")
+        return "a document from the network may not name a local file";
+    // Only the game's own content, wherever the link's dots and links lead.
+    std::error_code ec;
+    auto root = std::filesystem::weakly_canonical(Application::content_dir(), ec);
+    auto path = std::filesystem::weakly_canonical(file_url_path(url), ec);
+    if (ec || file_url_path(url).empty()) return "not a file on this machine";
+    auto rel = path.lexically_relative(root);
+    if (rel.empty() || *rel.begin() == "..")
+        return "only files under the content folder may be named";
+    return {};
+}
+HttpRequest Http::get_linked_image(const std::string& document_url, const std::string& link) {
+    std::string url = resolve(document_url, link);
+    if (url.empty()) return client().refuse(link, "'" + link + "': not a valid picture address");
+    if (std::string why = check_linked_url(document_url, url); !why.empty())
+        return client().refuse(url, url + ": " + why);
+    return get_image(url);
 }
 bool Http::is_online() {
     return client().online();

@@ -49,13 +49,20 @@ private:
 };
 
 // Facade over the current engine's HTTP client. Accepted addresses: https:// (certificates
-// checked), file://, and http:// only to this machine (127.0.0.0/8, localhost, [::1]).
+// checked), file:// (regular files only), and http:// only to this machine (127.0.0.0/8,
+// localhost, [::1]). Shutting the engine down cancels what is still in flight.
 class Http {
 public:
     static HttpRequest get_text(const std::string& url);
     static HttpRequest get_text(const std::string& url, const HttpLimits& limits);
     static HttpRequest get_image(const std::string& url);
     static HttpRequest get_image(const std::string& url, const HttpLimits& limits);
+    // A picture named by the document read from `document_url`. A document from the network may
+    // name https pictures (plain http only on this machine); only a document read from a file
+    // may name file:// pictures, and those only under the content folder. A refused or broken
+    // link fails with an error that names it.
+    static HttpRequest get_linked_image(const std::string& document_url, const std::string& link);
+    static std::string check_linked_url(const std::string& document_url, const std::string& url);
 
     // Whether the machine has a network route (a non-loopback interface that is up), unless a
     // setting forces the answer. Forced offline, only file:// and this machine can be fetched.

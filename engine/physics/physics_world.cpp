@@ -50,11 +50,11 @@ void PhysicsWorld::step(float dt) {
     if (dt <= 0) return;
     Impl& m = *impl_;
     m.sync_transforms();
-    for (BodyRec* b : m.bodies | raw_records)
+    for (BodyRec* b : raw_records(m.bodies))
         if (b->body) b->pre_step_velocity = to_vec(b->body->getLinearVelocity());
     m.world.stepSimulation(dt, 0, dt);
     m.write_back();
-    for (ColliderRec* r : m.colliders | raw_records)
+    for (ColliderRec* r : raw_records(m.colliders))
         if (r->trigger && r->object) m.sync_standalone(*r);
     m.sync_topology();
     m.contacts();
@@ -85,7 +85,7 @@ Vec3 PhysicsWorld::gravity() const {
 void PhysicsWorld::set_gravity(const Vec3& g) {
     Impl& m = *impl_;
     m.world.setGravity(to_bt(g));
-    for (BodyRec* b : m.bodies | raw_records)
+    for (BodyRec* b : raw_records(m.bodies))
         if (b->body && b->gravity && !b->kinematic) {
             b->body->setGravity(to_bt(g));
             b->body->activate(true);

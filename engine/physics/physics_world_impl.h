@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <ranges>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -65,7 +64,27 @@ void send(GameObject& obj, Fn&& fn) {
 }
 
 // The records of an owning list, as plain pointers (for loops over the registered records).
-inline constexpr auto raw_records = std::views::transform([](const auto& p) { return p.get(); });
+// (A hand-written view: clang's <ranges> support lags the standard library's.)
+template <class T>
+struct RawRecords {
+    using Iter = typename std::vector<std::unique_ptr<T>>::const_iterator;
+    struct It {
+        Iter at;
+        T* operator*() const { return at->get(); }
+        It& operator++() {
+            ++at;
+            return *this;
+        }
+        bool operator!=(const It& o) const { return at != o.at; }
+    };
+    const std::vector<std::unique_ptr<T>>& list;
+    It begin() const { return {list.begin()}; }
+    It end() const { return {list.end()}; }
+};
+template <class T>
+RawRecords<T> raw_records(const std::vector<std::unique_ptr<T>>& list) {
+    return {list};
+}
 
 }  // namespace physics_detail
 
@@ -93,11 +112,11 @@ struct PhysicsWorld::Impl {
 
     Impl() { world.setGravity(btVector3(0, -9.81f, 0)); }
     ~Impl() {
-        for (ColliderRec* r : colliders | raw_records) {
+        for (ColliderRec* r : raw_records(colliders)) {
             if (r->object) world.removeCollisionObject(r->object.get());
             r->c->rec_ = nullptr;
         }
-        for (BodyRec* b : bodies | raw_records) {
+        for (BodyRec* b : raw_records(bodies)) {
             if (b->body) world.removeRigidBody(b->body.get());
             b->rb->rec_ = nullptr;
         }
@@ -132,7 +151,7 @@ struct PhysicsWorld::Impl {
     bool any_dynamic = true;
     void refresh_any_dynamic() {
         any_dynamic = false;
-        for (BodyRec* b : bodies | raw_records)
+        for (BodyRec* b : raw_records(bodies))
             if (b->body && !b->body->isStaticOrKinematicObject()) {
                 any_dynamic = true;
                 return;
@@ -240,7 +259,7 @@ struct PhysicsWorld::Impl {
     void sync_topology() {
         if (!topology_dirty) return;
         topology_dirty = false;
-        for (ColliderRec* r : colliders | raw_records) {
+        for (ColliderRec* r : raw_records(colliders)) {
             if (r->c->is_trigger != r->trigger) {
                 detach(*r);
                 r->trigger = r->c->is_trigger;
@@ -257,7 +276,7 @@ struct PhysicsWorld::Impl {
                 make_standalone(*r);
             }
         }
-        for (BodyRec* b : bodies | raw_records)
+        for (BodyRec* b : raw_records(bodies))
             if (b->dirty) rebuild(*b);
     }
 
@@ -419,16 +438,16 @@ struct PhysicsWorld::Impl {
     void sync_transforms() {
         refresh_any_dynamic();
         sync_topology();
-        for (ColliderRec* r : colliders | raw_records)
+        for (ColliderRec* r : raw_records(colliders))
             if (r->object) sync_standalone(*r);
-        for (BodyRec* b : bodies | raw_records) {
+        for (BodyRec* b : raw_records(bodies)) {
             if (!b->body) continue;
             sync_body_settings(*b);
         }
         sync_topology();
-        for (BodyRec* b : bodies | raw_records)
+        for (BodyRec* b : raw_records(bodies))
             if (b->dirty) rebuild(*b);
-        for (BodyRec* b : bodies | raw_records) {
+        for (BodyRec* b : raw_records(bodies)) {
             Transform& t = b->rb->transform();
             Vec3 p = t.position();
             Quat q = t.rotation();
@@ -453,7 +472,7 @@ struct PhysicsWorld::Impl {
 
     void write_back() {
         std::vector<BodyRec*> order;
-        for (BodyRec* b : bodies | raw_records)
+        for (BodyRec* b : raw_records(bodies))
             if (b->body && !b->kinematic && b->body->isActive()) order.push_back(b);
         std::stable_sort(order.begin(), order.end(),
                          [](const BodyRec* x, const BodyRec* y) { return x->depth < y->depth; });
@@ -515,7 +534,7 @@ struct PhysicsWorld::Impl {
                 return 0;
             }
         };
-        for (ColliderRec* r : colliders | raw_records) {
+        for (ColliderRec* r : raw_records(colliders)) {
             if (!r->trigger || !r->object) continue;
             Cb cb;
             cb.impl = this;

@@ -1,8 +1,14 @@
 #include "engine/prefs/prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -26,48 +32,141 @@ public:
     void write(const std::string& key, const Value& v) override { values_[key] = v; }
     void erase(const std::string& key) override { values_.erase(key); }
     void erase_all() override { values_.clear(); }
+    std::vector<std::pair<std::string, Value>> all() override {
+        return {values_.begin(), values_.end()};
+    }
 
 private:
     std::map<std::string, Value> values_;
 };
 
+using PrefsRows = std::vector<std::pair<std::string, PrefsBackend::Value>>;
+
+// What stopped a file from opening: damage that SQLite reports, or a condition that may pass
+// (a lock, a full disk, a read-only folder) and must leave the file alone.
+enum class PrefsFault { None, Damaged, Unavailable };
+
+PrefsFault prefs_fault_of(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB ? PrefsFault::Damaged
+                                                       : PrefsFault::Unavailable;
+}
+
+PrefsBackend::Value prefs_column_value(sqlite3_stmt* st, int type_col, int value_col) {
+    PrefsBackend::Value v;
+    v.type = PrefsBackend::Type(sqlite3_column_int(st, type_col));
+    switch (v.type) {
+        case PrefsBackend::Type::Int:
+            v.i = sqlite3_column_int64(st, value_col);
+            break;
+        case PrefsBackend::Type::Float:
+            v.f = sqlite3_column_double(st, value_col);
+            break;
+        case PrefsBackend::Type::String: {
+            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, value_col));
+            v.s = t ? t : "";
+            break;
+        }
+        default:
+            v.type = PrefsBackend::Type::String;  // an unknown type tag keeps the text
+            break;
+    }
+    return v;
+}
+
+// Every key a damaged file still gives up, read row by row past its index; a later row of a
+// key wins, as a later write would have.
+PrefsRows prefs_salvage(const std::string& path) {
+    PrefsRows out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* st = nullptr;
+    std::map<std::string, PrefsBackend::Value> seen;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs NOT INDEXED ORDER BY rowid", -1,
+                           &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            if (!k) continue;
+            seen[k] = prefs_column_value(st, 1, 2);
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    out.assign(seen.begin(), seen.end());
+    return out;
+}
+
+// Moves `from` to `to` only when `to` does not exist yet.
+bool prefs_move_no_replace(const std::string& from, const std::string& to, int& err) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    err = errno;
+    if (err != EINVAL && err != ENOSYS) return false;
+    // A file system without the no-replace rename: a hard link fails on an existing name too.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        err = errno;
+        return false;
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
 class SqlitePrefs : public PrefsBackend {
 public:
     explicit SqlitePrefs(std::string path) : path_(std::move(path)) {
-        if (!open()) {
-            set_aside();
-            if (!open()) {
-                Log::error(str("preferences: cannot open '", path_, "'; using a store in memory"));
-                close();
-                fallback_ = make_memory_prefs();
-            }
+        if (std::string bad = prefs_path_problem(path_); !bad.empty()) {
+            Log::error("preferences: " + bad + "; nothing there is touched");
+            run_in_memory({}, bad);
+            return;
         }
+        std::string why;
+        PrefsFault fault = open(why);
+        if (fault == PrefsFault::None) return;
+        close();
+        PrefsRows saved = prefs_salvage(path_);
+        if (fault == PrefsFault::Unavailable) {
+            Log::warning(str("preferences: cannot use '", path_, "' now (", why,
+                             "); it is kept as it is and tried again on the next start"));
+            run_in_memory(std::move(saved), "'" + path_ + "' cannot be used now (" + why + ")");
+            return;
+        }
+        Log::warning(str("preferences: '", path_, "' is damaged (", why, ")"));
+        std::string aside;
+        if (!set_aside(aside)) {
+            run_in_memory(std::move(saved),
+                          "'" + path_ + "' is damaged and could not be moved aside");
+            return;
+        }
+        if (open(why) != PrefsFault::None) {
+            close();
+            Log::error(str("preferences: cannot create a fresh '", path_, "' (", why, ")"));
+            run_in_memory(std::move(saved), "'" + path_ + "' cannot be created (" + why + ")");
+            return;
+        }
+        begin_batch();
+        for (auto& [k, v] : saved) write(k, v);
+        end_batch();
+        Log::warning(str("preferences: moved the damaged file to '", aside,
+                         "' and started a fresh store with the ", saved.size(),
+                         " keys it still held"));
     }
-    ~SqlitePrefs() override { close(); }
+    ~SqlitePrefs() override {
+        if (depth_ > 0) {
+            depth_ = 1;
+            end_batch();
+        }
+        close();
+    }
 
     std::optional<Value> read(const std::string& key) override {
         if (fallback_) return fallback_->read(key);
         sqlite3_reset(get_);
         sqlite3_bind_text(get_, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
         std::optional<Value> out;
-        if (sqlite3_step(get_) == SQLITE_ROW) {
-            Value v;
-            v.type = Type(sqlite3_column_int(get_, 0));
-            switch (v.type) {
-                case Type::Int:
-                    v.i = sqlite3_column_int64(get_, 1);
-                    break;
-                case Type::Float:
-                    v.f = sqlite3_column_double(get_, 1);
-                    break;
-                case Type::String: {
-                    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
-                    v.s = t ? t : "";
-                    break;
-                }
-            }
-            out = v;
-        }
+        if (sqlite3_step(get_) == SQLITE_ROW) out = prefs_column_value(get_, 0, 1);
         sqlite3_reset(get_);
         return out;
     }
@@ -102,33 +201,95 @@ public:
         if (fallback_) return fallback_->erase_all();
         sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr);
     }
+    std::vector<std::pair<std::string, Value>> all() override {
+        if (fallback_) return fallback_->all();
+        PrefsRows out;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs ORDER BY key", -1, &st,
+                               nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                if (k) out.emplace_back(k, prefs_column_value(st, 1, 2));
+            }
+        sqlite3_finalize(st);
+        return out;
+    }
+    void begin_batch() override {
+        if (fallback_ || depth_++ > 0) return;
+        in_tx_ = exec("BEGIN IMMEDIATE");
+        if (!in_tx_)
+            Log::error(str("preferences: cannot start a transaction: ", sqlite3_errmsg(db_)));
+    }
+    void end_batch() override {
+        if (fallback_ || depth_ == 0 || --depth_ > 0 || !in_tx_) return;
+        in_tx_ = false;
+        if (!exec("COMMIT")) {
+            Log::error(str("preferences: the transaction was not saved: ", sqlite3_errmsg(db_)));
+            exec("ROLLBACK");
+        }
+    }
+    std::string warning() const override { return warning_; }
 
 private:
-    bool open() {
+    bool exec(const char* sql) {
+        return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    // One row of a check pragma: "ok", or the first fault it reports; `rc` gets a failed step.
+    std::string check(const char* pragma, int& rc) {
+        sqlite3_stmt* st = nullptr;
+        std::string out;
+        rc = sqlite3_prepare_v2(db_, pragma, -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW) {
+                auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                out = t ? t : "";
+                rc = SQLITE_OK;
+            } else {
+                rc = sqlite3_extended_errcode(db_);
+            }
+        }
+        sqlite3_finalize(st);
+        return out;
+    }
+
+    PrefsFault open(std::string& why) {
         std::error_code ec;
         fs::path p(path_);
         if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-        if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK) {
-            Log::warning(
-                str("preferences: cannot open '", path_, "': ", db_ ? sqlite3_errmsg(db_) : "?"));
-            close();
-            return false;
+        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr);
+        if (rc != SQLITE_OK) {
+            why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+            return prefs_fault_of(rc);
         }
-        sqlite3_busy_timeout(db_, 2000);
-        // The integrity check catches files that are not databases or are damaged.
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 1000);
+        // The full check also compares the key index with the rows, which a quick one does not.
+        std::string verdict = check("PRAGMA integrity_check(1)", rc);
+        if (rc != SQLITE_OK) {
+            why = sqlite3_errmsg(db_);
+            return prefs_fault_of(rc);
+        }
+        if (verdict != "ok") {
+            std::string quick = check("PRAGMA quick_check(1)", rc);
+            if (rc != SQLITE_OK || quick != "ok" || !exec("REINDEX prefs") ||
+                check("PRAGMA integrity_check(1)", rc) != "ok") {
+                why = verdict;
+                return PrefsFault::Damaged;
+            }
+            Log::warning(
+                str("preferences: rebuilt the key index of '", path_, "' (", verdict, ")"));
+        }
         const char* setup =
             "PRAGMA journal_mode=WAL;"
             "PRAGMA synchronous=NORMAL;"
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
             "value);";
-        char* err = nullptr;
-        if (sqlite3_exec(db_, setup, nullptr, nullptr, &err) != SQLITE_OK || !quick_check()) {
-            Log::warning(str("preferences: '", path_,
-                             "' is damaged: ", err ? err : "integrity check failed"));
-            sqlite3_free(err);
-            close();
-            return false;
+        if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            why = sqlite3_errmsg(db_);
+            return prefs_fault_of(sqlite3_extended_errcode(db_));
         }
         if (sqlite3_prepare_v2(db_, "SELECT type, value FROM prefs WHERE key=?1", -1, &get_,
                                nullptr) != SQLITE_OK ||
@@ -137,22 +298,11 @@ private:
                                -1, &put_, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key=?1", -1, &del_, nullptr) !=
                 SQLITE_OK) {
-            Log::warning(str("preferences: '", path_, "' has an unexpected layout"));
-            close();
-            return false;
+            // Another program's database: not ours to move.
+            why = str("unexpected layout: ", sqlite3_errmsg(db_));
+            return PrefsFault::Unavailable;
         }
-        return true;
-    }
-    bool quick_check() {
-        sqlite3_stmt* st = nullptr;
-        bool ok = false;
-        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW) {
-            auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            ok = t && std::string(t) == "ok";
-        }
-        sqlite3_finalize(st);
-        return ok;
+        return PrefsFault::None;
     }
     void close() {
         sqlite3_finalize(get_);
@@ -162,14 +312,35 @@ private:
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
     }
-    void set_aside() {
+    void run_in_memory(PrefsRows rows, const std::string& why) {
+        fallback_ = make_memory_prefs();
+        for (auto& [k, v] : rows) fallback_->write(k, v);
+        warning_ = "Progress will not be saved: " + why;
+    }
+    // A set-aside copy never replaces an earlier one.
+    bool set_aside(std::string& aside) {
+        const std::string base = path_ + ".damaged-" + std::to_string(std::time(nullptr));
+        int err = 0;
+        bool moved = false;
+        for (int n = 0; n < 1000 && !moved; ++n) {
+            aside = n == 0 ? base : base + "-" + std::to_string(n);
+            err = 0;
+            moved = prefs_move_no_replace(path_, aside, err);
+            if (!moved && err != EEXIST) break;
+        }
+        if (!moved) {
+            Log::error(str("preferences: could not move the damaged file '", path_,
+                           "' aside: ", std::strerror(err), "; it is left as it is"));
+            return false;
+        }
+        // The journal belongs to the damaged file; a stale one must not meet the fresh store.
         std::error_code ec;
-        std::string aside = path_ + ".damaged-" + std::to_string(std::time(nullptr));
-        fs::rename(path_, aside, ec);
-        fs::remove(path_ + "-wal", ec);
+        int werr = 0;
+        if (fs::exists(path_ + "-wal", ec) &&
+            !prefs_move_no_replace(path_ + "-wal", aside + "-wal", werr))
+            fs::remove(path_ + "-wal", ec);
         fs::remove(path_ + "-shm", ec);
-        Log::warning(
-            str("preferences: moved the damaged file to '", aside, "' and started a fresh store"));
+        return true;
     }
 
     std::string path_;
@@ -177,6 +348,9 @@ private:
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* del_ = nullptr;
+    int depth_ = 0;
+    bool in_tx_ = false;
+    std::string warning_;
     std::unique_ptr<PrefsBackend> fallback_;
 };
 
@@ -187,6 +361,32 @@ std::unique_ptr<PrefsBackend> make_memory_prefs() {
 }
 std::unique_ptr<PrefsBackend> make_sqlite_prefs(const std::string& path) {
     return std::make_unique<SqlitePrefs>(path);
+}
+
+std::string prefs_path_problem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == EACCES) return {};
+        return str("cannot use '", path, "' as the preference file: ", std::strerror(errno));
+    }
+    if (S_ISREG(st.st_mode)) return {};
+    const char* what = S_ISDIR(st.st_mode)                          ? "a folder"
+                       : S_ISFIFO(st.st_mode)                       ? "a FIFO"
+                       : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                       : S_ISSOCK(st.st_mode)                       ? "a socket"
+                                                                    : "not a regular file";
+    return str("'", path, "' is ", what, ", not a preference file");
+}
+
+std::string Prefs::warning() {
+    return Engine::current().prefs().warning();
+}
+
+Prefs::Batch::Batch() : store_(&Engine::current().prefs()) {
+    store_->begin_batch();
+}
+Prefs::Batch::~Batch() {
+    store_->end_batch();
 }
 
 std::string user_data_dir() {

@@ -2,6 +2,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -20,11 +22,23 @@ public:
     virtual void write(const std::string& key, const Value& v) = 0;
     virtual void erase(const std::string& key) = 0;
     virtual void erase_all() = 0;
+    // Every stored key and value (a salvage copy, a replay's snapshot).
+    virtual std::vector<std::pair<std::string, Value>> all() = 0;
+    // Writes between begin_batch and end_batch land together or not at all (nesting counts).
+    virtual void begin_batch() {}
+    virtual void end_batch() {}
+    // Empty while progress is being saved; otherwise why it is not (shown to the player).
+    virtual std::string warning() const { return {}; }
 };
 
 std::unique_ptr<PrefsBackend> make_memory_prefs();
-// SQLite file; a damaged or unreadable file is moved aside (logged) and a fresh one is used.
+// SQLite file. Only a regular file that SQLite reports as not a database or as corrupt is
+// moved aside (to a name never used before), after its readable keys are copied into the fresh
+// store. Anything else that stops the file from opening (a lock, a full disk, a read-only
+// folder) leaves it untouched: the store then runs in memory, with warning() saying so.
 std::unique_ptr<PrefsBackend> make_sqlite_prefs(const std::string& path);
+// Why `path` cannot be a preference file (a folder, a FIFO, a device), or empty when it can.
+std::string prefs_path_problem(const std::string& path);
 // $XDG_DATA_HOME/strikepoint (or ~/.local/share/strikepoint), created when missing.
 std::string user_data_dir();
 std::string default_prefs_path();
@@ -41,6 +55,19 @@ public:
     static bool has_key(const std::string& key);
     static void delete_key(const std::string& key);
     static void delete_all();
+    static std::string warning();
+
+    // Keeps the writes of one piece of bookkeeping together (one transaction on a file).
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PrefsBackend* store_;  // lives only within the caller's scope
+    };
 };
 
 }  // namespace eng

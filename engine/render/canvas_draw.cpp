@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/net/bitmap.h"
 #include "engine/render/canvas_painter.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -66,10 +67,24 @@ void CanvasPainter::draw_canvases(int, int) {
             int tw = 0, th = 0;
             GLuint tex = 0;
             std::string name = lower(img->sprite);
-            if (name == "circle" || name == "knob" || name == "round")
+            // Texture coordinates of the drawn region: a run-time picture may use a part of its
+            // bitmap (regions count from the lower left, like the uploaded texture).
+            Vec2 uv_min{0, 0}, uv_span{1, 1};
+            if (img->picture && img->picture->texture) {
+                const eng::Sprite& sp = *img->picture;
+                tex = picture_texture(sp.texture);
+                const float bw = float(sp.texture->width), bh = float(sp.texture->height);
+                tw = int(sp.width);
+                th = int(sp.height);
+                if (bw > 0 && bh > 0 && sp.width > 0 && sp.height > 0) {
+                    uv_min = {sp.x / bw, sp.y / bh};
+                    uv_span = {sp.width / bw, sp.height / bh};
+                }
+            } else if (name == "circle" || name == "knob" || name == "round") {
                 tex = circle();
-            else
+            } else {
                 tex = sprite_texture(img->sprite, &tw, &th);
+            }
             if (img->preserve_aspect && tw > 0 && th > 0) {
                 float ka = float(tw) / float(th), kr = r.width / r.height;
                 Vec2 c = r.center();
@@ -86,7 +101,7 @@ void CanvasPainter::draw_canvases(int, int) {
                 return Vec2{(p.x - r.x) / r.width, (p.y - r.y) / r.height};
             };
             if (fill >= 1.0f) {
-                quad(r.min(), r.max(), {0, 0}, {1, 1}, g->color, tex);
+                quad(r.min(), r.max(), uv_min, uv_min + uv_span, g->color, tex);
             } else if (img->fill_method == Image::FillMethod::Horizontal) {
                 quad(r.min(), {r.x + r.width * fill, r.y + r.height}, {0, 0}, {fill, 1}, g->color,
                      tex);

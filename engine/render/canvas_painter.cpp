@@ -48,6 +48,8 @@ CanvasPainter::~CanvasPainter() {
     if (!gl::loaded()) return;
     for (auto& [name, s] : sprites_)
         if (s.tex) glDeleteTextures(1, &s.tex);
+    for (auto& [key, p] : pictures_)
+        if (p.tex) glDeleteTextures(1, &p.tex);
     glDeleteTextures(1, &white_);
     if (circle_) glDeleteTextures(1, &circle_);
     glDeleteBuffers(1, &vbo_);
@@ -143,6 +145,31 @@ GLuint CanvasPainter::sprite_texture(const std::string& name, int* w, int* h) {
     if (w) *w = it->second.w;
     if (h) *h = it->second.h;
     return it->second.tex;
+}
+
+GLuint CanvasPainter::picture_texture(const std::shared_ptr<const Bitmap>& bmp) {
+    if (!bmp || bmp->width <= 0 || bmp->height <= 0) return 0;
+    auto it = pictures_.find(bmp.get());
+    // A new bitmap at the address of a freed one is a different picture.
+    if (it != pictures_.end() && it->second.bitmap.lock() != bmp) {
+        if (it->second.tex) glDeleteTextures(1, &it->second.tex);
+        pictures_.erase(it);
+        it = pictures_.end();
+    }
+    if (it == pictures_.end())
+        it = pictures_.emplace(bmp.get(), Picture{bmp, upload_bitmap(*bmp)}).first;
+    return it->second.tex;
+}
+
+void CanvasPainter::drop_stale_pictures() {
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.bitmap.expired()) {
+            if (it->second.tex) glDeleteTextures(1, &it->second.tex);
+            it = pictures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 GLuint CanvasPainter::circle() {
@@ -297,6 +324,7 @@ void CanvasPainter::end() {
 
 void CanvasPainter::draw(int width, int height) {
     begin(width, height);
+    drop_stale_pictures();
     draw_canvases(width, height);
     end();
 }

@@ -44,6 +44,8 @@ public:
     static GLuint upload_bitmap(const Bitmap& bmp);
     GLuint white() const { return white_; }
     GLuint circle();  // a soft-edged disc, for round knobs and rings
+    // Texture of a run-time picture's bitmap, uploaded once and dropped with the bitmap.
+    GLuint picture_texture(const std::shared_ptr<const Bitmap>& bmp);
     Font& font() { return font_; }
     int draw_calls() const { return draw_calls_; }
     int quads() const { return quads_; }
@@ -75,6 +77,12 @@ private:
         int w = 0, h = 0;
     };
     std::map<std::string, Sprite> sprites_;
+    struct Picture {
+        std::weak_ptr<const Bitmap> bitmap;
+        GLuint tex = 0;
+    };
+    std::map<const Bitmap*, Picture> pictures_;
+    void drop_stale_pictures();
 };
 
 // A path inside the content folder.

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/object.h"
@@ -6,6 +7,7 @@
 namespace eng {
 
 class RectTransform;
+struct Sprite;
 
 // Something drawn on a canvas; the target of pointer hit tests when raycast_target is set.
 class Graphic : public Component {
@@ -23,6 +25,8 @@ public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     std::string sprite;  // resource name; empty draws a plain rectangle
+    // A picture made at run time (a downloaded image); drawn instead of `sprite` when set.
+    std::shared_ptr<const Sprite> picture;
     Type type = Type::Simple;
     FillMethod fill_method = FillMethod::Radial360;
     bool preserve_aspect = false;

@@ -23,6 +23,9 @@ std::string ConfigUrls::Common() {
     std::string s = run_setting(run_settings::ConfigUrl);
     return s.empty() ? DefaultCommon() : s;
 }
+std::string ConfigUrls::PromotionSetting() {
+    return run_setting(run_settings::PromoUrl);
+}
 std::string ConfigUrls::Promotion() {
     std::string s = run_setting(run_settings::PromoUrl);
     return s.empty() ? DefaultPromotion() : s;

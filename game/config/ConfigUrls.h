@@ -9,6 +9,8 @@ class ConfigUrls {
 public:
     static std::string Common();
     static std::string Promotion();
+    // The promotion address setting alone; "" when the run gives none.
+    static std::string PromotionSetting();
     static std::string DefaultCommon();
     static std::string DefaultPromotion();
 };

@@ -349,8 +349,7 @@ eng::Routine XMLReader::DownloadImg(std::string url, int Index) {
             if (auto am = AdManager::instance; am && size_t(Index) < am->MgImgList.size())
                 am->MgImgList[size_t(Index)] = am->MgImgList[size_t(found)];
         } else {
-            eng::HttpResult res =
-                co_await eng::Http::get_image(eng::Http::resolve(common_url_, url));
+            eng::HttpResult res = co_await eng::Http::get_linked_image(common_url_, url);
             if (!res.ok())
                 eng::Log::warning("more games image not loaded=" + res.error);
             else if (auto am = AdManager::instance; am && size_t(Index) < am->MgImgList.size())
@@ -389,8 +388,7 @@ eng::Routine XMLReader::GetMenuAdData() {
 
     std::string menu_img = Configs().MenuAdImgLink;
     if (!menu_img.empty()) {
-        eng::HttpResult img =
-            co_await eng::Http::get_image(eng::Http::resolve(promo_url_, menu_img));
+        eng::HttpResult img = co_await eng::Http::get_linked_image(promo_url_, menu_img);
         if (!img.ok()) {
             eng::Log::warning("menuAd not loaded=" + img.error);
         } else {
@@ -401,8 +399,7 @@ eng::Routine XMLReader::GetMenuAdData() {
     }
     std::string exit_img = Configs().ExitAdImgLink;
     if (!exit_img.empty()) {
-        eng::HttpResult img =
-            co_await eng::Http::get_image(eng::Http::resolve(promo_url_, exit_img));
+        eng::HttpResult img = co_await eng::Http::get_linked_image(promo_url_, exit_img);
         if (!img.ok()) {
             eng::Log::warning("LoadExitAd not loaded=" + img.error);
         } else {

@@ -8,6 +8,7 @@
 #include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
+#include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
@@ -278,9 +279,15 @@ void PlayAreaManager::Show_LC() {
     set_active(Obj_LC, true);
     services::PageTweenIn(Obj_LC);
     _iLevelReward = 2500 * L;
-    _iTotalRewards = _iLevelReward + 50 * _iTargetDoneCount + 100 * _iHeadShotCount;
-    StaticVariables::set_mi_TotalCoins(StaticVariables::mi_TotalCoins() + _iTotalRewards);
-    StaticVariables::UnlockLevelAfter(L);
+    _iTotalRewards =
+        eng::saturating_add(_iLevelReward, 50LL * _iTargetDoneCount + 100LL * _iHeadShotCount);
+    {
+        // The coins and the unlock of one win land together.
+        eng::Prefs::Batch batch;
+        StaticVariables::set_mi_TotalCoins(
+            eng::saturating_add(StaticVariables::mi_TotalCoins(), _iTotalRewards));
+        StaticVariables::UnlockLevelAfter(L);
+    }
     CounterTween(Text_TotalKills, _iTargetDoneCount, 0);
     CounterTween(Text_HeadShots, _iHeadShotCount, 0.25f);
     CounterTween(Text_lvlReward, _iLevelReward, 0.25f);
@@ -296,7 +303,8 @@ void PlayAreaManager::Call_DoubleRew() {
     RewardVideo([self, L](bool rewarded) {
         if (!rewarded || !self) return;
         self->SendEvent(eng::str("RewardVideo_", L, "_2X_Finish"));
-        StaticVariables::set_mi_TotalCoins(StaticVariables::mi_TotalCoins() + self->_iLevelReward);
+        StaticVariables::set_mi_TotalCoins(
+            eng::saturating_add(StaticVariables::mi_TotalCoins(), self->_iLevelReward));
         services::Toast("Coins Added Successfully!");
     });
 }

@@ -53,11 +53,16 @@ void GameManager::UpdateConsumables() {
 void GameManager::LevelWin_Call(float Delay) {
     services::StopPlayerBulletSound();
     CurrentGameState = GameStates::At_LC;
-    invoke("LevelWin", Delay, [this] {
+    // A win by the enemy waves is reported to the ad runner like the HUD's win: the action
+    // now (an interstitial may follow), the page when the screen is up.
+    const int level = StaticVariables::mi_CurrentLevel();
+    services::RunAction(services::Action::Lvl_Win, level, StaticVariables::mi_TotalCoins());
+    invoke("LevelWin", Delay, [this, level] {
         set_active(LevelComplete_Obj, true);
         if (auto hud = PlayAreaManager::myScript) hud->Controls_Off();
         eng::Log::info("Game State At Level Win");
         LevelCompleteBookkeeping();
+        services::RunPage(services::Page::LCPage, level, StaticVariables::mi_TotalCoins());
     });
 }
 
@@ -69,6 +74,8 @@ std::string GameManager::StarRecordKey(int level) {
 void GameManager::LevelCompleteBookkeeping() {
     int L = LevelManager::myScript ? LevelManager::myScript->SelectedLevel
                                    : StaticVariables::mi_CurrentLevel();
+    // One outcome's records land together: a kill part-way must not keep medals without cash.
+    eng::Prefs::Batch batch;
     eng::Vec2 r{0, 0};
     auto details = LevelDetailsManager::myScript;
     if (details && L >= 1 && L <= int(details->LevelReward.size())) {
@@ -82,8 +89,8 @@ void GameManager::LevelCompleteBookkeeping() {
     // The record above is read by nothing; without this a level won by its enemy waves would
     // never open the next one in level selection.
     StaticVariables::UnlockLevelAfter(L);
-    PushMedalPrefs(int(std::trunc(r.x)));
-    PushCashPrefs(int(std::trunc(r.y + 100.0f * float(HeadShotCount))));
+    PushMedalPrefs(eng::saturating_int(std::trunc(r.x)));
+    PushCashPrefs(eng::saturating_int(std::trunc(double(r.y) + 100.0 * HeadShotCount)));
 
     std::string key = StarRecordKey(L);
     std::string record = eng::Prefs::get_string(key, "");
@@ -120,13 +127,15 @@ void GameManager::LevelFail_Call() {
 }
 
 void GameManager::PushMedalPrefs(int MedalsToAdd) {
-    eng::Prefs::set_int(MyGamePrefs::TotalBadge,
-                        eng::Prefs::get_int(MyGamePrefs::TotalBadge, 0) + MedalsToAdd);
+    eng::Prefs::set_int(
+        MyGamePrefs::TotalBadge,
+        eng::saturating_add(eng::Prefs::get_int(MyGamePrefs::TotalBadge, 0), MedalsToAdd));
 }
 
 void GameManager::PushCashPrefs(int CashToAdd) {
-    eng::Prefs::set_int(MyGamePrefs::TotalCash,
-                        eng::Prefs::get_int(MyGamePrefs::TotalCash, 0) + CashToAdd);
+    eng::Prefs::set_int(
+        MyGamePrefs::TotalCash,
+        eng::saturating_add(eng::Prefs::get_int(MyGamePrefs::TotalCash, 0), CashToAdd));
 }
 
 void GameManager::BtnPause_Call() {

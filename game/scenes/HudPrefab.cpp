@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/input/input_log.h"
 #include "engine/input/touch_controls.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
@@ -244,6 +245,16 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud,
         if (h) h->SliderCheck();
     });
     hud.mslider_Sensitivity = slider;
+    // In the window every run is recorded, so a player can hand in exactly what happened.
+    if (eng::InputLog::can_save()) {
+        eng::Ref<eng::Text> saved =
+            kit::label(s, pt, "Text_ReplaySaved", {0.5f, 0.5f}, {0, -390}, {1400, 50}, "", 26);
+        kit::button(s, pt, "Btn_SaveReplay", {0.5f, 0.5f}, {0, -300}, {520, 70},
+                    "save a replay of this run", [saved] {
+                        std::string where = eng::InputLog::save_now();
+                        if (saved) saved->text = where;
+                    });
+    }
     return pause;
 }
 

@@ -1,5 +1,6 @@
 #include "game/scenes/LevelFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -29,6 +30,42 @@ std::string level_file_path(const std::string& scene) {
 }
 
 namespace {
+
+// Bounds of what a level file may hold.
+constexpr size_t kLevelFileMaxBytes = 4u << 20;
+constexpr int kLevelFileMaxDepth = 64;
+constexpr double kLevelTimeLimit = 86400;      // one day
+constexpr double kLevelRewardLimit = 1000000;  // medals or cash of one level
+
+// The deepest nesting of lists and objects, counted before parsing: the parser and everything
+// that walks the parsed document recurse once per level.
+int level_file_depth(const std::string& text, int limit) {
+    int depth = 0, deepest = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+            continue;
+        }
+        if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::string level_file_too_large() {
+    return "is larger than " + std::to_string(kLevelFileMaxBytes >> 20) + " MB";
+}
 
 // The file's structure, on the shared reader; wave entries go to their spawner kind.
 class Reader : public LevelReader {
@@ -125,7 +162,9 @@ public:
                 if (!failed()) fail(f, "refused by its kind '" + type + "'");
                 return false;
             }
-            out.push_back(e);
+            // Moved, not copied: a copy walks the entry recursively. The document is the
+            // parser's own, not a constant.
+            out.push_back(std::move(const_cast<json&>(e)));
         }
         return true;
     }
@@ -138,11 +177,11 @@ public:
             return fail(at(field, "level"),
                         "must be within 1.." + std::to_string(StaticVariables::mi_TotalLevels));
         const json* t = need(v, field, "time");
-        if (!t || !number(*t, at(field, "time"), l.time)) return false;
+        if (!t || !number(*t, at(field, "time"), l.time, 0, kLevelTimeLimit)) return false;
         if (l.time <= 0) return fail(at(field, "time"), "must be above 0 seconds");
         const json* r = need(v, field, "reward");
         float rw[2];
-        if (!r || !floats(*r, at(field, "reward"), rw, 2, 2)) return false;
+        if (!r || !floats(*r, at(field, "reward"), rw, 2, 2, 0, kLevelRewardLimit)) return false;
         l.reward = {rw[0], rw[1]};
         const json* s = need(v, field, "start");
         if (!s || !placement(*s, at(field, "start"), l.start)) return false;
@@ -247,6 +286,16 @@ private:
 LevelFileResult parse_level_file(const std::string& text, const std::string& path,
                                  const std::string& scene) {
     LevelFileResult res;
+    if (text.size() > kLevelFileMaxBytes) {
+        res.error = LevelFileError{path, "(file)", level_file_too_large()};
+        return res;
+    }
+    if (level_file_depth(text, kLevelFileMaxDepth) > kLevelFileMaxDepth) {
+        res.error = LevelFileError{
+            path, "(file)",
+            "nests lists and objects more than " + std::to_string(kLevelFileMaxDepth) + " deep"};
+        return res;
+    }
     json doc;
     try {
         doc = json::parse(text);
@@ -270,6 +319,16 @@ LevelFileResult load_level_file(const std::string& path, const std::string& scen
     if (!in) {
         LevelFileResult res;
         res.error = LevelFileError{path, "(file)", "cannot be read"};
+        return res;
+    }
+    // The size is checked before the file is read whole.
+    in.seekg(0, std::ios::end);
+    auto size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0 || size_t(size) > kLevelFileMaxBytes) {
+        LevelFileResult res;
+        res.error = LevelFileError{
+            path, "(file)", size < 0 ? std::string("cannot be read") : level_file_too_large()};
         return res;
     }
     std::ostringstream buf;

@@ -1,6 +1,9 @@
 #include "game/scenes/LevelReader.h"
 
 #include <cmath>
+#include <cstdint>
+#include <iomanip>
+#include <sstream>
 
 namespace game {
 
@@ -30,17 +33,35 @@ const json* LevelReader::need(const json& obj, const std::string& base, const st
     return &*it;
 }
 
-bool LevelReader::number(const json& v, const std::string& field, float& out) {
+namespace {
+std::string level_reader_shown(double d) {
+    std::ostringstream o;
+    o << std::setprecision(10) << d;
+    return o.str();
+}
+}  // namespace
+
+bool LevelReader::number(const json& v, const std::string& field, float& out, double lo,
+                         double hi) {
     if (!v.is_number()) return fail(field, "must be a number");
     double d = v.get<double>();
     if (!std::isfinite(d)) return fail(field, "must be a finite number");
+    if (d < lo || d > hi)
+        return fail(field,
+                    "must be within " + level_reader_shown(lo) + ".." + level_reader_shown(hi));
     out = float(d);
     return true;
 }
 
 bool LevelReader::integer(const json& v, const std::string& field, int& out) {
     if (!v.is_number_integer()) return fail(field, "must be a whole number");
-    out = v.get<int>();
+    const bool fits = v.is_number_unsigned() ? v.get<uint64_t>() <= uint64_t(kNumberLimit)
+                                             : v.get<int64_t>() >= -int64_t(kNumberLimit) &&
+                                                   v.get<int64_t>() <= int64_t(kNumberLimit);
+    if (!fits)
+        return fail(field, "must be within " + level_reader_shown(-kNumberLimit) + ".." +
+                               level_reader_shown(kNumberLimit));
+    out = int(v.get<int64_t>());
     return true;
 }
 
@@ -50,14 +71,14 @@ bool LevelReader::string(const json& v, const std::string& field, std::string& o
     return true;
 }
 
-bool LevelReader::floats(const json& v, const std::string& field, float* out, size_t lo,
-                         size_t hi) {
+bool LevelReader::floats(const json& v, const std::string& field, float* out, size_t lo, size_t hi,
+                         double min, double max) {
     if (!v.is_array() || v.size() < lo || v.size() > hi)
         return fail(field, lo == hi ? "must be a list of " + std::to_string(lo) + " numbers"
                                     : "must be a list of " + std::to_string(lo) + " to " +
                                           std::to_string(hi) + " numbers");
     for (size_t i = 0; i < v.size(); ++i)
-        if (!number(v[i], at(field, i), out[i])) return false;
+        if (!number(v[i], at(field, i), out[i], min, max)) return false;
     return true;
 }
 

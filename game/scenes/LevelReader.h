@@ -38,10 +38,15 @@ public:
 
     // Present values
     const json* need(const json& obj, const std::string& base, const std::string& key);
-    bool number(const json& v, const std::string& field, float& out);
+    // Every number must also fit the game's floats and counters: within ±kNumberLimit unless
+    // the caller gives tighter bounds.
+    static constexpr double kNumberLimit = 1e6;
+    bool number(const json& v, const std::string& field, float& out, double lo = -kNumberLimit,
+                double hi = kNumberLimit);
     bool integer(const json& v, const std::string& field, int& out);
     bool string(const json& v, const std::string& field, std::string& out);
-    bool floats(const json& v, const std::string& field, float* out, size_t lo, size_t hi);
+    bool floats(const json& v, const std::string& field, float* out, size_t lo, size_t hi,
+                double min = -kNumberLimit, double max = kNumberLimit);
     bool vec3(const json& v, const std::string& field, eng::Vec3& out);
     bool color(const json& v, const std::string& field, eng::Color& out);
     bool object(const json& v, const std::string& field);

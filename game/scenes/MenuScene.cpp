@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scenes.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "game/scenes/CanvasKit.h"
@@ -31,6 +32,14 @@ void build_menu_scene(eng::Scene& s) {
                  "Label", "Strikepoint", 72);
     kit::caption(s, &kit::element(s, root, "Hint", {0.5f, 0.72f}, {0, 0}, {900, 60})->transform(),
                  "Label", "Choose a level", 32);
+
+    // A store that cannot be written says so where the player chooses what to play.
+    if (std::string why = eng::Prefs::warning(); !why.empty())
+        kit::caption(
+            s,
+            &kit::element(s, root, "StoreWarning", {0.5f, 0.08f}, {0, 0}, {1600, 50})->transform(),
+            "Label", why, 26)
+            ->color = eng::Color{1, 0.45f, 0.3f, 1};
 
     // The level chooser: five to a row, the open levels lit.
     const int unlocked = StaticVariables::mi_UnlockedLevels();

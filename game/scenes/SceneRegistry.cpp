@@ -1,6 +1,8 @@
 #include "game/scenes/SceneRegistry.h"
 
+#include "engine/app/application.h"
 #include "engine/core/scenes.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/AdManager.h"
 #include "game/hud/LoadingPage.h"
@@ -18,11 +20,31 @@ namespace game {
 
 namespace {
 
+// The start-up loading screen: the game's title over a progress bar, until the menu is up.
+void build_start_loading(eng::Scene& s, AdManager& ads) {
+    auto* canvas = kit::canvas(s, "StartLoading");
+    canvas->get_component<eng::Canvas>()->sort_order = 900;
+    auto* root = &canvas->transform();
+    kit::page(s, root, "Background", {0.09f, 0.11f, 0.13f, 1});
+    auto* title = kit::label(s, root, "Title", {0.5f, 0.62f}, {0, 0}, {1400, 160},
+                             eng::Application::product_name(), 120);
+    title->color = {0.95f, 0.75f, 0.2f, 1};
+    kit::panel(s, root, "BarBack", {0.5f, 0.3f}, {0, 0}, {908, 48}, {0.2f, 0.22f, 0.25f, 1});
+    auto* bar = kit::element(s, root, "Bar", {0.5f, 0.3f}, {0, 0}, {900, 40});
+    auto* fill = kit::fill_image(bar, {0.95f, 0.75f, 0.2f, 1}, true, 0);
+    auto* txt = kit::label(s, root, "Percent", {0.5f, 0.3f}, {0, 70}, {600, 60}, "Loading 0%", 36);
+    eng::Scenes::keep_across_loads(canvas);
+    ads.Loading = canvas;
+    ads.LoadingTxt = txt;
+    ads.LoadingBar = fill;
+}
+
 // The services object and its siblings; it lives for the whole run.
 void build_start(eng::Scene& s) {
     kit::main_camera(s);
     auto* services = s.create("AdManager");
-    services->add_component<AdManager>();
+    auto* ads = services->add_component<AdManager>();
+    build_start_loading(s, *ads);
     services->add_component<Sound_Manager>();
     services->add_component<SoundsManager>();
     install_services(*services);

@@ -1,7 +1,9 @@
 #include "game/services/ServiceInstaller.h"
 
 #include "engine/core/scenes.h"
+#include "game/ads/AdController.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/CallbacksController.h"
 #include "game/config/XMLReader.h"
 #include "game/services/FirebaseController.h"
 
@@ -13,6 +15,9 @@ void install_services(eng::GameObject& services) {
     auto* reader = services.add_component<XMLReader>();
     reader->M_Ad_Configs = ads->M_Ad_Configs;
     services.add_component<FirebaseController>();
+    if (!services.get_component<AdController>()) services.add_component<AdController>();
+    if (!services.get_component<CallbacksController>())
+        services.add_component<CallbacksController>();
 }
 
 eng::GameObject* install_services(eng::Scene& scene) {

@@ -7,5 +7,6 @@ inline constexpr const char* Touch = "touch";           // "1": the phone's on-s
 inline constexpr const char* DevKeys = "dev-keys";      // "1": developer shortcuts
 inline constexpr const char* ConfigUrl = "config-url";  // address of the configuration document
 inline constexpr const char* PromoUrl = "promo-url";    // address of the promotion document
+inline constexpr const char* Ads = "ads";               // how the stand-in ad networks fill
 
 }  // namespace game::run_settings

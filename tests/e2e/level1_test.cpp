@@ -39,6 +39,17 @@ RunResult run(const std::string& args) {
     return r;
 }
 
+// The binary's exit code and everything it wrote to stderr; `args` is shell text.
+std::pair<int, std::string> run_for_error(const std::string& args) {
+    std::string cmd = std::string(SP_BINARY_DIR) + "/strikepoint " + args + " 2>&1 >/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string err;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) err.append(buf.data(), n);
+    int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
 class Level1 : public ::testing::Test {
 protected:
     fs::path dir;
@@ -127,6 +138,40 @@ TEST_F(Level1, TheSameSeedGivesTheSameRun) {
     EXPECT_EQ(a.out, b.out);
 }
 
+TEST_F(Level1, AReplayOfAnAutoplayedWinGivesTheSameSummary) {
+    // The player's store holds progress already: the replay starts from it without touching it.
+    {
+        auto p = eng::make_sqlite_prefs(prefs("mine.sqlite3"));
+        eng::PrefsBackend::Value cash;
+        cash.i = 18600;
+        p->write("TotalCashA", cash);
+    }
+    const std::string rec = (dir / "run.json").string();
+    RunResult a = run(level1(prefs("mine.sqlite3"), "--autoplay --seed 5 --record " + rec));
+    ASSERT_EQ(a.summary.value("outcome", ""), "win") << a.out;
+    const int cash_after_win = a.summary.value("cash", 0);
+    EXPECT_GE(cash_after_win, 18600 + 1250) << a.out;  // the level's pay, and head-shot bonuses
+    RunResult b = run("--headless --json --replay " + rec);
+    EXPECT_EQ(b.exit_code, 0);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(stored(prefs("mine.sqlite3"), "TotalCashA")->i, cash_after_win);  // one win only
+
+    // The recording's input is what wins: without it the same seed times out.
+    std::ifstream in(rec);
+    json doc = json::parse(in);
+    doc["events"] = json::array();
+    std::ofstream(dir / "idle.json") << doc.dump();
+    RunResult idle = run("--headless --json --replay " + (dir / "idle.json").string());
+    EXPECT_NE(idle.summary.value("outcome", ""), "win") << idle.out;
+
+    // A damaged recording is refused with the field named.
+    doc["events"] = json::array({{{"f", 3}, {"k", "key"}, {"key", "no such key"}, {"down", true}}});
+    std::ofstream(dir / "bad.json") << doc.dump();
+    auto [code, err] = run_for_error("--headless --replay " + (dir / "bad.json").string());
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("events[0].key"), std::string::npos) << err;
+}
+
 TEST_F(Level1, ALevelTheSceneDoesNotHoldIsBadUsage) {
     EXPECT_EQ(
         run("--headless --scene 1_Mud_Envi --level 3 --prefs " + prefs("p.sqlite3")).exit_code, 2);
@@ -164,6 +209,43 @@ TEST_F(Level1, ABadSoldierEntryIsRefusedAtLoad) {
 TEST(Headless, BadUsageExitsWithTwo) {
     EXPECT_EQ(run("--headless --level 99").exit_code, 2);
     EXPECT_EQ(run("--headless --scene NoSuchScene").exit_code, 2);
+}
+
+TEST_F(Level1, BadValuesAreRefusedWithAMessageNamingThem) {
+    fs::create_directories(dir / "work");
+    std::ofstream(dir / "work" / "notes.txt") << "mine";
+    const std::string store = " --prefs " + prefs("p.sqlite3");
+    struct Case {
+        std::string args, message;
+    } cases[] = {
+        {"--seed -1", "--seed"},
+        {"--seed 18446744073709551616", "--seed"},
+        {"--seed ''", "--seed"},
+        {"--seconds nan", "--seconds"},
+        {"--seconds inf", "--seconds"},
+        {"--seconds 1e39", "--seconds"},
+        {"--size 640x480junk", "--size"},
+        {"--level ' 3'", "--level"},
+        {"--scene ''", "--scene"},
+        {"--prefs " + (dir / "work").string(), (dir / "work").string()},
+        {"--prefs /dev/null", "/dev/null"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        auto [code, err] = run_for_error("--headless --seconds 0.1 " + c.args +
+                                         (c.args.rfind("--prefs", 0) == 0 ? "" : store));
+        EXPECT_EQ(code, 2);
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "work"));
+    EXPECT_TRUE(fs::exists(dir / "work" / "notes.txt"));
+    for (auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos);
+    // The largest seed is a seed, and a level stopped at once has run out of time.
+    EXPECT_EQ(run_for_error("--headless --seconds 0.1 --seed 18446744073709551615" + store).first,
+              0);
+    RunResult r = run(level1(prefs("q.sqlite3"), "--seconds 0"));
+    EXPECT_EQ(r.summary.value("outcome", ""), "timeout") << r.out;
 }
 
 }  // namespace

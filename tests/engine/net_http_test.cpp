@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "engine/app/application.h"
 #include "engine/app/harness.h"
 #include "engine/core/object.h"
 #include "engine/net/http.h"
@@ -170,4 +173,55 @@ TEST(HttpShutdown, AnEngineEndingWithTransfersInFlightShutsDownCleanly) {
         h.step();
     }
     EXPECT_EQ(delivered, 0);  // nothing reaches a finished engine
+}
+
+TEST(HttpShutdown, ShutdownCancelsTransfersWithinASecond) {
+    eng::test::LoopbackServer server;
+    server.set("/slow", {200, "late", "text/plain", 5000});
+    const std::string dir = eng::test::unique_temp_dir();
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    HttpResult fifo;
+    auto start = std::chrono::steady_clock::now();
+    {
+        eng::test::Harness h;
+        Http::get_text(server.url("/slow"));
+        auto req = Http::get_text("file://" + dir + "/fifo");  // a FIFO nobody writes to
+        for (int i = 0; i < 200 && !req.done(); ++i) {
+            h.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        fifo = req.result();
+    }
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, 1.5);
+    EXPECT_NE(fifo.error.find("not a regular file"), std::string::npos) << fifo.error;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(HttpLinks, PicturesNamedByADocumentStayWhereTheDocumentCameFrom) {
+    eng::test::Harness h;
+    const std::string content = "file://" + eng::Application::content_dir();
+    struct Case {
+        std::string document, link;
+        bool allowed;
+    } cases[] = {
+        {"https://cdn.example/GameData.xml", "https://cdn.example/a.png", true},
+        {"https://cdn.example/GameData.xml", "http://127.0.0.1:8080/a.png", true},
+        {"https://cdn.example/GameData.xml", "http://cdn.example/a.png", false},
+        {"https://cdn.example/GameData.xml", "file:///etc/passwd", false},
+        {"http://127.0.0.1:8080/GameData.xml", "file:///etc/passwd", false},
+        {content + "/config/GameData.xml", content + "/images/a.png", true},
+        {content + "/config/GameData.xml", "file:///etc/passwd", false},
+        {content + "/config/GameData.xml", content + "/../../etc/passwd", false},
+        {content + "/config/GameData.xml", "https://cdn.example/a.png", true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.document + " -> " + c.link);
+        EXPECT_EQ(Http::check_linked_url(c.document, c.link).empty(), c.allowed)
+            << Http::check_linked_url(c.document, c.link);
+    }
+    auto bad = Http::get_linked_image("https://cdn.example/GameData.xml", "file:///etc/passwd");
+    h.step();
+    ASSERT_TRUE(bad.done());
+    EXPECT_NE(bad.result().error.find("file:///etc/passwd"), std::string::npos);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -15,6 +18,7 @@
 #include "game/config/XMLReader.h"
 #include "game/menus/UpdatePopHandler.h"
 #include "support/loopback_server.h"
+#include "support/temp_path.h"
 
 using game::AdManager;
 using game::XMLReader;
@@ -164,4 +168,28 @@ TEST_F(ConfigFetch, MenuPromotionSwitchedOffOpensTheMenuWithoutWaiting) {
         EXPECT_EQ(s.ads->IsMenuLoaded, off) << menu_ad;
         EXPECT_EQ(eng::Scenes::active_name() == "Menu", off) << menu_ad;
     }
+}
+
+TEST_F(ConfigFetch, ADownloadedDocumentCannotMakeTheGameReadLocalFiles) {
+    // A real picture on this machine, outside the content folder.
+    const std::string dir = eng::test::unique_temp_dir();
+    const std::string local = dir + "/secret.png";
+    std::ofstream(local, std::ios::binary) << png_2x1();
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    const std::string links[] = {"file://" + local, "file://" + dir + "/fifo",
+                                 "http://example.invalid/menu.png"};
+    eng::Log::capture(true);
+    for (auto& link : links) {
+        SCOPED_TRACE(link);
+        eng::Log::clear_captured();
+        serve();
+        server.set("/promo.xml",
+                   R"(<games><Landscape mimg=")" + link + R"(" linkto="market://m"/></games>)");
+        Services s(server);
+        ASSERT_TRUE(s.wait([&] { return eng::Log::contains("menuAd not loaded"); }));
+        EXPECT_FALSE(s.ads->MenuAdTexture);
+        EXPECT_TRUE(eng::Log::contains(link));  // the error names the address
+    }
+    eng::Log::capture(false);
+    std::filesystem::remove_all(dir);
 }

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
 
 #include "engine/app/harness.h"
 #include "engine/core/scenes.h"
@@ -18,6 +23,7 @@
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
+#include "support/temp_path.h"
 
 using namespace game;
 
@@ -382,6 +388,75 @@ TEST_F(LevelFlow, LevelCompleteBookkeeping) {
             EXPECT_TRUE(star->active_self());
         eng::destroy(screen);
     }
+}
+
+namespace {
+
+// The real file store, with the process ended just before its n-th write (a player's kill).
+class EndsBeforeWrite : public eng::PrefsBackend {
+public:
+    EndsBeforeWrite(std::unique_ptr<eng::PrefsBackend> s, int n) : store_(std::move(s)), n_(n) {}
+    std::optional<Value> read(const std::string& k) override { return store_->read(k); }
+    void write(const std::string& k, const Value& v) override {
+        if (--n_ == 0) _exit(0);
+        store_->write(k, v);
+    }
+    void erase(const std::string& k) override { store_->erase(k); }
+    void erase_all() override { store_->erase_all(); }
+    std::vector<std::pair<std::string, Value>> all() override { return store_->all(); }
+    void begin_batch() override { store_->begin_batch(); }
+    void end_batch() override { store_->end_batch(); }
+
+private:
+    std::unique_ptr<eng::PrefsBackend> store_;
+    int n_;
+};
+
+}  // namespace
+
+TEST_F(LevelFlow, AWinsRewardsLandTogetherEvenWhenTheGameIsKilledPartWay) {
+    const std::string dir = eng::test::unique_temp_dir();
+    const std::string path = dir + "/prefs.sqlite3";
+    lm->Is_Test = true;
+    lm->SelectedLevel = 1;
+    details->LevelReward.assign(1, eng::Vec2{150, 1000});
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(n);
+        std::filesystem::remove_all(dir);
+        pid_t pid = fork();
+        if (pid == 0) {
+            h.engine().set_prefs(
+                std::make_unique<EndsBeforeWrite>(eng::make_sqlite_prefs(path), n));
+            gm->CurrentGameState = GameStates::At_InGame;
+            gm->LevelWin_Call(0.0f);
+            h.run_for(0.1f);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        auto store = eng::make_sqlite_prefs(path);
+        const bool kept[] = {store->read("UnlockedLevels").has_value(),
+                             store->read("TotalBadgeB").has_value(),
+                             store->read("TotalCashA").has_value(),
+                             store->read(GameManager::StarRecordKey(1)).has_value()};
+        for (bool k : kept) EXPECT_EQ(k, kept[0]) << "medals, cash, unlock and stars differ";
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(LevelFlow, RewardCountersStopAtTheirLimit) {
+    lm->Is_Test = true;
+    lm->SelectedLevel = 1;
+    details->LevelReward.assign(1, eng::Vec2{1000000, 1000000});
+    eng::Prefs::set_int("TotalBadgeB", INT_MAX - 10);
+    eng::Prefs::set_int("TotalCashA", INT_MAX - 10);
+    gm->HeadShotCount = INT_MAX;
+    gm->CurrentGameState = GameStates::At_InGame;
+    gm->LevelWin_Call(0.0f);
+    h.run_for(0.1f);
+    EXPECT_EQ(eng::Prefs::get_int("TotalBadgeB", 0), INT_MAX);
+    EXPECT_EQ(eng::Prefs::get_int("TotalCashA", 0), INT_MAX);
 }
 
 TEST_F(LevelFlow, AccuracyIsKillsPerShotAndSurvivesKillsWithoutShots) {

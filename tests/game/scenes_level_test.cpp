@@ -25,7 +25,7 @@
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/state/StaticVariables.h"
-
+#include "support/temp_path.h"
 using namespace game;
 using nlohmann::json;
 
@@ -287,6 +287,29 @@ TEST(LevelFileCheck, ABadFileNamesItsField) {
                  {{"targets", {{{"name", 3}, {"position", {0, 0, 0}}}}}}};
          },
          "levels[0].target_waves[0].targets[0].name"},
+        // Numbers that would not fit the game's counters or floats
+        {"time of 1e10 s", [](json& d) { d["levels"][0]["time"] = 1e10; }, "levels[0].time"},
+        {"reward past int",
+         [](json& d) {
+             d["levels"][0]["reward"] = {3e9, 3e9};
+         },
+         "levels[0].reward[0]"},
+        {"negative reward",
+         [](json& d) {
+             d["levels"][0]["reward"] = {-5, 100};
+         },
+         "levels[0].reward[0]"},
+        {"position past float",
+         [](json& d) {
+             d["levels"][0]["start"]["position"] = {1e39, 0, 0};
+         },
+         "levels[0].start.position[0]"},
+        {"level past int", [](json& d) { d["levels"][0]["level"] = 1LL << 40; }, "levels[0].level"},
+        {"enemy sight past float",
+         [](json& d) { d["levels"][0]["enemy_waves"][0]["enemies"][0]["sight_distance"] = 1e39; },
+         "levels[0].enemy_waves[0].enemies[0].sight_distance"},
+        {"level past int64", [](json& d) { d["levels"][0]["level"] = 18446744073709551615ULL; },
+         "levels[0].level"},
     };
     ASSERT_TRUE(parse_level_file(sound_file().dump(), "m.json", "2_Military_Envi"));
     for (const auto& c : cases) {
@@ -302,6 +325,35 @@ TEST(LevelFileCheck, ABadFileNamesItsField) {
     ASSERT_FALSE(broken);
     EXPECT_NE(broken.error.text().find("b.json"), std::string::npos);
     EXPECT_FALSE(load_level_file("/nonexistent/x.json", "2_Military_Envi"));
+}
+
+TEST(LevelFileCheck, DeepNestingAndHugeFilesAreRefusedWithTheFileNamed) {
+    namespace fs = std::filesystem;
+    StaticVariables::ResetRunOnly();
+    const fs::path dir = eng::test::unique_temp_dir();
+    // A value nested 200,000 deep inside an enemy entry, as a crafted file would hold it.
+    std::string deep = sound_file().dump();
+    const std::string at = "\"position\":[1,0,5]";
+    ASSERT_NE(deep.find(at), std::string::npos);
+    deep.replace(deep.find(at), at.size(),
+                 at + ",\"x\":" + std::string(200000, '[') + std::string(200000, ']'));
+    std::ofstream(dir / "deep.json") << deep;
+    // Brackets inside strings are text, not nesting.
+    json text_only = sound_file();
+    text_only["levels"][0]["enemy_waves"][0]["enemies"][0]["note"] = std::string(5000, '[');
+    std::ofstream(dir / "text.json") << text_only.dump();
+    std::ofstream(dir / "huge.json") << sound_file().dump() << std::string(5u << 20, ' ');
+
+    auto res = load_level_file((dir / "deep.json").string(), "2_Military_Envi");
+    ASSERT_FALSE(res);
+    EXPECT_NE(res.error.text().find("deep.json"), std::string::npos);
+    EXPECT_NE(res.error.message.find("deep"), std::string::npos) << res.error.text();
+    EXPECT_TRUE(load_level_file((dir / "text.json").string(), "2_Military_Envi"));
+    auto huge = load_level_file((dir / "huge.json").string(), "2_Military_Envi");
+    ASSERT_FALSE(huge);
+    EXPECT_NE(huge.error.text().find("huge.json"), std::string::npos);
+    EXPECT_NE(huge.error.message.find("larger"), std::string::npos) << huge.error.text();
+    fs::remove_all(dir);
 }
 
 TEST_F(LevelScenes, ARejectedFileIsReportedAndItsSceneStillLoads) {

@@ -1,0 +1,378 @@
+#include "engine/input/input_log.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/engine.h"
+#include "engine/core/object.h"
+#include "engine/input/input_system.h"
+#include "engine/input/touch_controls.h"
+
+namespace eng {
+
+namespace {
+
+using nlohmann::json;
+
+struct InputLogState {
+    InputLog::Mode mode = InputLog::Mode::Off;
+    json header = json::object();
+    std::vector<InputEvent> events;
+    std::vector<float> steps;  // time step of each recorded frame, from frame 1
+    size_t next = 0;           // replay: the next event to apply
+    bool feeding = false;      // replay: the calls below come from the log itself
+};
+
+std::function<std::string()>& input_log_saver() {
+    static std::function<std::string()> f;
+    return f;
+}
+
+InputLogState& input_log_state() {
+    static InputLogState s;
+    return s;
+}
+
+constexpr int kReplayVersion = 1;
+constexpr size_t kReplayMaxBytes = size_t(256) << 20;
+constexpr uint64_t kReplayMaxFrames = 100000000;
+
+const char* input_log_kind_name(InputEvent::Kind k) {
+    switch (k) {
+        case InputEvent::Kind::Key:
+            return "key";
+        case InputEvent::Kind::PointerDown:
+            return "down";
+        case InputEvent::Kind::PointerMove:
+            return "move";
+        case InputEvent::Kind::PointerUp:
+            return "up";
+        case InputEvent::Kind::Axis:
+            return "axis";
+        case InputEvent::Kind::AxisRelease:
+            return "axis release";
+        case InputEvent::Kind::Reset:
+            return "reset";
+        case InputEvent::Kind::Stick:
+            return "stick";
+        case InputEvent::Kind::StickClear:
+            return "stick clear";
+        case InputEvent::Kind::Pad:
+            return "pad";
+    }
+    return "?";
+}
+
+bool input_log_kind_from_name(const std::string& s, InputEvent::Kind& out) {
+    for (int i = 0; i <= int(InputEvent::Kind::Pad); ++i)
+        if (s == input_log_kind_name(InputEvent::Kind(i))) {
+            out = InputEvent::Kind(i);
+            return true;
+        }
+    return false;
+}
+
+json input_log_event_json(const InputEvent& e) {
+    json j = {{"f", e.frame}, {"k", input_log_kind_name(e.kind)}};
+    switch (e.kind) {
+        case InputEvent::Kind::Key:
+            j["key"] = key_name(e.key);
+            j["down"] = e.down;
+            break;
+        case InputEvent::Kind::PointerDown:
+        case InputEvent::Kind::PointerMove:
+        case InputEvent::Kind::PointerUp:
+            j["id"] = e.id;
+            j["x"] = e.value.x;
+            j["y"] = e.value.y;
+            break;
+        case InputEvent::Kind::Axis:
+            j["name"] = e.name;
+            j["x"] = e.value.x;
+            break;
+        case InputEvent::Kind::AxisRelease:
+        case InputEvent::Kind::StickClear:
+            j["name"] = e.name;
+            break;
+        case InputEvent::Kind::Stick:
+        case InputEvent::Kind::Pad:
+            j["name"] = e.name;
+            j["x"] = e.value.x;
+            j["y"] = e.value.y;
+            break;
+        case InputEvent::Kind::Reset:
+            break;
+    }
+    return j;
+}
+
+// A finite number of modest size, read as float.
+bool input_log_number(const json& j, const char* key, float& out, bool required) {
+    auto it = j.find(key);
+    if (it == j.end()) return !required;
+    if (!it->is_number()) return false;
+    double d = it->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 1e7) return false;
+    out = float(d);
+    return true;
+}
+
+bool input_log_event_from_json(const json& j, InputEvent& e, std::string& why) {
+    if (!j.is_object()) return why = "is not an object", false;
+    auto f = j.find("f");
+    if (f == j.end() || !f->is_number_unsigned() || f->get<uint64_t>() < 1 ||
+        f->get<uint64_t>() > kReplayMaxFrames)
+        return why = "f: must be a frame number from 1", false;
+    e.frame = f->get<uint64_t>();
+    auto k = j.find("k");
+    if (k == j.end() || !k->is_string() || !input_log_kind_from_name(k->get<std::string>(), e.kind))
+        return why = "k: unknown kind", false;
+    if (auto n = j.find("name"); n != j.end()) {
+        if (!n->is_string() || n->get<std::string>().size() > 256)
+            return why = "name: must be a short text", false;
+        e.name = n->get<std::string>();
+    }
+    if (!input_log_number(j, "x", e.value.x, false) || !input_log_number(j, "y", e.value.y, false))
+        return why = "x, y: must be numbers within -1e7..1e7", false;
+    switch (e.kind) {
+        case InputEvent::Kind::Key: {
+            auto key = j.find("key");
+            auto down = j.find("down");
+            if (key == j.end() || !key->is_string() ||
+                (e.key = key_from_name(key->get<std::string>())) == Key::None)
+                return why = "key: unknown key", false;
+            if (down == j.end() || !down->is_boolean())
+                return why = "down: must be true or false", false;
+            e.down = down->get<bool>();
+            break;
+        }
+        case InputEvent::Kind::PointerDown:
+        case InputEvent::Kind::PointerMove:
+        case InputEvent::Kind::PointerUp: {
+            auto id = j.find("id");
+            if (id == j.end() || !id->is_number_integer() || id->get<int64_t>() < -1000000 ||
+                id->get<int64_t>() > 1000000)
+                return why = "id: must be a pointer number", false;
+            e.id = int(id->get<int64_t>());
+            break;
+        }
+        default:
+            break;
+    }
+    return true;
+}
+
+// Nesting of lists and objects, so a crafted file cannot exhaust the parser's stack.
+bool input_log_depth_ok(const std::string& text, int limit) {
+    int depth = 0;
+    bool in_string = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+bool input_log_in_frame() {
+    return Engine::has_current() && InputSystem::get().in_frame;
+}
+
+uint64_t input_log_next_frame() {
+    return Engine::has_current() ? Engine::current().clock().frame + 1 : 1;
+}
+
+}  // namespace
+
+InputLog::Mode InputLog::mode() {
+    return input_log_state().mode;
+}
+
+void InputLog::start_recording(nlohmann::json header) {
+    auto& s = input_log_state();
+    s = InputLogState{};
+    s.mode = Mode::Record;
+    s.header = std::move(header);
+}
+
+nlohmann::json InputLog::recording() {
+    auto& s = input_log_state();
+    json events = json::array();
+    for (auto& e : s.events) events.push_back(input_log_event_json(e));
+    return {{"version", kReplayVersion},
+            {"run", s.header},
+            {"steps", s.steps},
+            {"events", std::move(events)}};
+}
+
+bool InputLog::save(const std::string& path, std::string* error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << recording().dump() << "\n";
+    if (!out) {
+        if (error) *error = "cannot write '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+void InputLog::note_frame(float dt) {
+    auto& s = input_log_state();
+    if (s.mode == Mode::Record) s.steps.push_back(dt);
+}
+
+bool InputLog::load(const std::string& path, nlohmann::json& out, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
+        return false;
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail("cannot be read");
+    in.seekg(0, std::ios::end);
+    auto size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size < 0) return fail("cannot be read");
+    if (size_t(size) > kReplayMaxBytes) return fail("is too large for a replay");
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    std::string text = buf.str();
+    if (!input_log_depth_ok(text, 32)) return fail("nests lists and objects too deep");
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return fail("is not a replay (not a JSON object)");
+    auto v = doc.find("version");
+    if (v == doc.end() || !v->is_number_integer() || v->get<int64_t>() != kReplayVersion)
+        return fail("version: must be " + std::to_string(kReplayVersion));
+    if (!doc.contains("run") || !doc["run"].is_object()) return fail("run: must be an object");
+    auto steps = doc.find("steps");
+    if (steps == doc.end() || !steps->is_array() || steps->size() > kReplayMaxFrames)
+        return fail("steps: must be a list of time steps");
+    for (size_t i = 0; i < steps->size(); ++i) {
+        const json& d = (*steps)[i];
+        if (!d.is_number() || !std::isfinite(d.get<double>()) || d.get<double>() < 0 ||
+            d.get<double>() > 1)
+            return fail("steps[" + std::to_string(i) + "]: must be within 0..1 seconds");
+    }
+    auto events = doc.find("events");
+    if (events == doc.end() || !events->is_array()) return fail("events: must be a list");
+    uint64_t last = 0;
+    for (size_t i = 0; i < events->size(); ++i) {
+        InputEvent e;
+        std::string why;
+        if (!input_log_event_from_json((*events)[i], e, why))
+            return fail("events[" + std::to_string(i) + "]." + why);
+        if (e.frame < last) return fail("events[" + std::to_string(i) + "].f: frames go back");
+        last = e.frame;
+    }
+    out = std::move(doc);
+    return true;
+}
+
+bool InputLog::start_replay(const nlohmann::json& doc, std::string* error) {
+    auto& s = input_log_state();
+    InputLogState fresh;
+    fresh.mode = Mode::Replay;
+    fresh.header = doc.value("run", json::object());
+    for (auto& d : doc.at("steps")) fresh.steps.push_back(d.get<float>());
+    for (auto& j : doc.at("events")) {
+        InputEvent e;
+        std::string why;
+        if (!input_log_event_from_json(j, e, why)) {
+            if (error) *error = why;
+            return false;
+        }
+        fresh.events.push_back(std::move(e));
+    }
+    s = std::move(fresh);
+    return true;
+}
+
+const nlohmann::json& InputLog::replay_header() {
+    return input_log_state().header;
+}
+
+uint64_t InputLog::replay_frames() {
+    return input_log_state().steps.size();
+}
+
+float InputLog::feed_next_frame(float fixed_dt) {
+    auto& s = input_log_state();
+    const uint64_t frame = input_log_next_frame();
+    if (s.mode != Mode::Replay) return fixed_dt;
+    s.feeding = true;
+    for (; s.next < s.events.size() && s.events[s.next].frame <= frame; ++s.next) {
+        const InputEvent& e = s.events[s.next];
+        switch (e.kind) {
+            case InputEvent::Kind::Key:
+                Input::inject_key(e.key, e.down);
+                break;
+            case InputEvent::Kind::PointerDown:
+                Input::inject_pointer_down(e.id, e.value);
+                break;
+            case InputEvent::Kind::PointerMove:
+                Input::inject_pointer_move(e.id, e.value);
+                break;
+            case InputEvent::Kind::PointerUp:
+                Input::inject_pointer_up(e.id, e.value);
+                break;
+            case InputEvent::Kind::Axis:
+                Input::inject_axis(e.name, e.value.x);
+                break;
+            case InputEvent::Kind::AxisRelease:
+                Input::release_axis(e.name);
+                break;
+            case InputEvent::Kind::Reset:
+                Input::reset();
+                break;
+            case InputEvent::Kind::Stick:
+            case InputEvent::Kind::StickClear:
+                if (auto* o = find_object(e.name))
+                    if (auto* j = o->get_component<Joystick>())
+                        e.kind == InputEvent::Kind::Stick ? j->inject(e.value)
+                                                          : j->clear_injection();
+                break;
+            case InputEvent::Kind::Pad:
+                if (auto* o = find_object(e.name))
+                    if (auto* p = o->get_component<TouchPad>()) p->inject_delta(e.value);
+                break;
+        }
+    }
+    s.feeding = false;
+    return frame - 1 < s.steps.size() ? s.steps[size_t(frame - 1)] : fixed_dt;
+}
+
+void InputLog::stop() {
+    input_log_state() = InputLogState{};
+}
+
+void InputLog::set_saver(std::function<std::string()> saver) {
+    input_log_saver() = std::move(saver);
+}
+bool InputLog::can_save() {
+    return input_log_saver() && mode() == Mode::Record;
+}
+std::string InputLog::save_now() {
+    if (!can_save()) return "This run is not being recorded";
+    return input_log_saver()();
+}
+
+bool InputLog::pass(const InputEvent& e) {
+    auto& s = input_log_state();
+    if (s.feeding || s.mode == Mode::Off || input_log_in_frame()) return true;
+    if (s.mode == Mode::Replay) return false;
+    InputEvent copy = e;
+    copy.frame = input_log_next_frame();
+    s.events.push_back(std::move(copy));
+    return true;
+}
+
+}  // namespace eng
