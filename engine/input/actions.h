@@ -12,7 +12,7 @@ namespace eng {
 class Actions {
 public:
     // "Fire" (left mouse button), "Zoom" (right mouse button, Z), "Reload" (R), "Crouch" (C),
-    // "Grenade" (G), "FireBottle" (F), "Pause" (Escape), "Back" (Backspace). Movement is the
+    // "Grenade" (G), "FireBottle" (B), "Pause" (Escape), "Back" (Backspace). Movement is the
     // "Horizontal"/"Vertical" axes; looking is the active touch pads' drag.
     static const std::vector<Key>& keys(std::string_view action);  // empty for unknown names
     static bool held(std::string_view action);

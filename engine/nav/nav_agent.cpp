@@ -16,7 +16,12 @@ Vec3 NavAgent::feet() const {
 bool NavAgent::set_destination(const Vec3& target) {
     NavPath path;
     NavMesh* mesh = Navigation::mesh();
-    if (!mesh || !mesh->find_path(feet(), target, path) || path.corners.empty()) {
+    const Vec3 from = feet();
+    if (mesh && last_.mesh == mesh->serial() && last_.from == from && last_.to == target) {
+        path.corners = last_.corners;
+        path.status = last_.status;
+    } else if (!mesh || !mesh->find_path(from, target, path) || path.corners.empty()) {
+        last_.mesh = 0;
         Log::debug(str("agent '", name(), "': no path to (", target.x, ", ", target.y, ", ",
                        target.z, ")"));
         corners_.clear();
@@ -28,6 +33,7 @@ bool NavAgent::set_destination(const Vec3& target) {
         destination_ = target;
         return false;
     }
+    last_ = {mesh->serial(), from, target, path.corners, path.status};
     corners_ = std::move(path.corners);
     next_ = 0;
     status_ = path.status;

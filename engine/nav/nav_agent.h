@@ -64,6 +64,15 @@ private:
     bool refused_ = false;
     bool stopped_ = false;
     NavPathStatus status_ = NavPathStatus::Invalid;
+    // The last accepted query: asking again from the same spot for the same point on the same
+    // mesh gives the same path, so it is not searched again (a soldier told to hold where it
+    // stands, over and over).
+    struct LastQuery {
+        uint64_t mesh = 0;
+        Vec3 from{0, 0, 0}, to{0, 0, 0};
+        std::vector<Vec3> corners;
+        NavPathStatus status = NavPathStatus::Invalid;
+    } last_;
 };
 
 }  // namespace eng

@@ -169,7 +169,10 @@ struct NavMesh::Impl {
     }
 };
 
-NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+NavMesh::NavMesh(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    static std::atomic<uint64_t> next_serial{1};
+    serial_ = next_serial++;
+}
 NavMesh::~NavMesh() = default;
 int NavMesh::polygon_count() const {
     return impl_->polys;
@@ -510,7 +513,10 @@ bool NavMesh::find_path(const Vec3& a, const Vec3& b, NavPath& out) const {
     Vec3 pa, pb;
     if (!m.nearest(a, kSnapExtents, &ra, &pa) || !m.nearest(b, kSnapExtents, &rb, &pb))
         return false;
-    std::vector<dtPolyRef> polys(kMaxPathPolys);
+    // Scratch space reused between queries: zeroing it afresh each time cost more than the
+    // search itself on short paths.
+    thread_local std::vector<dtPolyRef> polys(kMaxPathPolys);
+    thread_local std::vector<float> pts(size_t(kMaxCorners) * 3);
     int count = 0;
     dtStatus st =
         m.query->findPath(ra, rb, &pa.x, &pb.x, &m.filter, polys.data(), &count, kMaxPathPolys);
@@ -523,7 +529,6 @@ bool NavMesh::find_path(const Vec3& a, const Vec3& b, NavPath& out) const {
         if (dtStatusSucceed(m.query->closestPointOnPoly(polys[size_t(count - 1)], &pb.x, c, &over)))
             end = Vec3(c[0], c[1], c[2]);
     }
-    std::vector<float> pts(size_t(kMaxCorners) * 3);
     int npts = 0;
     st = m.query->findStraightPath(&pa.x, &end.x, polys.data(), count, pts.data(), nullptr, nullptr,
                                    &npts, kMaxCorners);

@@ -79,12 +79,15 @@ public:
 
     int polygon_count() const;
     const NavBakeSettings& settings() const;
+    // Unique to this mesh for the life of the process (a rebake gives a new one).
+    uint64_t serial() const { return serial_; }
 
     struct Impl;
 
 private:
     explicit NavMesh(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
+    uint64_t serial_;
 };
 
 }  // namespace eng

@@ -74,7 +74,7 @@ Key key_of(SDL_GameControllerButton b) {
         case SDL_CONTROLLER_BUTTON_Y:
             return Key::Z;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return Key::F;
+            return Key::B;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
             return Key::G;
         case SDL_CONTROLLER_BUTTON_START:

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
+#include "engine/core/time.h"
 #include "engine/tween/tween.h"
 #include "game/enemies/EnemyPatrol.h"
 #include "game/enemies/EnemyShooting.h"
@@ -120,7 +121,12 @@ std::vector<eng::MeshRenderer*> EnemyStatus::DeadBodyMaterials() const {
 
 void EnemyStatus::EnemyDeadEffect() {
     ChangeMeshTo(kDeadBody);
-    for (size_t i = 0; i < DeadBodyMaterials().size(); ++i) {
+    // Each collider of a corpse caught in one blast runs this again in the same frame; a fade
+    // made then would be the same as the one already made, so it is made once.
+    const bool faded_this_frame = fade_frame_ == eng::Time::frame_count();
+    fade_frame_ = eng::Time::frame_count();
+    const size_t materials = faded_this_frame ? 0 : DeadBodyMaterials().size();
+    for (size_t i = 0; i < materials; ++i) {
         eng::tween::Options opt;
         opt.time = kFadeTime;
         opt.delay = kFadeDelay;

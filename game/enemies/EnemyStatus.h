@@ -67,6 +67,7 @@ private:
     std::vector<eng::MeshRenderer*> DeadBodyMaterials() const;
     void StopAgent();
     void ResumeAgent();
+    uint64_t fade_frame_ = ~uint64_t(0);  // frame of the last fade made
 };
 
 }  // namespace game

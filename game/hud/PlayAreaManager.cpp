@@ -85,6 +85,8 @@ void PlayAreaManager::update() {
 
     if (DevelopmentKeys::On() && eng::Input::get_key_down(eng::Key::O)) Call_Revive();
     if (eng::Input::get_key_down(eng::Key::R)) Btn_ReloadCall(1);
+    if (InGame() && eng::Actions::down("Grenade")) Btn_GrenadeCall();
+    if (InGame() && eng::Actions::down("FireBottle")) Btn_FireBotttleCall();
 
     if (WeaponManger::myScript && !WeaponManger::myScript->Is_ReadyToFire)
         FireCheck(false);

@@ -13,6 +13,8 @@
 #include "game/enemies/EnemyPatrol.h"
 #include "game/enemies/EnemyShooting.h"
 #include "game/enemies/EnemyStatus.h"
+#include "game/enemies/Enemy_GranedeManager.h"
+#include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/LevelSpawners.h"
 
 namespace game {
@@ -138,6 +140,10 @@ GameObject* build_enemy_soldier(Scene& s, Transform* parent) {
     GameObject* muzzle = s.create("Bullet_Pos", &gun->transform());
     muzzle->transform().set_local_position({0, 0.02f, 0.38f});
     status->EnemyGun = gun;
+    // Every soldier can throw; only those given grenades or petrol bombs do.
+    GameObject* hand = s.create("ThrowHand", &model->transform());
+    hand->transform().set_local_position({0.3f, 1.45f, 0.15f});
+    AddEnemyThrower(s, *root, &hand->transform());
 
     status->MaxHealth = 100;
     status->No_of_Bullets = 10;
@@ -195,6 +201,7 @@ struct SoldierEntry {
     float run = 3.8f;
     int bullets = 10, hurt = 4;
     bool grenade = false, petrol = false;
+    float grenade_range = 30, grenade_radius = 6;
 };
 
 bool read_soldier_entry(LevelReader& r, const json& e, const std::string& f, SoldierEntry& d) {
@@ -218,11 +225,18 @@ bool read_soldier_entry(LevelReader& r, const json& e, const std::string& f, Sol
         r.opt_number(e, f, "throw_delay", d.throw_delay) &&
         r.opt_range(e, f, "throw_range", d.throw_min, d.throw_max) &&
         r.opt_flag(e, f, "with_grenade", d.grenade) &&
-        r.opt_flag(e, f, "with_petrol_bomb", d.petrol) && r.opt_number(e, f, "wait_time", d.wait) &&
+        r.opt_flag(e, f, "with_petrol_bomb", d.petrol) &&
+        r.opt_number(e, f, "grenade_range", d.grenade_range) &&
+        r.opt_number(e, f, "grenade_radius", d.grenade_radius) &&
+        r.opt_number(e, f, "wait_time", d.wait) &&
         r.opt_range(e, f, "walk_speed", d.walk_min, d.walk_max) &&
         r.opt_number(e, f, "run_speed", d.run);
     if (ok && !d.route.empty() && (d.dest_point < 0 || d.dest_point >= int(d.route.size())))
         ok = r.fail(LevelReader::at(f, "dest_point"), "must be an index into \"route\"");
+    if (ok && !(d.grenade_range > 0))
+        ok = r.fail(LevelReader::at(f, "grenade_range"), "must be above 0");
+    if (ok && !(d.grenade_radius > 0))
+        ok = r.fail(LevelReader::at(f, "grenade_radius"), "must be above 0");
     return ok;
 }
 
@@ -259,6 +273,11 @@ GameObject* spawn_enemy_soldier(Scene& s, const json& e, Transform* parent) {
     status->No_of_Bullets = d.bullets;
     status->With_Grenade = d.grenade;
     status->With_PetrolBomb = d.petrol;
+    if (auto* thrower = root->get_component<Enemy_GranedeManager>()) {
+        thrower->RangeValue = d.grenade_range;
+        thrower->GrenadeObj = EnemyGrenadePrefab(d.grenade_radius);
+        thrower->PetrolBombObj = EnemyPetrolBombPrefab(d.grenade_radius);
+    }
     shooting->Sight_Distance = d.sight;
     shooting->Enemy_DetectAngle = d.detect;
     shooting->Height_Damp = d.height;

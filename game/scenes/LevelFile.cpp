@@ -140,24 +140,34 @@ public:
         return true;
     }
 
-    // Wave and squad entries: objects with a position and a kind of `table` by their "type"
-    // (`fallback` when absent; absent and no fallback is a fault), each checked by its kind.
-    bool entries(const json& list, const std::string& field,
-                 const std::map<std::string, SpawnerKind>& table, const std::string& what,
-                 const std::string& fallback, std::vector<json>& out) {
-        for (size_t i = 0; i < list.size(); ++i) {
+    // Entries of `list`: objects with a position and a known "type", each checked by its kind.
+    bool entries(const json& items, const std::string& field, LevelSpawners::List list,
+                 std::vector<json>& out) {
+        const auto& table = kinds_.kinds(list);
+        const std::string& fallback = LevelSpawners::default_type(list);
+        const std::string noun = LevelSpawners::noun(list);
+        for (size_t i = 0; i < items.size(); ++i) {
             std::string f = at(field, i);
-            const json& e = list[i];
+            const json& e = items[i];
             if (!object(e, f)) return false;
             const json* pos = need(e, f, "position");
             eng::Vec3 p;
             if (!pos || !vec3(*pos, at(f, "position"), p)) return false;
             std::string type = fallback;
-            if (fallback.empty() && !need(e, f, "type")) return false;
-            if (!opt_string(e, f, "type", type)) return false;
+            if (fallback.empty()) {
+                const json* t = need(e, f, "type");
+                if (!t || !string(*t, at(f, "type"), type)) return false;
+            } else if (!opt_string(e, f, "type", type)) {
+                return false;
+            }
             auto kind = table.find(type);
-            if (kind == table.end() || !kind->second.build)
-                return fail(at(f, "type"), "no " + what + " kind '" + type + "'");
+            if (kind == table.end() || !kind->second.build) {
+                std::string known;
+                for (auto& [name, k] : table)
+                    if (k.build) known += (known.empty() ? "" : ", ") + name;
+                return fail(at(f, "type"),
+                            "no " + noun + " kind '" + type + "' (known: " + known + ")");
+            }
             if (kind->second.validate && !kind->second.validate(*this, e, f)) {
                 if (!failed()) fail(f, "refused by its kind '" + type + "'");
                 return false;
@@ -195,8 +205,8 @@ public:
                 if (!object(w, f)) return false;
                 TargetWaveDef def;
                 const json* targets = list(w, f, "targets", true);
-                if (!targets || !entries(*targets, at(f, "targets"), kinds_.Targets, "target",
-                                         LevelSpawners::DefaultTarget, def.targets))
+                if (!targets ||
+                    !entries(*targets, at(f, "targets"), LevelSpawners::List::Targets, def.targets))
                     return false;
                 if (auto it = w.find("player_pos"); it != w.end()) {
                     Placement p;
@@ -220,8 +230,8 @@ public:
                     it != w.end() && !string(*it, at(f, "name"), def.name))
                     return false;
                 const json* enemies = list(w, f, "enemies", true);
-                if (!enemies || !entries(*enemies, at(f, "enemies"), kinds_.Enemies, "enemy",
-                                         LevelSpawners::DefaultEnemy, def.enemies))
+                if (!enemies ||
+                    !entries(*enemies, at(f, "enemies"), LevelSpawners::List::Enemies, def.enemies))
                     return false;
                 l.enemy_waves.push_back(std::move(def));
             }
@@ -229,7 +239,14 @@ public:
             return false;
         }
         if (const json* sq = list(v, field, "squad", false)) {
-            if (!entries(*sq, at(field, "squad"), kinds_.Squad, "squad", "", l.squad)) return false;
+            if (!entries(*sq, at(field, "squad"), LevelSpawners::List::Squad, l.squad))
+                return false;
+        } else if (failed()) {
+            return false;
+        }
+        if (const json* props = list(v, field, "props", false)) {
+            if (!entries(*props, at(field, "props"), LevelSpawners::List::Props, l.props))
+                return false;
         } else if (failed()) {
             return false;
         }

@@ -43,6 +43,7 @@ struct LevelDef {
     std::vector<GeometryDef> geometry;  // shown only while the level is played
     std::vector<TargetWaveDef> target_waves;
     std::vector<EnemyWaveDef> enemy_waves;
+    std::vector<nlohmann::json> props;  // barrels, mines and doors, checked when read
     std::vector<nlohmann::json> squad;  // the squad battle's entries, for the squad kinds
 };
 
@@ -64,7 +65,7 @@ struct LevelFileResult {
     explicit operator bool() const { return file.has_value(); }
 };
 
-// Reads and checks a level file, each wave and squad entry by the validate step of its kind (of
+// Reads and checks a level file, each wave entry by the validate step of its spawner kind (of
 // the current engine). `scene` is the scene the file is for: when it is one of the
 // environment scenes, each level that scene plays must be in the file.
 LevelFileResult parse_level_file(const std::string& text, const std::string& path,

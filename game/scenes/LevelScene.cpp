@@ -94,15 +94,15 @@ eng::GameObject* make_block(eng::Scene& s, const GeometryDef& g, eng::Transform*
     return o;
 }
 
-// A validated entry, built by its kind of `table`; null (logged) when the scene has no such kind.
+// A validated entry of `list`, built by its kind; null (logged) when the scene has no such kind.
 eng::GameObject* build_entry(eng::Scene& s, const json& e, eng::Transform* parent,
-                             const std::map<std::string, SpawnerKind>& table,
-                             const std::string& what, const std::string& fallback) {
-    std::string type = fallback;
+                             LevelSpawners::List list) {
+    auto& table = LevelSpawners::Current().kinds(list);
+    std::string type = LevelSpawners::default_type(list);
     if (auto it = e.find("type"); it != e.end() && it->is_string()) type = it->get<std::string>();
     auto kind = table.find(type);
     if (kind == table.end() || !kind->second.build) {
-        eng::Log::error("no " + what + " kind '" + type + "'");
+        eng::Log::error(std::string("no ") + LevelSpawners::noun(list) + " kind '" + type + "'");
         return nullptr;
     }
     return kind->second.build(s, e, parent);
@@ -148,18 +148,24 @@ void add_level_complete_stars(eng::Scene& s, eng::GameObject* page) {
     }
 }
 
-// Content of one level: its geometry, squad battle, target waves and enemy waves, switched off.
+// Content of one level: its geometry, props, squad battle, target waves and enemy waves, switched
+// off.
 eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform* parent) {
     auto* root = s.create("Level_" + std::to_string(def.level), parent);
     root->set_active(false);
     for (auto& g : def.geometry) make_block(s, g, &root->transform());
-
-    auto& kinds = LevelSpawners::Current();
-    // The squad battle's entries come first: they set up what every agent of the level uses.
+    if (!def.props.empty()) {
+        auto* props = s.create("Props", &root->transform());
+        for (auto& p : def.props)
+            build_entry(s, p, &props->transform(), LevelSpawners::List::Props);
+    }
+    // The squad battle's entries come before the waves: they set up what every agent uses.
     if (!def.squad.empty()) {
         auto* group = s.create("Squad", &root->transform());
-        for (auto& e : def.squad) build_entry(s, e, &group->transform(), kinds.Squad, "squad", "");
+        for (auto& e : def.squad)
+            build_entry(s, e, &group->transform(), LevelSpawners::List::Squad);
     }
+
     if (!def.target_waves.empty()) {
         auto* info = root->add_component<LevelInfo>();
         for (size_t i = 0; i < def.target_waves.size(); ++i) {
@@ -169,8 +175,7 @@ eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform*
             wave.mg_WaveObj->set_active(false);
             wave.mg_EnemyObj = s.create("Targets", &wave.mg_WaveObj->transform());
             for (auto& e : w.targets)
-                build_entry(s, e, &wave.mg_EnemyObj->transform(), kinds.Targets, "target",
-                            LevelSpawners::DefaultTarget);
+                build_entry(s, e, &wave.mg_EnemyObj->transform(), LevelSpawners::List::Targets);
             if (w.player_pos)
                 wave.mt_PlayerPos = make_point(s, "RunPoint_" + std::to_string(i + 1),
                                                *w.player_pos, &root->transform());
@@ -186,8 +191,7 @@ eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform*
             Level_Info::Waves wave;
             wave.WaveName = w.name;
             for (auto& e : w.enemies)
-                if (auto* o = build_entry(s, e, &group->transform(), kinds.Enemies, "enemy",
-                                          LevelSpawners::DefaultEnemy))
+                if (auto* o = build_entry(s, e, &group->transform(), LevelSpawners::List::Enemies))
                     wave.Enemies.push_back(o);
             tracker->Total_Waves.push_back(std::move(wave));
         }

@@ -1,6 +1,7 @@
 #include "game/scenes/LevelSpawners.h"
 
 #include "game/scenes/EnemyPrefab.h"
+#include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/SquadPrefab.h"
 #include "game/scenes/TargetPrefab.h"
 
@@ -9,7 +10,34 @@ namespace game {
 LevelSpawners::LevelSpawners() {
     register_enemy_spawners(*this);
     register_target_spawners(*this);
+    register_prop_spawners(*this);
     register_squad_spawners(*this);
+}
+
+std::map<std::string, SpawnerKind>& LevelSpawners::kinds(List list) {
+    return list == List::Enemies   ? Enemies
+           : list == List::Targets ? Targets
+           : list == List::Props   ? Props
+                                   : Squad;
+}
+
+const std::map<std::string, SpawnerKind>& LevelSpawners::kinds(List list) const {
+    return list == List::Enemies   ? Enemies
+           : list == List::Targets ? Targets
+           : list == List::Props   ? Props
+                                   : Squad;
+}
+
+const std::string& LevelSpawners::default_type(List list) {
+    static const std::string none;
+    return list == List::Enemies ? DefaultEnemy : list == List::Targets ? DefaultTarget : none;
+}
+
+const char* LevelSpawners::noun(List list) {
+    return list == List::Enemies   ? "enemy"
+           : list == List::Targets ? "target"
+           : list == List::Props   ? "prop"
+                                   : "squad";
 }
 
 LevelSpawners& LevelSpawners::Current() {

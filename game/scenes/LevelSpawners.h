@@ -11,7 +11,8 @@
 
 namespace game {
 
-// What a level file's wave entries may place, by their "type". Each kind has two steps: a
+// What a level file's entries may place, by their "type": the wave entries (enemies, targets)
+// and the props of a level (barrels, mines, doors). Each kind has two steps: a
 // validate step that the level file reader runs on every entry when the file is read (so a bad
 // entry is refused with its path and field before anything is built), and a build step that the
 // level scene runs on an entry that passed it. An entry is handed over whole (its JSON object),
@@ -36,14 +37,23 @@ public:
 
     std::map<std::string, SpawnerKind> Enemies;  // by "type", default "soldier"
     std::map<std::string, SpawnerKind> Targets;  // by "type", default "vehicle"
+    std::map<std::string, SpawnerKind> Props;    // by "type", which each entry names
     // A level's "squad" entries (its squad battle's player team: spawn points, agent groups,
-    // squad leaders), by "type", which they must name.
+    // squad leaders), by "type", which each entry names.
     std::map<std::string, SpawnerKind> Squad;
     // Runs once a level scene has been built (static geometry, content, player, HUD).
     std::function<void(eng::Scene& scene)> AfterBuild;
 
     static inline const std::string DefaultEnemy = "soldier";
     static inline const std::string DefaultTarget = "vehicle";
+
+    // The lists of a level whose entries are placed by kinds.
+    enum class List { Enemies, Targets, Props, Squad };
+    std::map<std::string, SpawnerKind>& kinds(List list);
+    const std::map<std::string, SpawnerKind>& kinds(List list) const;
+    // The "type" of an entry that names none; empty when an entry must name its type.
+    static const std::string& default_type(List list);
+    static const char* noun(List list);  // "enemy", "target", "prop", "squad" (for faults)
 
     // The kinds of the current engine; without one (a file checked outside a run), the game's
     // own kinds.

@@ -14,6 +14,7 @@
 #include "game/player/FreeCameraLook.h"
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/CanvasKit.h"
+#include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/HudPrefab.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/DestroyAfter.h"
@@ -119,6 +120,8 @@ SoldierParts build_soldier(Scene& s, const Vec3& position, float yaw, int select
     // Enemy soldiers' sight lines test only "Guns", "Enemy" and "Barrier": the player's body
     // must be on one of them to be seen.
     p.body->layer = std::max(0, eng::Layers::name_to_layer("Guns"));
+    // Blasts, door triggers and mines know the player by its collider's tag.
+    p.body->tag = "Player";
     auto* capsule = p.body->add_component<eng::CapsuleCollider>();
     capsule->radius = 0.35f;
     capsule->height = 1.8f;
@@ -147,6 +150,7 @@ SoldierParts build_soldier(Scene& s, const Vec3& position, float yaw, int select
         if (n != selected) g->set_active(false);
         p.guns.emplace_back(g);
     }
+    AddPlayerThrowers(s, *player, hand->transform());
     // Where the camera rig sits while shooting and travels during the automatic run.
     p.shoot_pos = s.create("ShootPos", &player->transform());
     p.run_pos = s.create("RunPos", &player->transform());

@@ -38,6 +38,11 @@ void PlayBulletSound(eng::Vec3 at, float volume) {
         eng::Audio::play_clip_at_point(sm->Sound_Bullet->clip, at, volume);
 }
 
+void PlayExplosionSound(eng::Vec3 at) {
+    if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Explosion)
+        eng::Audio::play_clip_at_point(sm->Sound_Explosion->clip, at, 1.0f);
+}
+
 void StopPlayerBulletSound() {
     if (auto* s = SoundsManager::myScript.get()) s->StopAllSounds();
 }

@@ -21,6 +21,7 @@ void StopAllSounds();
 void StartLevelMusic();
 // A shot heard at `at` (the player's gun, a squad agent's rifle).
 void PlayBulletSound(eng::Vec3 at, float volume = 1.0f);
+void PlayExplosionSound(eng::Vec3 at);
 // The player's own holder: the gunfire loop, and the death sound after stopping it.
 void StopPlayerBulletSound();
 void PlayPlayerDieSound();

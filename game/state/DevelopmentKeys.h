@@ -4,8 +4,9 @@
 
 namespace game {
 
-// The level's developer shortcuts (C counts a target done, O opens the revive offer) are off
-// unless the run asks for them (--dev-keys): on the desktop C is also the crouch key.
+// The level's developer shortcuts (C counts a target done, O opens the revive offer, T and L set
+// off barrels and mines) are off unless the run asks for them (--dev-keys): on the desktop C is
+// also the crouch key.
 struct DevelopmentKeys {
     static bool On() {
         return eng::Engine::has_current() &&

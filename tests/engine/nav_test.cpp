@@ -71,6 +71,32 @@ TEST_F(NavTest, AgentGoesRoundAWallAndReportsExactlyZeroOnArrival) {
     EXPECT_GT(agent->remaining_distance(), 5.0f);
 }
 
+TEST_F(NavTest, AskingAgainFromTheSameSpotReusesThePathButARebakeOrAMoveSearchesAgain) {
+    ground();
+    GameObject* walker = h.create("walker");
+    walker->transform().set_position({0, 0, -6});
+    auto* agent = walker->add_component<NavAgent>();
+    ASSERT_TRUE(Navigation::bake(h.scene()));
+    ASSERT_TRUE(agent->set_destination({0, 0, 6}));
+    EXPECT_EQ(agent->path_corners().size(), 2u);  // straight across open ground
+    ASSERT_TRUE(agent->set_destination({0, 0, 6}));
+    EXPECT_EQ(agent->path_corners().size(), 2u);
+    EXPECT_GT(agent->remaining_distance(), 11.5f);
+
+    // A wall appears and the mesh is baked again: the same question has a new answer.
+    box("wall", {0, 1, 0}, {12, 2, 1});
+    ASSERT_TRUE(Navigation::bake(h.scene()));
+    ASSERT_TRUE(agent->set_destination({0, 0, 6}));
+    EXPECT_GT(agent->path_corners().size(), 2u);
+    // Standing somewhere else, the path starts there.
+    walker->transform().set_position({3, 0, -6});
+    ASSERT_TRUE(agent->set_destination({0, 0, 6}));
+    EXPECT_NEAR(agent->path_corners().front().x, 3.0f, 0.05f);
+    // Without a mesh it is refused, however it was answered before.
+    Navigation::clear();
+    EXPECT_FALSE(agent->set_destination({0, 0, 6}));
+}
+
 TEST_F(NavTest, StoppedAgentHoldsAndResumes) {
     ground();
     ASSERT_TRUE(Navigation::bake(h.scene()));
