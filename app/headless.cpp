@@ -392,7 +392,8 @@ int run_headless(const Options& given, const FrameHook& hook) {
         const long long max_frames = recorded >= 0 ? recorded - 1 : (long long)(cap / fixed + 0.5f);
         const float level_start = eng::Time::time();
         if (opt.autoplay && !replay) {
-            autoplay::Bot::Settings bs;
+            // The bot plays as a person of average skill would, so a run says what a player meets.
+            autoplay::Bot::Settings bs = autoplay::Bot::average_player();
             if (std::getenv("STRIKEPOINT_BOT_TRACE"))
                 bs.trace = [](const std::string& l) {
                     std::fprintf(stderr, "bot %s\n", l.c_str());

@@ -102,6 +102,9 @@ void Audio::add_clip(ClipPtr clip) {
 int Audio::voice_count() {
     return system().mixer().voice_count();
 }
+int Audio::started_count(const std::string& clip_name) {
+    return system().mixer().started_count(clip_name);
+}
 const char* Audio::backend_name() {
     return system().backend().name();
 }

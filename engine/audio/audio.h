@@ -22,6 +22,7 @@ public:
     static ClipPtr clip(const std::string& name);
     static void add_clip(ClipPtr clip);
     static int voice_count();
+    static int started_count(const std::string& clip_name);  // voices of the clip started so far
     static const char* backend_name();
     static AudioSystem& system();
 };

@@ -26,6 +26,7 @@ Mixer::VoiceId Mixer::start(ClipPtr clip, float volume, float pitch, bool loop) 
     v.pitch = clamp_pitch(pitch);
     v.loop = loop;
     if (v.pitch < 0) v.head = double(v.clip->frames());  // negative pitch plays backwards
+    started_[v.clip->name()] += 1;
     voices_.push_back(std::move(v));
     return voices_.back().id;
 }
@@ -77,6 +78,12 @@ float Mixer::play_head(VoiceId id) const {
     const Voice* v = find(id);
     return v ? float(v->head / double(v->clip->sample_rate())) : 0.0f;
 }
+int Mixer::started_count(const std::string& clip_name) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = started_.find(clip_name);
+    return it == started_.end() ? 0 : it->second;
+}
+
 int Mixer::voice_count() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return int(voices_.size());

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
@@ -24,6 +26,8 @@ public:
     bool playing(VoiceId id) const;     // exists and not paused
     float play_head(VoiceId id) const;  // seconds into the clip; 0 when gone
     int voice_count() const;
+    // How many voices of the clip named `clip_name` were started so far.
+    int started_count(const std::string& clip_name) const;
 
     float master_volume() const;
     void set_master_volume(float v);
@@ -50,6 +54,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
+    std::map<std::string, int, std::less<>> started_;
     float master_ = 1.0f;
     VoiceId next_ = 1;
 };

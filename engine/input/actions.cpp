@@ -7,9 +7,15 @@ namespace eng {
 namespace {
 const std::map<std::string_view, std::vector<Key>, std::less<>>& table() {
     static const std::map<std::string_view, std::vector<Key>, std::less<>> t = {
-        {"Fire", {Key::Mouse0, Key::F}},  {"Zoom", {Key::Mouse1, Key::Z}}, {"Reload", {Key::R}},
-        {"Crouch", {Key::C}},     {"Grenade", {Key::G}},           {"FireBottle", {Key::B}},
-        {"Pause", {Key::Escape}}, {"Back", {Key::Backspace}},
+        {"Fire", {Key::Mouse0, Key::F}},
+        {"Zoom", {Key::Mouse1, Key::Z}},
+        {"Reload", {Key::R}},
+        {"Crouch", {Key::C}},
+        {"Grenade", {Key::G}},
+        {"FireBottle", {Key::B}},
+        {"Pause", {Key::Escape}},
+        {"Back", {Key::Backspace}},
+        {"Submit", {Key::Return}},
     };
     return t;
 }
@@ -37,6 +43,45 @@ bool Actions::up(std::string_view action) {
     bool released = false;
     for (Key k : keys(action)) released = released || Input::get_key_up(k);
     return released && !held(action);
+}
+
+Key Actions::pad_key(PadButton b) {
+    switch (b) {
+        case PadButton::A:
+            return Key::Return;
+        case PadButton::B:
+            return Key::C;
+        case PadButton::X:
+            return Key::R;
+        case PadButton::Y:
+            return Key::Z;
+        case PadButton::LeftShoulder:
+            return Key::B;
+        case PadButton::RightShoulder:
+            return Key::G;
+        case PadButton::LeftTrigger:
+            return Key::Mouse1;
+        case PadButton::RightTrigger:
+            return Key::Mouse0;
+        case PadButton::Start:
+            return Key::Escape;
+        case PadButton::Back:
+            return Key::Backspace;
+        case PadButton::DpadUp:
+            return Key::Up;
+        case PadButton::DpadDown:
+            return Key::Down;
+        case PadButton::DpadLeft:
+            return Key::Left;
+        case PadButton::DpadRight:
+            return Key::Right;
+    }
+    return Key::None;
+}
+
+void Actions::press_pad(PadButton b, bool down) {
+    Key k = pad_key(b);
+    if (k != Key::None) Input::inject_key(k, down);
 }
 
 const std::vector<std::string_view>& Actions::names() {

@@ -9,16 +9,39 @@
 
 namespace eng {
 
+// Gamepad buttons (the triggers counted as buttons) in a device-neutral naming.
+enum class PadButton {
+    A,
+    B,
+    X,
+    Y,
+    LeftShoulder,
+    RightShoulder,
+    LeftTrigger,
+    RightTrigger,
+    Start,
+    Back,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight,
+};
+
 class Actions {
 public:
-    // "Fire" (left mouse button), "Zoom" (right mouse button, Z), "Reload" (R), "Crouch" (C),
-    // "Grenade" (G), "FireBottle" (B), "Pause" (Escape), "Back" (Backspace). Movement is the
-    // "Horizontal"/"Vertical" axes; looking is the active touch pads' drag.
+    // "Fire" (left mouse button, F), "Zoom" (right mouse button, Z), "Reload" (R), "Crouch" (C),
+    // "Grenade" (G), "FireBottle" (B), "Pause" (Escape), "Back" (Backspace), "Submit" (Return).
+    // Movement is the "Horizontal"/"Vertical" axes; looking is the active touch pads' drag
+    // (drag_look_pads).
     static const std::vector<Key>& keys(std::string_view action);  // empty for unknown names
     static bool held(std::string_view action);
     static bool down(std::string_view action);  // any of its keys went down this frame
     static bool up(std::string_view action);    // released this frame, none held any more
     static const std::vector<std::string_view>& names();
+
+    // A gamepad button presses the key of its action; Key::None for none.
+    static Key pad_key(PadButton b);
+    static void press_pad(PadButton b, bool down);
 };
 
 }  // namespace eng

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/camera.h"
 #include "engine/input/input.h"
 #include "engine/input/input_log.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui.h"
 
 namespace eng {
 
@@ -92,6 +95,28 @@ void TouchPad::on_disable() {
     pointer_ = -1;
     value_ = {0, 0};
     injected_ = {0, 0};
+}
+
+void drag_look_pads(Vec2 pixels) {
+    for (TouchPad* p : find_objects_of_type<TouchPad>())
+        if (p->is_active_and_enabled()) p->inject_delta(pixels);
+}
+
+bool any_look_pad_active() {
+    for (TouchPad* p : find_objects_of_type<TouchPad>())
+        if (p->is_active_and_enabled()) return true;
+    return false;
+}
+
+bool press_opens_view(Vec2 pos) {
+    Graphic* g = ui::hit(pos);
+    if (!g) return true;
+    auto* receiver = g->get_component_in_parent<PointerReceiver>();
+    return receiver && dynamic_cast<TouchPad*>(receiver) != nullptr;
+}
+
+bool page_over_view() {
+    return !press_opens_view({float(Screen::width()) * 0.5f, float(Screen::height()) * 0.5f});
 }
 
 }  // namespace eng

@@ -67,4 +67,15 @@ private:
     int pointer_ = -1;
 };
 
+// Mouse and right-stick looking: the drag goes to every active look pad, as a finger on it would.
+void drag_look_pads(Vec2 pixels);
+bool any_look_pad_active();
+
+// Whether a press at `pos` may hand the mouse to the view: it lands on the open view or a look
+// pad, not on a control or a page.
+bool press_opens_view(Vec2 pos);
+// A page (anything that takes presses) covers the middle of the screen: the pointer stays free
+// for its buttons.
+bool page_over_view();
+
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
 #include "engine/ui/ui.h"
@@ -62,35 +63,47 @@ Key key_of(SDL_Scancode s) {
     }
 }
 
-// Gamepad buttons press the keys of the same actions.
-Key key_of(SDL_GameControllerButton b) {
+// Gamepad buttons press the keys of their actions (the table lives with the actions).
+bool pad_button_of(SDL_GameControllerButton b, PadButton& out) {
     switch (b) {
         case SDL_CONTROLLER_BUTTON_A:
-            return Key::Return;
+            out = PadButton::A;
+            return true;
         case SDL_CONTROLLER_BUTTON_B:
-            return Key::C;
+            out = PadButton::B;
+            return true;
         case SDL_CONTROLLER_BUTTON_X:
-            return Key::R;
+            out = PadButton::X;
+            return true;
         case SDL_CONTROLLER_BUTTON_Y:
-            return Key::Z;
+            out = PadButton::Y;
+            return true;
         case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            return Key::B;
+            out = PadButton::LeftShoulder;
+            return true;
         case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            return Key::G;
+            out = PadButton::RightShoulder;
+            return true;
         case SDL_CONTROLLER_BUTTON_START:
-            return Key::Escape;
+            out = PadButton::Start;
+            return true;
         case SDL_CONTROLLER_BUTTON_BACK:
-            return Key::Backspace;
+            out = PadButton::Back;
+            return true;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            return Key::Up;
+            out = PadButton::DpadUp;
+            return true;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            return Key::Down;
+            out = PadButton::DpadDown;
+            return true;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            return Key::Left;
+            out = PadButton::DpadLeft;
+            return true;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            return Key::Right;
+            out = PadButton::DpadRight;
+            return true;
         default:
-            return Key::None;
+            return false;
     }
 }
 
@@ -100,21 +113,6 @@ constexpr float kLookPixelsPerSecond = 900.0f;  // right stick fully over, as a 
 float stick(SDL_GameController* pad, SDL_GameControllerAxis a) {
     float v = float(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
     return std::fabs(v) < kStickDeadZone ? 0.0f : std::fmax(-1.0f, std::fmin(1.0f, v));
-}
-
-// A press at `pos` may take the mouse for looking unless it lands on a control other than a
-// look pad (buttons, sticks and sliders keep their clicks).
-bool open_view_at(Vec2 pos) {
-    Graphic* g = ui::hit(pos);
-    if (!g) return true;
-    auto* receiver = g->get_component_in_parent<PointerReceiver>();
-    return !receiver || dynamic_cast<TouchPad*>(receiver) != nullptr;
-}
-
-bool any_pad_active() {
-    for (TouchPad* p : find_objects_of_type<TouchPad>())
-        if (p->is_active_and_enabled()) return true;
-    return false;
 }
 
 }  // namespace
@@ -152,8 +150,7 @@ void DesktopControls::capture(Window& window, bool on) {
 }
 
 void DesktopControls::drag_pads(Vec2 pixels) {
-    for (TouchPad* p : find_objects_of_type<TouchPad>())
-        if (p->is_active_and_enabled()) p->inject_delta(pixels);
+    drag_look_pads(pixels);
 }
 
 void DesktopControls::begin_frame() {}
@@ -186,9 +183,12 @@ void DesktopControls::handle(Window& window, const void* ev) {
             bool down = e.type == SDL_MOUSEBUTTONDOWN;
             Vec2 pos = to_screen(window, e.button.x, e.button.y);
             if (e.button.button == SDL_BUTTON_LEFT) {
-                if (down && !touch_ && !captured_ && any_pad_active() && Time::time_scale() > 0 &&
-                    open_view_at(pos))
+                if (down && !touch_ && !captured_ && any_look_pad_active() &&
+                    Time::time_scale() > 0 && press_opens_view(pos)) {
+                    // This click only hands the mouse to the view; it fires nothing.
                     capture(window, true);
+                    if (captured_) return;
+                }
                 if (captured_ || (left_as_fire_ && !down)) {
                     Input::inject_key(Key::Mouse0, down);
                     left_as_fire_ = down;
@@ -231,8 +231,9 @@ void DesktopControls::handle(Window& window, const void* ev) {
             return;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            Key k = key_of(SDL_GameControllerButton(e.cbutton.button));
-            if (k != Key::None) Input::inject_key(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+            PadButton b;
+            if (pad_button_of(SDL_GameControllerButton(e.cbutton.button), b))
+                Actions::press_pad(b, e.type == SDL_CONTROLLERBUTTONDOWN);
             return;
         }
         default:
@@ -244,7 +245,9 @@ void DesktopControls::end_frame(Window& window) {
     uint64_t now = SDL_GetTicks64();
     float dt = float(now - last_ticks_) / 1000.0f;
     last_ticks_ = now;
-    if (captured_ && (!any_pad_active() || Time::time_scale() <= 0 || !window.has_focus()))
+    // A page with buttons (pause, revive, results, help) gets the pointer back.
+    if (captured_ && (!any_look_pad_active() || Time::time_scale() <= 0 || !window.has_focus() ||
+                      page_over_view()))
         capture(window, false);
 
     auto* pad = static_cast<SDL_GameController*>(pad_);
@@ -264,11 +267,11 @@ void DesktopControls::end_frame(Window& window) {
     // Right trigger fires, left trigger zooms.
     const SDL_GameControllerAxis triggers[2] = {SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
                                                 SDL_CONTROLLER_AXIS_TRIGGERLEFT};
-    const Key keys[2] = {Key::Mouse0, Key::Mouse1};
+    const PadButton buttons[2] = {PadButton::RightTrigger, PadButton::LeftTrigger};
     for (int i = 0; i < 2; ++i) {
         bool down = SDL_GameControllerGetAxis(pad, triggers[i]) > 16000;
         if (down != trigger_down_[i]) {
-            Input::inject_key(keys[i], down);
+            Actions::press_pad(buttons[i], down);
             trigger_down_[i] = down;
         }
     }

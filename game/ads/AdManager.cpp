@@ -117,6 +117,11 @@ eng::Routine AdManager::OpenMenuRoutine(float waitTime) {
     co_await eng::wait_seconds(waitTime);
     if (IsMenuLoaded) co_return;
     IsMenuLoaded = true;
+    // The load runs apart from the wait: a restarted wait must not stop a load already promised.
+    start_routine("MenuLoadRoutine", MenuLoadRoutine());
+}
+
+eng::Routine AdManager::MenuLoadRoutine() {
     co_await eng::next_frame();
     auto& scenes = eng::Scenes::manager();
     std::string menu = scenes.name_of_index(1);

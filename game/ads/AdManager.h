@@ -119,6 +119,7 @@ public:
 
 private:
     eng::Routine OpenMenuRoutine(float waitTime);
+    eng::Routine MenuLoadRoutine();
     eng::Routine AddCoinsRoutine(float waitTime, int coins, RewardDescType desc);
     eng::Routine ToastRoutine(uint64_t id);
     void RewardedPreload();

@@ -13,6 +13,7 @@
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
 #include "game/player/TPS_Controls.h"
+#include "game/services/Services.h"
 #include "game/weapons/WeaponManger.h"
 
 namespace game {
@@ -257,6 +258,8 @@ void EnemyShooting::ShootPlayer() {
             // The revive offer itself is opened by the player's health reaching 0.
         }
     }
+
+    services::PlayBulletSound(me, 0.5f);
 
     if (Bullet_Pos && Fire_Particle) {
         eng::Transform& muzzle = Bullet_Pos->transform();

@@ -47,6 +47,29 @@ inline bool IsCrouchedState(EnemyState s) {
            s == EnemyState::CrouchDeath;
 }
 
+// A reload or a throw: a step that its routine ends in the state it belongs to.
+inline bool IsEnemyStepState(EnemyState s) {
+    return s == EnemyState::StandReload || s == EnemyState::CrouchReload ||
+           s == EnemyState::StandReloadforFR || s == EnemyState::G_Throw;
+}
+
+// The state a reload, throw or crouched flinch belongs to; any other state is its own.
+inline EnemyState SettledEnemyState(EnemyState s) {
+    switch (s) {
+        case EnemyState::StandReload:
+            return EnemyState::StandandFire;
+        case EnemyState::CrouchReload:
+        case EnemyState::CrouchHit:
+            return EnemyState::CrouchFire;
+        case EnemyState::StandReloadforFR:
+            return EnemyState::FiretoRun;
+        case EnemyState::G_Throw:
+            return EnemyState::G_StndFire;
+        default:
+            return s;
+    }
+}
+
 // Name of a state as level files write it; "" for a value outside the enumeration.
 const char* EnemyStateName(EnemyState s);
 // Parses a state name; false when the name is unknown.

@@ -8,6 +8,7 @@
 #include "game/enemies/EnemyShooting.h"
 #include "game/level/GameManager.h"
 #include "game/level/Level_Info.h"
+#include "game/services/Services.h"
 
 namespace game {
 
@@ -47,6 +48,7 @@ void EnemyStatus::ApplyDamage(float amount, int ValueFrom) {
     // A fatal hit replaces whatever the hurt rule chose; the pending recovery must not revive
     // the state or alert the wave from a corpse.
     cancel_invoke("CheckPrvStateFromHurt");
+    hurt_pending_ = false;
     bool crouched = IsCrouchedState(CurrentEnemyState);
     if (ValueFrom == 1) {
         CurrentEnemyState = crouched ? EnemyState::CrouchHeadshot : EnemyState::HeadshotDeath;
@@ -71,7 +73,20 @@ void EnemyStatus::ApplyDamage(float amount, int ValueFrom) {
 }
 
 void EnemyStatus::EnemyHurt() {
-    switch (CurrentEnemyState) {
+    EnemyState s = CurrentEnemyState;
+    // The recovery goes back to the state the soldier held before this flinch began. A reload or
+    // a throw is only a step of that state, and the routine that would end it may finish before
+    // the recovery runs; a flinch already under way keeps the state it interrupted.
+    if (!hurt_pending_) {
+        if (s == EnemyState::Hurt || s == EnemyState::CrouchHit) {
+            if (!hurt_before_) before_hurt_ = SettledEnemyState(TempState);
+        } else {
+            before_hurt_ = SettledEnemyState(s);
+        }
+        hurt_before_ = true;
+        hit_step_ = IsEnemyStepState(s) ? s : EnemyState::Hurt;
+    }
+    switch (s) {
         case EnemyState::StandReload:
         case EnemyState::CrouchReload:
         case EnemyState::Hurt:
@@ -87,25 +102,41 @@ void EnemyStatus::EnemyHurt() {
             StopAgent();
             break;
     }
+    if (hurt_pending_) return;  // the flinch under way recovers at its own time
+    hurt_pending_ = true;
     invoke("CheckPrvStateFromHurt", kRecoveryDelay, [this] { CheckPrvStateFromHurt(); });
 }
 
 void EnemyStatus::CheckPrvStateFromHurt() {
-    switch (TempState) {
+    if (!hurt_pending_) return;
+    hurt_pending_ = false;
+    EnemyState back = before_hurt_;
+    switch (back) {
         case EnemyState::IdleWalk:
         case EnemyState::Idle:
             if (auto waves = Level_Info::myScript) waves->MakingAlertEnemy();
             ResumeAgent();
             break;
         case EnemyState::Hurt:
+        case EnemyState::CrouchHit:
             break;
-        default:
-            if (currentHealth > 0) {
-                CurrentEnemyState = TempState;
-                if (TempState != EnemyState::StandFireforFR && TempState != EnemyState::G_Throw)
+        default: {
+            // Another rule that moved the soldier on meanwhile (a finished reload, an alert)
+            // keeps its say.
+            EnemyState now = CurrentEnemyState;
+            bool still_hurt =
+                now == EnemyState::Hurt || now == EnemyState::CrouchHit || now == hit_step_;
+            if (currentHealth > 0 && still_hurt) {
+                // The reload or throw the hit cut short must not end a later one early.
+                if (EnemyShoot_Script && now == hit_step_ && hit_step_ != EnemyState::Hurt)
+                    EnemyShoot_Script->stop_routine(
+                        hit_step_ == EnemyState::G_Throw ? "DelayForG_StndFire" : "EnemyReloadGun");
+                CurrentEnemyState = back;
+                if (back != EnemyState::StandFireforFR && back != EnemyState::G_Throw)
                     ResumeAgent();
             }
             break;
+        }
     }
 }
 
@@ -142,6 +173,7 @@ void EnemyStatus::EnemyDeadEffect() {
 void EnemyStatus::SetTotalKills() {
     if (Is_OnlyOnce) return;
     Is_OnlyOnce = true;
+    services::PlayEffect("die", transform().position(), 0.8f);
     if (auto gm = GameManager::myScript) gm->TotalKills += 1;
 }
 

@@ -68,6 +68,12 @@ private:
     void StopAgent();
     void ResumeAgent();
     uint64_t fade_frame_ = ~uint64_t(0);  // frame of the last fade made
+
+    // The flinch under way: the state it recovers, and the reload or throw the hit found.
+    bool hurt_pending_ = false;
+    bool hurt_before_ = false;
+    EnemyState before_hurt_ = EnemyState::IdleWalk;
+    EnemyState hit_step_ = EnemyState::Hurt;
 };
 
 }  // namespace game

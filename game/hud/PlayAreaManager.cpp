@@ -20,6 +20,7 @@
 #include "game/services/Services.h"
 #include "game/state/DevelopmentKeys.h"
 #include "game/state/StaticVariables.h"
+#include "game/weapons/CrosshairManager.h"
 #include "game/weapons/FireBottleThrower.h"
 #include "game/weapons/GrenadeThrower.h"
 #include "game/weapons/MountedGun.h"
@@ -84,16 +85,23 @@ void PlayAreaManager::update() {
     if (HealthBar) HealthBar->set_fill_amount(health / 100.0f);
 
     if (DevelopmentKeys::On() && eng::Input::get_key_down(eng::Key::O)) Call_Revive();
+    ActionKeys();
+    // The crosshair belongs to the view, not to the pages drawn over it.
+    if (auto* cm = CrosshairManager::GetInstance(); cm && cm->activeCrosshair) {
+        auto page_up = [](const eng::Ref<eng::GameObject>& p) { return p && p->active_self(); };
+        const bool show = InGame() && !page_up(mg_Pause) && !page_up(mg_Help) &&
+                          !page_up(mg_Revive) && !page_up(Obj_LC) && !page_up(Obj_LF);
+        if (cm->activeCrosshair->game_object().active_self() != show)
+            cm->activeCrosshair->game_object().set_active(show);
+    }
     if (eng::Input::get_key_down(eng::Key::R)) Btn_ReloadCall(1);
-    if (InGame() && eng::Actions::down("Grenade")) Btn_GrenadeCall();
-    if (InGame() && eng::Actions::down("FireBottle")) Btn_FireBotttleCall();
 
     if (WeaponManger::myScript && !WeaponManger::myScript->Is_ReadyToFire)
         FireCheck(false);
     else if (eng::Input::get_key(eng::Key::F) || eng::Actions::held("Fire") || FireControlHeld)
         FireCheck(true);
 
-    if (Is_OnFireButton) {
+    if (Is_OnFireButton && InGame()) {
         if (auto* vulcan = active_mounted_gun())
             vulcan->VulcanFire();
         else if (auto* sniper = SniperManager::myScript.get()) {
@@ -104,7 +112,32 @@ void PlayAreaManager::update() {
     }
 }
 
+// The desktop controls (keys, mouse buttons, a gamepad) reach the same entries as the on-screen
+// buttons, through the engine's actions, so headless runs and tests drive them the same way.
+void PlayAreaManager::ActionKeys() {
+    if (eng::Actions::down("Pause")) {
+        if (mg_Pause && mg_Pause->active_self())
+            Call_Pause(false);
+        else if (InGame() && eng::Time::time_scale() > 0)
+            Call_Pause(true);
+        return;
+    }
+    if (!InGame() || !(eng::Time::time_scale() > 0)) return;
+    if (mg_PlayArea && !mg_PlayArea->active_in_hierarchy()) return;  // the automatic run
+    if (eng::Actions::down("Crouch")) Btn_Getup();
+    if (eng::Actions::down("Grenade")) Btn_GrenadeCall();
+    if (eng::Actions::down("FireBottle")) Btn_FireBotttleCall();
+    if (eng::Actions::down("Zoom")) {
+        if (Btn_Sniper && Btn_Sniper->active_in_hierarchy())
+            Btn_SniperCall();
+        else
+            Btn_Zoom();
+    }
+}
+
 void PlayAreaManager::FireCheck(bool IsPressed) {
+    // A press outside play must not stay latched: the per-frame fire would shoot on it.
+    if (IsPressed && !InGame()) IsPressed = false;
     Is_OnFireButton = Is_FireBtnPressd = IsPressed;
     if (!IsPressed) {
         if (auto* vulcan = active_mounted_gun())
@@ -371,6 +404,9 @@ void PlayAreaManager::ImageFill(float value) {
 }
 
 void PlayAreaManager::Call_ResumeGamePlay() {
+    // A video result can arrive late; a level that has already ended stays ended.
+    if (auto* gm = GameManager::myScript.get(); gm && gm->CurrentGameState != GameStates::At_Revive)
+        return;
     if (mg_Revive) eng::tween::stop(*mg_Revive);
     set_active(mg_Revive, false);
     if (GameManager::myScript) GameManager::myScript->CurrentGameState = GameStates::At_InGame;
@@ -444,6 +480,8 @@ void PlayAreaManager::OnBtnClick(const std::string& name) {
         StaticVariables::LoadThroughLoading(SceneNames::Menu);
     } else if (name == "Btn_Home") {
         if (eng::Time::time_scale() == 0) eng::Time::set_time_scale(1);
+        // Leaving the pause page for the menu is no restart from pause.
+        services::SetAnalyticsStartFrom(0);
         StaticVariables::mb_ShowLevelsel = false;
         StaticVariables::LoadThroughLoading(SceneNames::Menu);
     } else if (name == "Btn_CloseHelp") {

@@ -87,6 +87,7 @@ public:
     void Btn_FireCall_In();
     void Btn_FireCall_Out();
     void FireCheck(bool IsPressed);
+    void ActionKeys();
     void Btn_ReloadCall(int Value);
     void Btn_GrenadeCall();
     void Btn_FireBotttleCall();

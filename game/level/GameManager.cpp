@@ -58,6 +58,7 @@ void GameManager::LevelWin_Call(float Delay) {
     const int level = StaticVariables::mi_CurrentLevel();
     services::RunAction(services::Action::Lvl_Win, level, StaticVariables::mi_TotalCoins());
     invoke("LevelWin", Delay, [this, level] {
+        services::PlaySoundAfterStopAll(services::Sound::LevelComplete);
         set_active(LevelComplete_Obj, true);
         if (auto hud = PlayAreaManager::myScript) hud->Controls_Off();
         eng::Log::info("Game State At Level Win");
@@ -120,6 +121,8 @@ Tween_LC* GameManager::LevelCompleteScreen() const {
 }
 
 void GameManager::LevelFail_Call() {
+    if (CurrentGameState == GameStates::At_LC) return;  // a won level stays won
+    services::PlaySoundAfterStopAll(services::Sound::LevelFail);
     CurrentGameState = GameStates::At_LF;
     set_active(LevelFail_Obj, true);
     if (auto hud = PlayAreaManager::myScript) hud->Controls_Off();

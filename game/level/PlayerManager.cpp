@@ -35,6 +35,7 @@ void PlayerManager::PlayerDamage(float DamageValue) {
         if (auto pc = TPS_Controls::myScript) pc->HitCall_IN(1);
     PlayerHealth -= damage;
     BloodAmount = 0.35f;
+    services::PlayEffect("hit", transform().position(), 0.7f);
     if (PlayerHealth <= 0) {
         PlayerHealth = 0;
         if (auto hud = PlayAreaManager::myScript) {

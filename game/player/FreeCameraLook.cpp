@@ -40,6 +40,9 @@ void FreeCameraLook::update() {
 }
 
 void FreeCameraLook::HandleRotationMovement() {
+    // A stopped clock (pause, a video, the help panel) stops the look: the smoothed input would
+    // otherwise freeze at its last value and keep turning the view every frame.
+    if (!(eng::Time::delta() > 0)) return;
     const bool firing = PlayAreaManager::myScript && PlayAreaManager::myScript->Is_OnFireButton;
     const bool mobile =
         TPS_Controls::myScript && TPS_Controls::myScript->Controls == ControlsType::Mobile;

@@ -17,6 +17,7 @@
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/player/FreeCameraLook.h"
+#include "game/services/Services.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/FireBottleThrower.h"
@@ -299,13 +300,20 @@ void TPS_Controls::EndVault() {
 void TPS_Controls::ContactStay(eng::GameObject& other) {
     if (PlayerState == PlayerStates::Jumping) return;
     const bool noInput = MoveDirInput.x == 0 && MoveDirInput.y == 0;
+    // The soldier steps onto the point but stays on the ground: a trigger's centre sits above it.
+    auto step_onto = [this](const eng::GameObject& point) {
+        if (!Character) return;
+        eng::Vec3 at = point.transform().position();
+        at.y = Character->transform().position().y;
+        Character->transform().set_position(at);
+    };
     if (other.compare_tag("CrouchPoint") && Is_AbleToCrouch && noInput) {
         Is_AbleToCrouch = false;
-        if (Character) Character->transform().set_position(other.transform().position());
+        step_onto(other);
         CrouchCall_In();
     } else if (other.compare_tag("VulcanGun_Point") && Is_AbleToVulcanGun && noInput) {
         Is_AbleToVulcanGun = false;
-        if (Character) Character->transform().set_position(other.transform().position());
+        step_onto(other);
         TempVulcanGun = &other;
         VulcanGunCall_In();
     }
@@ -468,6 +476,7 @@ void TPS_Controls::PlayerFireCall_Out() {
 
 void TPS_Controls::ReloadCall_In(int Value) {
     eng::Log::info("Reload Here ");
+    if (Character) services::PlayEffect("reload", Character->transform().position(), 0.8f);
     RaloadFrom = Value;
     SetBool(Is_Reload, true);
     if (PlayAreaManager::myScript) PlayAreaManager::myScript->Is_OnFireButton = false;
@@ -541,6 +550,8 @@ void TPS_Controls::SniperCall_Out() {
     if (auto* hud = PlayAreaManager::myScript.get()) {
         set_active(hud->SniperScope, false);
         set_active(hud->JoyStick_Fire, false);
+        // Scoping in hid the movement stick; left hidden, a phone player could never walk again.
+        set_active(hud->JoyStick_Movement, true);
         set_active(hud->Btn_Grenade, true);
         set_active(hud->Btn_FireBottle, true);
     }

@@ -231,15 +231,33 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud,
     GameObject* pause = kit::page(s, root, "mg_Pause", Color{0, 0, 0, 0.7f});
     Transform* pt = &pause->transform();
     kit::label(s, pt, "Title", {0.5f, 0.5f}, {0, 300}, {800, 70}, "Paused", 56);
-    kit::button(s, pt, "Btn_Resume", {0.5f, 0.5f}, {0, 120}, {300, 80}, "Resume",
+    // A clear gap between the buttons: the pointer must never find two under it.
+    kit::button(s, pt, "Btn_Resume", {0.5f, 0.5f}, {0, 170}, {300, 80}, "Resume",
                 call([](PlayAreaManager& h) { h.Call_Pause(false); }));
-    kit::button(s, pt, "Btn_PauseRetry", {0.5f, 0.5f}, {0, 20}, {300, 80}, "Retry",
+    kit::button(s, pt, "Btn_PauseRetry", {0.5f, 0.5f}, {0, 50}, {300, 80}, "Retry",
                 call.click("Btn_PauseRetry"));
-    kit::button(s, pt, "Btn_Home", {0.5f, 0.5f}, {0, -80}, {300, 80}, "Home",
+    kit::button(s, pt, "Btn_Home", {0.5f, 0.5f}, {0, -70}, {300, 80}, "Home",
                 call.click("Btn_Home"));
-    GameObject* sliderObj = kit::panel(s, pt, "mslider_Sensitivity", {0.5f, 0.5f}, {0, -200},
-                                       {500, 40}, Color{1, 1, 1, 0.3f}, true);
+    kit::label(s, pt, "SensitivityCaption", {0.5f, 0.5f}, {0, -180}, {500, 40}, "Look sensitivity",
+               30);
+    GameObject* sliderObj = kit::panel(s, pt, "mslider_Sensitivity", {0.5f, 0.5f}, {0, -240},
+                                       {500, 24}, Color{1, 1, 1, 0.3f}, true);
+    // The fill runs from the left to the value; the handle sits on the value.
+    GameObject* fill = kit::element(s, &sliderObj->transform(), "Fill", {0, 0}, {0, 0}, {0, 0});
+    auto* fill_rt = fill->get_component<eng::RectTransform>();
+    fill_rt->anchor_min = {0, 0};
+    fill_rt->anchor_max = {0, 1};
+    kit::image(fill, Color{0.95f, 0.75f, 0.2f, 0.9f}, false);
+    GameObject* handle =
+        kit::element(s, &sliderObj->transform(), "Handle", {0, 0}, {0, 0}, {30, 32});
+    auto* handle_rt = handle->get_component<eng::RectTransform>();
+    handle_rt->anchor_min = {0, 0};
+    handle_rt->anchor_max = {0, 1};
+    handle_rt->size_delta = {30, 32};
+    kit::image(handle, Color{1, 1, 1, 1}, false);
     auto* slider = sliderObj->add_component<eng::Slider>();
+    slider->fill_rect = fill_rt;
+    slider->handle_rect = handle_rt;
     slider->set_range(0.5f, 6.0f);
     slider->on_value_changed.add_listener([h = call.hud](float) {
         if (h) h->SliderCheck();
@@ -248,8 +266,8 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud,
     // In the window every run is recorded, so a player can hand in exactly what happened.
     if (eng::InputLog::can_save()) {
         eng::Ref<eng::Text> saved =
-            kit::label(s, pt, "Text_ReplaySaved", {0.5f, 0.5f}, {0, -390}, {1400, 50}, "", 26);
-        kit::button(s, pt, "Btn_SaveReplay", {0.5f, 0.5f}, {0, -300}, {520, 70},
+            kit::label(s, pt, "Text_ReplaySaved", {0.5f, 0.5f}, {0, -420}, {1400, 50}, "", 26);
+        kit::button(s, pt, "Btn_SaveReplay", {0.5f, 0.5f}, {0, -330}, {520, 70},
                     "save a replay of this run", [saved] {
                         std::string where = eng::InputLog::save_now();
                         if (saved) saved->text = where;

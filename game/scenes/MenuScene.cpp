@@ -8,6 +8,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "game/scenes/CanvasKit.h"
+#include "game/services/Services.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -24,6 +25,7 @@ void StartLevelFromMenu(int level) {
 }
 
 void build_menu_scene(eng::Scene& s) {
+    services::StartMenuMusic();
     kit::main_camera(s);
     auto* canvas = kit::canvas(s, "MenuCanvas");
     eng::Transform* root = &canvas->transform();
@@ -55,7 +57,12 @@ void build_menu_scene(eng::Scene& s) {
         style.caption_fills = true;
         auto* b = kit::button(
             s, root, "Btn_Level" + std::to_string(level), {0.5f, 0.5f}, cells[size_t(level - 1)],
-            {170, 120}, std::to_string(level), [level] { StartLevelFromMenu(level); }, style);
+            {170, 120}, std::to_string(level),
+            [level] {
+                services::PlayButtonSound();
+                StartLevelFromMenu(level);
+            },
+            style);
         b->get_component<eng::Button>()->interactable = open;
         b->get_component_in_children<eng::Text>()->color =
             open ? eng::Color{1, 1, 1, 1} : eng::Color{0.6f, 0.6f, 0.6f, 1};

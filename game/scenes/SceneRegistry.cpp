@@ -1,6 +1,8 @@
 #include "game/scenes/SceneRegistry.h"
 
 #include "engine/app/application.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/scenes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -19,6 +21,17 @@
 namespace game {
 
 namespace {
+
+// One child of a sound holder carrying one clip of content/sounds/.
+eng::AudioSource* add_holder_sound(eng::Scene& s, eng::GameObject& holder, const char* name,
+                                   const char* clip, bool loop = false, float volume = 1.0f) {
+    auto* o = s.create(name, &holder.transform());
+    auto* src = o->add_component<eng::AudioSource>();
+    src->clip = eng::Audio::clip(clip);
+    src->loop = loop;
+    src->volume = volume;
+    return src;
+}
 
 // The start-up loading screen: the game's title over a progress bar, until the menu is up.
 void build_start_loading(eng::Scene& s, AdManager& ads) {
@@ -45,8 +58,28 @@ void build_start(eng::Scene& s) {
     auto* services = s.create("AdManager");
     auto* ads = services->add_component<AdManager>();
     build_start_loading(s, *ads);
-    services->add_component<Sound_Manager>();
-    services->add_component<SoundsManager>();
+    // The sound holders' children exist before the holder collects them.
+    auto* menu = add_holder_sound(s, *services, "Sound_Menu", "music_menu", true, 0.6f);
+    auto* level = add_holder_sound(s, *services, "Sound_PlayBG", "music_level", true, 0.45f);
+    auto* complete = add_holder_sound(s, *services, "Sound_Levelcomplete", "level_complete");
+    auto* fail = add_holder_sound(s, *services, "Sound_LeveFail", "level_fail");
+    auto* button = add_holder_sound(s, *services, "Sound_Button", "click");
+    auto* bullet = add_holder_sound(s, *services, "Sound_Bullet", "gunshot");
+    auto* blast = add_holder_sound(s, *services, "Sound_Explosion", "explosion");
+    auto* sm = services->add_component<Sound_Manager>();
+    sm->Sound_Menu = menu;
+    sm->Sound_PlayBG = level;
+    sm->Sound_Levelcomplete = complete;
+    sm->Sound_LeveFail = fail;
+    sm->Sound_Button = button;
+    sm->Sound_Bullet = bullet;
+    sm->Sound_Explosion = blast;
+    auto* player_sounds = s.create("PlayerSounds", &services->transform());
+    auto* gunfire = add_holder_sound(s, *player_sounds, "Sound_Bullet", "gunshot", true);
+    auto* die = add_holder_sound(s, *player_sounds, "Sound_Die", "die");
+    auto* holder = player_sounds->add_component<SoundsManager>();
+    holder->Sound_Bullet = &gunfire->game_object();
+    holder->Sound_Die = &die->game_object();
     install_services(*services);
     eng::Scenes::keep_across_loads(services);
 }

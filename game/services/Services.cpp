@@ -38,6 +38,23 @@ void PlayBulletSound(eng::Vec3 at, float volume) {
         eng::Audio::play_clip_at_point(sm->Sound_Bullet->clip, at, volume);
 }
 
+void PlayEffect(const char* clip, eng::Vec3 at, float volume) {
+    // Effects belong to the sound service: a run without it (a test, a level alone) is quiet.
+    if (!Sound_Manager::_instance) return;
+    eng::Audio::play_clip_at_point(eng::Audio::clip(clip), at, volume);
+}
+
+void StartMenuMusic() {
+    auto* sm = Sound_Manager::_instance.get();
+    if (!sm) return;
+    sm->Stop_AllSounds();
+    if (sm->Sound_Menu) sm->Sound_Menu->play();
+}
+
+void PlayButtonSound() {
+    if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Button) sm->Sound_Button->play();
+}
+
 void PlayExplosionSound(eng::Vec3 at) {
     if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Explosion)
         eng::Audio::play_clip_at_point(sm->Sound_Explosion->clip, at, 1.0f);

@@ -22,6 +22,11 @@ void StartLevelMusic();
 // A shot heard at `at` (the player's gun, a squad agent's rifle).
 void PlayBulletSound(eng::Vec3 at, float volume = 1.0f);
 void PlayExplosionSound(eng::Vec3 at);
+// One pass of a clip of content/sounds/ by name ("reload", "hit", "die") at a point.
+void PlayEffect(const char* clip, eng::Vec3 at, float volume = 1.0f);
+// The menu's music loop after stopping what plays; the press of a menu button.
+void StartMenuMusic();
+void PlayButtonSound();
 // The player's own holder: the gunfire loop, and the death sound after stopping it.
 void StopPlayerBulletSound();
 void PlayPlayerDieSound();

@@ -5,6 +5,22 @@
 
 namespace game {
 
+void Sound_Manager::awake() {
+    _instance = this;
+    mlist_Sounds.clear();
+    for (int i = 0; i < transform().child_count(); ++i)
+        if (auto* src = transform().child(i)->game_object().get_component<eng::AudioSource>())
+            mlist_Sounds.push_back(src);
+}
+
+void Sound_Manager::on_enable() {
+    if (!_instance) _instance = this;
+}
+
+void Sound_Manager::on_disable() {
+    if (_instance == this) _instance = nullptr;
+}
+
 void Sound_Manager::Stop_AllSounds() {
     for (auto& s : mlist_Sounds)
         if (s) s->stop();

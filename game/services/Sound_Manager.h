@@ -6,8 +6,7 @@
 
 namespace game {
 
-// The app-wide sound service. For now the entries the level flow calls; collecting the child
-// sources and the keep-alive follow.
+// The app-wide sound service: one audio source per sound on its child objects.
 class Sound_Manager : public eng::Component {
 public:
     static inline eng::Ref<Sound_Manager> _instance;
@@ -16,7 +15,9 @@ public:
         Sound_Button, Sound_Bullet, Sound_Explosion;
     std::vector<eng::Ref<eng::AudioSource>> mlist_Sounds;
 
-    void awake() override { _instance = this; }
+    void awake() override;
+    void on_enable() override;
+    void on_disable() override;
 
     void Stop_AllSounds();
     void ChangeSoundState();

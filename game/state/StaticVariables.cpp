@@ -28,7 +28,9 @@ void StaticVariables::set_mi_UnlockedLevels(int v) {
     Prefs::set_int(_sUnlockedLevels, v);
 }
 int StaticVariables::mi_SelectedGun() {
-    return Prefs::get_int(_sSelectedGun, 1);
+    // A damaged store must not leave the soldier unarmed or index past the gun list.
+    const int gun = Prefs::get_int(_sSelectedGun, 1);
+    return gun >= 1 && gun <= 20 ? gun : 1;
 }
 void StaticVariables::set_mi_SelectedGun(int v) {
     Prefs::set_int(_sSelectedGun, v);

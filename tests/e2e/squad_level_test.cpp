@@ -24,17 +24,25 @@ nlohmann::json run_squad_level(const std::string& prefs, int seed) {
     return nlohmann::json::parse(out, nullptr, false);
 }
 
-TEST(SquadLevelE2E, TheBotWinsTheSquadBattle) {
+// The battle is balanced against the player's team (its allies alone lose), so the bot, which
+// plays like an average player, loses some; it must win most and every run must end.
+TEST(SquadLevelE2E, TheBotWinsMostSquadBattles) {
     namespace fs = std::filesystem;
     char tmpl[] = "/tmp/sp-squad-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     fs::path dir = tmpl;
-    for (int seed : {1, 2}) {
+    int wins = 0;
+    std::string outcomes;
+    for (int seed = 1; seed <= 6; ++seed) {
         auto j = run_squad_level((dir / ("prefs" + std::to_string(seed) + ".db")).string(), seed);
         ASSERT_TRUE(j.is_object()) << "seed " << seed;
-        EXPECT_EQ(j.value("outcome", ""), "win") << j.dump();
         EXPECT_EQ(j.value("level", 0), 11);
+        const std::string outcome = j.value("outcome", "");
+        EXPECT_TRUE(outcome == "win" || outcome == "fail") << j.dump();
+        wins += outcome == "win";
+        outcomes += " " + outcome;
     }
+    EXPECT_GE(wins, 4) << outcomes;
     std::error_code ec;
     fs::remove_all(dir, ec);
 }

@@ -59,3 +59,30 @@ TEST_F(BotOnLevel1, ClosesTheHelpPanelAndClearsTheFirstWave) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a sniper rifle stored the bot scopes in to shoot and scopes out to walk on.
+struct BotWithSniper : BotOnLevel1 {
+    void SetUp() override {
+        StaticVariables::set_mi_CurrentLevel(1);
+        StaticVariables::set_iHelpDone(1);
+        StaticVariables::set_mi_SelectedGun(12);
+        begin_run(h.engine());
+        ASSERT_TRUE(eng::Scenes::load("1_Mud_Envi"));
+        h.step();
+    }
+};
+
+TEST_F(BotWithSniper, ScopesInFiresAndClearsTheFirstWave) {
+    h.step();
+    auto waves = Level_Info::myScript;
+    ASSERT_TRUE(waves);
+    for (int i = 0; i < 60 * 60 && waves->CurrentWave == 0; ++i) play(1.0f / 60);
+    auto gm = GameManager::myScript;
+    EXPECT_GE(gm->ShootedBulletCount, 3);
+    EXPECT_EQ(waves->CurrentWave, 1);
+    EXPECT_EQ(gm->CurrentGameState, GameStates::At_InGame);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/app/application.h"
 #include "engine/app/harness.h"
+#include "engine/core/scenes.h"
 #include "engine/net/http.h"
 #include "game/ads/AdManager.h"
 #include "game/config/XMLReader.h"
@@ -80,4 +81,25 @@ TEST(ConfigStart, TheShippedDocumentsApplyAndAConfiguredAddressWins) {
     }
     EXPECT_EQ(server.hits("/images/more_1.png"), 1);
     EXPECT_EQ(server.hits("/images/more_2.png"), 1);
+}
+
+// The configuration may restart the open-menu wait at any moment, the very frame the first wait
+// ends included; the menu opens all the same.
+TEST(ConfigStart, TheMenuOpensWhenTheWaitIsRestartedAtAnyMoment) {
+    const int frames_after_start[] = {60, 179, 180, 181, 182, 183, 240};
+    for (int at : frames_after_start) {
+        SCOPED_TRACE(at);
+        eng::test::Harness h;
+        game::begin_run(h.engine());
+        // The services object outlives the scene it starts in, as the first scene's does.
+        eng::GameObject* services = h.create("Services");
+        eng::Ref<game::AdManager> ads = services->add_component<game::AdManager>();
+        eng::Scenes::keep_across_loads(services);
+        h.step();  // start: the 3 s wait begins (no promotion image)
+        for (int f = 1; f < at; ++f) h.step();
+        ASSERT_TRUE(ads);
+        ads->OpenMenuScene(0, true);
+        h.run_for(4.0f);
+        EXPECT_EQ(h.engine().scenes().active_name(), "0_Menu");
+    }
 }

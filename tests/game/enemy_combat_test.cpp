@@ -50,20 +50,68 @@ TEST_F(EnemyCombatTest, StandAndFireEmptiesTheMagazineReloadsToTenAndFiresAgain)
     EXPECT_EQ(s.status->No_of_Bullets, 9);
 }
 
-TEST_F(EnemyCombatTest, HitDuringAReloadReturnsToFiringWithAFullMagazine) {
+// Hits on a firing soldier, at offsets (seconds) from the moment its reload began (or, when
+// `in_reload` is off, from its first shot). Whatever the timing and however many hits, 0.8 s
+// after the last one the soldier is in its firing state with a full magazine and shoots again.
+struct HurtCase {
+    const char* name;
+    EnemyState next;
+    bool in_reload;
+    std::vector<float> hits;
+    EnemyState firing;
+};
+
+class EnemyHurtTest : public EnemyCombatTest, public ::testing::WithParamInterface<HurtCase> {};
+
+TEST_P(EnemyHurtTest, SoldierIsBackInItsFiringStateAfterAnyHits) {
+    const HurtCase c = GetParam();
+    const bool crouched = c.firing == EnemyState::CrouchFire;
     Soldier s =
-        soldier({.position = {0, 0, 10}, .tune = [](Soldier& x) { x.status->No_of_Bullets = 1; }});
-    ASSERT_TRUE(run_until([&] { return s.state() == EnemyState::StandReload; }, 3));
-    h.step();
-    s.status->ApplyDamage(20, 0);
-    EXPECT_EQ(s.state(), EnemyState::StandReload);  // a reload is not interrupted by a flinch
+        soldier({.position = {0, 0, crouched ? 0.0f : 10.0f},
+                 .next = c.next,
+                 .cover = {{0, 0, 6}},
+                 .tune = [&](Soldier& x) { x.status->No_of_Bullets = c.in_reload ? 1 : 10; }});
+    if (crouched) place_player({0, 0, 18});
+    const EnemyState reload = crouched ? EnemyState::CrouchReload : EnemyState::StandReload;
+    ASSERT_TRUE(
+        run_until([&] { return c.in_reload ? s.state() == reload : pm->PlayerHealth < 100; }, 8));
+    float t = 0;
+    for (float at : c.hits) {
+        h.run_for(at - t);
+        t = at;
+        s.status->ApplyDamage(10, 0);
+    }
     h.run_for(0.85f);
-    EXPECT_EQ(s.state(), EnemyState::StandandFire);
-    EXPECT_EQ(s.status->No_of_Bullets, 10);
+    EXPECT_EQ(s.state(), c.firing);
+    if (c.in_reload) {
+        EXPECT_GE(s.status->No_of_Bullets, 9);
+    }
     float before = pm->PlayerHealth;
-    h.run_for(0.3f);
-    EXPECT_LT(pm->PlayerHealth, before);
+    h.run_for(1.5f);
+    EXPECT_LT(pm->PlayerHealth, before) << "the soldier fires again";
+    EXPECT_EQ(s.state(), c.firing);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Hurt, EnemyHurtTest,
+    ::testing::Values(
+        HurtCase{
+            "EarlyInAReload", EnemyState::StandandFire, true, {0.02f}, EnemyState::StandandFire},
+        // The reload (1.5 s) ends before the recovery runs.
+        HurtCase{"LateInAReload", EnemyState::StandandFire, true, {1.3f}, EnemyState::StandandFire},
+        HurtCase{"LateInACrouchedReload", EnemyState::Run, true, {1.3f}, EnemyState::CrouchFire},
+        HurtCase{"TwoQuickHitsStanding",
+                 EnemyState::StandandFire,
+                 false,
+                 {0, 0.3f},
+                 EnemyState::StandandFire},
+        HurtCase{"TwoQuickHitsCrouched", EnemyState::Run, false, {0, 0.3f}, EnemyState::CrouchFire},
+        HurtCase{"ManyHitsAcrossAReload",
+                 EnemyState::Run,
+                 true,
+                 {0.1f, 0.5f, 0.9f, 1.3f, 1.7f, 2.1f},
+                 EnemyState::CrouchFire}),
+    [](const ::testing::TestParamInfo<HurtCase>& i) { return std::string(i.param.name); });
 
 struct ShotCase {
     PlayerStates player_state;

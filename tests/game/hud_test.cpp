@@ -3,6 +3,7 @@
 #include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/sdk/rewarded_video.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
@@ -12,7 +13,11 @@
 #include "game/level/TimerScript.h"
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/Run.h"
+#include "game/scenes/SceneRegistry.h"
+#include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/state/StaticVariables.h"
+#include "game/weapons/SniperManager.h"
+#include "game/weapons/WeaponManger.h"
 
 using namespace eng;
 using namespace game;
@@ -171,6 +176,57 @@ TEST_F(HudTest, WatchingTheVideoResumesAndStopsTheCountdown) {
     EXPECT_LT(hud->im_ReviveFill->fill_amount(), 0.05f);
 }
 
+// A rewarded-video result that arrives after the level has left the revive offer resumes
+// nothing: only the offer itself can be resumed.
+TEST_F(HudTest, ALateReviveRewardLeavesAnEndedLevelEnded) {
+    struct Case {
+        const char* name;
+        GameStates when_it_arrives;
+    };
+    const Case cases[] = {{"after the fail page", GameStates::At_LF},
+                          {"after a win", GameStates::At_LC},
+                          {"in play", GameStates::At_InGame},
+                          {"on the offer", GameStates::At_Revive}};
+    level(2, 2);
+    h.step();
+    hud->_isHealthBased = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pm->PlayerHealth = 0;
+        gm->CurrentGameState = GameStates::At_InGame;
+        hud->Call_Revive();
+        gm->CurrentGameState = c.when_it_arrives;
+        hud->Call_ResumeGamePlay();  // what the video's reward calls
+        bool resumes = c.when_it_arrives == GameStates::At_Revive;
+        EXPECT_EQ(gm->CurrentGameState, resumes ? GameStates::At_InGame : c.when_it_arrives);
+        EXPECT_FLOAT_EQ(pm->PlayerHealth, resumes ? 50 : 0);
+        hud->mg_Revive->set_active(false);
+    }
+}
+
+// The fire key held with a scoped rifle: it shoots in play and nowhere else.
+TEST_F(HudTest, TheScopedRifleFiresOnlyInPlay) {
+    GameObject* rifle = h.create("Rifle");
+    auto* gun = rifle->add_component<WeaponManger>();
+    gun->Is_Sniper = true;
+    auto* relay = h.create("Relay")->add_component<SniperManager>();
+    relay->SniperGun = rifle;
+    relay->Is_SniperFire = true;
+    h.step();
+    for (GameStates st :
+         {GameStates::At_Revive, GameStates::At_LF, GameStates::At_LC, GameStates::At_InGame}) {
+        SCOPED_TRACE(int(st));
+        gm->CurrentGameState = st;
+        gun->FiredBullets = 0;
+        gun->Is_ReadyToFire = true;
+        Input::inject_key(Key::F, true);
+        h.step(3);
+        Input::inject_key(Key::F, false);
+        h.step();
+        EXPECT_EQ(gun->FiredBullets, st == GameStates::At_InGame ? 1 : 0);
+    }
+}
+
 TEST_F(HudTest, GetUpButtonTwice) {
     GameObject* p = h.create("Soldier");
     auto* pc = p->add_component<TPS_Controls>();
@@ -211,9 +267,14 @@ TEST_F(HudTest, PauseHelpAndButtons) {
     hud->OnBtnClick("");
     hud->OnBtnClick("Btn_Nothing");
     EXPECT_FALSE(h.engine().scenes().switch_pending());
-    Time::set_time_scale(0);
     StaticVariables::mb_ShowLevelsel = true;
+    h.create("Analytics")->add_component<FirebaseAnalytics_Orvo>();
+    h.step();
+    ASSERT_TRUE(FirebaseAnalytics_Orvo::_instance);
+    hud->Call_Pause(true);
+    EXPECT_EQ(FirebaseAnalytics_Orvo::_iStartFrom, 1);
     hud->OnBtnClick("Btn_Home");
+    EXPECT_EQ(FirebaseAnalytics_Orvo::_iStartFrom, 0);  // the next level is no restart from pause
     EXPECT_EQ(Time::time_scale(), 1);
     EXPECT_FALSE(StaticVariables::mb_ShowLevelsel);
     EXPECT_EQ(StaticVariables::_sSceneToLoad, "0_Menu");

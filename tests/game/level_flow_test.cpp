@@ -217,6 +217,11 @@ TEST_F(EnemyWaves, WinIsRefusedOnceTheLevelHasEnded) {
         EXPECT_EQ(gm->CurrentGameState, ended);
         enemies.clear();
     }
+    // Nor does a late failure (the time running out) undo a win.
+    gm->CurrentGameState = GameStates::At_LC;
+    gm->LevelFail_Call();
+    EXPECT_EQ(gm->CurrentGameState, GameStates::At_LC);
+    EXPECT_FALSE(gm->LevelFail_Obj->active_self());
 }
 
 TEST_F(EnemyWaves, AWaveIsAlertedOncePerWave) {

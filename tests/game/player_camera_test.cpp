@@ -2,6 +2,7 @@
 
 #include "engine/app/harness.h"
 #include "engine/core/camera.h"
+#include "engine/core/time.h"
 #include "engine/input/touch_controls.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -158,6 +159,31 @@ TEST_F(CameraRigTest, SmoothingFollowsTheInput) {
         h.step();
     }
     EXPECT_NEAR(rig->smoothX, 1, 0.01f);
+}
+
+// Pause, videos and the help panel stop the clock; the view stays where it was, whether the look
+// was still easing out (smoothing) or the pad is dragged meanwhile.
+TEST_F(CameraRigTest, AStoppedClockStopsTheLook) {
+    for (float smoothing : {0.1f, 0.0f}) {
+        SCOPED_TRACE(smoothing);
+        build();
+        rig->turnsmoothing = smoothing;
+        drag(pad, {1, 1}, 10);
+        ASSERT_NE(rig->lookAngle, 0);
+        Time::set_time_scale(0);
+        const float yaw = rig->lookAngle, tilt = rig->tiltAngle;
+        for (int i = 0; i < 120; ++i) {
+            if (smoothing == 0) pad->inject_delta({3, 3});
+            h.step();
+        }
+        EXPECT_FLOAT_EQ(rig->lookAngle, yaw);
+        EXPECT_FLOAT_EQ(rig->tiltAngle, tilt);
+        Time::set_time_scale(1);
+        drag(pad, {1, 0}, 5);
+        EXPECT_GT(rig->lookAngle, yaw);  // the look comes back with the clock
+        eng::destroy(&rig->game_object());
+        h.step();
+    }
 }
 
 }  // namespace

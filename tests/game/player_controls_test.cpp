@@ -165,6 +165,8 @@ TEST_F(ControlsTest, CoverAtACrouchPointAndStandingUp) {
     EXPECT_EQ(pc->PlayerState, PlayerStates::Crouch);
     EXPECT_FALSE(pc->Is_AbleToCrouch);
     EXPECT_NEAR(player->transform().position().z, 0.3f, 1e-4f);
+    EXPECT_FLOAT_EQ(player->transform().position().y,
+                    0);  // on the ground, not the trigger's centre
     EXPECT_TRUE(anim->get_bool(pc->Is_Crouch));
     h.run_for(1.0f);
     EXPECT_LT(cam->field_of_view, 31.0f);  // narrowed to 30
@@ -205,6 +207,7 @@ TEST_F(ControlsTest, MountedGunIsTakenOncePerLevel) {
     trigger("VulcanGun_Point", {0, 1, 0}, {1, 2, 1}, &mountA->transform());
     h.run_for(0.1f);
     EXPECT_TRUE(gunA->Is_VulcanActive);
+    EXPECT_FLOAT_EQ(player->transform().position().y, 0);
     EXPECT_FALSE(pc->Is_AbleToVulcanGun);
     EXPECT_FALSE(cam->enabled());
     EXPECT_FALSE(mesh->enabled());
@@ -313,7 +316,7 @@ TEST_F(ControlsTest, ScopeInAndOut) {
     EXPECT_FLOAT_EQ(look->sensitivity, 2.0f * 0.05f);
     EXPECT_FALSE(hud->SniperScope->active_self());
     EXPECT_FALSE(hud->JoyStick_Fire->active_self());
-    EXPECT_FALSE(hud->JoyStick_Movement->active_self());  // stays hidden
+    EXPECT_TRUE(hud->JoyStick_Movement->active_self());  // the phone player can walk again
     EXPECT_TRUE(hud->Btn_Grenade->active_self());
 }
 

@@ -111,4 +111,23 @@ TEST_F(LevelPlay, SoldierWalksAimsAndKillsATargetThroughTheHud) {
     EXPECT_FALSE(hud->Is_OnFireButton);
 }
 
+// A damaged stored gun number still puts the first gun in the soldier's hands.
+TEST(LevelPlayGun, AStoredGunOutsideTheCatalogueArmsTheSoldierWithGunOne) {
+    for (int stored : {0, -1, 21, 99}) {
+        SCOPED_TRACE(stored);
+        test::Harness h;
+        begin_run(h.engine());
+        StaticVariables::set_iHelpDone(1);
+        StaticVariables::set_mi_CurrentLevel(2);
+        StaticVariables::set_mi_SelectedGun(stored);
+        ASSERT_TRUE(Scenes::load("2_Military_Envi"));
+        h.step(3);
+        auto pc = TPS_Controls::myScript;
+        ASSERT_TRUE(pc);
+        EXPECT_EQ(pc->SelectedGunType, 1);
+        ASSERT_NE(pc->GunInHand(), nullptr);
+        EXPECT_TRUE(pc->GunInHand()->active_in_hierarchy());
+    }
+}
+
 }  // namespace

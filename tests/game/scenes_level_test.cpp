@@ -19,12 +19,14 @@
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
 #include "game/level/TimerScript.h"
+#include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelSpawners.h"
 #include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/state/StaticVariables.h"
+#include "game/weapons/ShotTargets.h"
 #include "support/temp_path.h"
 using namespace game;
 using nlohmann::json;
@@ -100,6 +102,38 @@ TEST_F(LevelScenes, EveryShippedLevelSetsUpItsContentStartAndTime) {
     }
 }
 
+// What a level places must be something the player can finish: every shipped level is won by
+// defeating whatever in it takes a player's damage.
+TEST_F(LevelScenes, EveryShippedLevelIsWonByDefeatingWhatItPlaces) {
+    StaticVariables::set_iHelpDone(1);
+    const std::pair<const char*, const std::vector<int>*> scenes[] = {
+        {"1_Mud_Envi", &StaticVariables::_iMudEnviLevels},
+        {"2_Military_Envi", &StaticVariables::_iMilitaryLevels},
+        {"3_City_Envi", &StaticVariables::_iCityLevels}};
+    for (auto& [scene, levels] : scenes) {
+        for (int level : *levels) {
+            SCOPED_TRACE(std::string(scene) + " level " + std::to_string(level));
+            play(scene, level);
+            auto gm = GameManager::myScript;
+            ASSERT_TRUE(gm);
+            for (int guard = 0; guard < 40 && gm->CurrentGameState == GameStates::At_InGame;
+                 ++guard) {
+                for (auto* t : eng::find_objects_of_type<EnemyShotTarget>())
+                    t->ApplyDamage(1000, 0);
+                for (auto* t : eng::find_objects_of_type<PanzerTarget>()) t->ApplyDamage(1000);
+                for (auto* t : eng::find_objects_of_type<GunTruckTarget>()) t->ApplyDamage(1000);
+                for (auto* t : eng::find_objects_of_type<BomberTarget>()) t->ApplyDamage(1000);
+                for (auto* t : eng::find_objects_of_type<DroneTarget>()) t->ApplyDamage(1000);
+                for (auto* t : eng::find_objects_of_type<HelicopterTarget>()) t->ApplyDamage(1000);
+                for (auto* t : eng::find_objects_of_type<SquadHitBoxTarget>())
+                    if (t->SoldierHealth() > 0) t->DamageSoldier(1000, false);
+                h.run_for(0.5f);
+            }
+            EXPECT_EQ(gm->CurrentGameState, GameStates::At_LC);
+        }
+    }
+}
+
 TEST_F(LevelScenes, ClearingTheEnemyWavesStoresTheLevelRecords) {
     StaticVariables::set_iHelpDone(1);
     play("1_Mud_Envi", 1);
@@ -133,7 +167,25 @@ TEST_F(LevelScenes, ClearingTheEnemyWavesStoresTheLevelRecords) {
 }
 
 TEST_F(LevelScenes, DestroyingEveryTargetCompletesTheLevelThroughTheHud) {
+    // No shipped level has target waves until their targets can be destroyed: level 4 gets two.
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("sp-targets-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "levels");
+    json doc = json::parse(std::ifstream(level_file_path("2_Military_Envi")));
+    for (auto& level : doc["levels"]) {
+        if (level["level"] != 4) continue;
+        level.erase("enemy_waves");
+        json truck = {{"type", "GunTruck"}, {"position", {-10, 0, -10}}, {"yaw", 180}};
+        json tank = {{"type", "Panzer"}, {"position", {10, 0, 25}}, {"yaw", 180}};
+        level["target_waves"] = {
+            {{"player_pos", {{"position", {0, 0, -35}}, {"yaw", 0}}}, {"targets", {truck, tank}}},
+            {{"targets", {tank}}}};
+    }
+    std::ofstream(dir / "levels" / "2_Military_Envi.json") << doc.dump();
+    ::setenv("SP_CONTENT_DIR", dir.c_str(), 1);
     play("2_Military_Envi", 4);
+    ::unsetenv("SP_CONTENT_DIR");
+    fs::remove_all(dir);
     auto info = GameManager::myScript->scr_LevelInfo;
     ASSERT_TRUE(info);
     int total = info->mi_TotalEnemies;

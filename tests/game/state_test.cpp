@@ -72,3 +72,15 @@ TEST(MyGamePrefs, StarKeysAreNumberedFromOne) {
     EXPECT_EQ(MyGamePrefs::UnlockedLevels, "UnlockedLevels");
     EXPECT_EQ(MyGamePrefs::TotalMedKit, "TotalMedKitC");
 }
+
+// A stored gun number outside the catalogue falls back to the first gun.
+TEST(StaticVariables, AStoredGunOutsideOneToTwentyReadsAsGunOne) {
+    eng::test::Harness h;
+    const std::pair<int, int> stored_read[] = {{0, 1}, {-4, 1},  {21, 1},  {1000, 1},
+                                               {1, 1}, {10, 10}, {11, 11}, {20, 20}};
+    for (auto [stored, read] : stored_read) {
+        SCOPED_TRACE(stored);
+        eng::Prefs::set_int("SelectedSharkA", stored);
+        EXPECT_EQ(StaticVariables::mi_SelectedGun(), read);
+    }
+}

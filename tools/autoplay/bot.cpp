@@ -89,11 +89,19 @@ bool first_hit(const Vec3& from, const Vec3& dir, float range, eng::LayerMask ma
 
 Bot::Settings Bot::average_player() {
     Settings s;
-    s.aim_gain = 0.04f;
-    s.max_look_rate = 100.0f;
-    s.engage_range = 30.0f;
-    s.reaction_time = 0.8f;
-    s.aim_wobble = 1.0f;
+    s.aim_gain = 0.03f;
+    s.max_look_rate = 70.0f;
+    s.engage_range = 25.0f;
+    s.scan_rate = 80.0f;
+    s.bound_time = 3.0f;
+    s.bound_look = 120.0f;
+    s.reaction_time = 0.5f;
+    s.aim_wobble = 1.2f;
+    s.move_wobble = 4.0f;
+    s.settle_time = 0.35f;
+    s.fire_cone = 2.5f;
+    s.burst_time = 0.6f;
+    s.burst_pause = 0.7f;
     s.take_cover = false;
     return s;
 }
@@ -113,7 +121,8 @@ void Bot::refresh_index() {
     static const std::set<std::string, std::less<>> kNames = {
         "Obj_LC",        "LevelComplete", "Obj_LF",     "LevelFail",         "mg_Help",
         "mg_Pause",      "mg_Revive",     "PlayArea",   "JoyStick_Movement", "TouchPad",
-        "JoyStick_Fire", "Btn_Getup",     "Btn_Reload", "Btn_AssaultZoom",   "Text_Health"};
+        "JoyStick_Fire", "Btn_Getup",     "Btn_Reload", "Btn_AssaultZoom",   "Text_Health",
+        "Btn_Sniper",    "SniperScope"};
     auto& sm = eng::Engine::current().scenes();
     for (eng::Scene* sc : {&sm.kept(), &sm.active()})
         for (auto& o : sc->objects()) {
@@ -236,6 +245,7 @@ bool Bot::crouched() const {
 
 void Bot::stick(float y) {
     stick_y_ = y;
+    if (y != 0) moved_at_ = now();
     GameObject* o = shown("JoyStick_Movement");
     auto* j = o ? o->get_component<eng::Joystick>() : nullptr;
     if (!j) return;
@@ -312,28 +322,34 @@ bool Bot::handle_pages() {
     return false;
 }
 
-// Learns how far a drag on the look pad turns the view, once, by a small drag on each axis.
+bool Bot::scoped() const {
+    return shown("SniperScope") != nullptr;
+}
+
+// Learns how far a drag on the look pad turns the view, once per view (plain and scoped), by a
+// small drag on each axis.
 bool Bot::calibrate() {
     const Vec2 a = view_angles();
-    switch (calib_) {
+    LookGain& g = look_gain();
+    switch (g.calib) {
         case Calib::Start:
-            calib_from_ = a;
+            g.from = a;
             look({40, 0});
-            calib_until_ = now() + 0.5f;
-            calib_ = Calib::WaitX;
+            g.until = now() + 0.5f;
+            g.calib = Calib::WaitX;
             break;
         case Calib::WaitX:
-            if (now() < calib_until_) break;
-            if (float d = wrap180(a.x - calib_from_.x); std::fabs(d) > 0.5f) gain_.x = d / 40.0f;
-            calib_from_ = a;
+            if (now() < g.until) break;
+            if (float d = wrap180(a.x - g.from.x); std::fabs(d) > 0.05f) g.gain.x = d / 40.0f;
+            g.from = a;
             look({0, 20});
-            calib_until_ = now() + 0.5f;
-            calib_ = Calib::WaitY;
+            g.until = now() + 0.5f;
+            g.calib = Calib::WaitY;
             break;
         case Calib::WaitY:
-            if (now() < calib_until_) break;
-            if (float d = a.y - calib_from_.y; std::fabs(d) > 0.25f) gain_.y = d / 20.0f;
-            calib_ = Calib::Done;
+            if (now() < g.until) break;
+            if (float d = a.y - g.from.y; std::fabs(d) > 0.025f) g.gain.y = d / 20.0f;
+            g.calib = Calib::Done;
             break;
         case Calib::Done:
             return true;
@@ -360,8 +376,8 @@ void Bot::aim_at(const Vec3& point, const Vec3& velocity, Vec2 offset) {
     const float cap = cfg_.max_look_rate * dt;
     turn_y = eng::clampf(turn_y, -cap, cap);
     turn_p = eng::clampf(turn_p, -cap, cap);
-    look({std::fabs(gain_.x) > 1e-4f ? turn_y / gain_.x : 0,
-          std::fabs(gain_.y) > 1e-4f ? turn_p / gain_.y : 0});
+    const Vec2 g = gain();
+    look({std::fabs(g.x) > 1e-5f ? turn_y / g.x : 0, std::fabs(g.y) > 1e-5f ? turn_p / g.y : 0});
 }
 
 void Bot::want_crouch(bool crouch) {
@@ -420,11 +436,22 @@ void Bot::remember(const std::vector<Sighting>& seen) {
     std::erase_if(memory_, [](const Memory& m) { return !m.soldier || !looks_alive(*m.soldier); });
 }
 
+// Turns the view about on the spot, a step of the look-around left.
+void Bot::scan(float dt) {
+    note_activity("scan");
+    stick(0);
+    const float step = std::min(scan_left_, cfg_.scan_rate * dt);
+    scan_left_ -= step;
+    const float ep = -5.0f - view_angles().y;
+    look({step / gain().x, (cfg_.aim_gain * ep) / gain().y});
+}
+
 void Bot::tick() {
     refresh_index();
     if (!cam_ || !cam_->is_active_and_enabled()) cam_ = eng::Camera::main();
     if (handle_pages()) {
-        if (calib_ != Calib::Done) calib_ = Calib::Start;  // measure again on a live view
+        for (LookGain& g : looks_)
+            if (g.calib != Calib::Done) g.calib = Calib::Start;  // measure again on a live view
         return;
     }
     if (!calibrate()) return;
@@ -465,13 +492,18 @@ void Bot::tick() {
         cfg_.trace(buf);
     }
 
-    // Keep the soldier being fought while it shows; else the nearest in range.
+    // Keep the soldier being fought while it shows; else the nearest in range, or the nearest
+    // seen at all while being shot at (a person fires back at whoever fires at them).
+    const float hp = health();
+    if (last_health_ >= 0 && hp < last_health_) hurt_at_ = now();
+    last_health_ = hp;
+    const bool under_fire = now() - hurt_at_ < cfg_.return_fire;
     const Sighting* t = nullptr;
     for (const Sighting& s : seen)
         if (s.soldier.get() == target_.get()) t = &s;
     if (!t)
         for (const Sighting& s : seen)
-            if (s.distance <= cfg_.engage_range) {
+            if (s.distance <= cfg_.engage_range || under_fire) {
                 t = &s;
                 break;
             }
@@ -486,16 +518,46 @@ void Bot::tick() {
         target_ = t->soldier;
         target_last_ = t->aim;
         target_seen_ = now();
-        // A hand that is not quite steady: a slow wander around the point aimed at.
-        const float w = cfg_.aim_wobble, tt = now();
+        // A hand that is not quite steady: a slow wander around the point aimed at, wider while
+        // the soldier still moves and settling over a few tenths of a second once it stands.
+        const float since_move = now() - moved_at_;
+        const float w = cfg_.aim_wobble +
+                        cfg_.move_wobble * std::exp(-std::max(0.0f, since_move) /
+                                                    std::max(cfg_.settle_time, 0.01f)),
+                    tt = now();
         aim_at(t->aim, target_vel_,
                {w * std::sin(1.3f * tt) * std::cos(0.7f * tt), w * std::sin(1.9f * tt + 1.0f)});
         if (cfg_.take_cover) want_crouch(true);
+        // A sniper rifle shoots only through its scope: line up in the plain view, then scope in.
+        if (GameObject* scope = shown("Btn_Sniper")) {
+            if (!scoped()) {
+                fire(false);
+                const Vec3 d = t->aim - cam->transform().position();
+                const Vec2 va = view_angles();
+                const float err =
+                    std::max(std::fabs(wrap180(yaw_of(d) - va.x)), std::fabs(pitch_of(d) - va.y));
+                if (err < 4.0f && now() - scope_wait_ > 0.4f && tap(scope)) scope_wait_ = now();
+                note_activity("aim");
+                return;
+            }
+            if (!calibrate()) return;
+        }
         const bool far = t->distance > 25.0f;
         if (far != zoomed_) {
             if (GameObject* z = shown("Btn_AssaultZoom"); z && tap(z)) zoomed_ = far;
         }
-        if (now() - target_since_ >= cfg_.reaction_time && crosshair_on_soldier()) {
+        bool on_target = crosshair_on_soldier();
+        if (!on_target && cfg_.fire_cone > 0) {
+            const Vec3 d = t->aim - cam->transform().position();
+            const float cos_err = glm::dot(glm::normalize(d), cam->transform().forward());
+            on_target = cos_err > std::cos(cfg_.fire_cone / kRad);
+        }
+        if (cfg_.burst_time > 0 && fire_down_ && now() - burst_from_ > cfg_.burst_time) {
+            fire(false);
+            pause_until_ = now() + cfg_.burst_pause;
+        }
+        if (now() - target_since_ >= cfg_.reaction_time && on_target && now() >= pause_until_) {
+            if (!fire_down_) burst_from_ = now();
             fire(true);
             off_target_since_ = -1;
             note_activity("fire");
@@ -520,6 +582,11 @@ void Bot::tick() {
         if (GameObject* z = shown("Btn_AssaultZoom"); z && tap(z)) zoomed_ = false;
         return;
     }
+    if (scoped()) {  // nothing in the scope: back to the plain view to look and walk
+        if (GameObject* b = shown("Btn_Sniper"); b && now() - scope_wait_ > 0.4f && tap(b))
+            scope_wait_ = now();
+        return;
+    }
     // A calm moment: top up the magazine.
     if (fire_held_ > 1.0f) {
         if (GameObject* r = shown("Btn_Reload"); r && tap(r)) fire_held_ = 0;
@@ -534,6 +601,18 @@ void Bot::tick() {
                 return glm::length(a.position - at) < glm::length(b.position - at);
             });
         if (glm::length(it->position - at) > cfg_.approach_range) {
+            // A careful player advances in bounds and looks about between them.
+            if (cfg_.bound_time > 0 && scan_left_ > 0) {
+                scan(dt);
+                if (scan_left_ <= 0) bound_from_ = now();
+                return;
+            }
+            if (cfg_.bound_time > 0 && now() - bound_from_ > cfg_.bound_time) {
+                bound_from_ = now();
+                scan_left_ = cfg_.bound_look;
+                stick(0);
+                return;
+            }
             note_activity("approach");
             walk_to(it->position);
             return;
@@ -544,12 +623,7 @@ void Bot::tick() {
     }
 
     if (scan_left_ > 0) {
-        note_activity("scan");
-        stick(0);
-        const float step = std::min(scan_left_, 150.0f * dt);
-        scan_left_ -= step;
-        const float ep = -5.0f - view_angles().y;
-        look({step / gain_.x, (cfg_.aim_gain * ep) / gain_.y});
+        scan(dt);
         return;
     }
 

@@ -26,12 +26,23 @@ public:
         float max_look_rate = 360.0f;      // degrees per second the bot drags at most
         float engage_range = 45.0f;        // farther soldiers are walked towards, not shot at
         float approach_range = 12.0f;      // how close the bot walks to a soldier last seen
+        float return_fire = 3.0f;          // seconds after a hit: any soldier seen is fought
         float advance_step = 14.0f;        // metres walked along the start heading when lost
         float walk_stick = 0.8f;           // stick push for walking (below the run threshold)
         float fire_release_delay = 0.15f;  // seconds off target before the fire control is let go
         float reaction_time = 0;           // seconds from spotting a soldier to the first shot
         float aim_wobble = 0;              // degrees the aim wanders around the target
-        bool take_cover = true;            // crouch while shooting
+        float move_wobble = 0;             // more wander right after walking or a fast turn...
+        float settle_time = 0.3f;          // ...dying away with this time constant (seconds)
+        float fire_cone = 0;     // degrees off the soldier a person already pulls the trigger (0:
+                                 // only with the crosshair on it)
+        bool take_cover = true;  // crouch while shooting
+        float burst_time =
+            0;  // seconds of fire before the trigger is let go to aim again (0: hold)
+        float burst_pause = 0;  // seconds between bursts
+        float scan_rate = 150;  // degrees per second when looking around
+        float bound_time = 0;   // a careful advance: seconds of walking (0: walk on)...
+        float bound_look = 0;   // ...then degrees looked about before the next bound
 
         // Told each change of activity, with the time, health and position (for debugging).
         std::function<void(const std::string&)> trace;
@@ -88,6 +99,7 @@ private:
     void walk_to(const eng::Vec3& goal);
     void want_crouch(bool crouch);
     void remember(const std::vector<Sighting>& seen);
+    void scan(float dt);
 
     float now() const;
     void note_activity(const char* what);
@@ -110,15 +122,27 @@ private:
     // Control state
     bool fire_down_ = false;
     float off_target_since_ = -1;
-    float fire_held_ = 0;  // seconds the fire control was held since the last reload
+    float fire_held_ = 0;      // seconds the fire control was held since the last reload
+    float burst_from_ = -10;   // when the running burst began
+    float pause_until_ = -10;  // no trigger before this (between bursts)
     bool zoomed_ = false;
     float stick_y_ = 0;
+    float moved_at_ = -10;    // when the soldier last walked
+    float bound_from_ = -10;  // when the current bound of an advance began
 
-    // Look calibration: degrees of turn per pixel dragged, per axis (signed).
-    Calib calib_ = Calib::Start;
-    float calib_until_ = 0;
-    eng::Vec2 calib_from_{0, 0};
-    eng::Vec2 gain_{0.15f, 0.15f};
+    // Look calibration: degrees of turn per pixel dragged, per axis (signed). The scope turns
+    // the view at its own rate, so it is measured apart ([1]).
+    struct LookGain {
+        Calib calib = Calib::Start;
+        float until = 0;
+        eng::Vec2 from{0, 0};
+        eng::Vec2 gain{0.15f, 0.15f};
+    };
+    LookGain looks_[2];
+    bool scoped() const;
+    LookGain& look_gain() { return looks_[scoped() ? 1 : 0]; }
+    const eng::Vec2& gain() const { return looks_[scoped() ? 1 : 0].gain; }
+    float scope_wait_ = -10;  // when the scope control was last tapped
 
     // Target tracking
     eng::Ref<eng::GameObject> target_;
@@ -126,6 +150,8 @@ private:
     eng::Vec3 target_vel_{0, 0, 0};
     float target_seen_ = -10;
     float target_since_ = -10;
+    float last_health_ = -1;  // health at the last tick
+    float hurt_at_ = -10;     // when health last fell
     std::vector<Memory> memory_;
     std::vector<Sighting> seen_;
     uint64_t frame_ = 0;
