@@ -19,6 +19,7 @@ struct GeometryDef {
     eng::Vec3 rotation{0, 0, 0};  // Euler degrees
     eng::Vec3 size{1, 1, 1};
     eng::Color color{0.6f, 0.6f, 0.6f, 1};
+    eng::Surface material = eng::Surface::Plain;  // "material": mud, grass, concrete, …
     std::string layer = "Default";
     std::string tag = "Untagged";
     Collider collider = Collider::Solid;
@@ -43,7 +44,7 @@ struct LevelDef {
     std::vector<GeometryDef> geometry;  // shown only while the level is played
     std::vector<TargetWaveDef> target_waves;
     std::vector<EnemyWaveDef> enemy_waves;
-    std::vector<nlohmann::json> props;  // barrels, mines and doors, checked when read
+    std::vector<nlohmann::json> props;  // barrels, mines, doors, mounted guns, cover points, medkits
     std::vector<nlohmann::json> squad;  // the squad battle's entries, for the squad kinds
 };
 
@@ -51,8 +52,9 @@ struct LevelFile {
     std::string path;
     std::string scene;
     std::optional<eng::Color> sky, ground;
-    std::vector<GeometryDef> geometry;  // shared by every level of the scene
-    std::vector<LevelDef> levels;       // in file order
+    std::optional<float> fog_start, fog_density;  // "fog": [start metres, density per metre]
+    std::vector<GeometryDef> geometry;            // shared by every level of the scene
+    std::vector<LevelDef> levels;                 // in file order
 
     const LevelDef* find(int level) const;
     int highest_level() const;

@@ -4,6 +4,7 @@
 #include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/SquadPrefab.h"
 #include "game/scenes/TargetPrefab.h"
+#include "game/scenes/VehiclesPrefab.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ LevelSpawners::LevelSpawners() {
     register_enemy_spawners(*this);
     register_target_spawners(*this);
     register_prop_spawners(*this);
+    register_vehicle_spawners(*this);
     register_squad_spawners(*this);
 }
 

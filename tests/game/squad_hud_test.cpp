@@ -10,7 +10,7 @@
 #include "game/state/SceneNames.h"
 #include "game/state/StaticVariables.h"
 
-namespace game::test {
+namespace game::squadtest {
 namespace {
 
 using Team = AIproperties::Teamtype;
@@ -261,4 +261,4 @@ TEST_F(SquadHud, DrawsWithoutReplacementAndIcons) {
 }
 
 }  // namespace
-}  // namespace game::test
+}  // namespace game::squadtest

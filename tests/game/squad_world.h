@@ -17,7 +17,7 @@
 #include "game/tactics/Brain.h"
 #include "game/tactics/TeamRecord.h"
 
-namespace game::test {
+namespace game::squadtest {
 
 struct Agent {
     eng::GameObject* obj = nullptr;
@@ -69,4 +69,4 @@ protected:
     }
 };
 
-}  // namespace game::test
+}  // namespace game::squadtest
