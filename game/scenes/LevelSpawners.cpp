@@ -1,5 +1,6 @@
 #include "game/scenes/LevelSpawners.h"
 
+#include "game/scenes/AircraftPrefab.h"
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/SquadPrefab.h"
@@ -11,6 +12,7 @@ namespace game {
 LevelSpawners::LevelSpawners() {
     register_enemy_spawners(*this);
     register_target_spawners(*this);
+    register_aircraft_spawners(*this);
     register_prop_spawners(*this);
     register_vehicle_spawners(*this);
     register_squad_spawners(*this);

@@ -10,7 +10,7 @@
 #include "game/state/SceneNames.h"
 #include "game/state/StaticVariables.h"
 
-namespace game::squadtest {
+namespace game::squad_tests {
 namespace {
 
 using Team = AIproperties::Teamtype;
@@ -261,4 +261,4 @@ TEST_F(SquadHud, DrawsWithoutReplacementAndIcons) {
 }
 
 }  // namespace
-}  // namespace game::squadtest
+}  // namespace game::squad_tests

@@ -12,7 +12,7 @@
 #include "game/tactics/CoverFinder.h"
 #include "game/tactics/Formation.h"
 
-namespace game::squadtest {
+namespace game::squad_tests {
 namespace {
 
 using Team = AIproperties::Teamtype;
@@ -241,4 +241,4 @@ TEST_F(SquadMembers, TheSetterHandsOverOnCreation) {
 }
 
 }  // namespace
-}  // namespace game::squadtest
+}  // namespace game::squad_tests

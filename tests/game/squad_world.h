@@ -17,7 +17,7 @@
 #include "game/tactics/Brain.h"
 #include "game/tactics/TeamRecord.h"
 
-namespace game::squadtest {
+namespace game::squad_tests {
 
 struct Agent {
     eng::GameObject* obj = nullptr;
@@ -69,4 +69,4 @@ protected:
     }
 };
 
-}  // namespace game::squadtest
+}  // namespace game::squad_tests

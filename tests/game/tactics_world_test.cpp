@@ -5,7 +5,7 @@
 #include "game/tactics/CoverFinder.h"
 #include "game/tactics/Formation.h"
 
-namespace game::squadtest {
+namespace game::squad_tests {
 namespace {
 
 using Team = AIproperties::Teamtype;
@@ -129,4 +129,4 @@ TEST_F(TacticsWorld, ADeadAgentFallsAndStopsShooting) {
 }
 
 }  // namespace
-}  // namespace game::squadtest
+}  // namespace game::squad_tests

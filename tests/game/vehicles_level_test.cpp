@@ -46,7 +46,7 @@ struct VehicleLevel : ::testing::Test {
         c.settings.emplace(game::run_settings::Touch, "1");  // the phone controls
         return c;
     }
-    test::Harness h{touch()};
+    eng::test::Harness h{touch()};
     void play(const std::string& text) {
         StaticVariables::set_iHelpDone(1);
         StaticVariables::set_mi_CurrentLevel(2);

@@ -62,7 +62,7 @@ struct Vehicle {
 // A ground, a player (tagged root with its capsule under it, as the player template makes it)
 // and a target tracker with one wave that holds the vehicles built into it.
 struct VehiclesTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     GameObject* player = nullptr;
     PlayerManager* pm = nullptr;
     LevelInfo* info = nullptr;

@@ -28,7 +28,7 @@ namespace {
 // The mounted gun from its template, with a HUD holding the three buttons it hides and a gun in
 // the player's hand registered before it.
 struct MountedGunTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     PlayAreaManager* hud = nullptr;
     WeaponManger* inHand = nullptr;
     VulcanManager* gun = nullptr;
@@ -182,7 +182,7 @@ TEST_F(MountedGunTest, AMountPlacedFacingAnyWayTurnsAboutItsOwnFront) {
 // ---- cover points ----
 
 struct CoverTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
 };
 
 TEST_F(CoverTest, TheMarkerShowsBetweenOneUnitAndItsDistance) {
@@ -226,7 +226,7 @@ TEST_F(CoverTest, APlayerTaggedOnItsColliderIsMeasuredFromItsBody) {
 // ---- medkits ----
 
 struct MedKitTest : ::testing::Test {
-    test::Harness h;
+    eng::test::Harness h;
     PlayerManager* pm = nullptr;
     MedKitManager* kits = nullptr;
     void SetUp() override {
