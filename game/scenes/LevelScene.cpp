@@ -152,7 +152,8 @@ void add_level_complete_stars(eng::Scene& s, eng::GameObject* page) {
     }
 }
 
-// Content of one level: its geometry, props, target waves and enemy waves, switched off.
+// Content of one level: its geometry, props, squad battle, target waves and enemy waves, switched
+// off.
 eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform* parent) {
     auto* root = s.create("Level_" + std::to_string(def.level), parent);
     root->set_active(false);
@@ -161,6 +162,12 @@ eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform*
         auto* props = s.create("Props", &root->transform());
         for (auto& p : def.props)
             build_entry(s, p, &props->transform(), LevelSpawners::List::Props);
+    }
+    // The squad battle's entries come before the waves: they set up what every agent uses.
+    if (!def.squad.empty()) {
+        auto* group = s.create("Squad", &root->transform());
+        for (auto& e : def.squad)
+            build_entry(s, e, &group->transform(), LevelSpawners::List::Squad);
     }
 
     if (!def.target_waves.empty()) {

@@ -29,6 +29,7 @@ void StartLevelMusic();
 void StartMenuMusic();
 // Silences everything until the next scene's music sets the volume from the switch again.
 void SilenceForLoading();
+// A shot heard at `at` (the player's gun, a squad agent's rifle).
 void PlayBulletSound(eng::Vec3 at, float volume = 1.0f);
 void PlayExplosionSound(eng::Vec3 at);
 // One pass of a clip of content/sounds/ by name ("reload", "hit", "die") heard from a point;

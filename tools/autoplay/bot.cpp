@@ -20,6 +20,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui.h"
+#include "game/weapons/ShotTargets.h"
 
 namespace autoplay {
 
@@ -62,6 +63,9 @@ bool belongs_to(const GameObject* part, const GameObject* root) {
 
 // A soldier lying dead shows its dead body; a standing one its normal or marked body.
 bool looks_alive(const GameObject& soldier) {
+    // A squad soldier shows its state by falling; its hit boxes know its health.
+    if (auto* box = soldier.get_component_in_children<game::SquadHitBoxTarget>(true))
+        return box->SoldierHealth() > 0;
     GameObject* normal = soldier.find_child("Model/Mesh_Normal");
     GameObject* marked = soldier.find_child("Model/Mesh_Marked");
     if (!normal && !marked) return true;
@@ -186,6 +190,10 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
                          o->transform().position() + Vec3{0, 1.66f, 0}};
         if (GameObject* c = o->find_child("Enemy_Spine")) parts[0] = c->transform().position();
         if (GameObject* c = o->find_child("Enemy_Head")) parts[1] = c->transform().position();
+        // A squad soldier's hit boxes, which come down with it when it crouches.
+        for (auto* box : o->get_components_in_children<game::SquadHitBoxTarget>())
+            if (auto* col = box->get_component<eng::Collider>(); col && col->enabled())
+                parts[box->IsHead ? 1 : 0] = col->bounds().center;
         for (const Vec3& p : parts) {
             bool front = false;
             Vec2 sp = cam->world_to_screen_point(p, &front);
@@ -484,13 +492,18 @@ void Bot::tick() {
         cfg_.trace(buf);
     }
 
-    // Keep the soldier being fought while it shows; else the nearest in range.
+    // Keep the soldier being fought while it shows; else the nearest in range, or the nearest
+    // seen at all while being shot at (a person fires back at whoever fires at them).
+    const float hp = health();
+    if (last_health_ >= 0 && hp < last_health_) hurt_at_ = now();
+    last_health_ = hp;
+    const bool under_fire = now() - hurt_at_ < cfg_.return_fire;
     const Sighting* t = nullptr;
     for (const Sighting& s : seen)
         if (s.soldier.get() == target_.get()) t = &s;
     if (!t)
         for (const Sighting& s : seen)
-            if (s.distance <= cfg_.engage_range) {
+            if (s.distance <= cfg_.engage_range || under_fire) {
                 t = &s;
                 break;
             }

@@ -26,6 +26,7 @@ public:
         float max_look_rate = 360.0f;      // degrees per second the bot drags at most
         float engage_range = 45.0f;        // farther soldiers are walked towards, not shot at
         float approach_range = 12.0f;      // how close the bot walks to a soldier last seen
+        float return_fire = 3.0f;          // seconds after a hit: any soldier seen is fought
         float advance_step = 14.0f;        // metres walked along the start heading when lost
         float walk_stick = 0.8f;           // stick push for walking (below the run threshold)
         float fire_release_delay = 0.15f;  // seconds off target before the fire control is let go
@@ -149,6 +150,8 @@ private:
     eng::Vec3 target_vel_{0, 0, 0};
     float target_seen_ = -10;
     float target_since_ = -10;
+    float last_health_ = -1;  // health at the last tick
+    float hurt_at_ = -10;     // when health last fell
     std::vector<Memory> memory_;
     std::vector<Sighting> seen_;
     uint64_t frame_ = 0;
