@@ -1,6 +1,8 @@
 // Engine core costs: update dispatch, timed-call scheduling, preference writes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -86,11 +88,25 @@ void BM_PrefsSetInt_Sqlite(benchmark::State& state) {
     {
         eng::test::Harness h(cfg);
         int i = 0;
-        for (auto _ : state) Prefs::set_int("TotalCoinsA", ++i);
+        // A frame waits for the slowest set, not the average one.
+        std::vector<double> each;
+        each.reserve(size_t(state.max_iterations));
+        for (auto _ : state) {
+            auto t0 = std::chrono::steady_clock::now();
+            Prefs::set_int("TotalCoinsA", ++i);
+            each.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count());
+        }
+        std::sort(each.begin(), each.end());
+        if (!each.empty()) {
+            state.counters["worst_us"] = each.back();
+            state.counters["p999_us"] = each[std::min(each.size() - 1, each.size() * 999 / 1000)];
+        }
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_PrefsSetInt_Sqlite)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PrefsSetInt_Sqlite)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
