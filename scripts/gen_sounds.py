@@ -101,6 +101,20 @@ def hit(rng):
     return mix(thud, slap)
 
 
+def heartbeat():
+    """Two low thumps, "lub-dub", for the low-health warning."""
+    out = []
+    for i in range(n(0.55)):
+        t = i / RATE
+        v = 0.0
+        for start, level, freq in ((0.0, 1.0, 52.0), (0.17, 0.7, 46.0)):
+            u = t - start
+            if u >= 0:
+                v += level * math.exp(-u * 22.0) * min(1.0, u * 200.0) * sine(freq * (1 - 0.25 * u), u)
+        out.append(v * 0.8)
+    return out
+
+
 def click(rng):
     count = n(0.06)
     return [0.9 * sine(1800.0, i / RATE) * math.exp(-i / n(0.008)) for i in range(count)]
@@ -204,6 +218,7 @@ def main():
         "level_fail": jingle([note_freq(3), note_freq(2), note_freq(1), note_freq(-2)], 0.22),
         "music_level": music(level_chords, 120, 8, lead=False, drums=True),
         "music_menu": music(menu_chords, 90, 4, lead=True, drums=False),
+        "heartbeat": heartbeat(),
     }
     for name, samples in sounds.items():
         path = os.path.join(outdir, name + ".wav")

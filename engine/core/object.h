@@ -177,6 +177,8 @@ public:
     virtual void on_begin_drag(const PointerEvent&) {}
     virtual void on_drag(const PointerEvent&) {}
     virtual void on_end_drag(const PointerEvent&) {}
+    // The mouse wheel over the element: `delta` in wheel notches.
+    virtual void on_scroll(const PointerEvent&) {}
 
     // Timed calls by name, on scaled scene time. They go on while the object is inactive and end
     // when the component is destroyed.

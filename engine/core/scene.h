@@ -22,11 +22,17 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
     std::vector<GameObject*> roots() const;
 
-    // Presentation
+    // Presentation: the sky above the horizon and the ground colour below it, which also light
+    // surfaces from above and below (hemisphere light, scaled by `ambient`); one sun shining
+    // along `light_direction`; fog that starts `fog_start` metres from the camera and thickens by
+    // `fog_density` per metre towards the horizon's colour.
     Color sky_color{0.55f, 0.7f, 0.9f, 1};
     Color ground_color{0.35f, 0.3f, 0.22f, 1};
     Vec3 light_direction{-0.4f, -1.0f, 0.3f};
+    Color sun_color{1.0f, 0.95f, 0.85f, 1};
     Color ambient{0.35f, 0.35f, 0.38f, 1};
+    float fog_start = 30.0f;
+    float fog_density = 0.01f;
 
     // Moves an object tree from its scene into this one (re-parenting across scenes, keeping).
     void adopt(GameObject* obj);

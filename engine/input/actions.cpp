@@ -82,6 +82,8 @@ Key Actions::pad_key(PadButton b) {
 void Actions::press_pad(PadButton b, bool down) {
     Key k = pad_key(b);
     if (k != Key::None) Input::inject_key(k, down);
+    // B crouches in play and goes back on pages (engine/ui/focus.h).
+    if (b == PadButton::B) Input::inject_key(Key::GamepadB, down);
 }
 
 const std::vector<std::string_view>& Actions::names() {

@@ -38,6 +38,7 @@ const KeyName kNames[] = {
     {Key::Mouse0, "mouse 0"},
     {Key::Mouse1, "mouse 1"},
     {Key::Mouse2, "mouse 2"},
+    {Key::GamepadB, "gamepad b"},
 };
 
 constexpr float kAxisSpeed = 3.0f;  // units per second towards the keys
@@ -149,6 +150,9 @@ void InputSystem::apply(const Pending& p) {
             }
             return;
         }
+        case Pending::Kind::Scroll:
+            scroll += p.position;
+            return;
         case Pending::Kind::Reset:
             for (size_t i = 1; i < held.size(); ++i)
                 if (held[i]) apply(Pending{Pending::Kind::Key, Key(i), false});
@@ -170,6 +174,7 @@ void InputSystem::run(Phase phase, float dt) {
     went_down.fill(false);
     went_up.fill(false);
     changes.clear();
+    scroll = {0, 0};
     pointers.erase(
         std::remove_if(pointers.begin(), pointers.end(), [](auto& p) { return p.ended; }),
         pointers.end());
@@ -269,6 +274,9 @@ Touch Input::get_touch(int index) {
 const std::vector<PointerChange>& Input::pointer_changes() {
     return InputSystem::get().changes;
 }
+Vec2 Input::scroll_delta() {
+    return InputSystem::get().scroll;
+}
 
 void Input::inject_key(Key k, bool down) {
     if (!valid(k)) {
@@ -327,11 +335,24 @@ void Input::inject_mouse_button(int button, bool down) {
     Key k = mouse_key(button);
     if (k != Key::None) inject_key(k, down);
 }
+void Input::inject_scroll(Vec2 notches) {
+    if (!std::isfinite(notches.x) || !std::isfinite(notches.y)) return;
+    InputSystem::get().pending.push_back(
+        {InputSystem::Pending::Kind::Scroll, Key::None, false, 0, notches});
+}
 void Input::reset() {
     InputEvent e;
     e.kind = InputEvent::Kind::Reset;
     if (!InputLog::pass(e)) return;
     InputSystem::get().pending.push_back({InputSystem::Pending::Kind::Reset});
+}
+
+bool Input::gamepad_connected() {
+    return InputSystem::get().gamepad;
+}
+
+void Input::set_gamepad_connected(bool connected) {
+    InputSystem::get().gamepad = connected;
 }
 
 }  // namespace eng

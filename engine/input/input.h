@@ -75,7 +75,8 @@ enum class Key {
     F12,
     Mouse0,
     Mouse1,
-    Mouse2,  // mouse buttons, also readable as keys
+    Mouse2,    // mouse buttons, also readable as keys
+    GamepadB,  // the gamepad's cancel button (it also presses the key of its game action)
     Count
 };
 
@@ -132,6 +133,8 @@ public:
     static int touch_count();
     static Touch get_touch(int index);
     static const std::vector<PointerChange>& pointer_changes();  // this frame, in order
+    // Mouse wheel movement this frame, in notches (x right, y up / away from the user).
+    static Vec2 scroll_delta();
 
     // Injection, applied at the next frame's input sampling, in call order.
     static void inject_key(Key k, bool down);
@@ -144,8 +147,14 @@ public:
     static void inject_pointer_move(int id, Vec2 position);
     static void inject_pointer_up(int id, Vec2 position);
     static void inject_mouse_button(int button, bool down);  // right/middle; left is pointer 0
+    static void inject_scroll(Vec2 notches);  // adds to the next frame's wheel movement
     // Releases every key, pointer and injected axis (at the next sampling).
     static void reset();
+
+    // Whether a gamepad is connected (the windowed front-end tells), so screens can show its
+    // buttons instead of keys.
+    static bool gamepad_connected();
+    static void set_gamepad_connected(bool connected);
 };
 
 }  // namespace eng

@@ -30,6 +30,8 @@ public:
     std::vector<Pointer> pointers;  // down now, or released this frame
     std::vector<PointerChange> changes;
     Vec2 mouse{0, 0};
+    Vec2 scroll{0, 0};
+    bool gamepad = false;  // a gamepad is connected
 
     struct Axis {
         float value = 0;
@@ -42,7 +44,7 @@ public:
 
     // Pending injections
     struct Pending {
-        enum class Kind { Key, PointerDown, PointerMove, PointerUp, Reset } kind;
+        enum class Kind { Key, PointerDown, PointerMove, PointerUp, Scroll, Reset } kind;
         Key key = Key::None;
         bool down = false;
         int id = 0;

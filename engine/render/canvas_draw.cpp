@@ -42,11 +42,13 @@ std::string lower(const std::string& s) {
 }  // namespace
 
 void CanvasPainter::draw_canvases(int, int) {
-    for (Graphic* g : ui::draw_list()) {
+    for (const ui::DrawItem& item : ui::draw_items()) {
+        Graphic* g = item.graphic;
         RectTransform* rt = g->rect_transform();
         if (!rt || g->color.a <= 0.0f) continue;
-        Rect r = rt->world_rect();
+        Rect r = item.rect;
         if (r.width <= 0 || r.height <= 0) continue;
+        set_clip(item.clipped ? &item.clip : nullptr);
         // A turned element: its vertices turn about its pivot once drawn (also past `continue`).
         struct Turn {
             std::vector<Vertex>& verts;
@@ -82,6 +84,10 @@ void CanvasPainter::draw_canvases(int, int) {
                 }
             } else if (name == "circle" || name == "knob" || name == "round") {
                 tex = circle();
+            } else if (name == "star") {
+                tex = star();
+            } else if (name == "vignette" || name == "glow" || name == "chevron") {
+                tex = builtin(name);
             } else {
                 tex = sprite_texture(img->sprite, &tw, &th);
             }
@@ -137,7 +143,15 @@ void CanvasPainter::draw_canvases(int, int) {
             HA h;
             VA v;
             alignment(txt->alignment, h, v);
-            text(txt->text, r.min(), r.max(), float(txt->font_size) * scale, g->color, h, v, true);
+            const float px = float(txt->font_size) * scale;
+            if (txt->shadow.a > 0) {
+                // A drop shadow keeps light text readable over a bright sky or sand.
+                Vec2 d{std::max(1.0f, px * 0.06f), -std::max(1.0f, px * 0.06f)};
+                Color sc = txt->shadow;
+                sc.a *= g->color.a;
+                text(txt->text, r.min() + d, r.max() + d, px, sc, h, v, true);
+            }
+            text(txt->text, r.min(), r.max(), px, g->color, h, v, true);
         }
     }
 }

@@ -11,6 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/net/bitmap.h"
 #include "engine/render/gl_util.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/focus.h"
 
 namespace eng::render {
 using namespace eng::gl;
@@ -51,7 +53,8 @@ CanvasPainter::~CanvasPainter() {
     for (auto& [key, p] : pictures_)
         if (p.tex) glDeleteTextures(1, &p.tex);
     glDeleteTextures(1, &white_);
-    if (circle_) glDeleteTextures(1, &circle_);
+    for (auto& [name, tex] : builtins_) glDeleteTextures(1, &tex);
+    if (star_) glDeleteTextures(1, &star_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
     glDeleteProgram(prog_);
@@ -147,6 +150,49 @@ GLuint CanvasPainter::sprite_texture(const std::string& name, int* w, int* h) {
     return it->second.tex;
 }
 
+namespace {
+
+// Whether a point (centre 0, radius 1) lies inside a five-pointed star with a point up.
+bool inside_star_shape(float x, float y) {
+    Vec2 v[10];
+    for (int i = 0; i < 10; ++i) {
+        float a = kPi * 0.5f + float(i) * kPi / 5.0f;
+        float r = i % 2 == 0 ? 1.0f : 0.42f;
+        v[i] = {r * std::cos(a), r * std::sin(a)};
+    }
+    bool in = false;
+    for (int i = 0, j = 9; i < 10; j = i++)
+        if ((v[i].y > y) != (v[j].y > y) &&
+            x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+            in = !in;
+    return in;
+}
+
+}  // namespace
+
+GLuint CanvasPainter::star() {
+    if (star_) return star_;
+    constexpr int n = 96, k = 4;  // k×k samples a pixel for smooth edges
+    Bitmap bmp;
+    bmp.width = bmp.height = n;
+    bmp.pixels.resize(size_t(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            int hits = 0;
+            for (int sy = 0; sy < k; ++sy)
+                for (int sx = 0; sx < k; ++sx) {
+                    float px = (float(x) + (float(sx) + 0.5f) / k) / n * 2 - 1;
+                    float py = (float(y) + (float(sy) + 0.5f) / k) / n * 2 - 1;
+                    hits += inside_star_shape(px * 1.05f, -py * 1.05f + 0.05f) ? 1 : 0;
+                }
+            uint8_t* p = &bmp.pixels[(size_t(y) * n + size_t(x)) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = uint8_t(255 * hits / (k * k));
+        }
+    star_ = upload_bitmap(bmp);
+    return star_;
+}
+
 GLuint CanvasPainter::picture_texture(const std::shared_ptr<const Bitmap>& bmp) {
     if (!bmp || bmp->width <= 0 || bmp->height <= 0) return 0;
     auto it = pictures_.find(bmp.get());
@@ -173,7 +219,14 @@ void CanvasPainter::drop_stale_pictures() {
 }
 
 GLuint CanvasPainter::circle() {
-    if (circle_) return circle_;
+    return builtin("circle");
+}
+
+// Shapes drawn by code, white with the shape in the alpha: "circle" (a soft-edged disc),
+// "vignette" (clear in the middle, dark towards the edges), "glow" (a soft blob) and "chevron"
+// (an arrow head pointing up).
+GLuint CanvasPainter::builtin(const std::string& name) {
+    if (auto it = builtins_.find(name); it != builtins_.end()) return it->second;
     constexpr int n = 128;
     Bitmap bmp;
     bmp.width = bmp.height = n;
@@ -182,16 +235,32 @@ GLuint CanvasPainter::circle() {
         for (int x = 0; x < n; ++x) {
             float dx = (float(x) + 0.5f) / n * 2 - 1, dy = (float(y) + 0.5f) / n * 2 - 1;
             float d = std::sqrt(dx * dx + dy * dy);
-            float a = std::clamp((1.0f - d) * n * 0.5f, 0.0f, 1.0f);
+            float a = 0;
+            if (name == "vignette") {
+                a = std::clamp((d - 0.55f) / 0.85f, 0.0f, 1.0f);
+                a = a * a * (3 - 2 * a);
+            } else if (name == "glow") {
+                a = std::clamp(1.0f - d, 0.0f, 1.0f);
+                a *= a;
+            } else if (name == "chevron") {
+                // Rows from the top (y grows downwards in the bitmap): a wedge with a notch.
+                float v = (float(y) + 0.5f) / n, u = std::fabs(dx);
+                float outer = v * 0.9f, inner = (v - 0.45f) * 0.9f;
+                a = (u < outer && !(v > 0.45f && u < inner) && v < 0.95f) ? 1.0f : 0.0f;
+            } else {
+                a = std::clamp((1.0f - d) * n * 0.5f, 0.0f, 1.0f);
+            }
             uint8_t* p = &bmp.pixels[(size_t(y) * n + size_t(x)) * 4];
             p[0] = p[1] = p[2] = 255;
             p[3] = uint8_t(a * 255.0f);
         }
-    circle_ = upload_bitmap(bmp);
-    return circle_;
+    GLuint tex = upload_bitmap(bmp);
+    builtins_[name] = tex;
+    return tex;
 }
 
 void CanvasPainter::begin(int width, int height) {
+    clip_on_ = false;
     width_ = width;
     height_ = height;
     verts_.clear();
@@ -201,8 +270,30 @@ void CanvasPainter::begin(int width, int height) {
     quads_ = 0;
 }
 
+void CanvasPainter::set_clip(const Rect* r) {
+    clip_on_ = r != nullptr;
+    if (r) clip_ = *r;
+}
+
 void CanvasPainter::quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Color& c, GLuint tex) {
     if (c.a <= 0.0f) return;
+    if (clip_on_) {
+        // Cut the quad to the clip rectangle, moving its texture coordinates along.
+        for (int i = 0; i < 2; ++i) {
+            float lo = std::min(p0[i], p1[i]), hi = std::max(p0[i], p1[i]);
+            float cl = clip_.min()[i], ch = clip_.max()[i];
+            if (hi <= cl || lo >= ch) return;
+            float span = p1[i] - p0[i];
+            if (span == 0) continue;
+            auto cut_at = [&](float x) { return uv0[i] + (uv1[i] - uv0[i]) * (x - p0[i]) / span; };
+            float n0 = clampf(p0[i], cl, ch), n1 = clampf(p1[i], cl, ch);
+            float u0 = cut_at(n0), u1 = cut_at(n1);
+            p0[i] = n0;
+            p1[i] = n1;
+            uv0[i] = u0;
+            uv1[i] = u1;
+        }
+    }
     if (!tex) tex = white_;
     if (tex != current_tex_) {
         cut();
@@ -217,6 +308,7 @@ void CanvasPainter::quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Color& c, G
 void CanvasPainter::triangle(Vec2 a, Vec2 b, Vec2 c, Vec2 ua, Vec2 ub, Vec2 uc, const Color& col,
                              GLuint tex) {
     if (col.a <= 0.0f) return;
+    if (clip_on_ && !clip_.contains((a + b + c) / 3.0f)) return;  // fills are not cut finely
     if (!tex) tex = white_;
     if (tex != current_tex_) {
         cut();
@@ -326,7 +418,25 @@ void CanvasPainter::draw(int width, int height) {
     begin(width, height);
     drop_stale_pictures();
     draw_canvases(width, height);
+    set_clip(nullptr);
+    draw_focus_ring();
     end();
+}
+
+// A frame around the focused control while the keys or a gamepad drive the page.
+void CanvasPainter::draw_focus_ring() {
+    Selectable* f = ui::focused();
+    if (!f || !ui::focus_visible()) return;
+    auto* rt = f->get_component<RectTransform>();
+    if (!rt) return;
+    Rect r = rt->world_rect();
+    const float gap = 4, w = 5;
+    const Color c{1.0f, 0.9f, 0.3f, 1.0f};
+    Vec2 mn = r.min() - Vec2{gap, gap}, mx = r.max() + Vec2{gap, gap};
+    rect({mn.x - w, mn.y - w}, {mx.x + w, mn.y}, c);
+    rect({mn.x - w, mx.y}, {mx.x + w, mx.y + w}, c);
+    rect({mn.x - w, mn.y}, {mn.x, mx.y}, c);
+    rect({mx.x, mn.y}, {mx.x + w, mx.y}, c);
 }
 
 }  // namespace eng::render

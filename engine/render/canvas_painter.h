@@ -8,6 +8,7 @@
 #include "engine/core/math.h"
 #include "engine/render/font.h"
 #include "engine/render/gl.h"
+#include "engine/ui/rect.h"
 
 namespace eng {
 struct Bitmap;
@@ -37,6 +38,8 @@ public:
     void text(std::string_view utf8, Vec2 p0, Vec2 p1, float pixel_size, const Color& c, HAlign h,
               VAlign v, bool wrap);
     void end();
+    // Later quads and glyphs are cut to `r` (screen pixels); null: nothing is cut.
+    void set_clip(const Rect* r);
 
     // Texture of a sprite name: an image from content/images, or 0 for a plain solid.
     GLuint sprite_texture(const std::string& name, int* w = nullptr, int* h = nullptr);
@@ -44,6 +47,9 @@ public:
     static GLuint upload_bitmap(const Bitmap& bmp);
     GLuint white() const { return white_; }
     GLuint circle();  // a soft-edged disc, for round knobs and rings
+    GLuint star();    // a five-pointed star, point up
+    // A shape made by code ("circle", "vignette", "glow", "chevron"), made on first use.
+    GLuint builtin(const std::string& name);
     // Texture of a run-time picture's bitmap, uploaded once and dropped with the bitmap.
     GLuint picture_texture(const std::shared_ptr<const Bitmap>& bmp);
     Font& font() { return font_; }
@@ -64,11 +70,15 @@ private:
     };
     std::vector<Batch> batches_;
     void draw_canvases(int width, int height);
-    GLuint prog_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, circle_ = 0;
+    void draw_focus_ring();
+    GLuint prog_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, star_ = 0;
+    std::map<std::string, GLuint> builtins_;
     GLint u_size_ = -1;
     size_t capacity_ = 0;
     std::vector<Vertex> verts_;
     GLuint current_tex_ = 0;
+    bool clip_on_ = false;
+    Rect clip_;
     int width_ = 0, height_ = 0;
     int draw_calls_ = 0, quads_ = 0;
     Font font_;

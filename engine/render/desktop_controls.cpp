@@ -206,6 +206,12 @@ void DesktopControls::handle(Window& window, const void* ev) {
             if (b > 0) Input::inject_mouse_button(b, down);
             return;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+            float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::inject_scroll(Vec2{float(e.wheel.x), float(e.wheel.y)} * sign);
+            return;
+        }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys released elsewhere never come back: let go of everything.
@@ -219,6 +225,7 @@ void DesktopControls::handle(Window& window, const void* ev) {
                 if (pad_)
                     pad_id_ = SDL_JoystickInstanceID(
                         SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(pad_)));
+                Input::set_gamepad_connected(pad_ != nullptr);
             }
             return;
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -226,6 +233,7 @@ void DesktopControls::handle(Window& window, const void* ev) {
                 SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
                 pad_ = nullptr;
                 pad_id_ = -1;
+                Input::set_gamepad_connected(false);
                 Input::reset();
             }
             return;

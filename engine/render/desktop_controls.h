@@ -9,6 +9,8 @@ namespace eng {
 // Maps the desktop's keyboard, mouse and gamepad onto the engine's input, through the same
 // injection calls that tests and the bot use.
 //
+// The wheel scrolls the view under the mouse; the gamepad's d-pad, A and B drive page focus
+// (engine/ui/focus.h) through the arrow keys, Return and GamepadB.
 // Desktop mode: keys as they are (see engine/input/actions.h for the game's actions); the left
 // button clicks canvas elements, and a click on the open view while a look pad is active hands
 // the mouse to the game: relative motion drags every active touch pad, the left button is the

@@ -73,7 +73,12 @@
     X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)               \
     X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)               \
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)         \
-    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)
+    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)         \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)       \
+    X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                           \
+    X(PFNGLREADBUFFERPROC, glReadBuffer)                           \
+    X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                     \
+    X(PFNGLCOLORMASKPROC, glColorMask)
 
 namespace eng::gl {
 #define ENG_GL_DECLARE(type, name) extern type name;

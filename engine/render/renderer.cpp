@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/app/application.h"
 #include "engine/core/camera.h"
+#include "engine/core/draw_hook.h"
 #include "engine/core/engine.h"
 #include "engine/core/mesh.h"
 #include "engine/core/scene.h"
 #include "engine/core/scenes.h"
+#include "engine/core/time.h"
 #include "engine/fx/particle_burst.h"
 #include "engine/fx/trail.h"
 #include "engine/render/canvas_painter.h"
@@ -29,43 +32,194 @@ layout(location = 3) in vec4 i_m1;
 layout(location = 4) in vec4 i_m2;
 layout(location = 5) in vec4 i_m3;
 layout(location = 6) in vec4 i_color;
+layout(location = 7) in vec4 i_params;
 uniform mat4 u_view_proj;
-uniform vec3 u_cam_pos;
-uniform float u_fog_density;
+out vec3 v_world;
+out vec3 v_local;
 out vec3 v_normal;
-out float v_fog;
 out vec4 v_color;
+out vec4 v_params;
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     vec4 w = m * vec4(a_pos, 1.0);
     // Inverse-transpose of a rotation-and-scale matrix without a matrix inverse.
     vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
     v_normal = mat3(m) * (a_normal / max(s2, vec3(1e-8)));
-    // Fog per vertex: the shapes are small next to the distances where it shows.
-    v_fog = 1.0 - exp(-length(w.xyz - u_cam_pos) * u_fog_density);
+    v_world = w.xyz;
+    v_local = a_pos * sqrt(s2);  // metres across the part, for patterns that move with it
     v_color = i_color;
+    v_params = i_params;
     gl_Position = u_view_proj * w;
 }
 )";
 
 const char* kMeshFs = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_local;
 in vec3 v_normal;
-in float v_fog;
 in vec4 v_color;
+in vec4 v_params;
 uniform vec3 u_light_dir;
+uniform vec3 u_sun;
 uniform vec3 u_sky;
 uniform vec3 u_ground;
 uniform vec3 u_ambient;
 uniform vec3 u_horizon;
+uniform vec3 u_cam_pos;
+uniform vec2 u_fog;  // start, density
+uniform int u_detail;
+uniform int u_shadow_taps;  // 0: no shadows
+uniform mat4 u_shadow_mat;
+uniform vec4 u_shadow_area;  // centre xz, radius, world size of a texel
+uniform sampler2DShadow u_shadow_map;
+uniform int u_light_count;
+uniform vec4 u_light_pos[4];  // xyz, range
+uniform vec4 u_light_color[4];
 out vec4 o_color;
+
+float hash12(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
+float vnoise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash12(i), hash12(i + vec2(1, 0)), u.x),
+               mix(hash12(i + vec2(0, 1)), hash12(i + vec2(1, 1)), u.x), u.y);
+}
+
+// Procedural surfaces; `gloss` is how shiny the spot is.
+vec3 surface(int kind, vec3 base, vec3 n, out float gloss) {
+    gloss = 0.0;
+    vec3 an = abs(n);
+    bool top = an.y > 0.6;
+    vec2 pw = top ? v_world.xz : (an.x > an.z ? v_world.zy : v_world.xy);
+    vec2 pl = top ? v_local.xz : (an.x > an.z ? v_local.zy : v_local.xy);
+    if (kind == 1) {  // mud: blotches, clods, wet dark patches on flat ground
+        vec3 c = base * (0.78 + 0.3 * vnoise(pw * 0.35) + 0.16 * vnoise(pw * 1.9));
+        c += (vnoise(pw * 11.0) - 0.5) * 0.06;
+        float wet = top ? smoothstep(0.62, 0.72, vnoise(pw * 0.3 + 7.0)) : 0.0;
+        gloss = wet * 0.45;
+        return mix(c, base * 0.7, wet);
+    }
+    if (kind == 2) {  // grass: patches of lighter and drier blades
+        vec3 c = base * (0.75 + 0.4 * vnoise(pw * 0.7)) * (0.8 + 0.35 * vnoise(pw * 17.0));
+        return mix(c, c * vec3(1.25, 1.1, 0.6), vnoise(pw * 0.25 + 3.0) * 0.6);
+    }
+    if (kind == 3) {  // concrete: grain, stains and slab joints
+        vec3 c = base * (0.86 + 0.18 * vnoise(pw * 2.3) + 0.08 * vnoise(pw * 19.0));
+        vec2 g = abs(fract(pw / 3.0 + 0.5) - 0.5) * 3.0;
+        float joint = 1.0 - smoothstep(0.015, 0.04, min(g.x, g.y));
+        return c * (1.0 - 0.35 * joint);
+    }
+    if (kind == 4) {  // asphalt: dark speckled grit
+        float grit = hash12(floor(pw * 45.0));
+        gloss = 0.08;
+        return base * (0.78 + 0.32 * grit) * (0.9 + 0.2 * vnoise(pw * 0.5));
+    }
+    if (kind == 5) {  // metal: brushed streaks, glossy
+        gloss = 0.8;
+        return base * (0.85 + 0.2 * vnoise(vec2(pl.x * 3.0, pl.y * 45.0)));
+    }
+    if (kind == 6) {  // sandbags: staggered rows of bulging bags
+        float row = floor(v_world.y / 0.22);
+        vec2 cell = vec2(pw.x / 0.55 + 0.5 * mod(row, 2.0), v_world.y / 0.22);
+        if (top) cell = pw / vec2(0.55, 0.3);
+        vec2 f = abs(fract(cell) * 2.0 - 1.0);
+        float bulge = (1.0 - pow(f.x, 4.0)) * (1.0 - pow(f.y, 3.0));
+        return base * (0.55 + 0.5 * bulge) * (0.92 + 0.12 * vnoise(pw * 30.0));
+    }
+    if (kind == 7) {  // wood: planks of slightly different tone with grain
+        vec2 q = an.x > an.z || top ? pw.yx : pw;
+        float plank = floor(q.y / 0.2);
+        float grain = sin(q.x * 2.5 + vnoise(vec2(q.x * 0.6, q.y * 9.0)) * 9.0) * 0.5 + 0.5;
+        float seam = 1.0 - smoothstep(0.0, 0.06, abs(fract(q.y / 0.2) - 0.5) * 2.0 - 0.9);
+        return base * (0.8 + 0.3 * hash12(vec2(plank, 1.7))) * (0.88 + 0.12 * grain) *
+               (1.0 - 0.3 * clamp(seam, 0.0, 1.0));
+    }
+    if (kind == 8) {  // cloth: soft camouflage blotches and weave
+        float b = vnoise(pl * 5.0 + v_params.w);
+        float tone = mix(0.8, 1.12, smoothstep(0.35, 0.65, b));
+        return base * tone * (0.93 + 0.1 * vnoise(pl * 60.0));
+    }
+    if (kind == 9) {  // skin
+        gloss = 0.15;
+        return base;
+    }
+    return base;
+}
+
+float sun_visibility(vec3 n) {
+    if (u_shadow_taps == 0) return 1.0;
+    vec2 off = v_world.xz - u_shadow_area.xy;
+    float edge = max(abs(off.x), abs(off.y)) / u_shadow_area.z;
+    if (edge > 1.0) return 1.0;
+    // Pushed out along the normal by a texel or two against self-shadowing.
+    vec4 p = u_shadow_mat * vec4(v_world + n * u_shadow_area.w * 1.5, 1.0);
+    vec3 c = p.xyz / p.w;
+    if (c.z > 1.0) return 1.0;
+    float lit;
+    if (u_shadow_taps == 1) {
+        lit = texture(u_shadow_map, c);
+    } else {
+        vec2 t = vec2(0.75) / vec2(textureSize(u_shadow_map, 0));
+        lit = 0.25 * (texture(u_shadow_map, c + vec3(-t.x, -t.y * 0.5, 0)) +
+                      texture(u_shadow_map, c + vec3(t.x, t.y * 0.5, 0)) +
+                      texture(u_shadow_map, c + vec3(-t.x * 0.5, t.y, 0)) +
+                      texture(u_shadow_map, c + vec3(t.x * 0.5, -t.y, 0)));
+    }
+    return mix(lit, 1.0, smoothstep(0.85, 1.0, edge));
+}
+
 void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
-    float diffuse = max(dot(n, -u_light_dir), 0.0);
+    vec3 to_cam = u_cam_pos - v_world;
+    float dist = length(to_cam);
+    vec3 v = to_cam / max(dist, 1e-4);
+    int kind = int(v_params.x + 0.5);
+    float gloss = 0.0;
+    vec3 albedo = (u_detail != 0 && kind != 0) ? surface(kind, v_color.rgb, n, gloss) : v_color.rgb;
+
+    float ndl = max(dot(n, -u_light_dir), 0.0);
+    float sun = ndl > 0.0 ? sun_visibility(n) : 0.0;
     vec3 hemi = mix(u_ground, u_sky, n.y * 0.5 + 0.5);
-    vec3 c = v_color.rgb * (u_ambient + hemi * 0.35 + vec3(0.8) * diffuse);
-    o_color = vec4(mix(c, u_horizon, v_fog), v_color.a);
+    vec3 light = u_ambient * 0.6 + hemi * 0.5 + u_sun * (0.85 * ndl * sun);
+    for (int i = 0; i < u_light_count; ++i) {
+        vec3 d = u_light_pos[i].xyz - v_world;
+        float l = length(d);
+        float a = clamp(1.0 - l / u_light_pos[i].w, 0.0, 1.0);
+        light += u_light_color[i].rgb * (a * a * max(dot(n, d / max(l, 1e-4)), 0.0) + a * a * 0.3);
+    }
+    vec3 c = albedo * light;
+    if (gloss > 0.0) {
+        vec3 h = normalize(v - u_light_dir);
+        c += u_sun * (gloss * sun * pow(max(dot(n, h), 0.0), 40.0));
+    }
+    // Silhouettes catch the sky's light, so figures stand out from what is behind them.
+    float rim = v_params.y * pow(1.0 - max(dot(n, v), 0.0), 2.5);
+    c += rim * (u_sky * 0.6 + vec3(0.35));
+    c = mix(c, v_color.rgb * 1.2, v_params.z);
+    float fog = 1.0 - exp(-max(dist - u_fog.x, 0.0) * u_fog.y);
+    o_color = vec4(mix(c, u_horizon, fog * (1.0 - v_params.z)), v_color.a);
 }
+)";
+
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 2) in vec4 i_m0;
+layout(location = 3) in vec4 i_m1;
+layout(location = 4) in vec4 i_m2;
+layout(location = 5) in vec4 i_m3;
+uniform mat4 u_light_view_proj;
+void main() {
+    gl_Position = u_light_view_proj * (mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0));
+}
+)";
+
+const char* kDepthFs = R"(#version 330 core
+void main() {}
 )";
 
 const char* kSkyVs = R"(#version 330 core
@@ -83,6 +237,8 @@ uniform mat4 u_inv_view_proj;
 uniform vec3 u_sky;
 uniform vec3 u_ground;
 uniform vec3 u_horizon;
+uniform vec3 u_light_dir;
+uniform vec3 u_sun;
 out vec4 o_color;
 void main() {
     vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
@@ -90,6 +246,8 @@ void main() {
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
     vec3 c = dir.y >= 0.0 ? mix(u_horizon, u_sky, pow(dir.y, 0.45))
                           : mix(u_horizon, u_ground, pow(-dir.y, 0.3));
+    float s = max(dot(dir, -u_light_dir), 0.0);
+    c += u_sun * (pow(s, 600.0) * 1.5 + pow(s, 12.0) * 0.12);
     o_color = vec4(c, 1.0);
 }
 )";
@@ -123,8 +281,9 @@ void main() {
 struct Instance {
     float m[16];
     float color[4];
+    float params[4];  // surface kind, rim, glow, pattern seed
 };
-static_assert(sizeof(Instance) == 80);
+static_assert(sizeof(Instance) == 96);
 
 struct FxVertex {
     Vec3 pos;
@@ -156,10 +315,48 @@ Vec3 rgb(const Color& c) {
     return Vec3{c.r, c.g, c.b};
 }
 
+constexpr int kMaxPointLights = 4;
+
 }  // namespace
 
+Renderer::Settings Renderer::settings_for(int quality_level) {
+    Settings s;
+    switch (std::clamp(quality_level, 0, 5)) {
+        case 0:  // flat colours, no shadows, coarse round parts
+            s.shadows = false;
+            s.detail = false;
+            s.max_lights = 0;
+            s.fine_mesh_pixels = 120;
+            break;
+        case 1:
+            s.shadows = false;
+            s.max_lights = 1;
+            s.fine_mesh_pixels = 80;
+            break;
+        case 2:
+            s.shadow_size = 1024;
+            s.shadow_taps = 1;
+            s.max_lights = 2;
+            break;
+        case 3:
+            s.shadow_size = 2048;
+            s.shadow_taps = 1;
+            break;
+        case 4:
+            s.shadow_size = 2048;
+            s.shadow_taps = 4;
+            break;
+        default:
+            s.shadow_size = 4096;
+            s.shadow_taps = 4;
+            s.shadow_radius = 60;
+            break;
+    }
+    return s;
+}
+
 struct Renderer::Impl {
-    GLuint mesh_prog = 0, sky_prog = 0, fx_prog = 0;
+    GLuint mesh_prog = 0, sky_prog = 0, fx_prog = 0, depth_prog = 0;
     GLuint sky_vao = 0;
     GLuint instance_vbo = 0;
     size_t instance_capacity = 0;
@@ -167,12 +364,17 @@ struct Renderer::Impl {
     size_t fx_capacity = 0;
     GpuMesh meshes[kMeshKinds];
     render::CanvasPainter canvas;
+    GLuint shadow_fbo = 0, shadow_tex = 0;
+    int shadow_tex_size = 0;
 
     // Uniform locations
-    GLint m_vp = -1, m_light = -1, m_sky = -1, m_ground = -1, m_ambient = -1, m_horizon = -1,
-          m_cam = -1, m_fog = -1;
-    GLint s_inv = -1, s_sky = -1, s_ground = -1, s_horizon = -1;
+    GLint m_vp = -1, m_light = -1, m_sun = -1, m_sky = -1, m_ground = -1, m_ambient = -1,
+          m_horizon = -1, m_cam = -1, m_fog = -1, m_detail = -1, m_taps = -1, m_shadow_mat = -1,
+          m_shadow_area = -1, m_shadow_map = -1, m_light_count = -1, m_light_pos = -1,
+          m_light_color = -1;
+    GLint s_inv = -1, s_sky = -1, s_ground = -1, s_horizon = -1, s_light = -1, s_sun = -1;
     GLint f_vp = -1;
+    GLint d_vp = -1;
 
     // Per-frame scratch, kept to avoid reallocating.
     struct Sorted {
@@ -180,10 +382,16 @@ struct Renderer::Impl {
         int kind;
         Instance inst;
     };
-    std::vector<Sorted> opaque[kMeshKinds];
+    // Opaque instances by shape, the shadow casters of each shape first.
+    std::vector<Sorted> casters[kMeshKinds], others[kMeshKinds];
     std::vector<Sorted> transparent;
     std::vector<Instance> upload;
     std::vector<FxVertex> fx_alpha, fx_add;
+    std::vector<MeshRenderer*> frame_meshes;
+    std::vector<ParticleBurst*> frame_bursts;
+    std::vector<Trail*> frame_trails;
+    std::vector<PointLight*> frame_lights;
+    std::vector<DrawHook*> frame_hooks;
 
     ~Impl() {
         if (!gl::loaded()) return;
@@ -196,9 +404,12 @@ struct Renderer::Impl {
         glDeleteBuffers(1, &fx_vbo);
         glDeleteVertexArrays(1, &fx_vao);
         glDeleteVertexArrays(1, &sky_vao);
+        glDeleteFramebuffers(1, &shadow_fbo);
+        glDeleteTextures(1, &shadow_tex);
         glDeleteProgram(mesh_prog);
         glDeleteProgram(sky_prog);
         glDeleteProgram(fx_prog);
+        glDeleteProgram(depth_prog);
     }
 
     void upload_mesh(MeshKind k, const render::MeshData& d) {
@@ -219,11 +430,34 @@ struct Renderer::Impl {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(d.indices.size() * sizeof(uint32_t)),
                      d.indices.data(), GL_STATIC_DRAW);
         g.index_count = GLsizei(d.indices.size());
-        for (int i = 2; i <= 6; ++i) {
+        for (int i = 2; i <= 7; ++i) {
             glEnableVertexAttribArray(GLuint(i));
             glVertexAttribDivisor(GLuint(i), 1);
         }
         glBindVertexArray(0);
+    }
+
+    // A depth texture the sun's view is drawn into; compared in the lookup, filtered 2 × 2.
+    bool ensure_shadow_map(int size) {
+        if (shadow_tex && shadow_tex_size == size) return true;
+        if (!shadow_fbo) glGenFramebuffers(1, &shadow_fbo);
+        if (!shadow_tex) glGenTextures(1, &shadow_tex);
+        glBindTexture(GL_TEXTURE_2D, shadow_tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        shadow_tex_size = ok ? size : 0;
+        return ok;
     }
 
     // Points the per-instance attributes of a mesh at `first` in the instance buffer.
@@ -238,6 +472,8 @@ struct Renderer::Impl {
                                   reinterpret_cast<void*>(base + size_t(c) * 16));
         glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
                               reinterpret_cast<void*>(base + 64));
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + 80));
         if (k == kPlane) glDisable(GL_CULL_FACE);
         glDrawElementsInstanced(GL_TRIANGLES, g.index_count, GL_UNSIGNED_INT, nullptr,
                                 GLsizei(count));
@@ -245,13 +481,17 @@ struct Renderer::Impl {
         ++st.draw_calls;
     }
 
-    static Instance make_instance(const Mat4& m, const Color& c) {
+    static Instance make_instance(const Mat4& m, const MeshRenderer& mr, float seed) {
         Instance in;
         std::memcpy(in.m, &m[0][0], sizeof in.m);
-        in.color[0] = c.r;
-        in.color[1] = c.g;
-        in.color[2] = c.b;
-        in.color[3] = c.a;
+        in.color[0] = mr.color.r;
+        in.color[1] = mr.color.g;
+        in.color[2] = mr.color.b;
+        in.color[3] = mr.color.a;
+        in.params[0] = float(int(mr.surface));
+        in.params[1] = mr.rim;
+        in.params[2] = std::clamp(mr.glow, 0.0f, 1.0f);
+        in.params[3] = seed;
         return in;
     }
 
@@ -364,6 +604,27 @@ struct Renderer::Impl {
             ++st.draw_calls;
         }
     }
+
+    // One walk over the live components finds everything the frame draws.
+    void gather() {
+        frame_meshes.clear();
+        frame_bursts.clear();
+        frame_trails.clear();
+        frame_lights.clear();
+        frame_hooks.clear();
+        for (Component* c : live_components(false)) {
+            if (auto* m = dynamic_cast<MeshRenderer*>(c))
+                frame_meshes.push_back(m);
+            else if (auto* h = dynamic_cast<DrawHook*>(c))
+                frame_hooks.push_back(h);
+            else if (auto* p = dynamic_cast<ParticleBurst*>(c))
+                frame_bursts.push_back(p);
+            else if (auto* t = dynamic_cast<Trail*>(c))
+                frame_trails.push_back(t);
+            else if (auto* l = dynamic_cast<PointLight*>(c))
+                frame_lights.push_back(l);
+        }
+    }
 };
 
 Renderer::Renderer() = default;
@@ -381,23 +642,36 @@ bool Renderer::init(std::string* error) {
     im->mesh_prog = render::make_program(kMeshVs, kMeshFs, error);
     im->sky_prog = render::make_program(kSkyVs, kSkyFs, error);
     im->fx_prog = render::make_program(kFxVs, kFxFs, error);
-    if (!im->mesh_prog || !im->sky_prog || !im->fx_prog) return false;
+    im->depth_prog = render::make_program(kDepthVs, kDepthFs, error);
+    if (!im->mesh_prog || !im->sky_prog || !im->fx_prog || !im->depth_prog) return false;
 
     GLuint p = im->mesh_prog;
     im->m_vp = glGetUniformLocation(p, "u_view_proj");
     im->m_light = glGetUniformLocation(p, "u_light_dir");
+    im->m_sun = glGetUniformLocation(p, "u_sun");
     im->m_sky = glGetUniformLocation(p, "u_sky");
     im->m_ground = glGetUniformLocation(p, "u_ground");
     im->m_ambient = glGetUniformLocation(p, "u_ambient");
     im->m_horizon = glGetUniformLocation(p, "u_horizon");
     im->m_cam = glGetUniformLocation(p, "u_cam_pos");
-    im->m_fog = glGetUniformLocation(p, "u_fog_density");
+    im->m_fog = glGetUniformLocation(p, "u_fog");
+    im->m_detail = glGetUniformLocation(p, "u_detail");
+    im->m_taps = glGetUniformLocation(p, "u_shadow_taps");
+    im->m_shadow_mat = glGetUniformLocation(p, "u_shadow_mat");
+    im->m_shadow_area = glGetUniformLocation(p, "u_shadow_area");
+    im->m_shadow_map = glGetUniformLocation(p, "u_shadow_map");
+    im->m_light_count = glGetUniformLocation(p, "u_light_count");
+    im->m_light_pos = glGetUniformLocation(p, "u_light_pos");
+    im->m_light_color = glGetUniformLocation(p, "u_light_color");
     p = im->sky_prog;
     im->s_inv = glGetUniformLocation(p, "u_inv_view_proj");
     im->s_sky = glGetUniformLocation(p, "u_sky");
     im->s_ground = glGetUniformLocation(p, "u_ground");
     im->s_horizon = glGetUniformLocation(p, "u_horizon");
+    im->s_light = glGetUniformLocation(p, "u_light_dir");
+    im->s_sun = glGetUniformLocation(p, "u_sun");
     im->f_vp = glGetUniformLocation(im->fx_prog, "u_view_proj");
+    im->d_vp = glGetUniformLocation(im->depth_prog, "u_light_view_proj");
 
     glGenBuffers(1, &im->instance_vbo);
     im->upload_mesh(kBox, render::make_box());
@@ -440,6 +714,16 @@ void Renderer::render(int width, int height) {
     if (!impl_ || width <= 0 || height <= 0) return;
     Impl& im = *impl_;
     Scene& scene = Engine::current().scenes().active();
+    const Settings set = settings_for(Quality::level());
+    GLint target_fbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_fbo);
+
+    // Bodies take their pose for this picture (and overlays their place) before anything is
+    // measured.
+    im.gather();
+    const float now = Time::time();
+    for (DrawHook* h : im.frame_hooks)
+        if (h->is_active_and_enabled()) h->before_draw(now);
 
     // Camera: x right, y up, z forward (left-handed), so the view looks down +z.
     Camera* cam = Camera::main();
@@ -460,43 +744,42 @@ void Renderer::render(int width, int height) {
     Mat4 inv_vp = glm::inverse(vp);
 
     Vec3 sky = rgb(scene.sky_color), ground = rgb(scene.ground_color);
-    Vec3 horizon = glm::mix(sky, Vec3{1, 1, 1}, 0.3f);
+    Vec3 horizon = glm::mix(sky, Vec3{1, 1, 1}, 0.35f);
     Vec3 light = scene.light_direction;
     light = glm::length(light) > 1e-6f ? glm::normalize(light) : Vec3{0, -1, 0};
-
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(sky.r, sky.g, sky.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Vec3 sun = rgb(scene.sun_color);
 
     // Gather meshes: opaque by shape and near to far (so hidden pixels are rejected early),
     // transparent far to near.
-    for (auto& l : im.opaque) l.clear();
+    for (auto& l : im.casters) l.clear();
+    for (auto& l : im.others) l.clear();
     im.transparent.clear();
     float px_per_unit = float(height) / (2.0f * std::tan(fov * 0.5f * kDeg2Rad));
     auto detail = [&](const Vec3& centre, float diameter) {
         float dist = std::max(glm::distance(centre, cam_pos), 1e-3f);
-        return diameter * px_per_unit / dist > 48.0f;
+        return diameter * px_per_unit / dist > set.fine_mesh_pixels;
     };
-    for (MeshRenderer* mr : find_objects_of_type<MeshRenderer>()) {
-        if (!mr->visible || !mr->is_active_and_enabled() || mr->game_object().is_destroying())
-            continue;
+    for (MeshRenderer* mr : im.frame_meshes) {
+        if (!mr->visible || !mr->enabled()) continue;
         if (mr->color.a <= 0.0f) continue;
         Mat4 world = mr->transform().local_to_world();
         ++stats_.meshes;
         float d = glm::distance(Vec3(world[3]), cam_pos);
         bool opaque = mr->color.a >= 0.999f;
+        // Each object gets its own offset into the patterns, so neighbours do not repeat.
+        float seed = float(reinterpret_cast<uintptr_t>(&mr->game_object()) % 977u) * 0.37f;
+        auto& casting = mr->cast_shadow && mr->glow < 0.5f ? im.casters : im.others;
         Impl::expand(*mr, world, detail, [&](MeshKind k, const Mat4& m) {
-            Impl::Sorted s{d, k, Impl::make_instance(m, mr->color)};
+            Impl::Sorted s{d, k, Impl::make_instance(m, *mr, seed)};
             if (opaque)
-                im.opaque[k].push_back(s);
+                casting[k].push_back(s);
             else
                 im.transparent.push_back(s);
         });
     }
     auto near_first = [](const Impl::Sorted& a, const Impl::Sorted& b) { return a.dist < b.dist; };
-    for (auto& l : im.opaque) std::sort(l.begin(), l.end(), near_first);
+    for (auto& l : im.casters) std::sort(l.begin(), l.end(), near_first);
+    for (auto& l : im.others) std::sort(l.begin(), l.end(), near_first);
     std::stable_sort(im.transparent.begin(), im.transparent.end(),
                      [](const Impl::Sorted& a, const Impl::Sorted& b) { return a.dist > b.dist; });
 
@@ -504,7 +787,8 @@ void Renderer::render(int width, int height) {
     size_t first[kMeshKinds];
     for (int k = 0; k < kMeshKinds; ++k) {
         first[k] = im.upload.size();
-        for (auto& o : im.opaque[k]) im.upload.push_back(o.inst);
+        for (auto& o : im.casters[k]) im.upload.push_back(o.inst);
+        for (auto& o : im.others[k]) im.upload.push_back(o.inst);
     }
     size_t first_transparent = im.upload.size();
     for (auto& s : im.transparent) im.upload.push_back(s.inst);
@@ -515,23 +799,116 @@ void Renderer::render(int width, int height) {
                         im.upload.data());
     }
 
+    // The sun's shadow map: an orthographic view along the light over a square region ahead of
+    // the camera, moved in whole texels so edges do not crawl as the camera turns.
+    int shadow_taps = 0;
+    Mat4 shadow_mat(1);
+    Vec4 shadow_area{0, 0, 1, 0};
+    if (set.shadows && light.y < -0.05f && im.ensure_shadow_map(set.shadow_size)) {
+        const float r = set.shadow_radius;
+        Vec3 fwd = cam_rot * vec3::forward;
+        Vec3 flat{fwd.x, 0, fwd.z};
+        flat = glm::length(flat) > 1e-3f ? glm::normalize(flat) : Vec3{0, 0, 1};
+        Vec3 centre = cam_pos + flat * (r * 0.55f);
+        centre.y = 0;
+        Vec3 up = std::fabs(light.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+        Mat4 lview = glm::lookAtLH(Vec3{0, 0, 0}, light, up);
+        const float texel = 2.0f * r / float(set.shadow_size);
+        Vec3 lc = Vec3(lview * Vec4(centre, 1));
+        lc.x = std::floor(lc.x / texel) * texel;
+        lc.y = std::floor(lc.y / texel) * texel;
+        // Everything within 80 m above or below the region's centre along the light casts.
+        Mat4 lproj = glm::orthoLH_NO(lc.x - r, lc.x + r, lc.y - r, lc.y + r, lc.z - 80, lc.z + 80);
+        Mat4 light_vp = lproj * lview;
+        Mat4 bias = glm::translate(Mat4(1), Vec3{0.5f}) * glm::scale(Mat4(1), Vec3{0.5f});
+        shadow_mat = bias * light_vp;
+        Vec3 world_centre = Vec3(glm::inverse(lview) * Vec4(lc.x, lc.y, lc.z, 1));
+        // The region's footprint on the ground, as the receivers test it.
+        shadow_area = Vec4{world_centre.x, world_centre.z, r * 0.98f, texel};
+        glBindFramebuffer(GL_FRAMEBUFFER, im.shadow_fbo);
+        glViewport(0, 0, set.shadow_size, set.shadow_size);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_CULL_FACE);  // planes and open tubes cast from both sides
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glUseProgram(im.depth_prog);
+        glUniformMatrix4fv(im.d_vp, 1, GL_FALSE, &light_vp[0][0]);
+        for (int k = 0; k < kMeshKinds; ++k) {
+            im.draw_instances(MeshKind(k), first[k], im.casters[k].size(), stats_);
+            stats_.shadow_casters += int(im.casters[k].size());
+        }
+        glDisable(GL_CULL_FACE);  // the plane's draw turns culling back on
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
+        shadow_taps = set.shadow_taps;
+    }
+
+    // The nearest point lights to the camera.
+    float light_pos[kMaxPointLights * 4] = {}, light_col[kMaxPointLights * 4] = {};
+    int light_count = 0;
+    if (set.max_lights > 0 && !im.frame_lights.empty()) {
+        std::vector<std::pair<float, PointLight*>> ls;
+        for (PointLight* l : im.frame_lights)
+            if (l->enabled() && l->intensity_at(now) > 0 && l->range > 0)
+                ls.emplace_back(glm::distance(l->transform().position(), cam_pos), l);
+        std::sort(ls.begin(), ls.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [d, l] : ls) {
+            if (light_count >= std::min(set.max_lights, kMaxPointLights)) break;
+            Vec3 p = l->transform().position();
+            float* lp = &light_pos[light_count * 4];
+            float* lc = &light_col[light_count * 4];
+            lp[0] = p.x, lp[1] = p.y, lp[2] = p.z, lp[3] = l->range;
+            const float k = l->intensity_at(now);
+            lc[0] = l->color.r * k, lc[1] = l->color.g * k, lc[2] = l->color.b * k, lc[3] = 1;
+            ++light_count;
+        }
+    }
+    stats_.lights = light_count;
+
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(sky.r, sky.g, sky.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
     glUseProgram(im.mesh_prog);
     glUniformMatrix4fv(im.m_vp, 1, GL_FALSE, &vp[0][0]);
     glUniform3fv(im.m_light, 1, &light[0]);
+    glUniform3fv(im.m_sun, 1, &sun[0]);
     glUniform3fv(im.m_sky, 1, &sky[0]);
     glUniform3fv(im.m_ground, 1, &ground[0]);
     Vec3 amb = rgb(scene.ambient);
     glUniform3fv(im.m_ambient, 1, &amb[0]);
     glUniform3fv(im.m_horizon, 1, &horizon[0]);
     glUniform3fv(im.m_cam, 1, &cam_pos[0]);
-    glUniform1f(im.m_fog, 2.5f / far_clip);
+    Vec2 fog{std::max(scene.fog_start, 0.0f), std::max(scene.fog_density, 0.0f)};
+    glUniform2fv(im.m_fog, 1, &fog[0]);
+    glUniform1i(im.m_detail, set.detail ? 1 : 0);
+    glUniform1i(im.m_taps, shadow_taps);
+    glUniformMatrix4fv(im.m_shadow_mat, 1, GL_FALSE, &shadow_mat[0][0]);
+    glUniform4fv(im.m_shadow_area, 1, &shadow_area[0]);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_taps ? im.shadow_tex : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(im.m_shadow_map, 1);
+    glUniform1i(im.m_light_count, light_count);
+    glUniform4fv(im.m_light_pos, kMaxPointLights, light_pos);
+    glUniform4fv(im.m_light_color, kMaxPointLights, light_col);
     for (int k = 0; k < kMeshKinds; ++k)
-        im.draw_instances(MeshKind(k), first[k], im.opaque[k].size(), stats_);
+        im.draw_instances(MeshKind(k), first[k], im.casters[k].size() + im.others[k].size(),
+                          stats_);
 
     // Sky above the horizon, ground tint below it: drawn after the opaque meshes, at the far
     // plane, so it shades only the pixels they left.
@@ -545,6 +922,8 @@ void Renderer::render(int width, int height) {
     glUniform3fv(im.s_sky, 1, &sky[0]);
     glUniform3fv(im.s_ground, 1, &ground[0]);
     glUniform3fv(im.s_horizon, 1, &horizon[0]);
+    glUniform3fv(im.s_light, 1, &light[0]);
+    glUniform3fv(im.s_sun, 1, &sun[0]);
     glBindVertexArray(im.sky_vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.draw_calls;
@@ -574,16 +953,16 @@ void Renderer::render(int width, int height) {
     im.fx_alpha.clear();
     im.fx_add.clear();
     Vec3 right = cam_rot * vec3::right, up = cam_rot * vec3::up;
-    for (ParticleBurst* pb : find_objects_of_type<ParticleBurst>()) {
-        if (!pb->is_active_and_enabled()) continue;
+    for (ParticleBurst* pb : im.frame_bursts) {
+        if (!pb->enabled()) continue;
         auto& out = pb->additive ? im.fx_add : im.fx_alpha;
         for (const Particle& p : pb->particles()) {
             im.add_billboard(out, p.position, right, up, pb->size_of(p) * 0.5f, pb->color_of(p));
             ++stats_.particles;
         }
     }
-    for (Trail* t : find_objects_of_type<Trail>())
-        if (t->is_active_and_enabled()) im.add_trail(im.fx_alpha, *t, cam_pos);
+    for (Trail* t : im.frame_trails)
+        if (t->enabled()) im.add_trail(im.fx_alpha, *t, cam_pos);
     if (!im.fx_alpha.empty() || !im.fx_add.empty()) {
         glEnable(GL_BLEND);
         glDisable(GL_CULL_FACE);

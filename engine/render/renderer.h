@@ -19,7 +19,22 @@ public:
         int meshes = 0;
         int particles = 0;
         int ui_quads = 0;
+        int shadow_casters = 0;  // instances drawn into the sun's shadow map
+        int lights = 0;          // point lights used
     };
+
+    // What a quality level turns on: slow machines drop shadows, surface detail and small lights.
+    struct Settings {
+        bool shadows = true;
+        int shadow_size = 2048;  // texels on a side of the sun's shadow map
+        int shadow_taps = 4;     // filtered lookups per pixel (1 or 4)
+        float shadow_radius = 45;
+        bool detail = true;  // procedural surface patterns
+        int max_lights = 4;
+        float fine_mesh_pixels = 48;  // round parts this wide on screen or more use the fine mesh
+    };
+    // The settings of a quality level (eng::Quality, 0 "Very Low" … 5 "Ultra").
+    static Settings settings_for(int quality_level);
 
     Renderer();
     ~Renderer();
@@ -28,7 +43,8 @@ public:
 
     // Compiles shaders and builds the shape meshes; false with a reason when the context cannot.
     bool init(std::string* error);
-    // One frame at this framebuffer size in pixels.
+    // One frame at this framebuffer size in pixels. Runs the draw hooks first (eng::DrawHook:
+    // posing bodies, placing overlays) and follows the engine's current quality level.
     void render(int width, int height);
     const Stats& stats() const { return stats_; }
     // Waits for assets still loading in the background (the font), for pictures that must be

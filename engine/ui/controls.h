@@ -14,6 +14,7 @@ class PointerReceiver : public Component {
 public:
     virtual bool receives_press() const { return true; }
     virtual bool receives_drag() const { return false; }
+    virtual bool receives_scroll() const { return false; }
     // Pixels a press must travel before a drag begins.
     virtual float drag_threshold() const { return 10.0f; }
     // Called every frame before the frame's pointer events are dispatched.
@@ -41,6 +42,7 @@ public:
 class Selectable : public PointerReceiver {
 public:
     bool interactable = true;
+    bool navigable = true;  // the keyboard and gamepad focus may land here (engine/ui/focus.h)
     Ref<Graphic> target_graphic;
     bool is_interactable() const { return interactable && is_active_and_enabled(); }
     bool pressed() const { return pressed_ > 0; }
@@ -132,13 +134,19 @@ private:
     float value_ = 0, size_ = 0.2f;
 };
 
-// A view that scrolls its content by dragging, clamped so the content covers the viewport.
+// Hides the parts of its descendants outside its own rectangle, for drawing and for the
+// pointer alike (a scroll view's viewport).
+class RectMask : public Component {};
+
+// A view that scrolls its content by dragging and by the mouse wheel, clamped so the content
+// covers the viewport.
 class ScrollRect : public PointerReceiver {
 public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;  // empty: this element
     bool horizontal = true;
     bool vertical = true;
+    float scroll_sensitivity = 60;  // canvas units per wheel notch
     Ref<Scrollbar> horizontal_scrollbar, vertical_scrollbar;
     Event<Vec2> on_value_changed;
 
@@ -146,11 +154,22 @@ public:
     Vec2 normalized_position() const;
     void set_normalized_position(Vec2 p);
 
+    // A scrollbar moved by code or by the pointer moves the content before the frame's pointer
+    // events.
+    void before_pointer_events() override;
+    // Moves the content the least that shows all of `element` (a descendant of the content).
+    void scroll_into_view(const RectTransform& element);
+
     bool receives_press() const override { return false; }
     bool receives_drag() const override { return true; }
+    bool receives_scroll() const override { return true; }
     void on_drag(const PointerEvent& e) override;
+    // A notch up shows more of the top, a notch right more of the right; a horizontal-only
+    // view takes the vertical wheel too (down moves towards the end).
+    void on_scroll(const PointerEvent& e) override;
 
 private:
+    void move_content(Vec2 canvas_units);
     RectTransform* view() const;
     void clamp_content();
     void sync_scrollbars();

@@ -24,7 +24,9 @@ class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
-    std::string sprite;  // resource name; empty draws a plain rectangle
+    // Resource name; "circle", "star", "vignette", "glow" and "chevron" are shapes drawn by code;
+    // empty draws a plain rectangle.
+    std::string sprite;
     // A picture made at run time (a downloaded image); drawn instead of `sprite` when set.
     std::shared_ptr<const Sprite> picture;
     Type type = Type::Simple;
@@ -55,6 +57,7 @@ public:
     std::string font;  // resource name; empty: the default font
     int font_size = 24;
     Alignment alignment = Alignment::MiddleCenter;
+    Color shadow{0, 0, 0, 0};  // a drop shadow under the letters when not transparent
     Text() { raycast_target = false; }
 };
 

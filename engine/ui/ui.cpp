@@ -331,24 +331,70 @@ void ScrollRect::sync_scrollbars() {
     if (vertical_scrollbar) vertical_scrollbar->set_value_without_notify(n.y);
 }
 
-void ScrollRect::on_drag(const PointerEvent& e) {
+void ScrollRect::move_content(Vec2 units) {
     if (!content) return;
-    float sf = content->scale_factor();
     Vec2 ap = content->anchored_position();
-    if (horizontal) ap.x += e.delta.x / sf;
-    if (vertical) ap.y += e.delta.y / sf;
+    if (horizontal) ap.x += units.x;
+    if (vertical) ap.y += units.y;
     content->set_anchored_position(ap);
     clamp_content();
     sync_scrollbars();
     on_value_changed.invoke(normalized_position());
 }
 
+void ScrollRect::before_pointer_events() {
+    if (!content || !view()) return;
+    Vec2 n = normalized_position(), want = n;
+    if (horizontal_scrollbar) want.x = horizontal_scrollbar->value();
+    if (vertical_scrollbar) want.y = vertical_scrollbar->value();
+    if (std::fabs(want.x - n.x) > 1e-4f || std::fabs(want.y - n.y) > 1e-4f)
+        set_normalized_position(want);
+}
+
+void ScrollRect::on_drag(const PointerEvent& e) {
+    if (!content) return;
+    move_content(e.delta / content->scale_factor());
+}
+
+void ScrollRect::on_scroll(const PointerEvent& e) {
+    if (!content) return;
+    Vec2 d = e.delta;
+    if (horizontal && !vertical && d.x == 0) d.x = -d.y;  // wheel down: towards the end
+    // The content moves against the wheel: a notch right shows what lies to the right.
+    move_content(-d * scroll_sensitivity);
+}
+
+void ScrollRect::scroll_into_view(const RectTransform& element) {
+    RectTransform* v = view();
+    if (!content || !v) return;
+    Rect vr = v->world_rect(), er = element.world_rect();
+    Vec2 shift{0, 0};
+    for (int i = 0; i < 2; ++i) {
+        if (er.size()[i] >= vr.size()[i] || er.min()[i] < vr.min()[i])
+            shift[i] = vr.min()[i] - er.min()[i];
+        else if (er.max()[i] > vr.max()[i])
+            shift[i] = vr.max()[i] - er.max()[i];
+    }
+    if (shift == Vec2{0, 0}) return;
+    move_content(shift / content->scale_factor());
+}
+
 // ---------------------------------------------------------------- hit testing
 
 namespace {
 
+Rect intersect_rects(const Rect& a, const Rect& b) {
+    Vec2 mn = glm::max(a.min(), b.min()), mx = glm::min(a.max(), b.max());
+    return Rect{mn.x, mn.y, std::max(0.0f, mx.x - mn.x), std::max(0.0f, mx.y - mn.y)};
+}
+
+struct ClipState {
+    bool on = false;
+    Rect rect;
+};
+
 void collect(GameObject& obj, const RectTransform::Frame* pf, const RectTransform* prt,
-             std::vector<ui::DrawItem>& out) {
+             ClipState clip, std::vector<ui::DrawItem>& out) {
     if (!obj.active_in_hierarchy()) return;
     auto* rt = obj.get_component<RectTransform>();
     RectTransform::Frame f;
@@ -359,24 +405,37 @@ void collect(GameObject& obj, const RectTransform::Frame* pf, const RectTransfor
     }
     for (auto& c : obj.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()))
-            if (rt && g->is_active_and_enabled() && !g->is_destroyed()) out.push_back({g, r});
+            if (rt && g->is_active_and_enabled() && !g->is_destroyed())
+                out.push_back({g, r, clip.on, clip.rect});
+    if (rt)
+        if (auto* mask = obj.get_component<RectMask>(); mask && mask->is_active_and_enabled()) {
+            clip.rect = clip.on ? intersect_rects(clip.rect, r) : r;
+            clip.on = true;
+        }
     for (Transform* ch : obj.transform().children())
-        collect(ch->game_object(), rt ? &f : nullptr, rt, out);
+        collect(ch->game_object(), rt ? &f : nullptr, rt, clip, out);
 }
 
-bool has_receiver(GameObject& obj, bool drag) {
+enum class Wants { Press, Drag, Scroll };
+
+bool has_receiver(GameObject& obj, Wants w) {
     for (auto& c : obj.components())
         if (auto* r = dynamic_cast<PointerReceiver*>(c.get()))
-            if (r->is_active_and_enabled() && (drag ? r->receives_drag() : r->receives_press()))
+            if (r->is_active_and_enabled() && (w == Wants::Drag     ? r->receives_drag()
+                                               : w == Wants::Scroll ? r->receives_scroll()
+                                                                    : r->receives_press()))
                 return true;
     return false;
 }
 
-GameObject* handler_for(Graphic* top, bool drag) {
+GameObject* handler_for(Graphic* top, Wants w) {
     if (!top) return nullptr;
     for (Transform* t = &top->transform(); t; t = t->parent())
-        if (has_receiver(t->game_object(), drag)) return &t->game_object();
+        if (has_receiver(t->game_object(), w)) return &t->game_object();
     return nullptr;
+}
+GameObject* handler_for(Graphic* top, bool drag) {
+    return handler_for(top, drag ? Wants::Drag : Wants::Press);
 }
 
 float threshold_of(GameObject& obj) {
@@ -479,6 +538,11 @@ void UiSystem::run(Phase phase, float) {
     auto receivers = receivers_;
     for (auto& r : receivers)
         if (r) r->before_pointer_events();
+    if (Vec2 wheel = Input::scroll_delta(); wheel != Vec2{0, 0}) {
+        Vec2 at = Input::mouse_position();
+        PointerEvent e{0, at, wheel, at};
+        send(handler_for(ui::hit(at), Wants::Scroll), [&](Component& c) { c.on_scroll(e); });
+    }
     auto changes = Input::pointer_changes();  // copy: handlers may inject more
     for (auto& ch : changes) {
         switch (ch.kind) {
@@ -501,7 +565,8 @@ namespace ui {
 
 std::vector<DrawItem> draw_items() {
     std::vector<DrawItem> out;
-    for (Canvas* c : UiSystem::get().canvases()) collect(c->game_object(), nullptr, nullptr, out);
+    for (Canvas* c : UiSystem::get().canvases())
+        collect(c->game_object(), nullptr, nullptr, ClipState{}, out);
     return out;
 }
 
@@ -515,7 +580,9 @@ std::vector<Graphic*> raycast(Vec2 screen) {
     std::vector<Graphic*> out;
     auto all = draw_items();
     for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (it->graphic->raycast_target && it->rect.contains(screen)) out.push_back(it->graphic);
+        if (it->graphic->raycast_target && it->rect.contains(screen) &&
+            (!it->clipped || it->clip.contains(screen)))
+            out.push_back(it->graphic);
     return out;
 }
 

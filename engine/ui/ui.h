@@ -16,10 +16,12 @@ namespace ui {
 struct DrawItem {
     Graphic* graphic = nullptr;
     Rect rect;
+    bool clipped = false;  // inside a RectMask: only the part within `clip` shows
+    Rect clip;
 };
 std::vector<DrawItem> draw_items();
 std::vector<Graphic*> draw_list();
-// Raycast-target graphics under a screen point, front to back.
+// Raycast-target graphics under a screen point, front to back (masked parts are not hit).
 std::vector<Graphic*> raycast(Vec2 screen);
 // The top raycast-target graphic at a point, or null.
 Graphic* hit(Vec2 screen);

@@ -10,6 +10,7 @@
 #include "game/enemies/EnemyPatrol.h"
 #include "game/enemies/EnemyStatus.h"
 #include "game/enemies/Enemy_GranedeManager.h"
+#include "game/hud/CombatFeedback.h"
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
 #include "game/player/TPS_Controls.h"
@@ -251,14 +252,18 @@ void EnemyShooting::ShootPlayer() {
         bool crouching = pc && pc->PlayerState == PlayerStates::Crouch;
         auto pm = PlayerManager::myScript;
         if (!crouching && pm) {
-            if (pm->PlayerHealth > 0)
+            const float before = pm->PlayerHealth;
+            if (before > 0)
                 pm->PlayerDamage(Dist_bw_Player < DamageHighRange
                                      ? float(HurtValue) + kCloseRangeBonus
                                      : float(HurtValue));
+            if (pm->PlayerHealth < before)
+                CombatFeedback::ReportDamage(transform().position(), before - pm->PlayerHealth);
             // The revive offer itself is opened by the player's health reaching 0.
         }
     }
 
+    if (EnemyAnimator) EnemyAnimator->set_trigger("Fire");  // the body's recoil
     services::PlayBulletSound(me, 0.5f);
 
     if (Bullet_Pos && Fire_Particle) {

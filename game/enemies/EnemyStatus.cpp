@@ -178,7 +178,8 @@ void EnemyStatus::SetTotalKills() {
 }
 
 void EnemyStatus::AlphaShaderValue(float Value) {
-    for (eng::MeshRenderer* m : DeadBodyMaterials()) m->color = eng::Color{1, 1, 1, Value};
+    // Only the opacity changes: the body keeps its colours as it fades.
+    for (eng::MeshRenderer* m : DeadBodyMaterials()) m->color.a = Value;
     if (EnemyGun) EnemyGun->set_active(false);
 }
 

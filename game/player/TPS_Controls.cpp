@@ -350,7 +350,8 @@ void TPS_Controls::CrouchCall_Out() {
 void TPS_Controls::SetMeshesVisible(bool visible) {
     for (auto& m : PlayerMesh) {
         if (!m) continue;
-        for (auto* r : m->get_components<eng::MeshRenderer>()) r->set_enabled(visible);
+        for (auto* r : m->get_components_in_children<eng::MeshRenderer>(true))
+            r->set_enabled(visible);
     }
 }
 

@@ -78,6 +78,7 @@ eng::Text* label(eng::Scene& s, eng::Transform* parent, const std::string& name,
     auto* t = element(s, parent, name, anchor, pos, size)->add_component<eng::Text>();
     t->text = text;
     t->font_size = font_size;
+    t->shadow = kTextShadow;
     return t;
 }
 
@@ -86,6 +87,7 @@ eng::Text* caption(eng::Scene& s, eng::Transform* parent, const std::string& nam
     auto* t = stretched(s, parent, name)->add_component<eng::Text>();
     t->text = text;
     t->font_size = font_size;
+    t->shadow = kTextShadow;
     return t;
 }
 

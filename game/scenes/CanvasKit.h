@@ -24,6 +24,8 @@ inline constexpr int kUiLayer = 5;
 // Colours the screens share.
 inline const eng::Color kButtonColor{0.15f, 0.15f, 0.18f, 0.75f};
 inline const eng::Color kActionColor{0.85f, 0.55f, 0.15f, 1};
+// Under every label, so light type reads over bright scenery.
+inline const eng::Color kTextShadow{0, 0, 0, 0.6f};
 
 // A camera tagged "MainCamera" (at the scene root unless `parent` is given).
 eng::GameObject* main_camera(eng::Scene& s, const std::string& name = "Main Camera",

@@ -14,8 +14,11 @@
 #include "game/enemies/EnemyShooting.h"
 #include "game/enemies/EnemyStatus.h"
 #include "game/enemies/Enemy_GranedeManager.h"
+#include "game/scenes/EffectPrefabs.h"
 #include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/LevelSpawners.h"
+#include "game/scenes/SoldierBody.h"
+#include "game/scenes/SoldierPose.h"
 
 namespace game {
 
@@ -44,28 +47,6 @@ GameObject* mesh_part(Scene& s, Transform& parent, const std::string& name, eng:
     return o;
 }
 
-// One body: head, torso and legs drawn as primitives.
-GameObject* body(Scene& s, Transform& root, const std::string& name, Color cloth, Color skin) {
-    GameObject* b = s.create(name, &root);
-    mesh_part(s, b->transform(), "Torso", eng::Shape::Capsule, {0.5f, 0.85f, 0.5f}, {0, 1.2f, 0},
-              cloth);
-    mesh_part(s, b->transform(), "Legs", eng::Shape::Capsule, {0.42f, 0.95f, 0.42f}, {0, 0.5f, 0},
-              cloth * 0.8f);
-    mesh_part(s, b->transform(), "Head", eng::Shape::Sphere, {0.28f, 0.28f, 0.28f}, {0, 1.66f, 0},
-              skin);
-    return b;
-}
-
-// The body lying on the ground; each of its renderers fades with the death.
-GameObject* dead_body(Scene& s, Transform& root) {
-    GameObject* b = s.create("Mesh_Dead", &root);
-    mesh_part(s, b->transform(), "Body", eng::Shape::Box, {0.5f, 0.25f, 1.5f}, {0, 0.13f, -0.8f},
-              eng::rgba(70, 75, 55));
-    mesh_part(s, b->transform(), "Head", eng::Shape::Sphere, {0.28f, 0.28f, 0.28f},
-              {0, 0.14f, -1.7f}, eng::rgba(200, 160, 130));
-    return b;
-}
-
 // Body-part colliders carry the tags the player's shot resolution tests.
 void hit_box(Scene& s, Transform& root, const char* tag, Vec3 size, Vec3 at, int layer) {
     GameObject* o = s.create(tag, &root);
@@ -73,20 +54,6 @@ void hit_box(Scene& s, Transform& root, const char* tag, Vec3 size, Vec3 at, int
     o->layer = layer;
     o->transform().set_local_position(at);
     o->add_component<eng::BoxCollider>()->size = size;
-}
-
-eng::Prefab muzzle_flash() {
-    return eng::Prefab{"EnemyMuzzleFlash", [](Scene& s) {
-                           GameObject* o = s.create("EnemyMuzzleFlash");
-                           auto* m = o->add_component<eng::MeshRenderer>();
-                           m->shape = eng::Shape::Sphere;
-                           m->size = {0.14f, 0.14f, 0.14f};
-                           m->color = eng::rgba(255, 200, 80);
-                           m->cast_shadow = false;
-                           // Hidden by the soldier after 1 s; gone a little later.
-                           eng::destroy(o, 1.5f);
-                           return o;
-                       }};
 }
 
 }  // namespace
@@ -112,12 +79,21 @@ GameObject* build_enemy_soldier(Scene& s, Transform* parent) {
     Transform& rt = root->transform();
     GameObject* model = s.create("Model", &rt);
     model->add_component<eng::Animator>()->set_integer("AnimCount", 0);
+    model->add_component<SoldierAnimator>();
 
-    GameObject* alive =
-        body(s, model->transform(), "Mesh_Normal", eng::rgba(85, 90, 60), eng::rgba(200, 160, 130));
-    GameObject* marked = body(s, model->transform(), "Mesh_Marked", eng::rgba(150, 60, 50),
-                              eng::rgba(220, 150, 130));
-    GameObject* dead = dead_body(s, model->transform());
+    // Three bodies the soldier's status switches between (normal, aimed at, dead), posed alike
+    // by one animator; uniforms vary from soldier to soldier.
+    const int variant = parent ? parent->child_count() : 0;
+    const SoldierLook look = SoldierLook::Enemy(variant);
+    auto* animator = model->get_component<SoldierAnimator>();
+    auto on_demand = [&](const char* name, const SoldierLook& l) {
+        GameObject* o = s.create(name, &model->transform());
+        o->add_component<SoldierBodyOnDemand>()->look = l;
+        return o;
+    };
+    GameObject* alive = on_demand("Mesh_Normal", look);
+    GameObject* marked = on_demand("Mesh_Marked", SoldierLook::Marked(look));
+    GameObject* dead = on_demand("Mesh_Dead", look);
     marked->set_active(false);
     dead->set_active(false);
     status->EnemyMeshs = {alive, marked, dead};
@@ -137,6 +113,8 @@ GameObject* build_enemy_soldier(Scene& s, Transform* parent) {
     GameObject* gun = mesh_part(s, model->transform(), "EnemyGun", eng::Shape::Box,
                                 {0.07f, 0.12f, 0.7f}, {0.22f, 1.15f, 0.35f}, eng::rgba(40, 40, 45));
     gun->layer = guns_layer;
+    animator->follow_gun = gun;
+    gun->get_component<eng::MeshRenderer>()->surface = eng::Surface::Metal;
     GameObject* muzzle = s.create("Bullet_Pos", &gun->transform());
     muzzle->transform().set_local_position({0, 0.02f, 0.38f});
     status->EnemyGun = gun;
@@ -147,7 +125,8 @@ GameObject* build_enemy_soldier(Scene& s, Transform* parent) {
 
     status->MaxHealth = 100;
     status->No_of_Bullets = 10;
-    shooting->Fire_Particle = muzzle_flash();
+    // Hidden by the soldier after 1 s; gone a little later.
+    shooting->Fire_Particle = MuzzleFlashPrefab("EnemyMuzzleFlash", 1.5f);
     shooting->Bullet_Pos = muzzle;
     shooting->Sight_Distance = 35;
     shooting->Height_Damp = 1.5f;

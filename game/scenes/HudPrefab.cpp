@@ -8,6 +8,8 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/event.h"
 #include "engine/ui/graphic.h"
+#include "game/hud/CombatFeedback.h"
+#include "game/hud/HudPresentation.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/scenes/CanvasKit.h"
 #include "game/ui/PageAnimHandler.h"
@@ -72,6 +74,9 @@ void hud_add_aim_marks(Scene& s, GameObject* canvas, PlayAreaManager& hud) {
     }
     canvas->add_component<CrosshairManager>()->crosshairs.emplace_back(cross);
 
+    // Hit markers, damage arrows, blood, bars over hurt soldiers, the kill feed, the heartbeat.
+    kit::stretched(s, root, "CombatFeedback")->add_component<CombatFeedback>();
+
     GameObject* barObj = kit::element(s, root, "EnemyHealthBar", {0.5f, 1}, {0, -130}, {300, 18});
     auto* bar = barObj->add_component<EnemyHealthBar>();
     GameObject* barBG =
@@ -89,7 +94,8 @@ void hud_add_aim_marks(Scene& s, GameObject* canvas, PlayAreaManager& hud) {
 }
 
 // Health, targets and the timer label.
-void hud_add_status(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig) {
+void hud_add_status(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig,
+                    HudPresentation* show) {
     GameObject* hpBack =
         kit::panel(s, root, "HealthBarBG", {0, 1}, {220, -50}, {340, 26}, Color{0, 0, 0, 0.5f});
     GameObject* hpFill =
@@ -98,16 +104,19 @@ void hud_add_status(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig
     hud.HealthBar->type = eng::Image::Type::Filled;
     hud.HealthBar->fill_method = eng::Image::FillMethod::Horizontal;
     hud.Text_Health =
-        kit::label(s, root, "Text_Health", {0, 1}, {220, -85}, {340, 34}, "Health 100%");
+        kit::label(s, root, "Text_Health", {0, 1}, {220, -88}, {340, 40}, "Health 100%", 32);
+    // The counter and the timer sit on a dark band, readable over a bright sky.
+    kit::panel(s, root, "StatusBand", {0.5f, 1}, {0, -62}, {520, 110}, Color{0, 0, 0, 0.35f});
     hud.Text_Totaltargets =
-        kit::label(s, root, "Text_Totaltargets", {0.5f, 1}, {0, -40}, {300, 40}, "0 / 0", 34);
-    rig.timer_label = &kit::label(s, root, "Text_Time", {0.5f, 1}, {0, -85}, {200, 36}, "00:00", 30)
+        kit::label(s, root, "Text_Totaltargets", {0.5f, 1}, {0, -38}, {500, 46}, "0 / 0", 38);
+    rig.timer_label = &kit::label(s, root, "Text_Time", {0.5f, 1}, {0, -86}, {240, 42}, "00:00", 34)
                            ->game_object();
+    if (show) show->TargetsText = hud.Text_Totaltargets;
 }
 
 // Sticks, pads and buttons; hidden during the automatic run.
 void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig,
-                      const HudCall& call) {
+                      const HudCall& call, HudPresentation* show) {
     GameObject* play = kit::stretched(s, root, "PlayArea");
     hud.mg_PlayArea = play;
     Transform* pa = &play->transform();
@@ -155,8 +164,20 @@ void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& r
                                   Color{1, 1, 1, 0.9f});
     icon->transform().set_local_euler_angles({0, 0, 180});
     hud.mg_BtnGetup = getup;
-    kit::button(s, pa, "Btn_Pause", {1, 1}, {-70, -60}, {90, 80}, "II",
-                call([](PlayAreaManager& h) { h.Call_Pause(true); }));
+    GameObject* pause_button = kit::button(s, pa, "Btn_Pause", {1, 1}, {-70, -60}, {90, 80}, "II",
+                                           call([](PlayAreaManager& h) { h.Call_Pause(true); }));
+    // With mouse and keys the sticks and pads are not drawn and the buttons name their keys.
+    if (show) {
+        for (GameObject* w : {lookPad, moveStick, fire, hud.JoyStick_Fire2.get()})
+            show->AddTouchWidget(w);
+        show->AddKeyHint(s, hud.Btn_Reload.get(), "R", "X");
+        show->AddKeyHint(s, hud.Btn_Grenade.get(), "G", "RB");
+        show->AddKeyHint(s, hud.Btn_FireBottle.get(), "B", "");
+        show->AddKeyHint(s, hud.Btn_Sniper.get(), "Z", "LT");
+        show->AddKeyHint(s, hud.Btn_AssaultZoom.get(), "Z", "LT");
+        show->AddKeyHint(s, getup, "C", "B");
+        show->AddKeyHint(s, pause_button, "Esc", "Start");
+    }
     rig.grenade_label = &kit::label(s, &hud.Btn_Grenade->transform(), "Text_Grenade", {1, 1},
                                     {-10, -10}, {40, 30}, "0", 22)
                              ->game_object();
@@ -226,8 +247,8 @@ GameObject* hud_add_level_fail_page(Scene& s, Transform* root, const HudCall& ca
     return lf;
 }
 
-GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud,
-                               const HudCall& call) {
+GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, const HudCall& call,
+                               HudPresentation* show) {
     GameObject* pause = kit::page(s, root, "mg_Pause", Color{0, 0, 0, 0.7f});
     Transform* pt = &pause->transform();
     kit::label(s, pt, "Title", {0.5f, 0.5f}, {0, 300}, {800, 70}, "Paused", 56);
@@ -263,6 +284,13 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud,
         if (h) h->SliderCheck();
     });
     hud.mslider_Sensitivity = slider;
+    kit::label(s, pt, "SensitivityCaption", {0.5f, 0.5f}, {0, -160}, {500, 36}, "Look speed", 26);
+    // The controls of the input in use, beside the buttons.
+    kit::panel(s, pt, "ControlsBack", {0.5f, 0.5f}, {-620, 20}, {560, 520}, Color{1, 1, 1, 0.08f});
+    eng::Text* controls =
+        kit::label(s, pt, "Text_Controls", {0.5f, 0.5f}, {-620, 20}, {520, 500},
+                   HudPresentation::ControlsFor(HudPresentation::DeviceInUse()), 28);
+    if (show) show->ControlsText = controls;
     // In the window every run is recorded, so a player can hand in exactly what happened.
     if (eng::InputLog::can_save()) {
         eng::Ref<eng::Text> saved =
@@ -276,12 +304,15 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud,
     return pause;
 }
 
-GameObject* hud_add_help_page(Scene& s, Transform* root, const HudCall& call) {
-    GameObject* help = kit::page(s, root, "mg_Help", Color{0, 0, 0, 0.75f});
-    kit::label(
-        s, &help->transform(), "Text", {0.5f, 0.5f}, {0, 100}, {1200, 200},
-        "Move with the left stick, look by dragging on the right, hold the red button to fire.",
-        34);
+GameObject* hud_add_help_page(Scene& s, Transform* root, const HudCall& call,
+                              HudPresentation* show) {
+    // A band across the view rather than a dark screen: the level shows around it.
+    GameObject* help = kit::page(s, root, "mg_Help", Color{0, 0, 0, 0.2f});
+    kit::panel(s, &help->transform(), "Band", {0.5f, 0.5f}, {0, 20}, {1920, 420},
+               Color{0.05f, 0.06f, 0.08f, 0.7f});
+    eng::Text* text = kit::label(s, &help->transform(), "Text", {0.5f, 0.5f}, {0, 100}, {1400, 200},
+                                 HudPresentation::HelpFor(HudPresentation::DeviceInUse()), 36);
+    if (show) show->HelpText = text;
     kit::button(s, &help->transform(), "Btn_CloseHelp", {0.5f, 0.5f}, {0, -150}, {260, 80}, "OK",
                 call.click("Btn_CloseHelp"));
     return help;
@@ -302,16 +333,17 @@ HudRig build_hud(Scene& s) {
     auto* hud = canvas->add_component<PlayAreaManager>();
     rig.hud = hud;
     hud->Canvas_PlayArea = canvas;
+    auto* show = canvas->add_component<HudPresentation>();
     const HudCall call{hud};
 
     hud_add_aim_marks(s, canvas, *hud);
-    hud_add_status(s, root, *hud, rig);
-    hud_add_controls(s, root, *hud, rig, call);
+    hud_add_status(s, root, *hud, rig, show);
+    hud_add_controls(s, root, *hud, rig, call, show);
     hud->mg_Revive = hud_hidden(hud_add_revive_page(s, root, *hud, call));
     hud->Obj_LC = hud_hidden(hud_add_level_complete_page(s, root, *hud, call));
     hud->Obj_LF = hud_hidden(hud_add_level_fail_page(s, root, call));
-    hud->mg_Pause = hud_hidden(hud_add_pause_page(s, root, *hud, call));
-    hud->mg_Help = hud_hidden(hud_add_help_page(s, root, call));
+    hud->mg_Pause = hud_hidden(hud_add_pause_page(s, root, *hud, call, show));
+    hud->mg_Help = hud_hidden(hud_add_help_page(s, root, call, show));
     return rig;
 }
 

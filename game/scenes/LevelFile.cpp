@@ -103,6 +103,15 @@ public:
             return false;
         if (auto it = v.find("color"); it != v.end() && !color(*it, at(field, "color"), g.color))
             return false;
+        if (auto it = v.find("material"); it != v.end()) {
+            std::string m;
+            if (!string(*it, at(field, "material"), m)) return false;
+            if (!eng::surface_from_name(m, g.material))
+                return fail(at(field, "material"),
+                            "unknown material '" + m +
+                                "' (plain, mud, grass, concrete, asphalt, metal, sandbags, wood, "
+                                "cloth or skin)");
+        }
         if (auto it = v.find("layer"); it != v.end() && !string(*it, at(field, "layer"), g.layer))
             return false;
         if (auto it = v.find("tag"); it != v.end() && !string(*it, at(field, "tag"), g.tag))
@@ -267,6 +276,13 @@ public:
             eng::Color c;
             if (!color(*it, "ground", c)) return false;
             out.ground = c;
+        }
+        if (auto it = doc.find("fog"); it != doc.end()) {
+            if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
+                !(*it)[1].is_number() || (*it)[0].get<float>() < 0 || (*it)[1].get<float>() < 0)
+                return fail("fog", "must be [start, density] with both >= 0");
+            out.fog_start = (*it)[0].get<float>();
+            out.fog_density = (*it)[1].get<float>();
         }
         if (!geometry_list(doc, "", out.geometry)) return false;
         const json* levels = list(doc, "", "levels", true);

@@ -19,6 +19,7 @@ struct GeometryDef {
     eng::Vec3 rotation{0, 0, 0};  // Euler degrees
     eng::Vec3 size{1, 1, 1};
     eng::Color color{0.6f, 0.6f, 0.6f, 1};
+    eng::Surface material = eng::Surface::Plain;  // "material": mud, grass, concrete, …
     std::string layer = "Default";
     std::string tag = "Untagged";
     Collider collider = Collider::Solid;
@@ -50,8 +51,9 @@ struct LevelFile {
     std::string path;
     std::string scene;
     std::optional<eng::Color> sky, ground;
-    std::vector<GeometryDef> geometry;  // shared by every level of the scene
-    std::vector<LevelDef> levels;       // in file order
+    std::optional<float> fog_start, fog_density;  // "fog": [start metres, density per metre]
+    std::vector<GeometryDef> geometry;            // shared by every level of the scene
+    std::vector<LevelDef> levels;                 // in file order
 
     const LevelDef* find(int level) const;
     int highest_level() const;

@@ -52,6 +52,7 @@ eng::GameObject* make_block(eng::Scene& s, const GeometryDef& g, eng::Transform*
     mr->shape = g.shape;
     mr->size = g.size;
     mr->color = g.color;
+    mr->surface = g.material;
     int layer = eng::Layers::add(g.layer);
     if (layer < 0) {
         eng::Log::warning("no free layer for '" + g.layer + "'; " + g.name + " stays on Default");
@@ -252,6 +253,8 @@ void add_game_manager_screens(eng::Scene& s, GameManager& gm, eng::Transform* ca
 void build_level_scene(eng::Scene& s, const LevelFile& file) {
     if (file.sky) s.sky_color = *file.sky;
     if (file.ground) s.ground_color = *file.ground;
+    if (file.fog_start) s.fog_start = *file.fog_start;
+    if (file.fog_density) s.fog_density = *file.fog_density;
 
     auto* envi = s.create("Environment");
     for (auto& g : file.geometry) make_block(s, g, &envi->transform());
@@ -289,6 +292,14 @@ void build_level_scene_from_file(eng::Scene& s) {
         return;
     }
     build_level_scene(s, *res.file);
+}
+
+std::vector<eng::GameObject*> build_scenery(eng::Scene& s, const std::vector<GeometryDef>& blocks,
+                                            eng::Transform* parent) {
+    std::vector<eng::GameObject*> out;
+    out.reserve(blocks.size());
+    for (const auto& g : blocks) out.push_back(make_block(s, g, parent));
+    return out;
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/scene.h"
 #include "game/scenes/LevelFile.h"
@@ -12,5 +13,10 @@ void build_level_scene(eng::Scene& scene, const LevelFile& file);
 // Reads content/levels/<scene name>.json and builds it. A bad file is logged with its path and
 // field, and the scene gets only a camera.
 void build_level_scene_from_file(eng::Scene& scene);
+// The blocks of a level file as they stand in a level (with their colliders and materials), for
+// scenes that show a level's surroundings.
+std::vector<eng::GameObject*> build_scenery(eng::Scene& scene,
+                                            const std::vector<GeometryDef>& blocks,
+                                            eng::Transform* parent = nullptr);
 
 }  // namespace game

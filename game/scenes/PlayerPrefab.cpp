@@ -14,8 +14,12 @@
 #include "game/player/FreeCameraLook.h"
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/CanvasKit.h"
+#include "game/scenes/EffectPrefabs.h"
 #include "game/scenes/ExplosivesPrefab.h"
+#include "game/scenes/GunCatalogue.h"
 #include "game/scenes/HudPrefab.h"
+#include "game/scenes/SoldierBody.h"
+#include "game/scenes/SoldierPose.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/DestroyAfter.h"
 #include "game/weapons/SniperManager.h"
@@ -32,21 +36,6 @@ using eng::Transform;
 using eng::Vec2;
 using eng::Vec3;
 
-// ---- effect templates: small primitives that remove themselves ----
-
-eng::Prefab effect(const std::string& name, eng::Shape shape, Vec3 size, Color color, float life) {
-    return eng::Prefab{name, [=](Scene& s) {
-                           GameObject* o = s.create(name);
-                           auto* m = o->add_component<eng::MeshRenderer>();
-                           m->shape = shape;
-                           m->size = size;
-                           m->color = color;
-                           m->cast_shadow = false;
-                           eng::destroy(o, life);
-                           return o;
-                       }};
-}
-
 struct GunStats {
     int magazine;
     float delay;
@@ -54,9 +43,11 @@ struct GunStats {
     bool sniper;
 };
 
+// The gun catalogue's figures, so the gun bought on the upgrade page is the gun in hand.
 GunStats gun_stats(int number) {
-    if (number <= 10) return {24 + 2 * number, 0.14f - 0.005f * float(number), 1, false};
-    return {5 + (number - 11) / 3, 1.4f - 0.05f * float(number - 11), 2, true};
+    const GunEntry& g = gun_entry(number);
+    const bool sniper = IsSniperGun(number);
+    return {g.magazine, g.shot_delay, sniper ? 2.0f : 1.0f, sniper};
 }
 
 GameObject* make_gun(Scene& s, Transform& hand, int number) {
@@ -65,10 +56,12 @@ GameObject* make_gun(Scene& s, Transform& hand, int number) {
     auto* mesh = gun->add_component<eng::MeshRenderer>();
     const GunStats stats = gun_stats(number);
     mesh->shape = eng::Shape::Box;
-    mesh->size = stats.sniper ? Vec3{0.06f, 0.08f, 1.1f} : Vec3{0.07f, 0.12f, 0.75f};
-    mesh->color = stats.sniper ? eng::rgba(60, 70, 50) : eng::rgba(40, 40, 45);
+    const GunEntry& look = gun_entry(number);
+    mesh->size = stats.sniper ? Vec3{0.06f, 0.08f, look.model_length}
+                              : Vec3{0.07f, 0.12f, look.model_length};
+    mesh->color = look.model_color;
     GameObject* muzzle = s.create("Muzzle", &gun->transform());
-    muzzle->transform().set_local_position({0, 0.02f, stats.sniper ? 0.58f : 0.4f});
+    muzzle->transform().set_local_position({0, 0.02f, look.model_length * 0.5f + 0.03f});
 
     auto* w = gun->add_component<WeaponManger>();
     w->MagazineSize = stats.magazine;
@@ -76,21 +69,14 @@ GameObject* make_gun(Scene& s, Transform& hand, int number) {
     w->WeaponType = stats.type;
     w->Is_Sniper = stats.sniper;
     w->MuzzleSplashPos = muzzle;
-    w->MuzzleSplash = effect("MuzzleFlash", eng::Shape::Sphere, {0.12f, 0.12f, 0.12f},
-                             eng::rgba(255, 210, 90), 0.05f);
-    w->BulletLine = effect("BulletLine", eng::Shape::Box, {0.02f, 0.02f, 0.5f},
-                           eng::rgba(255, 240, 160), 0.15f);
-    w->Imapact_SoftBody = effect("Impact_Soft", eng::Shape::Sphere, {0.1f, 0.1f, 0.1f},
-                                 eng::rgba(120, 100, 70), 1.0f);
-    w->Imapact_Iron = effect("Impact_Iron", eng::Shape::Sphere, {0.1f, 0.1f, 0.1f},
-                             eng::rgba(255, 190, 80), 0.6f);
-    w->Imapact_Wood =
-        effect("Impact_Wood", eng::Shape::Sphere, {0.1f, 0.1f, 0.1f}, eng::rgba(140, 90, 40), 1.0f);
-    w->Imapact_Concrete = effect("Impact_Concrete", eng::Shape::Sphere, {0.1f, 0.1f, 0.1f},
-                                 eng::rgba(170, 170, 170), 1.0f);
+    w->MuzzleSplash = MuzzleFlashPrefab("MuzzleFlash", 0.1f);
+    w->BulletLine = TracerPrefab("BulletLine", 0.15f);
+    w->Imapact_SoftBody = ImpactPrefab("Impact_Soft", ImpactKind::Earth, 1.0f);
+    w->Imapact_Iron = ImpactPrefab("Impact_Iron", ImpactKind::Sparks, 0.6f);
+    w->Imapact_Wood = ImpactPrefab("Impact_Wood", ImpactKind::Splinters, 1.0f);
+    w->Imapact_Concrete = ImpactPrefab("Impact_Concrete", ImpactKind::Dust, 1.0f);
     for (int i = 0; i < 6; ++i)
-        w->Impacts_Blood.push_back(effect("Blood_" + std::to_string(i), eng::Shape::Sphere,
-                                          {0.15f, 0.15f, 0.15f}, eng::rgba(150, 10, 10), 0.8f));
+        w->Impacts_Blood.push_back(BloodPuffPrefab("Blood_" + std::to_string(i), 0.8f));
     return gun;
 }
 
@@ -99,8 +85,8 @@ struct SoldierParts {
     GameObject* player;
     GameObject* body;
     GameObject* spine;
-    GameObject* torso;
-    GameObject* head;
+    SoldierBody* figure;  // the posed body
+    GameObject* hand;     // the guns' holder, moved into the body's hands in each picture
     GameObject* shoot_pos;
     GameObject* run_pos;
     std::vector<eng::Ref<GameObject>> guns;
@@ -129,21 +115,10 @@ SoldierParts build_soldier(Scene& s, const Vec3& position, float yaw, int select
     p.spine = s.create("Spine", &player->transform());
     p.spine->transform().set_local_position({0, 1.1f, 0});
 
-    p.torso = s.create("Torso", &player->transform());
-    auto* torsoMesh = p.torso->add_component<eng::MeshRenderer>();
-    torsoMesh->shape = eng::Shape::Capsule;
-    torsoMesh->size = {0.6f, 1.75f, 0.6f};
-    torsoMesh->color = eng::rgba(80, 95, 60);
-    p.torso->transform().set_local_position({0, 0.875f, 0});
-    p.head = s.create("Head", &player->transform());
-    auto* headMesh = p.head->add_component<eng::MeshRenderer>();
-    headMesh->shape = eng::Shape::Sphere;
-    headMesh->size = {0.28f, 0.28f, 0.28f};
-    headMesh->color = eng::rgba(200, 160, 130);
-    p.head->transform().set_local_position({0, 1.85f, 0});
-
+    p.figure = BuildSoldierBody(s, player->transform(), "Body", SoldierLook::Player(), false);
     GameObject* hand = s.create("Hand", &player->transform());
-    hand->transform().set_local_position({0.25f, 1.35f, 0.3f});
+    hand->transform().set_local_position({0.14f, 1.33f, 0.3f});
+    p.hand = hand;
     for (int n = 1; n <= 20; ++n) {
         // Only the gun in hand starts active, so it is the gun registered last.
         GameObject* g = make_gun(s, hand->transform(), n);
@@ -186,6 +161,9 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     SoldierParts soldier = build_soldier(s, position, yaw, selected);
     GameObject* player = soldier.player;
     auto* anim = player->add_component<eng::Animator>();
+    auto* posing = player->add_component<SoldierAnimator>();
+    posing->player = true;
+    posing->follow_gun = soldier.hand;
     auto* agent = player->add_component<eng::NavAgent>();
     agent->speed = 6.0f;
     agent->radius = 0.35f;
@@ -217,7 +195,7 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     pc->Move_JoyStick = hud.move_stick;
     pc->Fire_JoyStick = hud.fire_control;
     pc->SwipeJoyStick = hud.look_pad;
-    pc->PlayerMesh = {soldier.torso, soldier.head};
+    pc->PlayerMesh = {&soldier.figure->game_object()};
     pc->Guns = soldier.guns;
     pc->_tRunPos = soldier.run_pos;
     pc->_tShootPos = soldier.shoot_pos;

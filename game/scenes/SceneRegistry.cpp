@@ -1,5 +1,7 @@
 #include "game/scenes/SceneRegistry.h"
 
+#include <filesystem>
+
 #include "engine/app/application.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
@@ -9,6 +11,7 @@
 #include "game/ads/AdManager.h"
 #include "game/hud/LoadingPage.h"
 #include "game/scenes/CanvasKit.h"
+#include "game/scenes/GunCatalogue.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuScene.h"
@@ -112,9 +115,15 @@ void register_scenes(eng::SceneManager& scenes) {
 }
 
 std::string check_scene_content(const std::string& scene) {
-    if (!SceneNames::IsLevelScene(scene)) return {};
-    auto res = load_level_file(level_file_path(scene), scene);
-    return res ? std::string() : res.error.text();
+    if (SceneNames::IsLevelScene(scene))
+        if (auto res = load_level_file(level_file_path(scene), scene); !res)
+            return res.error.text();
+    // The menu and every level carry the catalogue's guns. A content folder without the file
+    // plays the built-in guns; a file that is there must be sound.
+    if (scene == SceneNames::Menu || SceneNames::IsLevelScene(scene))
+        if (std::filesystem::exists(gun_catalogue_path()))
+            if (auto guns = read_gun_catalogue(gun_catalogue_path()); !guns) return guns.error;
+    return {};
 }
 
 }  // namespace game

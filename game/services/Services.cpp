@@ -72,6 +72,24 @@ void PlayPlayerDieSound() {
         if (auto* a = s->Sound_Die->get_component<eng::AudioSource>()) a->play();
 }
 
+void PlayMenuMusic() {
+    if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Menu) sm->Sound_Menu->play();
+}
+
+void ApplySoundSwitch() {
+    eng::Audio::set_master_volume(float(StaticVariables::_iSoundStatus()));
+}
+
+void ToggleSound() {
+    if (auto* sm = Sound_Manager::_instance.get()) {
+        sm->ChangeSoundState();
+        return;
+    }
+    // Without the sound holder the switch still flips, so the setting is kept for later runs.
+    StaticVariables::set_iSoundStatus(StaticVariables::_iSoundStatus() == 1 ? 0 : 1);
+    ApplySoundSwitch();
+}
+
 void RunAction(Action a, int level, int coins) {
     if (auto* ad = AdManager::instance.get())
         ad->RunActions(a == Action::Lvl_Win ? Actiontype::Lvl_Win : Actiontype::Lvl_Fail, level,
@@ -81,9 +99,27 @@ void RunAction(Action a, int level, int coins) {
 void RunPage(Page p, int level, int coins) {
     auto* ad = AdManager::instance.get();
     if (!ad) return;
-    const PageType page = p == Page::InGame   ? PageType::InGame
-                          : p == Page::LCPage ? PageType::LCPage
-                                              : PageType::LFPage;
+    PageType page = PageType::InGame;
+    switch (p) {
+        case Page::Menu:
+            page = PageType::Menu;
+            break;
+        case Page::LvlSelection:
+            page = PageType::LvlSelection;
+            break;
+        case Page::Upgrade:
+            page = PageType::Upgrade;
+            break;
+        case Page::InGame:
+            page = PageType::InGame;
+            break;
+        case Page::LCPage:
+            page = PageType::LCPage;
+            break;
+        case Page::LFPage:
+            page = PageType::LFPage;
+            break;
+    }
     ad->RunActions(page, level, coins);
 }
 
@@ -96,6 +132,10 @@ void ShowRewardVideo(std::function<void(bool)> cb) {
 
 void ShowMoreGames() {
     if (auto* ad = AdManager::instance.get()) ad->ShowMoreGames();
+}
+
+void OpenPrivacyPolicy() {
+    // The ad runner's privacy entry is not part of it yet; until then the button only clicks.
 }
 
 void Toast(const std::string& msg) {

@@ -12,7 +12,7 @@ namespace game::services {
 
 enum class Sound { LevelComplete, LevelFail };
 enum class Action { Lvl_Win, Lvl_Fail };
-enum class Page { InGame, LCPage, LFPage };
+enum class Page { Menu, LvlSelection, Upgrade, InGame, LCPage, LFPage };
 
 // Sound
 void PlaySoundAfterStopAll(Sound s);
@@ -29,6 +29,12 @@ void PlayButtonSound();
 // The player's own holder: the gunfire loop, and the death sound after stopping it.
 void StopPlayerBulletSound();
 void PlayPlayerDieSound();
+// The menu music, without stopping what plays (a page of the menu reopening).
+void PlayMenuMusic();
+// Sets the master volume to the stored sound switch (1 on, 0 off).
+void ApplySoundSwitch();
+// Flips the sound switch and applies it.
+void ToggleSound();
 
 // Ads
 void RunAction(Action a, int level, int coins);
@@ -36,6 +42,7 @@ void RunPage(Page p, int level, int coins);
 // Answers `cb` once with whether the player earned the reward.
 void ShowRewardVideo(std::function<void(bool rewarded)> cb);
 void ShowMoreGames();
+void OpenPrivacyPolicy();
 void Toast(const std::string& msg);
 
 // Analytics

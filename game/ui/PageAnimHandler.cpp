@@ -9,6 +9,9 @@ void PageAnimHandler::awake() {
 }
 
 void PageAnimHandler::Call_TweenIn() {
+    // A page built hidden wakes before its children count as shown, so it finds its elements
+    // the first time it is asked to play.
+    if (Tween_Objs.empty()) awake();
     auto list = Tween_Objs;
     for (auto& t : list)
         if (t) t->Call_Anim();

@@ -1,10 +1,12 @@
 #include "game/weapons/WeaponManger.h"
 
+#include "engine/anim/animator.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics.h"
 #include "engine/tween/tween.h"
+#include "game/hud/CombatFeedback.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/player/TPS_Controls.h"
@@ -112,6 +114,9 @@ void WeaponManger::RequestReloadAfterShot() {
 
 void WeaponManger::Call_Fire() {
     FiredBullets += 1;
+    // The body's recoil is drawn from this count.
+    if (auto pc = TPS_Controls::myScript; pc && pc->CharacterAnim)
+        pc->CharacterAnim->set_trigger("Fire");
     if (GameManager::myScript) GameManager::myScript->ShootedBulletCount += 1;
     if (MuzzleSplash && MuzzleSplashPos) {
         eng::Transform& at = MuzzleSplashPos->transform();
@@ -189,7 +194,9 @@ void WeaponManger::HitEnemy(eng::GameObject& struck, DamagePair rifle, DamagePai
     // No health check: a hit on a dead soldier runs its death handling again.
     auto* enemy = struck.get_component_in_parent<EnemyShotTarget>();
     if (!enemy) return;
+    const bool standing = enemy->currentHealth > 0;
     enemy->ApplyDamage(Pair(rifle, sniper).Draw(), headShot);
+    CombatFeedback::ReportHit(headShot == 1, standing && enemy->currentHealth <= 0);
     show_bar(enemy->currentHealth);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/app/application.h"
 #include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/mesh.h"
@@ -266,6 +267,31 @@ TEST_F(RenderTest, TransparentObjectsBlendOverOpaqueOnes) {
     Rgb c = at(W / 2, H / 2);
     EXPECT_GT(c.r, 60);
     EXPECT_GT(c.b, 60);
+}
+
+// The sun's shadow darkens the ground beside a box on the side away from the sun, and the
+// quality levels without shadows leave that ground lit.
+TEST_F(RenderTest, ShadowsDarkenTheGroundUnderABoxAndLowQualityDropsThem) {
+    h.scene().light_direction = {-0.4f, -1.0f, 0.3f};
+    camera->transform().set_position({0, 7, -6});
+    camera->transform().look_at(Vec3{0, 0, 0});
+    add(eng::Shape::Plane, {0, 0, 0}, {30, 1, 30}, {0.6f, 0.6f, 0.6f, 1});
+    add(eng::Shape::Box, {0, 1, 0}, {1, 2, 1}, {0.2f, 0.3f, 0.8f, 1});
+    // The shadow falls along the light: 2 m up, so about 0.8 m to -x and 0.6 m to +z per metre.
+    auto brightness = [&](Vec3 p) {
+        eng::Vec2 sp = camera->world_to_screen_point(p);
+        Rgb c = at(int(sp.x), H - 1 - int(sp.y));
+        return c.r + c.g + c.b;
+    };
+    const Vec3 shaded{-0.9f, 0, 0.9f}, lit{0.9f, 0, -0.9f};
+    const int before = eng::Quality::level();
+    eng::Quality::set_level(3);
+    render();
+    EXPECT_LT(brightness(shaded), brightness(lit) * 0.7f);
+    eng::Quality::set_level(0);
+    pixels = off.render();
+    EXPECT_GT(brightness(shaded), brightness(lit) * 0.9f);
+    eng::Quality::set_level(before);
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(LevelPlay, SoldierWalksAimsAndKillsATargetThroughTheHud) {
 TEST(LevelPlayGun, AStoredGunOutsideTheCatalogueArmsTheSoldierWithGunOne) {
     for (int stored : {0, -1, 21, 99}) {
         SCOPED_TRACE(stored);
-        test::Harness h;
+        eng::test::Harness h;
         begin_run(h.engine());
         StaticVariables::set_iHelpDone(1);
         StaticVariables::set_mi_CurrentLevel(2);

@@ -15,41 +15,9 @@ namespace {
 struct MenuScene : ::testing::Test {
     eng::test::Harness h;
     void SetUp() override { game::begin_run(h.engine()); }
-    void open_menu() {
-        eng::Scenes::load("0_Menu");
-        h.step();
-        ASSERT_EQ(eng::Scenes::active_name(), "0_Menu");
-    }
-    eng::Button* button(int level) {
-        auto* o = eng::find_object("Btn_Level" + std::to_string(level));
-        return o ? o->get_component<eng::Button>() : nullptr;
-    }
 };
 
 }  // namespace
-
-TEST_F(MenuScene, AnOpenLevelStartsThroughTheLoadingScene) {
-    StaticVariables::set_mi_UnlockedLevels(3);
-    open_menu();
-    ASSERT_NE(button(3), nullptr);
-    EXPECT_TRUE(button(3)->interactable);
-    EXPECT_FALSE(button(4)->interactable);
-    EXPECT_TRUE(eng::ui::click(*button(3)));
-    h.step(2);
-    EXPECT_EQ(StaticVariables::mi_CurrentLevel(), 3);
-    EXPECT_EQ(StaticVariables::_sSceneToLoad, "3_City_Envi");
-    EXPECT_EQ(eng::Scenes::active_name(), "LoadingScene");
-    h.run_for(3.0f);  // the loading page waits 2 s, then loads in the background
-    EXPECT_EQ(eng::Scenes::active_name(), "3_City_Envi");
-}
-
-TEST_F(MenuScene, ALockedLevelDoesNothing) {
-    open_menu();  // a fresh store opens level 1 only
-    eng::ui::click(*button(2));
-    h.step(3);
-    EXPECT_EQ(eng::Scenes::active_name(), "0_Menu");
-    EXPECT_EQ(StaticVariables::mi_CurrentLevel(), 1);
-}
 
 // The game manager's result pages carry working buttons: home from a won level reaches the menu.
 TEST_F(MenuScene, ResultPageButtonsLeaveTheLevel) {

@@ -1,0 +1,113 @@
+#include "game/hud/HudPresentation.h"
+
+#include <algorithm>
+
+#include "engine/app/application.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "game/level/LevelInfo.h"
+#include "game/level/Level_Info.h"
+#include "game/state/RunSettings.h"
+
+namespace game {
+
+void HudPresentation::AddTouchWidget(eng::GameObject* widget) {
+    if (!widget) return;
+    for (auto* img : widget->get_components_in_children<eng::Image>(true))
+        widgets_.push_back({eng::Ref<eng::Image>(img), img->color.a});
+}
+
+void HudPresentation::AddKeyHint(eng::Scene& s, eng::GameObject* button, const std::string& key,
+                                 const std::string& pad) {
+    if (!button) return;
+    eng::GameObject* badge = s.create("KeyHint", &button->transform());
+    badge->layer = button->layer;
+    auto* rt = badge->add_component<eng::RectTransform>();
+    rt->anchor_min = rt->anchor_max = {0, 1};
+    rt->pivot = {0, 1};
+    rt->size_delta = {54, 34};
+    rt->set_anchored_position({-8, 10});
+    auto* back = badge->add_component<eng::Image>();
+    back->color = {0.95f, 0.78f, 0.25f, 0.95f};
+    back->raycast_target = false;
+    eng::GameObject* txt = s.create("Key", &badge->transform());
+    txt->layer = button->layer;
+    txt->add_component<eng::RectTransform>()->fill_parent();
+    auto* t = txt->add_component<eng::Text>();
+    t->text = key;
+    t->font_size = 22;
+    t->color = {0.08f, 0.08f, 0.1f, 1};
+    badge->set_active(false);
+    hints_.push_back({badge, t, key, pad});
+}
+
+HudPresentation::Device HudPresentation::DeviceInUse() {
+    if (eng::Application::is_mobile_platform() ||
+        eng::Engine::current().config().flag(run_settings::Touch))
+        return Device::Touch;
+    return eng::Input::gamepad_connected() ? Device::Gamepad : Device::Keyboard;
+}
+
+std::string HudPresentation::HelpFor(Device d) {
+    switch (d) {
+        case Device::Touch:
+            return "Move with the left stick, look by dragging on the right, hold the red button "
+                   "to fire.";
+        case Device::Gamepad:
+            return "Move with the left stick, look with the right stick, fire with the right "
+                   "trigger.";
+        case Device::Keyboard:
+            break;
+    }
+    return "Move with W A S D, look with the mouse, fire with the left button.\nClick the view "
+           "to take the mouse; Esc gives it back and pauses.";
+}
+
+std::string HudPresentation::ControlsFor(Device d) {
+    switch (d) {
+        case Device::Touch:
+            return "Controls\n\nLeft stick: move\nDrag on the right: look\nRed button: fire, drag "
+                   "to aim\nButtons: reload, grenade,\nfire bottle, zoom, get up";
+        case Device::Gamepad:
+            return "Controls\n\nLeft stick: move\nRight stick: look\nRight trigger: fire\nLeft "
+                   "trigger / Y: zoom\nX: reload\nB: crouch, get up\nRB: grenade\nStart: pause";
+        case Device::Keyboard:
+            break;
+    }
+    return "Controls\n\nW A S D: move\nMouse: look\nLeft button / F: fire\nRight button / Z: "
+           "zoom\nR: reload\nC: crouch, get up\nG: grenade\nB: fire bottle\nEsc: pause";
+}
+
+void HudPresentation::before_draw(float) {
+    const Device d = DeviceInUse();
+    if (!applied_ || d != shown_) {
+        shown_ = d;
+        applied_ = true;
+        for (Widget& w : widgets_)
+            if (w.image) w.image->color.a = d == Device::Touch ? w.alpha : 0.0f;
+        for (Hint& h : hints_) {
+            if (!h.badge) continue;
+            const std::string& name = d == Device::Gamepad ? h.pad : h.key;
+            h.badge->set_active(d != Device::Touch && !name.empty());
+            if (h.label) h.label->text = name;
+        }
+        if (HelpText) HelpText->text = HelpFor(d);
+        if (ControlsText) ControlsText->text = ControlsFor(d);
+    }
+    // Levels fought against enemy waves have no targets to count: the wave and who is left.
+    if (eng::Text* t = TargetsText.get()) {
+        auto waves = Level_Info::myScript;
+        bool targets = LevelInfo::_instance && LevelInfo::_instance->mi_TotalEnemies > 0;
+        if (waves && !targets && !waves->Total_Waves.empty()) {
+            int total = int(waves->Total_Waves.size());
+            int wave = std::min(waves->CurrentWave + 1, total);
+            int left = 0;
+            for (auto& e : waves->Enemies_in_Wave) left += e ? 1 : 0;
+            t->text = eng::str("Wave ", wave, " / ", total, "   Enemies ", left);
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/draw_hook.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphic.h"
+
+namespace game {
+
+// How the HUD presents itself for the input in use. With mouse and keys the touch sticks and
+// pads are not drawn (they still take the mouse's motion) and each on-screen button carries its
+// key; with a gamepad, its button; with touch the sticks and pads show and the badges do not. It
+// also writes the help and pause pages' list of controls for that input, and in levels fought
+// against enemy waves it shows the wave and the soldiers left where target levels count targets.
+// All of it happens when a frame is drawn.
+class HudPresentation : public eng::DrawHook {
+public:
+    enum class Device { Touch, Keyboard, Gamepad };
+
+    static inline eng::Ref<HudPresentation> myScript;
+
+    // Images drawn only with touch controls.
+    void AddTouchWidget(eng::GameObject* widget);
+    // A badge on `button` naming its key and its gamepad button.
+    void AddKeyHint(eng::Scene& s, eng::GameObject* button, const std::string& key,
+                    const std::string& pad);
+
+    eng::Ref<eng::Text> HelpText, ControlsText, TargetsText;
+
+    // The input the HUD shows: touch when the game runs with its phone controls, else a gamepad
+    // once one is connected, else mouse and keys.
+    static Device DeviceInUse();
+    static std::string HelpFor(Device d);
+    static std::string ControlsFor(Device d);
+
+    Device shown() const { return shown_; }
+    void awake() override { myScript = this; }
+    void before_draw(float scene_time) override;
+
+private:
+    struct Widget {
+        eng::Ref<eng::Image> image;
+        float alpha;
+    };
+    struct Hint {
+        eng::Ref<eng::GameObject> badge;
+        eng::Ref<eng::Text> label;
+        std::string key, pad;
+    };
+    std::vector<Widget> widgets_;
+    std::vector<Hint> hints_;
+    Device shown_ = Device::Touch;
+    bool applied_ = false;
+};
+
+}  // namespace game
