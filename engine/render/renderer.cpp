@@ -323,24 +323,24 @@ constexpr int kMaxPointLights = 4;
 Renderer::Settings Renderer::settings_for(int quality_level) {
     Settings s;
     switch (std::clamp(quality_level, 0, 5)) {
-        case 0:  // flat colours, no shadows, coarse round parts, half the pixels
+        case 0:  // flat colours, no shadows, coarse round parts, a quarter of the pixels
             s.shadows = false;
             s.detail = false;
             s.max_lights = 0;
             s.fine_mesh_pixels = 120;
-            s.render_scale = 0.7f;
+            s.render_scale = 0.5f;
             break;
         case 1:
             s.shadows = false;
             s.max_lights = 1;
             s.fine_mesh_pixels = 80;
-            s.render_scale = 0.8f;
+            s.render_scale = 0.7f;
             break;
         case 2:
             s.shadow_size = 1024;
             s.shadow_taps = 1;
             s.max_lights = 2;
-            s.render_scale = 0.9f;
+            s.render_scale = 0.85f;
             break;
         case 3:
             s.shadow_size = 2048;
