@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/app/harness.h"
@@ -79,7 +80,9 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-void BM_PrefsSetInt_Sqlite(benchmark::State& state) {
+// Sets one after another, or (bursts) a few per frame with the rest of a frame between them, as
+// a game makes them. A frame waits for the slowest set, not the average one.
+void prefs_set_bench(benchmark::State& state, bool bursts) {
     auto dir = std::filesystem::temp_directory_path() / "sp-bench-prefs";
     std::filesystem::remove_all(dir);
     EngineConfig cfg;
@@ -88,7 +91,6 @@ void BM_PrefsSetInt_Sqlite(benchmark::State& state) {
     {
         eng::test::Harness h(cfg);
         int i = 0;
-        // A frame waits for the slowest set, not the average one.
         std::vector<double> each;
         each.reserve(size_t(state.max_iterations));
         for (auto _ : state) {
@@ -97,6 +99,11 @@ void BM_PrefsSetInt_Sqlite(benchmark::State& state) {
             each.push_back(
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                     .count());
+            if (bursts && i % 8 == 0) {
+                state.PauseTiming();
+                std::this_thread::sleep_for(std::chrono::milliseconds(4));
+                state.ResumeTiming();
+            }
         }
         std::sort(each.begin(), each.end());
         if (!each.empty()) {
@@ -106,7 +113,14 @@ void BM_PrefsSetInt_Sqlite(benchmark::State& state) {
     }
     std::filesystem::remove_all(dir);
 }
+void BM_PrefsSetInt_Sqlite(benchmark::State& state) {
+    prefs_set_bench(state, false);
+}
 BENCHMARK(BM_PrefsSetInt_Sqlite)->Unit(benchmark::kMicrosecond);
+void BM_PrefsSetInt_Sqlite_Bursts(benchmark::State& state) {
+    prefs_set_bench(state, true);
+}
+BENCHMARK(BM_PrefsSetInt_Sqlite_Bursts)->Unit(benchmark::kMicrosecond)->Iterations(4000);
 
 }  // namespace
 
