@@ -283,7 +283,7 @@ TEST_F(PrefsSafety, ABatchLandsWholeOrNotAtAll) {
         EngineConfig cfg;
         cfg.prefs = EngineConfig::PrefsKind::File;
         cfg.prefs_path = store.string();
-        test::Harness h(cfg);
+        eng::test::Harness h(cfg);
         Prefs::Batch batch;
         Prefs::set_int("TotalBadgeB", 5);
         Prefs::set_int("TotalCashA", 20000);
@@ -300,7 +300,7 @@ TEST_F(PrefsSafety, ABatchLandsWholeOrNotAtAll) {
     EngineConfig cfg;
     cfg.prefs = EngineConfig::PrefsKind::File;
     cfg.prefs_path = store.string();
-    test::Harness h(cfg);
+    eng::test::Harness h(cfg);
     {
         Prefs::Batch outer;
         {
