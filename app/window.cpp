@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_log.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/desktop.h"
 #include "engine/render/offscreen.h"
@@ -70,6 +71,7 @@ int run_windowed(const Options& opt) {
     cfg.seed = opt.seed;
     cfg.prefs = eng::EngineConfig::PrefsKind::File;
     cfg.prefs_path = opt.prefs;
+    cfg.nav_cache_folder = eng::default_nav_cache_folder();
     put_run_settings(opt, cfg);
     cfg.log_level = eng::LogLevel::Info;
     eng::Engine engine(cfg);

@@ -74,11 +74,32 @@ private:
         float seen_at = 0;
     };
     enum class Calib { Start, WaitX, WaitY, Done };
+    // The scene objects the bot looks at, by the names they carry.
+    enum class Part {
+        Obj_LC,
+        LevelComplete,
+        Obj_LF,
+        LevelFail,
+        mg_Help,
+        mg_Pause,
+        mg_Revive,
+        PlayArea,
+        JoyStick_Movement,
+        TouchPad,
+        JoyStick_Fire,
+        Btn_Getup,
+        Btn_Reload,
+        Btn_AssaultZoom,
+        Text_Health,
+        Btn_Sniper,
+        SniperScope,
+        Count
+    };
 
     // Perception
     void refresh_index();
     void index_player_layers();
-    eng::GameObject* shown(const char* name) const;
+    eng::GameObject* shown(Part part) const;
     eng::GameObject* player_object() const;
     std::vector<Sighting> visible_soldiers() const;
     bool crosshair_on_soldier() const;
@@ -106,7 +127,7 @@ private:
     eng::Vec2 view_angles() const;  // camera yaw and pitch, degrees
 
     Settings cfg_;
-    std::map<std::string, eng::Ref<eng::GameObject>, std::less<>> named_;
+    eng::Ref<eng::GameObject> parts_[size_t(Part::Count)];
     std::vector<eng::Ref<eng::GameObject>> soldiers_;
     eng::Ref<eng::GameObject> player_;
     eng::Ref<eng::Camera> cam_;
