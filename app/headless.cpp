@@ -12,6 +12,7 @@
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/input/input_log.h"
+#include "engine/nav/nav_mesh.h"
 #include "engine/prefs/prefs.h"
 #include "engine/sdk/ad_house.h"
 #include "game/ads/AdManager.h"
@@ -286,6 +287,7 @@ int run_headless(const Options& given, const FrameHook& hook) {
     // A replay starts from the store the recording started from, and leaves the player's alone.
     cfg.prefs = replay ? eng::EngineConfig::PrefsKind::Memory : eng::EngineConfig::PrefsKind::File;
     cfg.prefs_path = opt.prefs;
+    cfg.nav_cache_folder = eng::default_nav_cache_folder();
     if (opt.demo && opt.prefs.empty()) cfg.prefs = eng::EngineConfig::PrefsKind::Memory;
     if (!replay) {
         put_run_settings(opt, cfg);

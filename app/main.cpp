@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
         std::fputs(options_help(), stdout);
         return 0;
     }
+    if (opt.notifications) return list_notifications(opt.prefs);
     // A folder, FIFO or device named as the store is refused before anything opens it.
     if (!opt.demo || !opt.prefs.empty()) {
         std::string path = opt.prefs.empty() ? eng::default_prefs_path() : opt.prefs;

@@ -1,8 +1,11 @@
 // Engine core costs: update dispatch, timed-call scheduling, preference writes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/app/harness.h"
@@ -77,7 +80,9 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-void BM_PrefsSetInt_Sqlite(benchmark::State& state) {
+// Sets one after another, or (bursts) a few per frame with the rest of a frame between them, as
+// a game makes them. A frame waits for the slowest set, not the average one.
+void prefs_set_bench(benchmark::State& state, bool bursts) {
     auto dir = std::filesystem::temp_directory_path() / "sp-bench-prefs";
     std::filesystem::remove_all(dir);
     EngineConfig cfg;
@@ -86,11 +91,36 @@ void BM_PrefsSetInt_Sqlite(benchmark::State& state) {
     {
         eng::test::Harness h(cfg);
         int i = 0;
-        for (auto _ : state) Prefs::set_int("TotalCoinsA", ++i);
+        std::vector<double> each;
+        each.reserve(size_t(state.max_iterations));
+        for (auto _ : state) {
+            auto t0 = std::chrono::steady_clock::now();
+            Prefs::set_int("TotalCoinsA", ++i);
+            each.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count());
+            if (bursts && i % 8 == 0) {
+                state.PauseTiming();
+                std::this_thread::sleep_for(std::chrono::milliseconds(4));
+                state.ResumeTiming();
+            }
+        }
+        std::sort(each.begin(), each.end());
+        if (!each.empty()) {
+            state.counters["worst_us"] = each.back();
+            state.counters["p999_us"] = each[std::min(each.size() - 1, each.size() * 999 / 1000)];
+        }
     }
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_PrefsSetInt_Sqlite)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_PrefsSetInt_Sqlite(benchmark::State& state) {
+    prefs_set_bench(state, false);
+}
+BENCHMARK(BM_PrefsSetInt_Sqlite)->Unit(benchmark::kMicrosecond);
+void BM_PrefsSetInt_Sqlite_Bursts(benchmark::State& state) {
+    prefs_set_bench(state, true);
+}
+BENCHMARK(BM_PrefsSetInt_Sqlite_Bursts)->Unit(benchmark::kMicrosecond)->Iterations(4000);
 
 }  // namespace
 

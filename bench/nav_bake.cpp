@@ -1,7 +1,10 @@
 // Navigation-mesh bake of a 200 m × 200 m level with 300 box obstacles, and path queries on it.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <random>
+#include <string>
 
 #include "engine/app/harness.h"
 #include "engine/nav/navigation.h"
@@ -54,6 +57,28 @@ BENCHMARK(BM_NavBake200m300Boxes)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A level start with the mesh already in the cache folder: read and checked instead of baked.
+void BM_NavBake200m300Boxes_Cached(benchmark::State& state) {
+    Level& l = level();
+    NavBakeSettings settings;
+    auto folder =
+        std::filesystem::temp_directory_path() / ("sp-nav-bench-" + std::to_string(::getpid()));
+    settings.cache_folder = folder.string();
+    NavMesh::bake(l.h.scene(), settings);  // fills the cache
+    int polys = 0;
+    bool cached = true;
+    for (auto _ : state) {
+        auto mesh = NavMesh::bake(l.h.scene(), settings);
+        polys = mesh ? mesh->polygon_count() : -1;
+        cached &= mesh && mesh->from_cache();
+        benchmark::DoNotOptimize(mesh);
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["polygons"] = polys;
+    if (!cached) state.SkipWithError("the cache was not used");
+}
+BENCHMARK(BM_NavBake200m300Boxes_Cached)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_NavPathAcross(benchmark::State& state) {
     Level& l = level();

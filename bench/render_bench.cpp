@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "engine/app/application.h"
 #include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/mesh.h"
@@ -140,6 +141,41 @@ BENCHMARK(BM_Frame_500Primitives_FullHud_1280x720)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Args({500, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same frame at each quality level: what shadows, detail and the view's resolution scale
+// cost (the canvases are drawn at full size at every level).
+void BM_Frame_500PrimitivesHud_1280x720_AtQuality(benchmark::State& state) {
+    eng::test::Harness h;
+    OffscreenRenderer off;
+    std::string err;
+    if (!off.open(1280, 720, &err)) {
+        state.SkipWithError(("no GL context: " + err).c_str());
+        return;
+    }
+    const int before = Quality::level();
+    Quality::set_level(int(state.range(0)));
+    build_scene(500);
+    build_hud();
+    h.step();
+    off.render();
+    for (auto _ : state) {
+        h.step();
+        off.render_only();
+        gl::glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["view_width"] = off.renderer().stats().view_width;
+    Quality::set_level(before);
+}
+BENCHMARK(BM_Frame_500PrimitivesHud_1280x720_AtQuality)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -174,9 +174,10 @@ void Engine::free_tree(GameObject& o) {
     }
     o.transform_.parent_ = nullptr;
     o.transform_.children_.clear();
-    for (auto& slot : s.objects_)
-        if (slot.get() == &o) {
-            slot.reset();
+    // From the back: what is freed is most often what was made last (shots, effects).
+    for (auto it = s.objects_.rbegin(); it != s.objects_.rend(); ++it)
+        if (it->get() == &o) {
+            it->reset();
             break;
         }
     s.has_holes_ = true;

@@ -45,6 +45,8 @@ struct EngineConfig {
     float fixed_frame_time = 1.0f / 60.0f;
     PrefsKind prefs = PrefsKind::Memory;
     std::string prefs_path;  // empty: the default file in the user's data directory
+    // Folder of baked navigation meshes kept between runs; empty: every level start bakes.
+    std::string nav_cache_folder;
     LogLevel log_level = LogLevel::Warning;
     // Named settings of the run for the game's services, filled once by the application from
     // its options ("config-url" = an address, "touch" = "1", ...).

@@ -22,6 +22,7 @@ void Transform::set_parent(Transform* parent, bool world_position_stays) {
         sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     }
     parent_ = parent;
+    changed();
     if (parent_) {
         parent_->children_.push_back(this);
         if (&parent_->game_object().scene() != &owner_->scene())
@@ -31,8 +32,8 @@ void Transform::set_parent(Transform* parent, bool world_position_stays) {
         set_position(wp);
         set_rotation(wr);
         Vec3 ps = parent_ ? parent_->lossy_scale() : vec3::one;
-        local_scale_ = Vec3{ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
-                            ps.z != 0 ? ws.z / ps.z : ws.z};
+        set_local_scale(Vec3{ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                             ps.z != 0 ? ws.z / ps.z : ws.z});
     }
     owner_->refresh_active();
 }
@@ -74,30 +75,61 @@ int Transform::sibling_index() const {
     return int(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
-Mat4 Transform::local_to_world() const {
-    Mat4 m = glm::translate(Mat4(1), local_position_) * glm::mat4_cast(local_rotation_) *
-             glm::scale(Mat4(1), local_scale_);
-    return parent_ ? parent_->local_to_world() * m : m;
-}
-Mat4 Transform::world_to_local() const {
-    return glm::inverse(local_to_world());
+namespace {
+// One counter for every transform: a stamp read from it never repeats, so a follower's kept
+// stamp cannot match a transform that moved, whichever transform it is.
+uint64_t g_transform_stamps = 0;
+}  // namespace
+
+Transform::Transform(GameObject& owner) : owner_(&owner), stamp_(++g_transform_stamps) {}
+
+void Transform::changed() {
+    if (!dirty_) mark_changed(++g_transform_stamps);
 }
 
-Vec3 Transform::position() const {
-    if (!parent_) return local_position_;
-    return Vec3(parent_->local_to_world() * Vec4(local_position_, 1));
+void Transform::mark_changed(uint64_t stamp) {
+    dirty_ = true;
+    inverse_dirty_ = true;
+    stamp_ = stamp;
+    for (Transform* c : children_)
+        if (!c->dirty_) c->mark_changed(stamp);
 }
+
+void Transform::refresh_world() const {
+    // T * R * S built column by column: R's columns scaled, then placed by the parent's affine
+    // part, which is cheaper than full 4x4 products and exact for rigid rotations.
+    const glm::mat3 r = glm::mat3_cast(local_rotation_);
+    const Vec3 c0 = r[0] * local_scale_.x, c1 = r[1] * local_scale_.y, c2 = r[2] * local_scale_.z;
+    if (!parent_) {
+        world_.matrix = Mat4(Vec4(c0, 0), Vec4(c1, 0), Vec4(c2, 0), Vec4(local_position_, 1));
+        world_.rotation = local_rotation_;
+        world_.scale = local_scale_;
+    } else {
+        const World& p = parent_->world();
+        const glm::mat3 pm(p.matrix);
+        const Vec3 pt(p.matrix[3]);
+        world_.matrix = Mat4(Vec4(pm * c0, 0), Vec4(pm * c1, 0), Vec4(pm * c2, 0),
+                             Vec4(pm * local_position_ + pt, 1));
+        world_.rotation = p.rotation * local_rotation_;
+        world_.scale = p.scale * local_scale_;
+    }
+    dirty_ = false;
+}
+
+const Mat4& Transform::world_to_local() const {
+    const World& w = world();
+    if (inverse_dirty_) {
+        inverse_ = glm::inverse(w.matrix);
+        inverse_dirty_ = false;
+    }
+    return inverse_;
+}
+
 void Transform::set_position(const Vec3& p) {
-    local_position_ = parent_ ? Vec3(parent_->world_to_local() * Vec4(p, 1)) : p;
-}
-Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * local_rotation_ : local_rotation_;
+    set_local_position(parent_ ? Vec3(parent_->world_to_local() * Vec4(p, 1)) : p);
 }
 void Transform::set_rotation(const Quat& q) {
-    local_rotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
-Vec3 Transform::lossy_scale() const {
-    return parent_ ? parent_->lossy_scale() * local_scale_ : local_scale_;
+    assign_rotation(glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q));
 }
 void Transform::look_at(const Vec3& target, const Vec3& world_up) {
     Vec3 d = target - position();
@@ -113,7 +145,7 @@ void Transform::translate(const Vec3& d, Space space) {
 void Transform::rotate(const Vec3& e, Space space) {
     Quat q = euler(e);
     if (space == Space::Self)
-        local_rotation_ = glm::normalize(local_rotation_ * q);
+        assign_rotation(glm::normalize(local_rotation_ * q));
     else
         set_rotation(q * rotation());
 }

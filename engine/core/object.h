@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ enum class Space { World, Self };
 // Position, rotation and scale of an object, with its place in the hierarchy.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    explicit Transform(GameObject& owner);
     GameObject& game_object() const { return *owner_; }
 
     // Hierarchy
@@ -37,26 +38,42 @@ public:
     bool is_child_of(const Transform& other) const;
     int sibling_index() const;
 
-    // Local values
+    // Local values. A setter that really changes a value marks this subtree's world pose as
+    // changed; setting the same value again costs the subtree nothing.
     const Vec3& local_position() const { return local_position_; }
-    void set_local_position(const Vec3& p) { local_position_ = p; }
+    void set_local_position(const Vec3& p) {
+        if (p != local_position_) {
+            local_position_ = p;
+            changed();
+        }
+    }
     const Quat& local_rotation() const { return local_rotation_; }
-    void set_local_rotation(const Quat& q) { local_rotation_ = glm::normalize(q); }
+    void set_local_rotation(const Quat& q) { assign_rotation(glm::normalize(q)); }
     const Vec3& local_scale() const { return local_scale_; }
-    void set_local_scale(const Vec3& s) { local_scale_ = s; }
+    void set_local_scale(const Vec3& s) {
+        if (s != local_scale_) {
+            local_scale_ = s;
+            changed();
+        }
+    }
     Vec3 local_euler_angles() const { return to_euler(local_rotation_); }
-    void set_local_euler_angles(const Vec3& e) { local_rotation_ = euler(e); }
+    void set_local_euler_angles(const Vec3& e) { assign_rotation(euler(e)); }
 
-    // World values
-    Vec3 position() const;
+    // World values, from a cache rebuilt only after this transform or an ancestor changed.
+    Vec3 position() const { return Vec3(world().matrix[3]); }
     void set_position(const Vec3& p);
-    Quat rotation() const;
+    Quat rotation() const { return world().rotation; }
     void set_rotation(const Quat& q);
     Vec3 euler_angles() const { return to_euler(rotation()); }
     void set_euler_angles(const Vec3& e) { set_rotation(euler(e)); }
-    Vec3 lossy_scale() const;
-    Mat4 local_to_world() const;
-    Mat4 world_to_local() const;
+    Vec3 lossy_scale() const { return world().scale; }
+    const Mat4& local_to_world() const { return world().matrix; }
+    const Mat4& world_to_local() const;
+
+    // Changes whenever the world pose changes (own values, an ancestor's, or the parent), so a
+    // follower (a collider, a renderer, an agent) that kept the last stamp it read knows
+    // whether it has anything to do. Never 0.
+    uint64_t world_stamp() const { return stamp_; }
 
     // Directions and helpers
     Vec3 forward() const { return rotation() * vec3::forward; }
@@ -79,12 +96,38 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
+    struct World {
+        Mat4 matrix{1};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+    };
+    const World& world() const {
+        if (dirty_) refresh_world();
+        return world_;
+    }
+    void refresh_world() const;
+    void assign_rotation(const Quat& q) {
+        if (q != local_rotation_) {
+            local_rotation_ = q;
+            changed();
+        }
+    }
+    // Marks this subtree changed. A dirty transform's descendants are all dirty (a cache is
+    // only rebuilt after its parent's), so the walk stops at the first dirty one.
+    void changed();
+    void mark_changed(uint64_t stamp);
+
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vec3 local_position_{0, 0, 0};
     Quat local_rotation_{1, 0, 0, 0};
     Vec3 local_scale_{1, 1, 1};
+    mutable World world_;
+    mutable Mat4 inverse_{1};
+    mutable bool dirty_ = false;
+    mutable bool inverse_dirty_ = false;
+    uint64_t stamp_;
 };
 
 struct PointerEvent {

@@ -4,11 +4,15 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/core/engine.h"
@@ -156,6 +160,7 @@ struct NavMesh::Impl {
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
     int polys = 0;
+    bool from_cache = false;
     ~Impl() {
         dtFreeNavMeshQuery(query);
         dtFreeNavMesh(nav);
@@ -179,6 +184,21 @@ int NavMesh::polygon_count() const {
 }
 const NavBakeSettings& NavMesh::settings() const {
     return impl_->settings;
+}
+bool NavMesh::from_cache() const {
+    return impl_->from_cache;
+}
+
+std::string default_nav_cache_folder() {
+    namespace fs = std::filesystem;
+    fs::path base;
+    if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x)
+        base = x;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        base = fs::path(h) / ".cache";
+    else
+        base = fs::temp_directory_path();
+    return (base / "strikepoint").string();
 }
 
 std::shared_ptr<NavMesh> NavMesh::bake(Scene& scene, const NavBakeSettings& settings) {
@@ -345,6 +365,186 @@ void build_tile(const BakeInput& in, TileJob& job) {
     job.polys = w.pmesh->npolys;
 }
 
+// ---- the mesh cache
+//
+// A file per input: nav-<key>.bin, the key a hash of the triangles, their blocking marks and the
+// settings that shape the mesh. It holds the mesh parameters and each tile's Detour data, closed
+// by a checksum of everything before it; a file that fails any check is ignored (and replaced by
+// the next bake).
+
+constexpr char kNavCacheMagic[8] = {'S', 'P', 'N', 'A', 'V', 'C', 'H', '1'};
+constexpr uint32_t kNavCacheFormat = 1u << 16 | DT_NAVMESH_VERSION;
+constexpr size_t kNavCacheMaxBytes = size_t(256) << 20;
+
+struct NavHash {
+    uint64_t h = 0x9e3779b97f4a7c15ull;
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 0x100000001b3ull;
+        }
+    }
+    // Eight bytes at a time with a strong mix: the geometry can be megabytes.
+    void words(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = mix(h ^ mix(w));
+        }
+        bytes(b + i, n - i);
+        h = mix(h ^ n);
+    }
+    template <class T>
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    static uint64_t mix(uint64_t x) {
+        x ^= x >> 30;
+        x *= 0xbf58476d1ce4e5b9ull;
+        x ^= x >> 27;
+        x *= 0x94d049bb133111ebull;
+        return x ^ (x >> 31);
+    }
+};
+
+uint64_t nav_input_key(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                       const std::vector<uint8_t>& blocking, const NavBakeSettings& s) {
+    NavHash k;
+    k.value(kNavCacheFormat);
+    k.words(vertices.data(), vertices.size() * sizeof(Vec3));
+    k.words(indices.data(), indices.size() * sizeof(int));
+    k.words(blocking.data(), blocking.size());
+    for (float f : {s.cell_size, s.cell_height, s.agent_radius, s.agent_height, s.max_climb,
+                    s.max_slope, s.min_region_size, s.merge_region_size, s.max_edge_length,
+                    s.max_edge_error, s.detail_sample_distance, s.detail_sample_error})
+        k.value(f);
+    k.value(s.tile_size);
+    // Layer masks only choose the triangles, which are hashed already.
+    return k.h;
+}
+
+std::filesystem::path nav_cache_file(const std::string& folder, uint64_t key) {
+    char name[32];
+    std::snprintf(name, sizeof name, "nav-%016llx.bin", static_cast<unsigned long long>(key));
+    return std::filesystem::path(folder) / name;
+}
+
+struct NavCacheTile {
+    const unsigned char* data;
+    int size;
+};
+
+void write_nav_cache(const std::string& folder, uint64_t key, const dtNavMeshParams& np, int polys,
+                     const std::vector<NavCacheTile>& tiles) {
+    namespace fs = std::filesystem;
+    std::string out;
+    auto put = [&](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
+    put(kNavCacheMagic, sizeof kNavCacheMagic);
+    put(&kNavCacheFormat, sizeof kNavCacheFormat);
+    put(&key, sizeof key);
+    put(&np, sizeof np);
+    put(&polys, sizeof polys);
+    const int count = int(tiles.size());
+    put(&count, sizeof count);
+    for (const NavCacheTile& t : tiles) {
+        put(&t.size, sizeof t.size);
+        put(t.data, size_t(t.size));
+    }
+    NavHash sum;
+    sum.words(out.data(), out.size());
+    put(&sum.h, sizeof sum.h);
+
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const fs::path file = nav_cache_file(folder, key);
+    // Written aside and renamed, so a reader never sees half a file.
+    fs::path tmp = file;
+    tmp += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f.write(out.data(), std::streamsize(out.size()));
+        if (!f) {
+            f.close();
+            fs::remove(tmp, ec);
+            Log::warning(str("navigation cache: could not write ", file.string()));
+            return;
+        }
+    }
+    fs::rename(tmp, file, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        Log::warning(str("navigation cache: could not write ", file.string()));
+    }
+}
+
+// The cached mesh for `key`, or null when there is none or it does not pass every check.
+std::unique_ptr<NavMesh::Impl> read_nav_cache(const std::string& folder, uint64_t key) {
+    namespace fs = std::filesystem;
+    const fs::path file = nav_cache_file(folder, key);
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec) return nullptr;  // not cached yet
+    auto reject = [&](const char* why) -> std::unique_ptr<NavMesh::Impl> {
+        Log::warning(str("navigation cache: ", file.string(), " ignored (", why, ")"));
+        return nullptr;
+    };
+    if (size > kNavCacheMaxBytes) return reject("too large");
+    std::string in(size_t(size), '\0');
+    {
+        std::ifstream f(file, std::ios::binary);
+        if (!f.read(in.data(), std::streamsize(in.size()))) return reject("unreadable");
+    }
+    if (in.size() < sizeof kNavCacheMagic + sizeof(uint64_t)) return reject("too short");
+    NavHash sum;
+    sum.words(in.data(), in.size() - sizeof(uint64_t));
+    uint64_t stored_sum;
+    std::memcpy(&stored_sum, in.data() + in.size() - sizeof stored_sum, sizeof stored_sum);
+    if (sum.h != stored_sum) return reject("damaged");
+    size_t at = 0;
+    const size_t end = in.size() - sizeof(uint64_t);
+    auto get = [&](void* p, size_t n) {
+        if (end - at < n) return false;
+        std::memcpy(p, in.data() + at, n);
+        at += n;
+        return true;
+    };
+    char magic[sizeof kNavCacheMagic];
+    uint32_t format = 0;
+    uint64_t stored_key = 0;
+    dtNavMeshParams np{};
+    int polys = 0, count = 0;
+    if (!get(magic, sizeof magic) || std::memcmp(magic, kNavCacheMagic, sizeof magic) != 0 ||
+        !get(&format, sizeof format) || format != kNavCacheFormat)
+        return reject("not a mesh of this version");
+    if (!get(&stored_key, sizeof stored_key) || stored_key != key) return reject("other input");
+    if (!get(&np, sizeof np) || !get(&polys, sizeof polys) || !get(&count, sizeof count) ||
+        count < 0 || count > np.maxTiles || polys <= 0)
+        return reject("bad header");
+
+    auto impl = std::make_unique<NavMesh::Impl>();
+    impl->nav = dtAllocNavMesh();
+    if (!impl->nav || dtStatusFailed(impl->nav->init(&np))) return reject("bad parameters");
+    for (int i = 0; i < count; ++i) {
+        int n = 0;
+        if (!get(&n, sizeof n) || n <= int(sizeof(dtMeshHeader)) || size_t(n) > end - at)
+            return reject("bad tile");
+        auto* data = static_cast<unsigned char*>(dtAlloc(size_t(n), DT_ALLOC_PERM));
+        if (!data) return reject("out of memory");
+        get(data, size_t(n));
+        if (dtStatusFailed(impl->nav->addTile(data, n, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(data);
+            return reject("bad tile");
+        }
+    }
+    if (at != end) return reject("trailing bytes");
+    impl->polys = polys;
+    impl->from_cache = true;
+    return impl;
+}
+
 unsigned next_pow2(unsigned v) {
     unsigned p = 1;
     while (p < v) p <<= 1;
@@ -383,6 +583,19 @@ std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertic
         return nullptr;
     }
     static_assert(sizeof(Vec3) == 3 * sizeof(float));
+    const uint64_t key =
+        s.cache_folder.empty() ? 0 : nav_input_key(vertices, indices, blocking_only, s);
+    if (key) {
+        if (auto cached = read_nav_cache(s.cache_folder, key)) {
+            cached->settings = s;
+            cached->query = dtAllocNavMeshQuery();
+            if (cached->query && dtStatusSucceed(cached->query->init(cached->nav, 8192))) {
+                cached->filter.setIncludeFlags(1);
+                cached->filter.setExcludeFlags(0);
+                return std::shared_ptr<NavMesh>(new NavMesh(std::move(cached)));
+            }
+        }
+    }
     BakeInput in;
     in.verts = &vertices[0].x;
     in.nv = nv;
@@ -477,6 +690,17 @@ std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertic
     np.maxPolys = 1 << (22 - tile_bits);
     if (!error && (!impl->nav || dtStatusFailed(impl->nav->init(&np))))
         error = "could not create the mesh";
+    if (key && !error) {
+        // Before the tiles go to the mesh, which links them in place.
+        std::vector<NavCacheTile> tiles;
+        int polys = 0;
+        for (auto& j : jobs)
+            if (j.data) {
+                tiles.push_back({j.data, j.size});
+                polys += j.polys;
+            }
+        if (polys > 0) write_nav_cache(s.cache_folder, key, np, polys, tiles);
+    }
     for (auto& j : jobs) {
         if (!j.data) continue;
         if (error ||
@@ -580,7 +804,9 @@ NavigationWorld& nav_world() {
 }  // namespace
 
 std::shared_ptr<NavMesh> Navigation::bake(Scene& scene, const NavBakeSettings& settings) {
-    auto m = NavMesh::bake(scene, settings);
+    NavBakeSettings s = settings;
+    if (s.cache_folder.empty()) s.cache_folder = Engine::current().config().nav_cache_folder;
+    auto m = NavMesh::bake(scene, s);
     nav_world().mesh = m;
     return m;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -35,7 +36,14 @@ struct NavBakeSettings {
     int threads = 0;                      // threads for the bake; 0: one per core, at most 8
     LayerMask layers = Layers::kAll;
     LayerMask obstacle_layers = 0;
+    // Where meshes are kept by the geometry and settings they were baked from, so the same level
+    // content is baked once; empty: no cache. A damaged or foreign file there is ignored and
+    // replaced. Navigation::bake fills it from the engine's config when left empty.
+    std::string cache_folder;
 };
+
+// $XDG_CACHE_HOME/strikepoint (or ~/.cache/strikepoint); not created here.
+std::string default_nav_cache_folder();
 
 // Marks an object tree as blocking but never walkable.
 class NavObstacle : public Component {};
@@ -81,6 +89,8 @@ public:
     const NavBakeSettings& settings() const;
     // Unique to this mesh for the life of the process (a rebake gives a new one).
     uint64_t serial() const { return serial_; }
+    // Read from the cache folder instead of baked.
+    bool from_cache() const;
 
     struct Impl;
 

@@ -52,6 +52,17 @@ struct WorldShape {
 
 // The shape of a collider as its transform says now.
 WorldShape shape_now(const Collider& c);
+
+// A collider's own shape fields: with its transform's stamp they decide whether its world shape
+// can have changed since the last sync.
+struct ShapeFields {
+    ColliderShape kind = ColliderShape::Box;
+    Vec3 center{0, 0, 0};
+    Vec3 dims{0, 0, 0};  // box size; sphere and capsule: radius, height
+    int axis = 0;
+    bool operator==(const ShapeFields&) const = default;
+};
+ShapeFields shape_fields(const Collider& c);
 std::unique_ptr<btCollisionShape> make_shape(const WorldShape& s);
 
 struct BodyRec;
@@ -61,6 +72,16 @@ struct ColliderRec {
     uint64_t seq = 0;
     bool trigger = false;
     WorldShape ws;  // as of the last sync
+    // What `ws` was made from: the transform's stamp and the collider's fields (stamp 0: never).
+    uint64_t stamp = 0;
+    ShapeFields fields;
+    bool unchanged() const {
+        return stamp == c->transform().world_stamp() && fields == shape_fields(*c);
+    }
+    void note_synced() {
+        stamp = c->transform().world_stamp();
+        fields = shape_fields(*c);
+    }
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // own object when static or a trigger
     BodyRec* body = nullptr;                    // set when part of a body

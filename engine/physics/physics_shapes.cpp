@@ -12,6 +12,27 @@ Vec3 BodyRec::com_offset_world() const {
     return t.rotation() * (com * t.lossy_scale());
 }
 
+ShapeFields physics_detail::shape_fields(const Collider& c) {
+    ShapeFields f;
+    f.kind = c.shape();
+    f.center = c.center;
+    switch (f.kind) {
+        case ColliderShape::Box:
+            f.dims = static_cast<const BoxCollider&>(c).size;
+            break;
+        case ColliderShape::Sphere:
+            f.dims.x = static_cast<const SphereCollider&>(c).radius;
+            break;
+        case ColliderShape::Capsule: {
+            auto& b = static_cast<const CapsuleCollider&>(c);
+            f.dims = Vec3(b.radius, b.height, 0);
+            f.axis = b.axis;
+            break;
+        }
+    }
+    return f;
+}
+
 WorldShape physics_detail::shape_now(const Collider& c) {
     WorldShape s;
     const Transform& t = c.transform();

@@ -49,6 +49,7 @@ void PhysicsWorld::on_scene_loaded(Scene&) {
 void PhysicsWorld::step(float dt) {
     if (dt <= 0) return;
     Impl& m = *impl_;
+    m.shapes_synced = 0;
     m.sync_transforms();
     for (BodyRec* b : raw_records(m.bodies))
         if (b->body) b->pre_step_velocity = to_vec(b->body->getLinearVelocity());
@@ -61,6 +62,7 @@ void PhysicsWorld::step(float dt) {
 }
 
 void PhysicsWorld::sync_transforms() {
+    impl_->shapes_synced = 0;
     impl_->sync_transforms();
 }
 
@@ -77,6 +79,9 @@ btDiscreteDynamicsWorld* PhysicsWorld::native_world() {
 }
 size_t PhysicsWorld::collider_count() const {
     return impl_->colliders.size();
+}
+size_t PhysicsWorld::shapes_synced() const {
+    return impl_->shapes_synced;
 }
 
 Vec3 PhysicsWorld::gravity() const {

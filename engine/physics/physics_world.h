@@ -39,6 +39,9 @@ public:
     // The underlying world, for measurements and tools inside the engine.
     btDiscreteDynamicsWorld* native_world();
     size_t collider_count() const;
+    // Colliders whose world shape the last step (or sync_transforms) had to recompute; a
+    // collider whose transform and fields did not change costs none.
+    size_t shapes_synced() const;
 
     // Registration (called by the components).
     void add(Collider& c);

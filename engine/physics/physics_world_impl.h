@@ -86,6 +86,18 @@ RawRecords<T> raw_records(const std::vector<std::unique_ptr<T>>& list) {
     return {list};
 }
 
+inline bool is_trigger_proxy(const btBroadphaseProxy* p) {
+    return p->m_collisionFilterGroup == kTriggerGroup;
+}
+
+// Trigger pairs stay in the broadphase so the trigger pass can read them, but the step itself
+// computes no contacts for them: triggers neither push nor are pushed.
+inline void physics_near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                  const btDispatcherInfo& info) {
+    if (is_trigger_proxy(pair.m_pProxy0) || is_trigger_proxy(pair.m_pProxy1)) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 }  // namespace physics_detail
 
 using namespace physics_detail;
@@ -102,6 +114,7 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyRec>> bodies;
     bool topology_dirty = false;
     bool quiet = false;  // no exit events while a scene is torn down
+    size_t shapes_synced = 0;
 
     struct TriggerPair {
         ColliderRec* a;
@@ -110,7 +123,13 @@ struct PhysicsWorld::Impl {
     std::map<uint64_t, TriggerPair> trigger_pairs;  // ordered: stable dispatch
     std::unordered_set<uint64_t> contact_pairs;
 
-    Impl() { world.setGravity(btVector3(0, -9.81f, 0)); }
+    Impl() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        // Static parts sleep and are boxed again only when sync moves them; the step updates the
+        // boxes of active bodies alone.
+        world.setForceUpdateAllAabbs(false);
+        dispatcher.setNearCallback(physics_near_callback);
+    }
     ~Impl() {
         for (ColliderRec* r : raw_records(colliders)) {
             if (r->object) world.removeCollisionObject(r->object.get());
@@ -180,6 +199,7 @@ struct PhysicsWorld::Impl {
 
     void make_standalone(ColliderRec& r) {
         r.ws = shape_now(*r.c);
+        r.note_synced();
         r.shape = make_shape(r.ws);
         r.object = std::make_unique<btCollisionObject>();
         r.object->setCollisionShape(r.shape.get());
@@ -189,12 +209,15 @@ struct PhysicsWorld::Impl {
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (r.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         r.object->setCollisionFlags(flags);
+        // A trigger pairs with everything in the broadphase (its candidates); its own step
+        // contacts are skipped by the near callback.
         if (r.trigger)
-            world.addCollisionObject(r.object.get(), kTriggerGroup, 0);
+            world.addCollisionObject(r.object.get(), kTriggerGroup, btBroadphaseProxy::AllFilter);
         else
             world.addCollisionObject(
                 r.object.get(), btBroadphaseProxy::StaticFilter,
                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        r.object->forceActivationState(ISLAND_SLEEPING);
         wake_around(*r.object);
     }
 
@@ -207,7 +230,6 @@ struct PhysicsWorld::Impl {
     }
 
     void sync_standalone(ColliderRec& r) {
-        WorldShape now = shape_now(*r.c);
         bool trig = r.c->is_trigger;
         if (trig != r.trigger) {  // flips between trigger and solid: rebuild
             drop_standalone(r);
@@ -215,6 +237,10 @@ struct PhysicsWorld::Impl {
             topology_dirty = true;
             return;
         }
+        if (r.unchanged()) return;
+        WorldShape now = shape_now(*r.c);
+        r.note_synced();
+        ++shapes_synced;
         if (!now.same_dims(r.ws)) {
             wake_around(*r.object);
             r.shape = make_shape(now);
@@ -311,6 +337,7 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < b.children.size(); ++i) {
             ColliderRec& c = *b.children[i];
             c.ws = shape_now(*c.c);
+            c.note_synced();
             c.shape = make_shape(c.ws);
             c.child_index = int(i);
             b.compound->addChildShape(inv * to_bt(c.ws.pos, c.ws.rot), c.shape.get());
@@ -378,20 +405,30 @@ struct PhysicsWorld::Impl {
             return;
         }
         // A part of the body moved against the body (a turning turret): move its shape along.
+        // A part whose transform and fields are as last synced has not moved against the body
+        // (the body's transform is its own or an ancestor).
         Transform& root = rb.transform();
-        btTransform inv = to_bt(root.position() + b.com_offset_world(), root.rotation()).inverse();
+        btTransform inv;
+        bool have_inv = false;
         bool moved = false;
         for (ColliderRec* c : b.children) {
             if (c->c->is_trigger) {
                 topology_dirty = true;
                 return;
             }
+            if (c->unchanged()) continue;
+            ++shapes_synced;
             WorldShape s = shape_now(*c->c);
             if (!s.same_dims(c->ws)) {
                 b.dirty = true;
                 return;
             }
+            c->note_synced();
             if (c->child_index < 0) continue;
+            if (!have_inv) {
+                inv = to_bt(root.position() + b.com_offset_world(), root.rotation()).inverse();
+                have_inv = true;
+            }
             btTransform rel = inv * to_bt(s.pos, s.rot);
             const btTransform& built = b.compound->getChildTransform(c->child_index);
             if ((rel.getOrigin() - built.getOrigin()).length() > 1e-3f ||
@@ -499,14 +536,13 @@ struct PhysicsWorld::Impl {
         Collision data;
     };
 
+    // Trigger overlaps as the shapes stand now. The candidates are the broadphase's pairs that
+    // hold a trigger (the broadphase pairs a moved box at once); each is tested exactly.
     void find_trigger_pairs(std::map<uint64_t, TriggerPair>& out) {
         struct Cb : btCollisionWorld::ContactResultCallback {
             Impl* impl;
             ColliderRec* self;
             std::map<uint64_t, TriggerPair>* out;
-            bool needsCollision(btBroadphaseProxy* p) const override {
-                return p->m_clientObject != self->object.get();
-            }
             btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int,
                                      int i0, const btCollisionObjectWrapper* w1, int,
                                      int i1) override {
@@ -534,15 +570,28 @@ struct PhysicsWorld::Impl {
                 return 0;
             }
         };
-        for (ColliderRec* r : raw_records(colliders)) {
-            if (!r->trigger || !r->object) continue;
+        btBroadphasePairArray& pairs =
+            broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+        candidates_.clear();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
+            btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
+            const bool t0 = is_trigger_proxy(p0), t1 = is_trigger_proxy(p1);
+            if (!t0 && !t1) continue;
+            auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+            auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+            candidates_.push_back(t0 ? std::pair{o0, o1} : std::pair{o1, o0});
+        }
+        for (auto& [trigger, other] : candidates_) {
+            if (trigger->getUserIndex() != kColliderObject) continue;
             Cb cb;
             cb.impl = this;
-            cb.self = r;
+            cb.self = static_cast<ColliderRec*>(trigger->getUserPointer());
             cb.out = &out;
-            world.contactTest(r->object.get(), cb);
+            world.contactPairTest(trigger, other, cb);
         }
     }
+    std::vector<std::pair<btCollisionObject*, btCollisionObject*>> candidates_;
 
     Vec3 velocity_of(const ColliderRec& r) const {
         if (r.body && r.body->body) return r.body->pre_step_velocity;

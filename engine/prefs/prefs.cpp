@@ -6,12 +6,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -113,6 +116,77 @@ bool prefs_move_no_replace(const std::string& from, const std::string& to, int& 
     ::unlink(from.c_str());
     return true;
 }
+
+// Copies the journal back into the file on a thread of its own with its own connection, so the
+// disk flush a checkpoint needs never holds up a set. A set is still in the journal (and so in
+// the OS) when it returns; a checkpoint cut short by a kill is finished by the next open.
+class PrefsCheckpointer {
+public:
+    explicit PrefsCheckpointer(std::string path) : path_(std::move(path)) {}
+    ~PrefsCheckpointer() { stop(); }
+    PrefsCheckpointer(const PrefsCheckpointer&) = delete;
+    PrefsCheckpointer& operator=(const PrefsCheckpointer&) = delete;
+
+    void request() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) return;
+            wanted_ = true;
+        }
+        if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        wake_.notify_one();
+    }
+    void stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = wanted_ = false;  // a reopened store may start it again
+    }
+
+private:
+    void run() {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+        }
+        // A connection meets the journal on its first read; until then it has none to copy.
+        if (db && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            db = nullptr;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return wanted_ || stopping_; });
+            if (stopping_) break;
+            wanted_ = false;
+            lock.unlock();
+            // Passive: copies what no reader still needs and never waits for the writer.
+            if (db)
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+        lock.unlock();
+        sqlite3_close(db);
+    }
+
+    std::string path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool wanted_ = false, stopping_ = false;
+    std::thread thread_;
+};
+
+// Journal pages after which a commit asks for a checkpoint. The journal starts over only when a
+// checkpoint finished before the next commit; sets without a pause in between could outrun the
+// thread for ever, so past the second bound the committing thread copies it back itself.
+constexpr int kPrefsCheckpointPages = 200;
+constexpr int kPrefsCheckpointNowPages = 4000;
 
 class SqlitePrefs : public PrefsBackend {
 public:
@@ -285,6 +359,7 @@ private:
         const char* setup =
             "PRAGMA journal_mode=WAL;"
             "PRAGMA synchronous=NORMAL;"
+            "PRAGMA wal_autocheckpoint=0;"
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
             "value);";
         if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -302,9 +377,22 @@ private:
             why = str("unexpected layout: ", sqlite3_errmsg(db_));
             return PrefsFault::Unavailable;
         }
+        // Checkpoints leave the main thread: a commit only asks for one.
+        sqlite3_wal_hook(
+            db_,
+            [](void* self, sqlite3* db, const char*, int pages) {
+                if (pages >= kPrefsCheckpointNowPages)
+                    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                              nullptr);
+                else if (pages >= kPrefsCheckpointPages)
+                    static_cast<SqlitePrefs*>(self)->checkpointer_.request();
+                return SQLITE_OK;
+            },
+            this);
         return PrefsFault::None;
     }
     void close() {
+        checkpointer_.stop();
         sqlite3_finalize(get_);
         sqlite3_finalize(put_);
         sqlite3_finalize(del_);
@@ -344,6 +432,7 @@ private:
     }
 
     std::string path_;
+    PrefsCheckpointer checkpointer_{path_};
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* put_ = nullptr;

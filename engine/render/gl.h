@@ -77,6 +77,7 @@
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)       \
     X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                           \
     X(PFNGLREADBUFFERPROC, glReadBuffer)                           \
+    X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                 \
     X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                     \
     X(PFNGLCOLORMASKPROC, glColorMask)
 

@@ -14,6 +14,7 @@ public:
     static void unbind();
     int width() const { return w_; }
     int height() const { return h_; }
+    unsigned framebuffer() const { return fbo_; }
     std::vector<uint8_t> read() const;  // RGBA rows from the top
 
 private:

@@ -17,6 +17,7 @@
 #include "engine/render/canvas_painter.h"
 #include "engine/render/gl.h"
 #include "engine/render/gl_util.h"
+#include "engine/render/render_target.h"
 #include "engine/render/shapes.h"
 
 namespace eng {
@@ -322,21 +323,24 @@ constexpr int kMaxPointLights = 4;
 Renderer::Settings Renderer::settings_for(int quality_level) {
     Settings s;
     switch (std::clamp(quality_level, 0, 5)) {
-        case 0:  // flat colours, no shadows, coarse round parts
+        case 0:  // flat colours, no shadows, coarse round parts, a quarter of the pixels
             s.shadows = false;
             s.detail = false;
             s.max_lights = 0;
             s.fine_mesh_pixels = 120;
+            s.render_scale = 0.5f;
             break;
         case 1:
             s.shadows = false;
             s.max_lights = 1;
             s.fine_mesh_pixels = 80;
+            s.render_scale = 0.7f;
             break;
         case 2:
             s.shadow_size = 1024;
             s.shadow_taps = 1;
             s.max_lights = 2;
+            s.render_scale = 0.85f;
             break;
         case 3:
             s.shadow_size = 2048;
@@ -366,6 +370,7 @@ struct Renderer::Impl {
     render::CanvasPainter canvas;
     GLuint shadow_fbo = 0, shadow_tex = 0;
     int shadow_tex_size = 0;
+    std::unique_ptr<RenderTarget> view_target;  // the 3D view when drawn below full size
 
     // Uniform locations
     GLint m_vp = -1, m_light = -1, m_sun = -1, m_sky = -1, m_ground = -1, m_ambient = -1,
@@ -717,6 +722,25 @@ void Renderer::render(int width, int height) {
     const Settings set = settings_for(Quality::level());
     GLint target_fbo = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_fbo);
+    // The 3D view at the quality's scale, in a target of its own that is scaled up before the
+    // canvases are drawn over it at full size.
+    const float view_scale = std::clamp(set.render_scale, 0.25f, 1.0f);
+    const int view_w = std::max(1, int(std::lround(float(width) * view_scale)));
+    const int view_h = std::max(1, int(std::lround(float(height) * view_scale)));
+    GLuint view_fbo = GLuint(target_fbo);
+    if (view_w < width || view_h < height) {
+        if (!im.view_target || im.view_target->width() != view_w ||
+            im.view_target->height() != view_h) {
+            im.view_target = std::make_unique<RenderTarget>();
+            std::string err;
+            if (!im.view_target->create(view_w, view_h, &err)) im.view_target.reset();
+            glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
+        }
+        if (im.view_target) view_fbo = im.view_target->framebuffer();
+    }
+    const bool scaled_view = view_fbo != GLuint(target_fbo);
+    stats_.view_width = scaled_view ? view_w : width;
+    stats_.view_height = scaled_view ? view_h : height;
 
     // Bodies take their pose for this picture (and overlays their place) before anything is
     // measured.
@@ -844,7 +868,6 @@ void Renderer::render(int width, int height) {
         }
         glDisable(GL_CULL_FACE);  // the plane's draw turns culling back on
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
         shadow_taps = set.shadow_taps;
     }
 
@@ -871,7 +894,8 @@ void Renderer::render(int width, int height) {
     }
     stats_.lights = light_count;
 
-    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, view_fbo);
+    glViewport(0, 0, stats_.view_width, stats_.view_height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(sky.r, sky.g, sky.b, 1);
@@ -971,6 +995,15 @@ void Renderer::render(int width, int height) {
         glUniformMatrix4fv(im.f_vp, 1, GL_FALSE, &vp[0][0]);
         im.draw_fx(stats_);
         glDepthMask(GL_TRUE);
+    }
+
+    if (scaled_view) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, view_fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target_fbo));
+        glBlitFramebuffer(0, 0, view_w, view_h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
+        glViewport(0, 0, width, height);
     }
 
     // Canvases on top.

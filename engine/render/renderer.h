@@ -19,8 +19,9 @@ public:
         int meshes = 0;
         int particles = 0;
         int ui_quads = 0;
-        int shadow_casters = 0;  // instances drawn into the sun's shadow map
-        int lights = 0;          // point lights used
+        int shadow_casters = 0;               // instances drawn into the sun's shadow map
+        int lights = 0;                       // point lights used
+        int view_width = 0, view_height = 0;  // pixels the 3D view was drawn at
     };
 
     // What a quality level turns on: slow machines drop shadows, surface detail and small lights.
@@ -32,6 +33,9 @@ public:
         bool detail = true;  // procedural surface patterns
         int max_lights = 4;
         float fine_mesh_pixels = 48;  // round parts this wide on screen or more use the fine mesh
+        // Share of the picture's width and height the 3D view is drawn at before it is scaled up
+        // to fill it; the canvases are always drawn at the full size, so the HUD stays sharp.
+        float render_scale = 1.0f;
     };
     // The settings of a quality level (eng::Quality, 0 "Very Low" … 5 "Ultra").
     static Settings settings_for(int quality_level);

@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "game/hud/CombatFeedback.h"
 #include "game/hud/HudPresentation.h"
+#include "game/hud/Minimap.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/hud/VulcanHeatIndicator.h"
 #include "game/scenes/CanvasKit.h"
@@ -343,6 +344,15 @@ GameObject* hud_add_help_page(Scene& s, Transform* root, const HudCall& call,
     return help;
 }
 
+// The top-down map of the level under the health bar.
+void hud_add_minimap(Scene& s, Transform* root) {
+    GameObject* frame =
+        kit::panel(s, root, "MinimapFrame", {0, 1}, {160, -250}, {252, 252}, Color{0, 0, 0, 0.45f});
+    GameObject* map = kit::panel(s, &frame->transform(), "Minimap", {0.5f, 0.5f}, {0, 0},
+                                 {240, 240}, Color{0.25f, 0.3f, 0.22f, 0.55f});
+    map->add_component<Minimap>();
+}
+
 GameObject* hud_hidden(GameObject* page) {
     page->set_active(false);
     return page;
@@ -365,6 +375,7 @@ HudRig build_hud(Scene& s) {
     hud_add_status(s, root, *hud, rig, show);
     hud_add_controls(s, root, *hud, rig, call, show);
     hud_add_medkit_and_heat(s, canvas, &hud->mg_PlayArea->transform());
+    hud_add_minimap(s, root);
     hud->mg_Revive = hud_hidden(hud_add_revive_page(s, root, *hud, call));
     hud->Obj_LC = hud_hidden(hud_add_level_complete_page(s, root, *hud, call));
     hud->Obj_LF = hud_hidden(hud_add_level_fail_page(s, root, call));

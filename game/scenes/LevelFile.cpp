@@ -247,6 +247,12 @@ public:
         } else if (failed()) {
             return false;
         }
+        if (const json* sq = list(v, field, "squad", false)) {
+            if (!entries(*sq, at(field, "squad"), LevelSpawners::List::Squad, l.squad))
+                return false;
+        } else if (failed()) {
+            return false;
+        }
         if (const json* props = list(v, field, "props", false)) {
             if (!entries(*props, at(field, "props"), LevelSpawners::List::Props, l.props))
                 return false;

@@ -45,6 +45,7 @@ struct LevelDef {
     std::vector<TargetWaveDef> target_waves;
     std::vector<EnemyWaveDef> enemy_waves;
     std::vector<nlohmann::json> props;  // barrels, mines, doors, mounted guns, cover points, medkits
+    std::vector<nlohmann::json> squad;  // the squad battle's entries, for the squad kinds
 };
 
 struct LevelFile {

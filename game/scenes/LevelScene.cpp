@@ -1,5 +1,7 @@
 #include "game/scenes/LevelScene.h"
 
+#include <cmath>
+
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
+#include "game/hud/Minimap.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/hud/QualitySettingsInGame.h"
 #include "game/hud/RetryCS.h"
@@ -131,7 +134,8 @@ void add_result_page_controls(
     }
 }
 
-// Content of one level: its geometry, props, target waves and enemy waves, switched off.
+// Content of one level: its geometry, props, squad battle, target waves and enemy waves, switched
+// off.
 eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform* parent) {
     auto* root = s.create("Level_" + std::to_string(def.level), parent);
     root->set_active(false);
@@ -140,6 +144,12 @@ eng::GameObject* build_level(eng::Scene& s, const LevelDef& def, eng::Transform*
         auto* props = s.create("Props", &root->transform());
         for (auto& p : def.props)
             build_entry(s, p, &props->transform(), LevelSpawners::List::Props);
+    }
+    // The squad battle's entries come before the waves: they set up what every agent uses.
+    if (!def.squad.empty()) {
+        auto* group = s.create("Squad", &root->transform());
+        for (auto& e : def.squad)
+            build_entry(s, e, &group->transform(), LevelSpawners::List::Squad);
     }
 
     if (!def.target_waves.empty()) {
@@ -242,6 +252,38 @@ eng::GameObject* tutorial_blocker(GameManager& gm) {
     return wall;
 }
 
+// The blocks of the level being played, drawn from above on the HUD's minimap.
+void fill_minimap(const LevelFile& file, eng::GameObject& hud_canvas) {
+    auto* map = hud_canvas.get_component_in_children<Minimap>(true);
+    if (!map) return;
+    std::vector<const GeometryDef*> blocks;
+    for (auto& g : file.geometry) blocks.push_back(&g);
+    if (const LevelDef* cur = file.find(StaticVariables::mi_CurrentLevel()))
+        for (auto& g : cur->geometry) blocks.push_back(&g);
+    // The tutorial's blocker comes and goes: it is no part of the map.
+    std::erase_if(blocks, [](const GeometryDef* g) {
+        return g->collider != GeometryDef::Collider::Solid || g->shape == eng::Shape::Sphere ||
+               g->name == "TutorialBlocker";
+    });
+    if (blocks.empty()) return;
+    eng::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const GeometryDef* g : blocks) {
+        const float a = g->rotation.y * eng::kDeg2Rad;
+        const float c = std::fabs(std::cos(a)), sn = std::fabs(std::sin(a));
+        const eng::Vec2 half{(g->size.x * c + g->size.z * sn) / 2,
+                             (g->size.x * sn + g->size.z * c) / 2};
+        const eng::Vec2 at{g->position.x, g->position.z};
+        lo = glm::min(lo, at - half);
+        hi = glm::max(hi, at + half);
+    }
+    map->FitTo(lo, hi);
+    for (const GeometryDef* g : blocks) {
+        const eng::Color c = g->walkable ? eng::Color{0.42f, 0.45f, 0.36f, 0.9f}
+                                         : eng::Color{0.78f, 0.78f, 0.74f, 0.95f};
+        map->AddArea(g->position, g->size, g->rotation.y, c);
+    }
+}
+
 }  // namespace
 
 void build_level_scene(eng::Scene& s, const LevelFile& file) {
@@ -275,6 +317,7 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
     build_video_offers(s, &canvas->transform());
     build_tutorial(s, &canvas->transform(), tutorial_blocker(*gm));
     add_game_manager_screens(s, *gm, &canvas->transform(), *timer, *pm);
+    fill_minimap(file, *canvas);
 
     // Bakes the navigation mesh once the level manager has switched its level on.
     gm->game_object().add_component<LevelNavBake>();

@@ -1,7 +1,9 @@
 #include "game/scenes/LevelSpawners.h"
 
+#include "game/scenes/AircraftPrefab.h"
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/ExplosivesPrefab.h"
+#include "game/scenes/SquadPrefab.h"
 #include "game/scenes/TargetPrefab.h"
 #include "game/scenes/VehiclesPrefab.h"
 
@@ -10,16 +12,24 @@ namespace game {
 LevelSpawners::LevelSpawners() {
     register_enemy_spawners(*this);
     register_target_spawners(*this);
+    register_aircraft_spawners(*this);
     register_prop_spawners(*this);
     register_vehicle_spawners(*this);
+    register_squad_spawners(*this);
 }
 
 std::map<std::string, SpawnerKind>& LevelSpawners::kinds(List list) {
-    return list == List::Enemies ? Enemies : list == List::Targets ? Targets : Props;
+    return list == List::Enemies   ? Enemies
+           : list == List::Targets ? Targets
+           : list == List::Props   ? Props
+                                   : Squad;
 }
 
 const std::map<std::string, SpawnerKind>& LevelSpawners::kinds(List list) const {
-    return list == List::Enemies ? Enemies : list == List::Targets ? Targets : Props;
+    return list == List::Enemies   ? Enemies
+           : list == List::Targets ? Targets
+           : list == List::Props   ? Props
+                                   : Squad;
 }
 
 const std::string& LevelSpawners::default_type(List list) {
@@ -28,7 +38,10 @@ const std::string& LevelSpawners::default_type(List list) {
 }
 
 const char* LevelSpawners::noun(List list) {
-    return list == List::Enemies ? "enemy" : list == List::Targets ? "target" : "prop";
+    return list == List::Enemies   ? "enemy"
+           : list == List::Targets ? "target"
+           : list == List::Props   ? "prop"
+                                   : "squad";
 }
 
 LevelSpawners& LevelSpawners::Current() {

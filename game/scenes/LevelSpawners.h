@@ -39,6 +39,9 @@ public:
     std::map<std::string, SpawnerKind> Enemies;  // by "type", default "soldier"
     std::map<std::string, SpawnerKind> Targets;  // by "type", default "vehicle"
     std::map<std::string, SpawnerKind> Props;    // by "type", which each entry names
+    // A level's "squad" entries (its squad battle's player team: spawn points, agent groups,
+    // squad leaders), by "type", which each entry names.
+    std::map<std::string, SpawnerKind> Squad;
     // Runs once a level scene has been built (static geometry, content, player, HUD).
     std::function<void(eng::Scene& scene)> AfterBuild;
 
@@ -46,12 +49,12 @@ public:
     static inline const std::string DefaultTarget = "vehicle";
 
     // The lists of a level whose entries are placed by kinds.
-    enum class List { Enemies, Targets, Props };
+    enum class List { Enemies, Targets, Props, Squad };
     std::map<std::string, SpawnerKind>& kinds(List list);
     const std::map<std::string, SpawnerKind>& kinds(List list) const;
     // The "type" of an entry that names none; empty when an entry must name its type.
     static const std::string& default_type(List list);
-    static const char* noun(List list);  // "enemy", "target", "prop" (for faults)
+    static const char* noun(List list);  // "enemy", "target", "prop", "squad" (for faults)
 
     // The kinds of the current engine; without one (a file checked outside a run), the game's
     // own kinds.

@@ -1,6 +1,7 @@
 #include "game/scenes/Run.h"
 
 #include "game/scenes/SceneRegistry.h"
+#include "game/scenes/SquadPrefab.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -8,6 +9,7 @@ namespace game {
 void begin_run(eng::Engine& engine) {
     StaticVariables::ResetRunOnly();
     register_scenes(engine.scenes());
+    register_squad_templates(engine);
 }
 
 }  // namespace game

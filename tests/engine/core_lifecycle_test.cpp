@@ -31,7 +31,7 @@ struct LifecycleTest : ::testing::Test {
 // A transform made its own ancestor is an invariant broken: it stops checked builds and is
 // refused (nothing changes) in release builds.
 TEST(TransformInvariants, AParentingCycleIsRefused) {
-    test::Harness h;
+    eng::test::Harness h;
     GameObject* a = h.create("a");
     GameObject* b = h.create("b", &a->transform());
 #if SP_ASSERTS_ON
@@ -162,4 +162,103 @@ TEST_F(LifecycleTest, TransformHierarchyAndDirections) {
         Quat a = euler(e), b = euler(back);
         EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f);
     }
+}
+
+namespace {
+// The world matrix of a chain by full products, as a reference for the cached one.
+Mat4 reference_world(const Transform& t) {
+    Mat4 m = glm::translate(Mat4(1), t.local_position()) * glm::mat4_cast(t.local_rotation()) *
+             glm::scale(Mat4(1), t.local_scale());
+    return t.parent() ? reference_world(*t.parent()) * m : m;
+}
+void expect_matches_reference(const Transform& t) {
+    const Mat4 want = reference_world(t);
+    const Mat4& got = t.local_to_world();
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(got[c][r], want[c][r], 1e-4f) << c << "," << r;
+}
+}  // namespace
+
+// The cached world pose follows every kind of change above it, and only a real change moves
+// the stamps of the subtree.
+TEST_F(LifecycleTest, CachedWorldPoseFollowsAncestorsAndStampsOnlyRealChanges) {
+    GameObject* root = h.create("root");
+    GameObject* mid = h.create("mid", &root->transform());
+    GameObject* leaf = h.create("leaf", &mid->transform());
+    GameObject* other = h.create("other");
+    Transform &r = root->transform(), &m = mid->transform(), &l = leaf->transform();
+    r.set_position({1, 2, 3});
+    m.set_local_position({0, 1, 0});
+    m.set_local_scale({2, 1, 0.5f});
+    l.set_local_position({1, 0, 1});
+    other->transform().set_position({-4, 0, 0});
+    other->transform().set_euler_angles({0, 30, 0});
+    expect_matches_reference(l);  // the cache is clean from here on
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool moves;  // the leaf's world pose changes
+    };
+    const Step steps[] = {
+        {"same root position",
+         [&] {
+             r.set_position({1, 2, 3});
+         },
+         false},
+        {"same local rotation", [&] { m.set_local_rotation(m.local_rotation()); }, false},
+        {"same scale",
+         [&] {
+             m.set_local_scale({2, 1, 0.5f});
+         },
+         false},
+        {"root moves",
+         [&] {
+             r.set_position({5, 2, 3});
+         },
+         true},
+        {"root turns",
+         [&] {
+             r.rotate({0, 45, 0});
+         },
+         true},
+        {"middle scales",
+         [&] {
+             m.set_local_scale({1, 3, 1});
+         },
+         true},
+        {"leaf turns in place",
+         [&] {
+             l.set_local_euler_angles({10, 0, 0});
+         },
+         true},
+        {"middle re-parented, world kept", [&] { m.set_parent(&other->transform()); }, true},
+        {"other moves",
+         [&] {
+             other->transform().translate({0, 0, 2});
+         },
+         true},
+        {"middle re-parented, local kept", [&] { m.set_parent(&r, false); }, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const uint64_t before = l.world_stamp();
+        const Vec3 was = l.position();
+        s.change();
+        EXPECT_EQ(l.world_stamp() != before, s.moves);
+        expect_matches_reference(l);
+        if (std::string(s.what) == "middle re-parented, world kept") {
+            EXPECT_NEAR(glm::length(l.position() - was), 0.0f, 1e-4f);
+        }
+        EXPECT_NEAR(glm::length(l.rotation() * glm::inverse(m.rotation() * l.local_rotation())),
+                    1.0f, 1e-5f);
+    }
+    // A change at the top reaches a leaf whose cache was clean, and world setters land exactly.
+    l.set_position({7, 8, 9});
+    EXPECT_NEAR(glm::length(l.position() - Vec3{7, 8, 9}), 0.0f, 1e-4f);
+    const uint64_t leaf_stamp = l.world_stamp();
+    r.set_position({0, 0, 0});
+    EXPECT_NE(l.world_stamp(), leaf_stamp);
+    expect_matches_reference(l);
+    EXPECT_NEAR(glm::length(l.inverse_transform_point(l.position())), 0.0f, 1e-4f);
 }

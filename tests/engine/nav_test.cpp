@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "engine/app/harness.h"
 #include "engine/core/scenes.h"
@@ -190,3 +194,92 @@ TEST_F(NavTest, MeshIsDroppedWhenTheSceneUnloads) {
 }
 
 }  // namespace
+
+namespace {
+struct NavCacheTest : NavTest {
+    std::filesystem::path folder;
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("sp-nav-cache-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        ground();
+        box("wall", {0, 1, 0}, {12, 2, 1});
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::shared_ptr<NavMesh> bake() {
+        NavBakeSettings s;
+        s.cache_folder = folder.string();
+        return NavMesh::bake(h.scene(), s);
+    }
+    std::vector<std::filesystem::path> files() const {
+        std::vector<std::filesystem::path> out;
+        for (auto& e : std::filesystem::directory_iterator(folder)) out.push_back(e.path());
+        return out;
+    }
+    static float detour_length(NavMesh& m) {
+        NavPath p;
+        return m.find_path({0, 0, -6}, {0, 0, 6}, p) ? p.length() : -1.0f;
+    }
+};
+}  // namespace
+
+// The same geometry is baked once and read back the same; changed geometry is baked anew.
+TEST_F(NavCacheTest, SameGeometryIsReadBackAndChangedGeometryBakesAgain) {
+    auto first = bake();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->from_cache());
+    ASSERT_EQ(files().size(), 1u);
+    auto second = bake();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->from_cache());
+    EXPECT_EQ(second->polygon_count(), first->polygon_count());
+    EXPECT_GT(detour_length(*second), 13.0f);
+    EXPECT_FLOAT_EQ(detour_length(*second), detour_length(*first));
+
+    // The wall moves: another key, a fresh bake whose path no longer goes round it.
+    h.scene().objects()[1]->transform().set_position({0, 1, 20});
+    auto moved = bake();
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(moved->from_cache());
+    EXPECT_NEAR(detour_length(*moved), 12.0f, 0.5f);
+    EXPECT_EQ(files().size(), 2u);
+}
+
+// Whatever happened to the file, the bake still gives the right mesh and mends the file.
+TEST_F(NavCacheTest, ADamagedCacheFileIsIgnoredAndReplaced) {
+    ASSERT_TRUE(bake());
+    const auto file = files().at(0);
+    const auto good_size = std::filesystem::file_size(file);
+    struct Damage {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Damage damages[] = {
+        {"a flipped byte",
+         [&] {
+             std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(std::streamoff(good_size / 2));
+             char c = 0;
+             f.read(&c, 1);
+             f.seekp(std::streamoff(good_size / 2));
+             c = char(c ^ 0x5a);
+             f.write(&c, 1);
+         }},
+        {"cut short", [&] { std::filesystem::resize_file(file, good_size / 3); }},
+        {"emptied", [&] { std::filesystem::resize_file(file, 0); }},
+        {"something else", [&] { std::ofstream(file, std::ios::trunc) << "not a mesh"; }},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        d.apply();
+        auto m = bake();
+        ASSERT_TRUE(m);
+        EXPECT_FALSE(m->from_cache());
+        EXPECT_GT(detour_length(*m), 13.0f);
+        EXPECT_EQ(std::filesystem::file_size(file), good_size);  // written again
+        auto again = bake();
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->from_cache());
+    }
+}

@@ -249,3 +249,58 @@ TEST(PhysicsLayers, NamesAndMasks) {
 }
 
 }  // namespace
+
+// A collider follows a moved ancestor in the very next step, and a scene where nothing moved
+// costs the step no shape work at all.
+TEST_F(PhysicsTest, CollidersFollowAMovedParentAndAnUnchangedTreeSyncsNothing) {
+    GameObject* base = h.create("base");
+    base->transform().set_position({0, 0, 10});
+    GameObject* arm = h.create("arm", &base->transform());
+    arm->transform().set_local_position({0, 2, 0});
+    GameObject* tip = box("tip", {0, 0, 0});
+    tip->transform().set_parent(&arm->transform(), false);
+    tip->transform().set_local_position({0, 1, 0});
+    box("wall", {20, 0, 0});
+    GameObject* zone = box("zone", {0, 3, 20}, {2, 2, 2}, 0, true);
+    auto* zone_log = zone->add_component<Recorder>();
+    auto& world = h.engine().subsystem<PhysicsWorld>();
+    h.step(2);
+
+    h.step();
+    EXPECT_EQ(world.shapes_synced(), 0u) << "nothing moved";
+    arm->transform().set_local_position({0, 2, 0});  // the same value again
+    h.step();
+    EXPECT_EQ(world.shapes_synced(), 0u) << "a value set to itself is no move";
+
+    // The base moves: the tip (two levels down) is hit where it is now, after one step.
+    base->transform().set_position({0, 0, 20});
+    h.step();
+    EXPECT_EQ(world.shapes_synced(), 1u) << "only the tip's shape is recomputed";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 3, 0}, {0, 0, 1}, 100, Layers::bit(0), &hit));
+    EXPECT_EQ(hit.game_object, tip);
+    EXPECT_NEAR(hit.point.z, 19.5f, 1e-3f);
+    EXPECT_EQ(zone_log->log, (std::vector<std::string>{"enter tip"}));  // moved into the zone
+
+    // A shape field changed with the transform left alone is picked up too.
+    tip->get_component<BoxCollider>()->size = {1, 1, 4};
+    h.step();
+    ASSERT_TRUE(Physics::raycast({0, 3, 0}, {0, 0, 1}, 100, Layers::bit(0), &hit));
+    EXPECT_NEAR(hit.point.z, 18.0f, 1e-3f);
+}
+
+// Two colliders that never move still meet in a trigger: a solid placed inside a zone, and two
+// zones that overlap, each report their enter once.
+TEST_F(PhysicsTest, TriggersSeeCollidersThatNeverMove) {
+    GameObject* zone = box("zone", {0, 0, 0}, {4, 4, 4}, 0, true);
+    auto* log = zone->add_component<Recorder>();
+    box("crate", {1, 0, 0});
+    box("patch", {2.5f, 0, 0}, {2, 2, 2}, 0, true);
+    box("far", {10, 0, 0});
+    h.step(3);
+    EXPECT_EQ(log->log, (std::vector<std::string>{"enter crate", "enter patch"}));
+    const int stays = log->stays;
+    h.step(2);
+    EXPECT_GE(log->stays, stays + 4);  // both stay, every step
+    EXPECT_EQ(log->log.size(), 2u);
+}

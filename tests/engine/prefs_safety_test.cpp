@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <set>
+#include <thread>
 
 #include "engine/app/harness.h"
 #include "engine/core/log.h"
@@ -280,7 +283,7 @@ TEST_F(PrefsSafety, ABatchLandsWholeOrNotAtAll) {
         EngineConfig cfg;
         cfg.prefs = EngineConfig::PrefsKind::File;
         cfg.prefs_path = store.string();
-        test::Harness h(cfg);
+        eng::test::Harness h(cfg);
         Prefs::Batch batch;
         Prefs::set_int("TotalBadgeB", 5);
         Prefs::set_int("TotalCashA", 20000);
@@ -297,7 +300,7 @@ TEST_F(PrefsSafety, ABatchLandsWholeOrNotAtAll) {
     EngineConfig cfg;
     cfg.prefs = EngineConfig::PrefsKind::File;
     cfg.prefs_path = store.string();
-    test::Harness h(cfg);
+    eng::test::Harness h(cfg);
     {
         Prefs::Batch outer;
         {
@@ -310,4 +313,29 @@ TEST_F(PrefsSafety, ABatchLandsWholeOrNotAtAll) {
     auto p = make_sqlite_prefs(store.string());
     EXPECT_EQ(read_int(*p, "TotalBadgeB"), 5);
     EXPECT_EQ(read_int(*p, "TotalCashA"), 20000);
+}
+
+// Checkpoints run beside the sets: the journal stays small over a long run of sets, and a run
+// killed among them (a checkpoint perhaps half done) keeps every set that returned.
+TEST_F(PrefsSafety, CheckpointsKeepTheJournalSmallAndAKilledRunKeepsEverySet) {
+    int rc = in_child([&] {
+        auto p = make_sqlite_prefs(store.string());
+        std::uintmax_t largest = 0;
+        std::error_code ec;
+        for (int i = 0; i < 2000; ++i) {
+            p->write("Key" + std::to_string(i % 50), int_value(i));
+            if (i % 50 == 49) {  // a game's sets come in bursts with frames between them
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                largest = std::max(largest, fs::file_size(store.string() + "-wal", ec));
+            }
+        }
+        // Without checkpoints 2000 commits leave a journal of more than 8 MB.
+        _exit(largest < (std::uintmax_t(5) << 20) ? 7 : 8);
+        return 0;
+    });
+    EXPECT_EQ(rc, 7) << "the journal grew without checkpoints";
+    auto p = make_sqlite_prefs(store.string());
+    for (int k = 0; k < 50; ++k) EXPECT_EQ(read_int(*p, "Key" + std::to_string(k)), 1950 + k);
+    p.reset();
+    EXPECT_EQ(integrity(store), "ok");
 }

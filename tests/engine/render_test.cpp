@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -291,6 +292,29 @@ TEST_F(RenderTest, ShadowsDarkenTheGroundUnderABoxAndLowQualityDropsThem) {
     eng::Quality::set_level(0);
     pixels = off.render();
     EXPECT_GT(brightness(shaded), brightness(lit) * 0.9f);
+    eng::Quality::set_level(before);
+}
+
+// A low quality draws the 3D view smaller and scales it up; the HUD over it keeps every pixel.
+TEST_F(RenderTest, LowQualityDrawsTheViewSmallerAndKeepsTheHudSharp) {
+    add(eng::Shape::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    auto* hud = canvas({W * 2, H * 2});
+    element<eng::Image>(hud, {1, 0}, {-20, 20}, {80, 60})->color = {0.1f, 0.9f, 0.1f, 1};
+    const int before = eng::Quality::level();
+    for (int level : {0, 1, 2, 3, 5}) {
+        SCOPED_TRACE(level);
+        eng::Quality::set_level(level);
+        render();
+        const float scale = eng::Renderer::settings_for(level).render_scale;
+        EXPECT_EQ(off.renderer().stats().view_width, int(std::lround(W * scale)));
+        EXPECT_EQ(off.renderer().stats().view_height, int(std::lround(H * scale)));
+        EXPECT_TRUE(reddish(at(W / 2, H / 2)));  // the view fills the picture at any scale
+        EXPECT_FALSE(reddish(at(W / 4, H / 2)));
+        EXPECT_EQ(count(W - 60, H - 50, W, H, greenish), 40 * 30);  // not a pixel blurred
+        EXPECT_EQ(count(W - 62, H - 52, W, H, greenish), 40 * 30);
+    }
+    EXPECT_LT(eng::Renderer::settings_for(0).render_scale, 1.0f);
+    EXPECT_EQ(eng::Renderer::settings_for(5).render_scale, 1.0f);
     eng::Quality::set_level(before);
 }
 

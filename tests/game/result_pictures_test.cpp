@@ -58,8 +58,8 @@ TEST(ResultPictures, LevelCompleteAfterAWonLevelAndTheDailyGift) {
     gm->LevelWin_Call(0);
     h.run_for(2.4f);  // the burst and the three stars
     auto stars = off.render();
-    ASSERT_TRUE(
-        write_png((result_picture_dir() / "level_complete_stars.png").string(), W, H, stars, &err))
+    ASSERT_TRUE(eng::write_png((result_picture_dir() / "level_complete_stars.png").string(), W, H,
+                               stars, &err))
         << err;
     h.run_for(6.0f);  // the report, every figure counted
     auto* lc = gm->LevelComplete_Obj->get_component<Tween_LC>();
@@ -68,7 +68,7 @@ TEST(ResultPictures, LevelCompleteAfterAWonLevelAndTheDailyGift) {
     auto report = off.render();
     EXPECT_GT(result_picture_colours(report), 200u);
     ASSERT_TRUE(
-        write_png((result_picture_dir() / "level_complete.png").string(), W, H, report, &err))
+        eng::write_png((result_picture_dir() / "level_complete.png").string(), W, H, report, &err))
         << err;
 
     eng::WallClock::advance(25 * 3600.0);
@@ -79,7 +79,8 @@ TEST(ResultPictures, LevelCompleteAfterAWonLevelAndTheDailyGift) {
     h.run_for(3.0f);
     auto gift = off.render();
     EXPECT_GT(result_picture_colours(gift), 100u);
-    ASSERT_TRUE(write_png((result_picture_dir() / "daily_gift.png").string(), W, H, gift, &err))
+    ASSERT_TRUE(
+        eng::write_png((result_picture_dir() / "daily_gift.png").string(), W, H, gift, &err))
         << err;
 }
 

@@ -125,6 +125,8 @@ TEST_F(LevelScenes, EveryShippedLevelIsWonByDefeatingWhatItPlaces) {
                 for (auto* t : eng::find_objects_of_type<BomberTarget>()) t->ApplyDamage(1000);
                 for (auto* t : eng::find_objects_of_type<DroneTarget>()) t->ApplyDamage(1000);
                 for (auto* t : eng::find_objects_of_type<HelicopterTarget>()) t->ApplyDamage(1000);
+                for (auto* t : eng::find_objects_of_type<SquadHitBoxTarget>())
+                    if (t->SoldierHealth() > 0) t->DamageSoldier(1000, false);
                 h.run_for(0.5f);
             }
             EXPECT_EQ(gm->CurrentGameState, GameStates::At_LC);

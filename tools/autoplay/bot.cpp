@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/anim/animator.h"
 #include "engine/core/camera.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui.h"
+#include "game/weapons/ShotTargets.h"
 
 namespace autoplay {
 
@@ -32,6 +34,15 @@ using eng::Vec3;
 constexpr int kFirePointer = 7;
 constexpr float kRad = 57.29578f;
 constexpr float kTapInterval = 0.3f;
+
+// Names of Bot::Part, in its order.
+constexpr const char* kBotPartNames[] = {"Obj_LC",     "LevelComplete",   "Obj_LF",
+                                         "LevelFail",  "mg_Help",         "mg_Pause",
+                                         "mg_Revive",  "PlayArea",        "JoyStick_Movement",
+                                         "TouchPad",   "JoyStick_Fire",   "Btn_Getup",
+                                         "Btn_Reload", "Btn_AssaultZoom", "Text_Health",
+                                         "Btn_Sniper", "SniperScope",     "SwipeToRotateHelp",
+                                         "CrouchHelp"};
 
 float wrap180(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
@@ -62,6 +73,9 @@ bool belongs_to(const GameObject* part, const GameObject* root) {
 
 // A soldier lying dead shows its dead body; a standing one its normal or marked body.
 bool looks_alive(const GameObject& soldier) {
+    // A squad soldier shows its state by falling; its hit boxes know its health.
+    if (auto* box = soldier.get_component_in_children<game::SquadHitBoxTarget>(true))
+        return box->SoldierHealth() > 0;
     GameObject* normal = soldier.find_child("Model/Mesh_Normal");
     GameObject* marked = soldier.find_child("Model/Mesh_Marked");
     if (!normal && !marked) return true;
@@ -110,25 +124,24 @@ Bot::Bot(Settings s) : cfg_(s) {}
 void Bot::refresh_index() {
     if (now() - indexed_at_ < 0.5f && player_) return;
     indexed_at_ = now();
-    named_.clear();
+    for (auto& r : parts_) r = {};
     soldiers_.clear();
     player_ = {};
     cam_ = eng::Camera::main();
-    static const std::set<std::string, std::less<>> kNames = {
-        "Obj_LC",     "LevelComplete",   "Obj_LF",
-        "LevelFail",  "mg_Help",         "mg_Pause",
-        "mg_Revive",  "PlayArea",        "JoyStick_Movement",
-        "TouchPad",   "JoyStick_Fire",   "Btn_Getup",
-        "Btn_Reload", "Btn_AssaultZoom", "Text_Health",
-        "Btn_Sniper", "SniperScope",     "SwipeToRotateHelp",
-        "CrouchHelp"};
+    static const std::unordered_map<std::string_view, Part> kParts = [] {
+        std::unordered_map<std::string_view, Part> m;
+        for (size_t i = 0; i < size_t(Part::Count); ++i) m.emplace(kBotPartNames[i], Part(i));
+        return m;
+    }();
     auto& sm = eng::Engine::current().scenes();
     for (eng::Scene* sc : {&sm.kept(), &sm.active()})
         for (auto& o : sc->objects()) {
             if (!o || o->is_destroying()) continue;
             if (o->tag == "Enemy") soldiers_.emplace_back(o.get());
             if (o->tag == "Player" && !player_) player_ = o.get();
-            if (kNames.count(o->name) && !named_.count(o->name)) named_[o->name] = o.get();
+            auto it = kParts.find(o->name);
+            if (it != kParts.end() && !parts_[size_t(it->second)])
+                parts_[size_t(it->second)] = o.get();
         }
     index_player_layers();
 }
@@ -141,10 +154,9 @@ void Bot::index_player_layers() {
         sight_mask_ &= ~eng::Layers::bit(c->game_object().layer);
 }
 
-GameObject* Bot::shown(const char* name) const {
-    auto it = named_.find(name);
-    if (it == named_.end() || !it->second) return nullptr;
-    return it->second->active_in_hierarchy() ? it->second.get() : nullptr;
+GameObject* Bot::shown(Part part) const {
+    GameObject* o = parts_[size_t(part)].get();
+    return o && o->active_in_hierarchy() ? o : nullptr;
 }
 
 GameObject* Bot::player_object() const {
@@ -189,6 +201,10 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
                          o->transform().position() + Vec3{0, 1.66f, 0}};
         if (GameObject* c = o->find_child("Enemy_Spine")) parts[0] = c->transform().position();
         if (GameObject* c = o->find_child("Enemy_Head")) parts[1] = c->transform().position();
+        // A squad soldier's hit boxes, which come down with it when it crouches.
+        for (auto* box : o->get_components_in_children<game::SquadHitBoxTarget>())
+            if (auto* col = box->get_component<eng::Collider>(); col && col->enabled())
+                parts[box->IsHead ? 1 : 0] = col->bounds().center;
         for (const Vec3& p : parts) {
             bool front = false;
             Vec2 sp = cam->world_to_screen_point(p, &front);
@@ -222,7 +238,7 @@ bool Bot::crosshair_on_soldier() const {
 
 float Bot::health() const {
     // "Health 87%"
-    GameObject* label = shown("Text_Health");
+    GameObject* label = shown(Part::Text_Health);
     auto* t = label ? label->get_component<eng::Text>() : nullptr;
     if (!t) return 100;
     const std::string& s = t->text;
@@ -241,7 +257,7 @@ bool Bot::crouched() const {
 void Bot::stick(float y) {
     stick_y_ = y;
     if (y != 0) moved_at_ = now();
-    GameObject* o = shown("JoyStick_Movement");
+    GameObject* o = shown(Part::JoyStick_Movement);
     auto* j = o ? o->get_component<eng::Joystick>() : nullptr;
     if (!j) return;
     if (y == 0)
@@ -251,13 +267,13 @@ void Bot::stick(float y) {
 }
 
 void Bot::look(Vec2 pixels) {
-    GameObject* o = shown("TouchPad");
+    GameObject* o = shown(Part::TouchPad);
     if (auto* pad = o ? o->get_component<eng::TouchPad>() : nullptr) pad->inject_delta(pixels);
 }
 
 void Bot::fire(bool down) {
     if (down == fire_down_) return;
-    GameObject* o = shown("JoyStick_Fire");
+    GameObject* o = shown(Part::JoyStick_Fire);
     auto* rt = o ? o->get_component<eng::RectTransform>() : nullptr;
     if (down && !rt) return;
     Vec2 at = rt ? eng::ui::screen_center(*rt) : Vec2{0, 0};
@@ -285,31 +301,32 @@ void Bot::release_all() {
 // ---- behaviour ----
 
 bool Bot::handle_pages() {
-    if (shown("Obj_LC") || shown("LevelComplete") || shown("Obj_LF") || shown("LevelFail")) {
+    if (shown(Part::Obj_LC) || shown(Part::LevelComplete) || shown(Part::Obj_LF) ||
+        shown(Part::LevelFail)) {
         release_all();
         done_ = true;
         note_activity("result");
         return true;
     }
-    if (GameObject* help = shown("mg_Help")) {
+    if (GameObject* help = shown(Part::mg_Help)) {
         release_all();
         note_activity("help");
         tap(shown_child(help, "Btn_CloseHelp"));
         return true;
     }
-    if (GameObject* pause = shown("mg_Pause")) {
+    if (GameObject* pause = shown(Part::mg_Pause)) {
         release_all();
         note_activity("pause");
         tap(shown_child(pause, "Btn_Resume"));
         return true;
     }
-    if (shown("mg_Revive")) {
+    if (shown(Part::mg_Revive)) {
         // No video to watch here: the offer runs out into the fail page.
         release_all();
         note_activity("revive");
         return true;
     }
-    if (!shown("PlayArea")) {
+    if (!shown(Part::PlayArea)) {
         release_all();
         note_activity("wait");
         return true;
@@ -320,12 +337,12 @@ bool Bot::handle_pages() {
 // The level-1 tutorial: a new player does what the hint asks: a swipe to look and (moving and
 // firing come with the bot's own play) a walk to the nearest cover point and a stop on it.
 bool Bot::follow_tutorial() {
-    if (shown("SwipeToRotateHelp")) {
+    if (shown(Part::SwipeToRotateHelp)) {
         note_activity("tutorial");
         look({8, 0});  // a slow swipe along the pad
         return true;
     }
-    if (!shown("CrouchHelp")) return false;
+    if (!shown(Part::CrouchHelp)) return false;
     GameObject* p = player_object();
     if (!p) return false;
     const Vec3 at = p->transform().position();
@@ -363,7 +380,7 @@ bool Bot::follow_tutorial() {
 }
 
 bool Bot::scoped() const {
-    return shown("SniperScope") != nullptr;
+    return shown(Part::SniperScope) != nullptr;
 }
 
 // Learns how far a drag on the look pad turns the view, once per view (plain and scoped), by a
@@ -422,7 +439,7 @@ void Bot::aim_at(const Vec3& point, const Vec3& velocity, Vec2 offset) {
 
 void Bot::want_crouch(bool crouch) {
     if (crouched() == crouch) return;
-    if (GameObject* b = shown("Btn_Getup")) tap(b);
+    if (GameObject* b = shown(Part::Btn_Getup)) tap(b);
 }
 
 void Bot::walk_to(const Vec3& goal) {
@@ -533,13 +550,18 @@ void Bot::tick() {
         cfg_.trace(buf);
     }
 
-    // Keep the soldier being fought while it shows; else the nearest in range.
+    // Keep the soldier being fought while it shows; else the nearest in range, or the nearest
+    // seen at all while being shot at (a person fires back at whoever fires at them).
+    const float hp = health();
+    if (last_health_ >= 0 && hp < last_health_) hurt_at_ = now();
+    last_health_ = hp;
+    const bool under_fire = now() - hurt_at_ < cfg_.return_fire;
     const Sighting* t = nullptr;
     for (const Sighting& s : seen)
         if (s.soldier.get() == target_.get()) t = &s;
     if (!t)
         for (const Sighting& s : seen)
-            if (s.distance <= cfg_.engage_range) {
+            if (s.distance <= cfg_.engage_range || under_fire) {
                 t = &s;
                 break;
             }
@@ -565,7 +587,7 @@ void Bot::tick() {
                {w * std::sin(1.3f * tt) * std::cos(0.7f * tt), w * std::sin(1.9f * tt + 1.0f)});
         if (cfg_.take_cover) want_crouch(true);
         // A sniper rifle shoots only through its scope: line up in the plain view, then scope in.
-        if (GameObject* scope = shown("Btn_Sniper")) {
+        if (GameObject* scope = shown(Part::Btn_Sniper)) {
             if (!scoped()) {
                 fire(false);
                 const Vec3 d = t->aim - cam->transform().position();
@@ -580,7 +602,7 @@ void Bot::tick() {
         }
         const bool far = t->distance > 25.0f;
         if (far != zoomed_) {
-            if (GameObject* z = shown("Btn_AssaultZoom"); z && tap(z)) zoomed_ = far;
+            if (GameObject* z = shown(Part::Btn_AssaultZoom); z && tap(z)) zoomed_ = far;
         }
         bool on_target = crosshair_on_soldier();
         if (!on_target && cfg_.fire_cone > 0) {
@@ -615,17 +637,17 @@ void Bot::tick() {
         return;  // it may show again at once (a flinch, a step behind a crate)
     }
     if (zoomed_) {
-        if (GameObject* z = shown("Btn_AssaultZoom"); z && tap(z)) zoomed_ = false;
+        if (GameObject* z = shown(Part::Btn_AssaultZoom); z && tap(z)) zoomed_ = false;
         return;
     }
     if (scoped()) {  // nothing in the scope: back to the plain view to look and walk
-        if (GameObject* b = shown("Btn_Sniper"); b && now() - scope_wait_ > 0.4f && tap(b))
+        if (GameObject* b = shown(Part::Btn_Sniper); b && now() - scope_wait_ > 0.4f && tap(b))
             scope_wait_ = now();
         return;
     }
     // A calm moment: top up the magazine.
     if (fire_held_ > 1.0f) {
-        if (GameObject* r = shown("Btn_Reload"); r && tap(r)) fire_held_ = 0;
+        if (GameObject* r = shown(Part::Btn_Reload); r && tap(r)) fire_held_ = 0;
         return;
     }
 

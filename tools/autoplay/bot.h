@@ -26,6 +26,7 @@ public:
         float max_look_rate = 360.0f;      // degrees per second the bot drags at most
         float engage_range = 45.0f;        // farther soldiers are walked towards, not shot at
         float approach_range = 12.0f;      // how close the bot walks to a soldier last seen
+        float return_fire = 3.0f;          // seconds after a hit: any soldier seen is fought
         float advance_step = 14.0f;        // metres walked along the start heading when lost
         float walk_stick = 0.8f;           // stick push for walking (below the run threshold)
         float fire_release_delay = 0.15f;  // seconds off target before the fire control is let go
@@ -73,11 +74,34 @@ private:
         float seen_at = 0;
     };
     enum class Calib { Start, WaitX, WaitY, Done };
+    // The scene objects the bot looks at, by the names they carry.
+    enum class Part {
+        Obj_LC,
+        LevelComplete,
+        Obj_LF,
+        LevelFail,
+        mg_Help,
+        mg_Pause,
+        mg_Revive,
+        PlayArea,
+        JoyStick_Movement,
+        TouchPad,
+        JoyStick_Fire,
+        Btn_Getup,
+        Btn_Reload,
+        Btn_AssaultZoom,
+        Text_Health,
+        Btn_Sniper,
+        SniperScope,
+        SwipeToRotateHelp,
+        CrouchHelp,
+        Count
+    };
 
     // Perception
     void refresh_index();
     void index_player_layers();
-    eng::GameObject* shown(const char* name) const;
+    eng::GameObject* shown(Part part) const;
     eng::GameObject* player_object() const;
     std::vector<Sighting> visible_soldiers() const;
     bool crosshair_on_soldier() const;
@@ -106,7 +130,7 @@ private:
     eng::Vec2 view_angles() const;  // camera yaw and pitch, degrees
 
     Settings cfg_;
-    std::map<std::string, eng::Ref<eng::GameObject>, std::less<>> named_;
+    eng::Ref<eng::GameObject> parts_[size_t(Part::Count)];
     std::vector<eng::Ref<eng::GameObject>> soldiers_;
     eng::Ref<eng::GameObject> player_;
     eng::Ref<eng::Camera> cam_;
@@ -150,6 +174,8 @@ private:
     eng::Vec3 target_vel_{0, 0, 0};
     float target_seen_ = -10;
     float target_since_ = -10;
+    float last_health_ = -1;  // health at the last tick
+    float hurt_at_ = -10;     // when health last fell
     std::vector<Memory> memory_;
     std::vector<Sighting> seen_;
     uint64_t frame_ = 0;
