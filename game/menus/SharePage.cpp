@@ -29,7 +29,7 @@ void SharePage::Open() {
 void SharePage::ShareClick() {
     if (!IsOpened()) return;
     eng::Prefs::set_string(IsSharedKey, "true");
-    services::ShareGame();
+    services::Share();  // the share sheet; no coins are promised
     Close();
 }
 

@@ -1,7 +1,5 @@
 #include "game/services/Services.h"
 
-#include "engine/app/application.h"
-#include "engine/app/clipboard.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
@@ -210,12 +208,6 @@ void Toast(const std::string& msg) {
         ad->ShowToast(msg);
     else if (auto* t = ToastHandler::Instance.get())
         t->ShowToast(msg);
-}
-
-void ShareGame() {
-    const std::string link = eng::Application::store_url();
-    eng::Clipboard::set_text(link);
-    Toast("Link copied: " + link);
 }
 
 void LogEvent(const std::string& name) {

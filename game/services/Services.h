@@ -58,9 +58,6 @@ void OpenPrivacyPolicy();
 void Share();
 // A short message over the screen; messages queue and never overlap.
 void Toast(const std::string& msg);
-// Passes the game's store page on. Until a share service exists the link is copied to the
-// clipboard and a toast says so.
-void ShareGame();
 
 // Analytics
 void LogEvent(const std::string& name);

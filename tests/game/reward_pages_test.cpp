@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/application.h"
-#include "engine/app/clipboard.h"
 #include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/core/wall_clock.h"
 #include "engine/prefs/prefs.h"
 #include "engine/sdk/rewarded_video.h"
+#include "engine/sdk/share.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui.h"
@@ -24,6 +24,7 @@
 #include "game/menus/UpdateCoinCount.h"
 #include "game/menus/UpdatePopHandler.h"
 #include "game/scenes/Run.h"
+#include "game/services/NativeShareHandler.h"
 #include "game/state/StaticVariables.h"
 
 namespace reward_pages_tests {
@@ -286,14 +287,17 @@ TEST_F(MenuRewards, RateButtonGreysOutOnRatingAndStartsGreyOnceRated) {
     EXPECT_FALSE(again->interactable);
 }
 
-TEST_F(MenuRewards, SharingCopiesTheGameLinkAndMarksTheShare) {
+TEST_F(MenuRewards, SharingPassesTheGameLinkOnAndMarksTheShare) {
+    h.create("Share")->add_component<NativeShareHandler>();  // the first scene's share service
     auto page = SharePage::instance;
     ASSERT_TRUE(page);
     page->Open();
     ASSERT_TRUE(page->IsOpened());
     page->ShareClick();
     EXPECT_EQ(eng::Prefs::get_string("IsFBShared"), "true");
-    EXPECT_EQ(eng::Clipboard::text(), eng::Application::store_url());
+    EXPECT_EQ(eng::sdk::share().shared_count(), 1);
+    EXPECT_NE(eng::sdk::share().last_shared().find(eng::Application::identifier()),
+              std::string::npos);
     EXPECT_FALSE(page->IsOpened());
 
     // The update offer opens the same store page and stays up.
