@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "app/headless.h"
+#include "app/level_check.h"
 #include "app/options.h"
 #include "app/window.h"
 #include "engine/prefs/prefs.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         std::fputs(options_help(), stdout);
         return 0;
     }
+    if (opt.check_levels) return run_level_check(opt);
     // A folder, FIFO or device named as the store is refused before anything opens it.
     if (!opt.demo || !opt.prefs.empty()) {
         std::string path = opt.prefs.empty() ? eng::default_prefs_path() : opt.prefs;
