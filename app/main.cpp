@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/campaign.h"
 #include "app/headless.h"
 #include "app/level_check.h"
 #include "app/options.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (opt.campaign) return run_campaign(opt);
     if (!opt.headless && opt.screenshot.empty() && opt.screenshot_at <= 0) {
         int rc = run_windowed(opt);
         if (rc >= 0) return rc;

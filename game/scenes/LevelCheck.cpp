@@ -155,8 +155,8 @@ bool LevelWalk::seen_from_somewhere(const eng::Vec3& body) const {
 
 void LevelWalk::entry(const json& e, const std::string& field, bool target) {
     const eng::Vec3 p = check_point_of(e["position"]);
-    const std::string type = e.value("type", target ? LevelSpawners::DefaultTarget
-                                                    : LevelSpawners::DefaultEnemy);
+    const std::string type =
+        e.value("type", target ? LevelSpawners::DefaultTarget : LevelSpawners::DefaultEnemy);
     if (!target && type == LevelSpawners::DefaultEnemy) {
         for (const char* key : {"route", "cover"}) {
             auto it = e.find(key);
@@ -192,7 +192,8 @@ void LevelWalk::run(std::vector<LevelProblem>& out) {
     StaticVariables::set_mi_CurrentLevel(def_.level);
     const std::string scene = file_.scene.empty() ? std::string("LevelCheck") : file_.scene;
     const LevelFile& file = file_;
-    engine.scenes().register_scene(scene, 3, [&file](eng::Scene& s) { build_level_scene(s, file); });
+    engine.scenes().register_scene(scene, 3,
+                                   [&file](eng::Scene& s) { build_level_scene(s, file); });
     if (!engine.scenes().load(scene)) {
         problem(base_, "its scene could not be built");
         return;

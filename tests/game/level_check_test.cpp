@@ -50,20 +50,23 @@ TEST(LevelCheck, BrokenCopiesNameTheirLevelAndField) {
     };
     const Case cases[] = {
         {"a start outside the walls",
-         [](json& d) { d["levels"][0]["start"]["position"] = {0, 0, -300}; }, 0,
-         "levels[0].start.position"},
+         [](json& d) {
+             d["levels"][0]["start"]["position"] = {0, 0, -300};
+         },
+         0, "levels[0].start.position"},
         {"a soldier far outside the ground",
-         [](json& d) { d["levels"][1]["enemy_waves"][0]["enemies"][0]["position"] = {0, 0, 500}; },
+         [](json& d) {
+             d["levels"][1]["enemy_waves"][0]["enemies"][0]["position"] = {0, 0, 500};
+         },
          1, "levels[1].enemy_waves[0].enemies[0].position"},
         {"a soldier shut in a closed box",
          [](json& d) {
              auto& e = d["levels"][1]["enemy_waves"][0]["enemies"][0];
              json p = e["position"];
-             d["levels"][1]["geometry"].push_back(
-                 {{"shape", "box"},
-                  {"position", {p[0], 2.0, p[2]}},
-                  {"size", {5, 4, 5}},
-                  {"name", "Closed_Box"}});
+             d["levels"][1]["geometry"].push_back({{"shape", "box"},
+                                                   {"position", {p[0], 2.0, p[2]}},
+                                                   {"size", {5, 4, 5}},
+                                                   {"name", "Closed_Box"}});
              e.erase("route");
              e.erase("cover");
          },
@@ -73,8 +76,8 @@ TEST(LevelCheck, BrokenCopiesNameTheirLevelAndField) {
              d["levels"][2]["enemy_waves"][0]["enemies"][0]["route"] = {{0, 0, 900}};
          },
          2, "levels[2].enemy_waves[0].enemies[0].route[0]"},
-        {"a level without target waves",
-         [](json& d) { d["levels"][3].erase("target_waves"); }, 3, "levels[3].target_waves"},
+        {"a level without target waves", [](json& d) { d["levels"][3].erase("target_waves"); }, 3,
+         "levels[3].target_waves"},
         {"a time that is not a number", [](json& d) { d["levels"][2]["time"] = "long"; }, 2,
          "levels[2].time"},
         {"an unknown enemy kind",
