@@ -30,7 +30,7 @@ using namespace game;
 namespace {
 
 struct BarrelField {
-    test::Harness h;
+    eng::test::Harness h;
     BarrelManager* first = nullptr;
 
     BarrelField(int barrels, int soldiers) {

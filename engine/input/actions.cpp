@@ -16,6 +16,7 @@ const std::map<std::string_view, std::vector<Key>, std::less<>>& table() {
         {"Pause", {Key::Escape}},
         {"Back", {Key::Backspace}},
         {"Submit", {Key::Return}},
+        {"MedKit", {Key::H}},
     };
     return t;
 }

@@ -30,7 +30,8 @@ enum class PadButton {
 class Actions {
 public:
     // "Fire" (left mouse button, F), "Zoom" (right mouse button, Z), "Reload" (R), "Crouch" (C),
-    // "Grenade" (G), "FireBottle" (B), "Pause" (Escape), "Back" (Backspace), "Submit" (Return).
+    // "Grenade" (G), "FireBottle" (B), "Pause" (Escape), "Back" (Backspace), "Submit" (Return),
+    // "MedKit" (H).
     // Movement is the "Horizontal"/"Vertical" axes; looking is the active touch pads' drag
     // (drag_look_pads).
     static const std::vector<Key>& keys(std::string_view action);  // empty for unknown names

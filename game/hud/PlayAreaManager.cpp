@@ -100,6 +100,10 @@ void PlayAreaManager::update() {
         FireCheck(false);
     else if (eng::Input::get_key(eng::Key::F) || eng::Actions::held("Fire") || FireControlHeld)
         FireCheck(true);
+    // Letting go of the fire key ends the fire as letting go of the fire control does; a mounted
+    // gun, whose weapon is not the one the readiness test above watches, would fire on.
+    else if (eng::Actions::up("Fire") && Is_OnFireButton && active_mounted_gun())
+        FireCheck(false);
 
     if (Is_OnFireButton && InGame()) {
         if (auto* vulcan = active_mounted_gun())

@@ -77,9 +77,10 @@ void FreeCameraLook::HandleRotationMovement() {
         if (gun && gun->Is_VulcanActive) {
             lookAngle = eng::clampf(lookAngle + smoothX * turnSpeed, -lookMin, lookMax);
             tiltAngle = eng::clampf(tiltAngle - smoothY * turnSpeed, -tiltMin, tiltMax);
+            // Relative to the mount, so a gun placed facing any way turns about its own front.
             const eng::Quat rot = eng::euler(tiltAngle, lookAngle, 0);
-            if (target) target->transform().set_rotation(rot);
-            transform().set_rotation(rot);
+            if (target) target->transform().set_local_rotation(rot);
+            transform().set_local_rotation(rot);
         }
     }
 

@@ -10,12 +10,15 @@
 #include "engine/ui/graphic.h"
 #include "game/hud/CombatFeedback.h"
 #include "game/hud/HudPresentation.h"
+#include "game/hud/Minimap.h"
 #include "game/hud/PlayAreaManager.h"
+#include "game/hud/VulcanHeatIndicator.h"
 #include "game/scenes/CanvasKit.h"
 #include "game/ui/PageAnimHandler.h"
 #include "game/weapons/Crosshair.h"
 #include "game/weapons/CrosshairManager.h"
 #include "game/weapons/EnemyHealthBar.h"
+#include "game/weapons/MedKitManager.h"
 
 namespace game {
 
@@ -186,6 +189,29 @@ void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& r
                                  ->game_object();
 }
 
+// The medkit button with its count (key H on the desktop), and the mounted gun's heat gauge,
+// shown while the player mans one.
+void hud_add_medkit_and_heat(Scene& s, GameObject* canvas, Transform* pa) {
+    auto* kits = canvas->add_component<MedKitManager>();
+    GameObject* btn =
+        kit::button(s, pa, "Btn_MedKit", {1, 0}, {-760, 260}, {130, 90}, "Medkit", [] {
+            if (auto* k = MedKitManager::myScript.get()) k->CheckMedKit();
+        });
+    kits->Text_MedKitCount =
+        kit::label(s, &btn->transform(), "Text_MedKitCount", {1, 1}, {-10, -10}, {40, 30}, "0", 22);
+
+    auto* heat = canvas->add_component<VulcanHeatIndicator>();
+    GameObject* gauge = kit::panel(s, &canvas->transform(), "VulcanHeat", {0.5f, 0}, {0, 190},
+                                   {380, 30}, Color{0, 0, 0, 0.55f});
+    GameObject* fill =
+        kit::element(s, &gauge->transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {372, 22});
+    heat->Fill = kit::fill_image(fill, heat->Cool, true, 0);
+    heat->Label =
+        kit::label(s, &gauge->transform(), "Text_Heat", {0.5f, 1}, {0, 22}, {380, 34}, "HEAT", 26);
+    heat->Panel = gauge;
+    gauge->set_active(false);
+}
+
 GameObject* hud_add_revive_page(Scene& s, Transform* root, PlayAreaManager& hud,
                                 const HudCall& call) {
     GameObject* revive = kit::page(s, root, "mg_Revive", Color{0, 0, 0, 0.6f});
@@ -318,6 +344,15 @@ GameObject* hud_add_help_page(Scene& s, Transform* root, const HudCall& call,
     return help;
 }
 
+// The top-down map of the level under the health bar.
+void hud_add_minimap(Scene& s, Transform* root) {
+    GameObject* frame =
+        kit::panel(s, root, "MinimapFrame", {0, 1}, {160, -250}, {252, 252}, Color{0, 0, 0, 0.45f});
+    GameObject* map = kit::panel(s, &frame->transform(), "Minimap", {0.5f, 0.5f}, {0, 0},
+                                 {240, 240}, Color{0.25f, 0.3f, 0.22f, 0.55f});
+    map->add_component<Minimap>();
+}
+
 GameObject* hud_hidden(GameObject* page) {
     page->set_active(false);
     return page;
@@ -339,6 +374,8 @@ HudRig build_hud(Scene& s) {
     hud_add_aim_marks(s, canvas, *hud);
     hud_add_status(s, root, *hud, rig, show);
     hud_add_controls(s, root, *hud, rig, call, show);
+    hud_add_medkit_and_heat(s, canvas, &hud->mg_PlayArea->transform());
+    hud_add_minimap(s, root);
     hud->mg_Revive = hud_hidden(hud_add_revive_page(s, root, *hud, call));
     hud->Obj_LC = hud_hidden(hud_add_level_complete_page(s, root, *hud, call));
     hud->Obj_LF = hud_hidden(hud_add_level_fail_page(s, root, call));

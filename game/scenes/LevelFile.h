@@ -44,7 +44,7 @@ struct LevelDef {
     std::vector<GeometryDef> geometry;  // shown only while the level is played
     std::vector<TargetWaveDef> target_waves;
     std::vector<EnemyWaveDef> enemy_waves;
-    std::vector<nlohmann::json> props;  // barrels, mines and doors, checked when read
+    std::vector<nlohmann::json> props;  // barrels, mines, doors, mounted guns, cover points, medkits
 };
 
 struct LevelFile {

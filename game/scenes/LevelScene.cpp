@@ -1,5 +1,7 @@
 #include "game/scenes/LevelScene.h"
 
+#include <cmath>
+
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
+#include "game/hud/Minimap.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/hud/QualitySettingsInGame.h"
 #include "game/hud/RetryCS.h"
@@ -248,6 +251,36 @@ void add_game_manager_screens(eng::Scene& s, GameManager& gm, eng::Transform* ca
     pm.Text_LF = reason;
 }
 
+// The blocks of the level being played, drawn from above on the HUD's minimap.
+void fill_minimap(const LevelFile& file, eng::GameObject& hud_canvas) {
+    auto* map = hud_canvas.get_component_in_children<Minimap>(true);
+    if (!map) return;
+    std::vector<const GeometryDef*> blocks;
+    for (auto& g : file.geometry) blocks.push_back(&g);
+    if (const LevelDef* cur = file.find(StaticVariables::mi_CurrentLevel()))
+        for (auto& g : cur->geometry) blocks.push_back(&g);
+    std::erase_if(blocks, [](const GeometryDef* g) {
+        return g->collider != GeometryDef::Collider::Solid || g->shape == eng::Shape::Sphere;
+    });
+    if (blocks.empty()) return;
+    eng::Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+    for (const GeometryDef* g : blocks) {
+        const float a = g->rotation.y * eng::kDeg2Rad;
+        const float c = std::fabs(std::cos(a)), sn = std::fabs(std::sin(a));
+        const eng::Vec2 half{(g->size.x * c + g->size.z * sn) / 2,
+                             (g->size.x * sn + g->size.z * c) / 2};
+        const eng::Vec2 at{g->position.x, g->position.z};
+        lo = glm::min(lo, at - half);
+        hi = glm::max(hi, at + half);
+    }
+    map->FitTo(lo, hi);
+    for (const GeometryDef* g : blocks) {
+        const eng::Color c = g->walkable ? eng::Color{0.42f, 0.45f, 0.36f, 0.9f}
+                                         : eng::Color{0.78f, 0.78f, 0.74f, 0.95f};
+        map->AddArea(g->position, g->size, g->rotation.y, c);
+    }
+}
+
 }  // namespace
 
 void build_level_scene(eng::Scene& s, const LevelFile& file) {
@@ -273,9 +306,13 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
     timer->Text_Time = text_of(rig.timer_label);
     gm->Text_Grenade = text_of(rig.grenade_label);
     gm->Text_FireBottle = text_of(rig.fire_bottle_label);
-    if (!eng::Camera::main()) kit::main_camera(s);
+    // Cameras built here are enabled only once the scene's construction ends, so the player's
+    // camera is looked for by its reference: a second "MainCamera" would take over the view
+    // whenever the player's camera is switched off (on a mounted gun).
+    if (!rig.camera || !rig.camera->get_component<eng::Camera>()) kit::main_camera(s);
 
     add_game_manager_screens(s, *gm, &canvas->transform(), *timer, *pm);
+    fill_minimap(file, *canvas);
 
     // Bakes the navigation mesh once the level manager has switched its level on.
     gm->game_object().add_component<LevelNavBake>();

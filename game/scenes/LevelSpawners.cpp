@@ -1,15 +1,19 @@
 #include "game/scenes/LevelSpawners.h"
 
+#include "game/scenes/AircraftPrefab.h"
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/TargetPrefab.h"
+#include "game/scenes/VehiclesPrefab.h"
 
 namespace game {
 
 LevelSpawners::LevelSpawners() {
     register_enemy_spawners(*this);
     register_target_spawners(*this);
+    register_aircraft_spawners(*this);
     register_prop_spawners(*this);
+    register_vehicle_spawners(*this);
 }
 
 std::map<std::string, SpawnerKind>& LevelSpawners::kinds(List list) {

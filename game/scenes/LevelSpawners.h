@@ -12,11 +12,12 @@
 namespace game {
 
 // What a level file's entries may place, by their "type": the wave entries (enemies, targets)
-// and the props of a level (barrels, mines, doors). Each kind has two steps: a
-// validate step that the level file reader runs on every entry when the file is read (so a bad
-// entry is refused with its path and field before anything is built), and a build step that the
-// level scene runs on an entry that passed it. An entry is handed over whole (its JSON object),
-// so a kind may read any fields it likes (route points, cover points, states, tuning values).
+// and the props of a level (barrels, mines, doors, mounted guns, cover points, medkits). Each kind
+// has two steps: a validate step that the level file reader runs on every entry when the file is
+// read (so a bad entry is refused with its path and field before anything is built), and a build
+// step that the level scene runs on an entry that passed it. An entry is handed over whole (its
+// JSON object), so a kind may read any fields it likes (route points, cover points, states, tuning
+// values).
 struct SpawnerKind {
     // Checks `entry` (at `field` in the file) through `r`; false with the fault kept in `r`.
     using Validate =

@@ -49,8 +49,8 @@ eng::GameObject* spawn_stand_in_target(eng::Scene& s, const nlohmann::json& e,
 }
 
 void register_target_spawners(LevelSpawners& kinds) {
-    const SpawnerKind stand_in{validate_stand_in_entry, spawn_stand_in_target};
-    for (const char* type : {"vehicle", "GunTruck", "Panzer"}) kinds.Targets[type] = stand_in;
+    kinds.Targets[LevelSpawners::DefaultTarget] =
+        SpawnerKind{validate_stand_in_entry, spawn_stand_in_target};
 }
 
 }  // namespace game

@@ -31,7 +31,7 @@ struct LifecycleTest : ::testing::Test {
 // A transform made its own ancestor is an invariant broken: it stops checked builds and is
 // refused (nothing changes) in release builds.
 TEST(TransformInvariants, AParentingCycleIsRefused) {
-    test::Harness h;
+    eng::test::Harness h;
     GameObject* a = h.create("a");
     GameObject* b = h.create("b", &a->transform());
 #if SP_ASSERTS_ON

@@ -31,7 +31,7 @@ TEST_F(InputLogTest, OutsideCallsAreRecordedWithTheirFrameAndReplayedExactly) {
     nlohmann::json doc;
     std::vector<bool> held_b;
     {
-        test::Harness h;
+        eng::test::Harness h;
         h.create("game")->add_component<PressesFromInside>();
         auto* stick = h.create("JoyStick_Movement")->add_component<Joystick>();
         InputLog::start_recording({{"seed", 1}});
@@ -59,7 +59,7 @@ TEST_F(InputLogTest, OutsideCallsAreRecordedWithTheirFrameAndReplayedExactly) {
         nlohmann::json loaded;
         std::string err;
         ASSERT_TRUE(InputLog::load(path, loaded, &err)) << err;
-        test::Harness h;
+        eng::test::Harness h;
         h.create("game")->add_component<PressesFromInside>();
         auto* stick = h.create("JoyStick_Movement")->add_component<Joystick>();
         ASSERT_TRUE(InputLog::start_replay(loaded, &err)) << err;

@@ -280,7 +280,7 @@ TEST_F(PrefsSafety, ABatchLandsWholeOrNotAtAll) {
         EngineConfig cfg;
         cfg.prefs = EngineConfig::PrefsKind::File;
         cfg.prefs_path = store.string();
-        test::Harness h(cfg);
+        eng::test::Harness h(cfg);
         Prefs::Batch batch;
         Prefs::set_int("TotalBadgeB", 5);
         Prefs::set_int("TotalCashA", 20000);
@@ -297,7 +297,7 @@ TEST_F(PrefsSafety, ABatchLandsWholeOrNotAtAll) {
     EngineConfig cfg;
     cfg.prefs = EngineConfig::PrefsKind::File;
     cfg.prefs_path = store.string();
-    test::Harness h(cfg);
+    eng::test::Harness h(cfg);
     {
         Prefs::Batch outer;
         {

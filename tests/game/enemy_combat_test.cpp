@@ -6,7 +6,7 @@
 #include "tests/game/enemy_world.h"
 #include "tests/support/case_name.h"
 
-namespace game::test {
+namespace game::enemy_tests {
 namespace {
 
 class EnemyCombatTest : public EnemyWorld {
@@ -337,4 +337,4 @@ TEST_F(EnemyCombatTest, HitWhileIdleAlertsTheWaveAtRecoveryButStaysHurtIfAlready
 }
 
 }  // namespace
-}  // namespace game::test
+}  // namespace game::enemy_tests

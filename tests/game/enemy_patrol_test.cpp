@@ -2,7 +2,7 @@
 
 #include "tests/game/enemy_world.h"
 
-namespace game::test {
+namespace game::enemy_tests {
 namespace {
 
 class EnemyPatrolTest : public EnemyWorld {
@@ -96,4 +96,4 @@ TEST_F(EnemyPatrolTest, RunningStatesRunAtTheRunningSpeed) {
 }
 
 }  // namespace
-}  // namespace game::test
+}  // namespace game::enemy_tests

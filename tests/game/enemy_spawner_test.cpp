@@ -4,7 +4,7 @@
 #include "tests/game/enemy_world.h"
 #include "tests/support/case_name.h"
 
-namespace game::test {
+namespace game::enemy_tests {
 namespace {
 
 using json = nlohmann::json;
@@ -96,4 +96,4 @@ TEST_F(EnemySpawnerTest, RegisteredForTheLevelFilesSoldierEntries) {
 }
 
 }  // namespace
-}  // namespace game::test
+}  // namespace game::enemy_tests

@@ -5,7 +5,7 @@
 #include "tests/game/enemy_world.h"
 #include "tests/support/case_name.h"
 
-namespace game::test {
+namespace game::enemy_tests {
 namespace {
 
 class EnemyStatusTest : public EnemyWorld {
@@ -135,4 +135,4 @@ TEST_F(EnemyStatusTest, PlaceholderCreatesASoldierOnlyForHumans) {
 }
 
 }  // namespace
-}  // namespace game::test
+}  // namespace game::enemy_tests

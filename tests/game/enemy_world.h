@@ -28,7 +28,7 @@
 // to its default there.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
-namespace game::test {
+namespace game::enemy_tests {
 
 struct Soldier {
     eng::GameObject* obj = nullptr;
@@ -149,4 +149,4 @@ protected:
     }
 };
 
-}  // namespace game::test
+}  // namespace game::enemy_tests

@@ -126,7 +126,9 @@ TEST_F(ExplosivesLevelTest, PropsFromTheFileStandInTheLevelAndABadOneIsRefusedBy
     auto bad = parse_level_file(doc.dump(), "bad.json", "ExplosivesTestEnvi");
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error.field, "levels[0].props[1].type");
-    EXPECT_NE(bad.error.message.find("'crate' (known: barrel, door, mine)"), std::string::npos)
+    EXPECT_NE(
+        bad.error.message.find("'crate' (known: barrel, cover, door, medkit, mine, mounted_gun)"),
+        std::string::npos)
         << bad.error.message;
 }
 

@@ -7,7 +7,7 @@
 #include "game/level/PlayerManager.h"
 #include "support/canvas_test.h"
 
-namespace game::test {
+namespace game::enemy_tests {
 namespace {
 
 using eng::Vec3;
@@ -122,4 +122,4 @@ TEST_F(CombatFeedbackTest, HealthBarsShowOverHurtSoldiersInView) {
 }
 
 }  // namespace
-}  // namespace game::test
+}  // namespace game::enemy_tests

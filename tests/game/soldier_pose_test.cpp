@@ -9,7 +9,7 @@
 #include "game/scenes/SoldierPose.h"
 #include "tests/game/enemy_world.h"
 
-namespace game::test {
+namespace game::enemy_tests {
 namespace {
 
 using eng::Vec3;
@@ -184,4 +184,4 @@ TEST_F(SoldierPoseHeadlessTest, OnlyDrawnFramesPoseAndOnlyTheVisibleBodyIsBuilt)
 }
 
 }  // namespace
-}  // namespace game::test
+}  // namespace game::enemy_tests

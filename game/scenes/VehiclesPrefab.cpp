@@ -1,0 +1,566 @@
+#include "game/scenes/VehiclesPrefab.h"
+
+#include "engine/anim/animator.h"
+#include "engine/core/camera.h"
+#include "engine/core/mesh.h"
+#include "engine/fx/particle_burst.h"
+#include "engine/fx/rotator.h"
+#include "engine/fx/trail.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "game/hud/PlayAreaManager.h"
+#include "game/player/FreeCameraLook.h"
+#include "game/vehicles/PanzerBullet.h"
+#include "game/vehicles/PanzerManager.h"
+#include "game/vehicles/VehicleAmmoBullet.h"
+#include "game/vehicles/VehicleAmmoManager.h"
+#include "game/weapons/CrouchPointsManager.h"
+#include "game/weapons/MedKitPickup.h"
+#include "game/weapons/VulcanManager.h"
+#include "game/weapons/WeaponManger.h"
+
+namespace game {
+
+namespace {
+
+using eng::Color;
+using eng::GameObject;
+using eng::Scene;
+using eng::Shape;
+using eng::Transform;
+using eng::Vec3;
+
+// ---- building blocks ----
+
+GameObject* vp_part(Scene& s, const std::string& name, Transform* parent, Vec3 at,
+                    Vec3 euler = {0, 0, 0}) {
+    GameObject* o = s.create(name, parent);
+    o->transform().set_local_position(at);
+    o->transform().set_local_euler_angles(euler);
+    return o;
+}
+
+eng::MeshRenderer* vp_mesh(GameObject* o, Shape shape, Vec3 size, Color color) {
+    auto* m = o->add_component<eng::MeshRenderer>();
+    m->shape = shape;
+    m->size = size;
+    m->color = color;
+    return m;
+}
+
+// A drawn part with a box collider of the same size, tagged for the shots that find it.
+GameObject* vp_hull(Scene& s, const std::string& name, Transform* parent, Vec3 at, Vec3 size,
+                    Color color, const std::string& tag) {
+    GameObject* o = vp_part(s, name, parent, at);
+    o->tag = tag;
+    vp_mesh(o, Shape::Box, size, color);
+    o->add_component<eng::BoxCollider>()->size = size;
+    return o;
+}
+
+// A cylinder lying along the local x axis (wheels) or z axis (barrels).
+GameObject* vp_cylinder_x(Scene& s, const std::string& name, Transform* parent, Vec3 at,
+                          float diameter, float length, Color color) {
+    GameObject* o = vp_part(s, name, parent, at, {0, 0, 90});
+    vp_mesh(o, Shape::Cylinder, {diameter, length, diameter}, color);
+    return o;
+}
+GameObject* vp_cylinder_z(Scene& s, const std::string& name, Transform* parent, Vec3 at,
+                          float diameter, float length, Color color) {
+    GameObject* o = vp_part(s, name, parent, at, {90, 0, 0});
+    vp_mesh(o, Shape::Cylinder, {diameter, length, diameter}, color);
+    return o;
+}
+
+eng::ParticleBurst* vp_emitter(GameObject* o) {
+    auto* p = o->add_component<eng::ParticleBurst>();
+    return p;
+}
+
+int vp_ignore_raycast() {
+    return eng::Layers::kIgnoreRaycast;
+}
+
+const Color kTruckPaint = eng::rgba(112, 104, 62);
+const Color kTruckDark = eng::rgba(60, 58, 40);
+const Color kTyre = eng::rgba(28, 28, 30);
+const Color kHub = eng::rgba(150, 150, 140);
+const Color kGunMetal = eng::rgba(45, 47, 50);
+const Color kGlass = eng::rgba(40, 60, 75);
+const Color kTankPaint = eng::rgba(78, 92, 64);
+const Color kTankDark = eng::rgba(52, 62, 44);
+const Color kTrack = eng::rgba(38, 38, 36);
+
+// ---- effects ----
+
+eng::Prefab shell_prefab(bool panzer, float speed, float range, float radius) {
+    return eng::Prefab{
+        panzer ? "PanzerShell" : "GunTruckShell", [=](Scene& s) {
+            GameObject* o = s.create(panzer ? "PanzerShell" : "GunTruckShell");
+            o->layer = vp_ignore_raycast();
+            const float d = panzer ? 0.32f : 0.2f;
+            auto* m = vp_mesh(o, Shape::Sphere, {d, d, d},
+                              panzer ? eng::rgba(255, 170, 60) : eng::rgba(255, 225, 120));
+            m->cast_shadow = false;
+            auto* trail = o->add_component<eng::Trail>();
+            trail->color = panzer ? eng::rgba(255, 150, 60) : eng::rgba(255, 220, 130);
+            trail->width = panzer ? 0.16f : 0.08f;
+            trail->time = panzer ? 0.35f : 0.18f;
+            auto* c = o->add_component<eng::SphereCollider>();
+            c->is_trigger = true;
+            c->radius = d * 0.5f;
+            if (panzer) {
+                auto* b = o->add_component<PanzerBullet>();
+                b->BulletSpeed = speed;
+                b->BulletRange = range;
+                b->Exp_Radius = radius;
+                b->Explosion_Part = ShellBurstPrefab(1.2f);
+                b->Impact_Part = ShellBurstPrefab(1.2f);
+            } else {
+                auto* b = o->add_component<VehicleAmmoBullet>();
+                b->BulletSpeed = speed;
+                b->BulletRange = range;
+                b->Impact_Part = ShellBurstPrefab(0.45f);
+            }
+            return o;
+        }};
+}
+
+// ---- the mounted gun's rig reads the HUD's look pads, which the level builds after it ----
+
+class MountedGunRigPads : public eng::Component {
+public:
+    eng::Ref<FreeCameraLook> rig;
+    void start() override {
+        auto* hud = PlayAreaManager::myScript.get();
+        if (!rig || !hud) return;
+        if (!rig->Swipe_JoyStick) rig->Swipe_JoyStick = hud->TouchPad;
+        if (!rig->Swipe_JoyStick2) rig->Swipe_JoyStick2 = hud->JoyStick_Fire;
+        if (!rig->Fire_JoyStick) rig->Fire_JoyStick = hud->JoyStick_Fire;
+    }
+};
+
+// The gun's body and its cluster of six barrels; `barrels` receives the spinning part.
+GameObject* rotary_gun_model(Scene& s, const std::string& name, Transform* head,
+                             GameObject** barrels) {
+    GameObject* gun = vp_part(s, name, head, {0, 0, 0});
+    vp_mesh(vp_part(s, "Body", &gun->transform(), {0, 0, -0.05f}), Shape::Box, {0.34f, 0.3f, 0.8f},
+            kGunMetal);
+    vp_mesh(vp_part(s, "Ammo", &gun->transform(), {0.3f, -0.08f, -0.1f}), Shape::Box,
+            {0.26f, 0.28f, 0.4f}, eng::rgba(80, 90, 55));
+    vp_mesh(vp_part(s, "Grip", &gun->transform(), {0, -0.05f, -0.55f}), Shape::Box,
+            {0.42f, 0.06f, 0.08f}, kGunMetal);
+    GameObject* cluster = vp_part(s, "Vulcan_Barrel", &gun->transform(), {0, 0.02f, 0.35f});
+    for (int i = 0; i < 6; ++i) {
+        const float a = float(i) * 60.0f * eng::kDeg2Rad;
+        vp_cylinder_z(s, "Barrel" + std::to_string(i), &cluster->transform(),
+                      {0.06f * std::cos(a), 0.06f * std::sin(a), 0.45f}, 0.045f, 0.9f,
+                      eng::rgba(70, 72, 76));
+    }
+    // A bright band on one barrel so the spin reads from the gunner's seat.
+    vp_mesh(vp_part(s, "Band", &cluster->transform(), {0.06f, 0, 0.7f}), Shape::Box,
+            {0.05f, 0.05f, 0.06f}, eng::rgba(210, 180, 60));
+    vp_cylinder_z(s, "Collar", &cluster->transform(), {0, 0, 0.82f}, 0.2f, 0.06f, kGunMetal);
+    if (barrels) *barrels = cluster;
+    return gun;
+}
+
+}  // namespace
+
+// ---- effects ----
+
+eng::Prefab VehicleMuzzleFlashPrefab(float scale) {
+    return eng::Prefab{"VehicleMuzzleFlash", [scale](Scene& s) {
+                           GameObject* o = s.create("VehicleMuzzleFlash");
+                           auto* m = vp_mesh(o, Shape::Sphere, Vec3(0.35f * scale),
+                                             eng::rgba(255, 220, 120));
+                           m->cast_shadow = false;
+                           auto* p = vp_emitter(o);
+                           p->count = 14;
+                           p->additive = true;
+                           p->color = eng::rgba(255, 210, 110);
+                           p->end_color = {1, 0.5f, 0.1f, 0};
+                           p->speed = 5 * scale;
+                           p->spread = 25;
+                           p->lifetime = 0.12f;
+                           p->size = 0.3f * scale;
+                           p->end_size = 0.05f;
+                           eng::destroy(o, 0.15f);
+                           return o;
+                       }};
+}
+
+eng::Prefab ShellBurstPrefab(float scale) {
+    return eng::Prefab{
+        "ShellBurst", [scale](Scene& s) {
+            GameObject* o = s.create("ShellBurst");
+            auto* fire = vp_emitter(o);
+            fire->count = int(18 + 22 * scale);
+            fire->additive = true;
+            fire->color = eng::rgba(255, 200, 90);
+            fire->end_color = {0.9f, 0.25f, 0.05f, 0};
+            fire->speed = 4.5f * scale;
+            fire->lifetime = 0.45f;
+            fire->size = 0.6f * scale;
+            fire->end_size = 1.1f * scale;
+            fire->drag = 2;
+            auto* smoke = vp_emitter(vp_part(s, "Smoke", &o->transform(), {0, 0, 0}));
+            smoke->count = int(8 + 10 * scale);
+            smoke->color = {0.25f, 0.23f, 0.2f, 0.8f};
+            smoke->end_color = {0.4f, 0.4f, 0.4f, 0};
+            smoke->speed = 1.6f * scale;
+            smoke->gravity = -0.08f;
+            smoke->lifetime = 1.6f;
+            smoke->size = 0.5f * scale;
+            smoke->end_size = 1.8f * scale;
+            smoke->drag = 1;
+            return o;
+        }};
+}
+
+eng::Prefab VehicleBlastPrefab(float scale) {
+    return eng::Prefab{
+        "VehicleBlast", [scale](Scene& s) {
+            GameObject* o = ShellBurstPrefab(2.2f * scale).build(s);
+            o->name = "VehicleBlast";
+            // The wreck burns on: flames and a column of smoke.
+            auto* flames =
+                vp_emitter(vp_part(s, "Flames", &o->transform(), {0, 0.2f, 0}, {-90, 0, 0}));
+            flames->count = 0;
+            flames->rate = 40 * scale;
+            flames->additive = true;
+            flames->color = eng::rgba(255, 170, 60);
+            flames->end_color = {0.8f, 0.15f, 0.02f, 0};
+            flames->speed = 1.2f;
+            flames->spread = 30;
+            flames->gravity = -0.25f;
+            flames->lifetime = 0.7f;
+            flames->size = 0.7f * scale;
+            flames->end_size = 0.2f;
+            auto* smoke =
+                vp_emitter(vp_part(s, "WreckSmoke", &o->transform(), {0, 1.2f, 0}, {-90, 0, 0}));
+            smoke->count = 0;
+            smoke->rate = 10 * scale;
+            smoke->color = {0.12f, 0.11f, 0.1f, 0.75f};
+            smoke->end_color = {0.35f, 0.35f, 0.35f, 0};
+            smoke->speed = 1.0f;
+            smoke->spread = 20;
+            smoke->gravity = -0.15f;
+            smoke->lifetime = 4.0f;
+            smoke->size = 0.8f * scale;
+            smoke->end_size = 3.0f * scale;
+            return o;
+        }};
+}
+
+// ---- gun truck ----
+
+GameObject* BuildGunTruck(Scene& s, const GunTruckDef& d, Transform* parent) {
+    const std::string tag = "GunTruck_Ammo";
+    GameObject* root = s.create(d.name, parent);
+    root->tag = tag;
+    root->transform().set_position(d.position);
+    root->transform().set_local_euler_angles({0, d.yaw, 0});
+    Transform* rt = &root->transform();
+
+    // Body above the wheels, so loose wheels and body do not start inside each other.
+    GameObject* chassis =
+        vp_hull(s, "Chassis", rt, {0, 1.1f, 0}, {2.2f, 0.4f, 5.0f}, kTruckDark, tag);
+    vp_hull(s, "Bed", rt, {0, 1.5f, -1.0f}, {2.2f, 0.45f, 2.9f}, kTruckPaint, tag);
+    GameObject* cab = vp_hull(s, "Cab", rt, {0, 1.95f, 1.6f}, {2.1f, 1.3f, 1.6f}, kTruckPaint, tag);
+    vp_mesh(vp_part(s, "Windscreen", &cab->transform(), {0, 0.25f, 0.81f}), Shape::Box,
+            {1.8f, 0.5f, 0.02f}, kGlass);
+    vp_mesh(vp_part(s, "SideWindowL", &cab->transform(), {-1.06f, 0.25f, 0.1f}), Shape::Box,
+            {0.02f, 0.45f, 0.8f}, kGlass);
+    vp_mesh(vp_part(s, "SideWindowR", &cab->transform(), {1.06f, 0.25f, 0.1f}), Shape::Box,
+            {0.02f, 0.45f, 0.8f}, kGlass);
+    vp_mesh(vp_part(s, "Bumper", &chassis->transform(), {0, -0.05f, 2.55f}), Shape::Box,
+            {2.3f, 0.25f, 0.15f}, kGunMetal);
+    for (int side = -1; side <= 1; side += 2)
+        vp_mesh(vp_part(s, side < 0 ? "LampL" : "LampR", &cab->transform(),
+                        {0.75f * float(side), -0.45f, 0.82f}),
+                Shape::Sphere, {0.18f, 0.18f, 0.06f}, eng::rgba(240, 230, 180));
+
+    auto* m = root->add_component<VehicleAmmoManager>();
+    m->Vehicle_Health = d.health;
+    m->Fire_Range = d.fire_range;
+    m->TyreRotation_Speed = 120;
+    const char* names[4] = {"Tyre_FL", "Tyre_FR", "Tyre_RL", "Tyre_RR"};
+    const Vec3 places[4] = {
+        {-1.05f, 0.45f, 1.6f}, {1.05f, 0.45f, 1.6f}, {-1.05f, 0.45f, -1.5f}, {1.05f, 0.45f, -1.5f}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* tyre = vp_part(s, names[i], rt, places[i]);
+        tyre->tag = tag;
+        vp_cylinder_x(s, "Tread", &tyre->transform(), {0, 0, 0}, 0.9f, 0.36f, kTyre);
+        // Spokes show the spin.
+        vp_mesh(vp_part(s, "Spoke", &tyre->transform(), {places[i].x < 0 ? -0.19f : 0.19f, 0, 0}),
+                Shape::Box, {0.03f, 0.62f, 0.12f}, kHub);
+        vp_mesh(vp_part(s, "Spoke2", &tyre->transform(), {places[i].x < 0 ? -0.19f : 0.19f, 0, 0}),
+                Shape::Box, {0.03f, 0.12f, 0.62f}, kHub);
+        tyre->add_component<eng::SphereCollider>()->radius = 0.45f;
+        m->VehicleTyres.emplace_back(tyre);
+    }
+
+    // The gun on a ring mount on the cab roof; its muzzle clears the cab whichever way it turns.
+    GameObject* mount = vp_part(s, "GunParent", rt, {0, 2.6f, 1.2f});
+    mount->tag = tag;
+    vp_mesh(mount, Shape::Cylinder, {0.5f, 0.1f, 0.5f}, kGunMetal);
+    vp_mesh(vp_part(s, "Post", &mount->transform(), {0, 0.2f, 0}), Shape::Cylinder,
+            {0.12f, 0.35f, 0.12f}, kGunMetal);
+    mount->add_component<eng::BoxCollider>()->size = {0.5f, 0.2f, 0.5f};
+    GameObject* gun = vp_part(s, "Gun", &mount->transform(), {0, 0.45f, 0});
+    vp_mesh(gun, Shape::Box, {0.22f, 0.24f, 0.8f}, kGunMetal);
+    vp_mesh(vp_part(s, "Shield", &gun->transform(), {0, 0.1f, 0.3f}), Shape::Box,
+            {0.7f, 0.45f, 0.04f}, kTruckDark);
+    vp_cylinder_z(s, "Barrel", &gun->transform(), {0, 0.02f, 0.85f}, 0.07f, 1.0f, kGunMetal);
+    GameObject* muzzle = vp_part(s, "Bullet_Pos", &gun->transform(), {0, 0.02f, 1.45f});
+
+    m->Gun = gun;
+    m->GunParent = mount;
+    m->Bullet_Pos = muzzle;
+    m->Bullet = shell_prefab(false, d.shell_speed, d.shell_range, 0);
+    m->Muzzle_Effect = VehicleMuzzleFlashPrefab(1.0f);
+    m->VehicleBlast_Particle = VehicleBlastPrefab(1.0f);
+    return root;
+}
+
+// ---- tank ----
+
+GameObject* BuildPanzer(Scene& s, const PanzerDef& d, Transform* parent) {
+    const std::string tag = "Panzer";
+    GameObject* root = s.create(d.name, parent);
+    root->tag = tag;
+    root->transform().set_position(d.position);
+    root->transform().set_local_euler_angles({0, d.yaw, 0});
+    Transform* rt = &root->transform();
+
+    GameObject* hull = vp_hull(s, "Hull", rt, {0, 0.95f, 0}, {2.9f, 0.8f, 5.6f}, kTankPaint, tag);
+    vp_mesh(vp_part(s, "Glacis", &hull->transform(), {0, 0.1f, 2.9f}, {-35, 0, 0}), Shape::Box,
+            {2.9f, 0.12f, 0.8f}, kTankPaint);
+    vp_mesh(vp_part(s, "Engine", &hull->transform(), {0, 0.42f, -2.1f}), Shape::Box,
+            {2.2f, 0.08f, 1.1f}, kTankDark);
+    for (int side = -1; side <= 1; side += 2) {
+        const float x = 1.62f * float(side);
+        GameObject* track = vp_hull(s, side < 0 ? "Track_L" : "Track_R", rt, {x, 0.5f, 0},
+                                    {0.7f, 0.95f, 6.0f}, kTrack, tag);
+        vp_mesh(vp_part(s, "Fender", &track->transform(), {0, 0.52f, 0}), Shape::Box,
+                {0.8f, 0.06f, 6.1f}, kTankDark);
+        for (int w = 0; w < 6; ++w)
+            vp_cylinder_x(s, "RoadWheel" + std::to_string(w), &track->transform(),
+                          {0.37f * float(side), -0.1f, -2.3f + 0.92f * float(w)}, 0.62f, 0.06f,
+                          eng::rgba(70, 75, 60));
+    }
+
+    // The turret turns about its foot on the hull's roof.
+    GameObject* turret = vp_part(s, "Turret", rt, {0, 1.35f, -0.2f});
+    turret->tag = tag;
+    {
+        auto* c = turret->add_component<eng::BoxCollider>();
+        c->size = {2.1f, 0.75f, 2.6f};
+        c->center = {0, 0.4f, 0};
+    }
+    vp_mesh(vp_part(s, "TurretBody", &turret->transform(), {0, 0.4f, 0}), Shape::Box,
+            {2.1f, 0.75f, 2.6f}, kTankPaint);
+    vp_mesh(vp_part(s, "Hatch", &turret->transform(), {0.45f, 0.85f, -0.4f}), Shape::Cylinder,
+            {0.6f, 0.12f, 0.6f}, kTankDark);
+    vp_mesh(vp_part(s, "Mantlet", &turret->transform(), {0, 0.45f, 1.38f}), Shape::Box,
+            {0.7f, 0.45f, 0.2f}, kTankDark);
+    GameObject* canon =
+        vp_cylinder_z(s, "Canon", &turret->transform(), {0, 0.45f, 2.9f}, 0.2f, 3.0f, kTankDark);
+    vp_cylinder_z(s, "MuzzleBrake", &turret->transform(), {0, 0.45f, 4.45f}, 0.3f, 0.3f, kGunMetal);
+    // Turned half a turn: tank shells fly along the muzzle's backward axis.
+    GameObject* muzzle =
+        vp_part(s, "Bullet_Pos", &turret->transform(), {0, 0.45f, 4.8f}, {0, 180, 0});
+
+    auto* m = root->add_component<PanzerManager>();
+    m->Panzer_Health = d.health;
+    m->Fire_Range = d.fire_range;
+    m->Turret = turret;
+    m->Canon = canon;
+    m->Bullet_Pos = muzzle;
+    m->Bullet = shell_prefab(true, d.shell_speed, d.shell_range, d.blast_radius);
+    m->Muzzle_Effect = VehicleMuzzleFlashPrefab(2.0f);
+    m->PanzerBlast_Particle = VehicleBlastPrefab(1.3f);
+    return root;
+}
+
+// ---- mounted rotary gun ----
+
+GameObject* BuildMountedGun(Scene& s, const MountedGunDef& d, Transform* parent) {
+    GameObject* root = s.create(d.name, parent);
+    root->transform().set_position(d.position);
+    root->transform().set_local_euler_angles({0, d.yaw, 0});
+    Transform* rt = &root->transform();
+
+    // Tripod and sandbag ring
+    vp_mesh(vp_part(s, "Post", rt, {0, 0.55f, 0}), Shape::Cylinder, {0.14f, 1.1f, 0.14f},
+            kGunMetal);
+    for (int i = 0; i < 3; ++i) {
+        const float a = float(i) * 120.0f;
+        GameObject* leg = vp_part(s, "Leg" + std::to_string(i), rt, {0, 0.3f, 0}, {0, a, 0});
+        vp_mesh(vp_part(s, "Strut", &leg->transform(), {0, 0, 0.35f}, {-55, 0, 0}), Shape::Cylinder,
+                {0.07f, 0.85f, 0.07f}, kGunMetal);
+    }
+    for (int i = 0; i < 5; ++i) {
+        const float a = (-60.0f + 30.0f * float(i)) * eng::kDeg2Rad;
+        GameObject* bag = vp_part(s, "Sandbag" + std::to_string(i), rt,
+                                  {1.3f * std::sin(a), 0.3f, 1.3f * std::cos(a)},
+                                  {0, -60.0f + 30.0f * float(i), 0});
+        bag->layer = eng::Layers::name_to_layer("Barrier") >= 0
+                         ? eng::Layers::name_to_layer("Barrier")
+                         : eng::Layers::kDefault;
+        vp_mesh(bag, Shape::Box, {0.75f, 0.6f, 0.45f}, eng::rgba(150, 135, 95));
+        bag->add_component<eng::BoxCollider>()->size = {0.75f, 0.6f, 0.45f};
+    }
+
+    // Where the player stands to man the gun.
+    GameObject* point = vp_part(s, "VulcanGun_Point", rt, {0, 0, -1.3f});
+    point->tag = "VulcanGun_Point";
+    point->layer = vp_ignore_raycast();
+    {
+        auto* c = point->add_component<eng::BoxCollider>();
+        c->is_trigger = true;
+        c->size = {1.0f, 1.8f, 1.0f};
+        c->center = {0, 0.9f, 0};
+        auto* pad = vp_part(s, "Pad", &point->transform(), {0, 0.01f, 0});
+        auto* mr = vp_mesh(pad, Shape::Cylinder, {0.9f, 0.02f, 0.9f}, {0.95f, 0.75f, 0.2f, 0.5f});
+        mr->cast_shadow = false;
+    }
+
+    GameObject* head = vp_part(s, "Head", rt, {0, 1.2f, 0});
+    GameObject* dummyBarrels = nullptr;
+    GameObject* dummy = rotary_gun_model(s, "Vulcan_GunDummy", &head->transform(), &dummyBarrels);
+    GameObject* barrels = nullptr;
+    GameObject* firing = rotary_gun_model(s, "Vulcan_Gun", &head->transform(), &barrels);
+    // Hidden before its weapon exists, so the weapon does not register as the gun in hand.
+    firing->set_active(false);
+    barrels->add_component<eng::Rotator>();
+    GameObject* muzzle = vp_part(s, "Muzzle", &barrels->transform(), {0, 0, 0.95f});
+    auto* w = firing->add_component<WeaponManger>();
+    w->MagazineSize = d.magazine;
+    w->BulletDelay = 0;
+    w->MuzzleSplashPos = muzzle;
+    w->MuzzleSplash = VehicleMuzzleFlashPrefab(0.6f);
+    auto impact = [](const std::string& name, Color c) {
+        return eng::Prefab{name, [name, c](Scene& sc) {
+                               GameObject* o = sc.create(name);
+                               auto* p = o->add_component<eng::ParticleBurst>();
+                               p->count = 6;
+                               p->color = c;
+                               p->end_color = {c.r, c.g, c.b, 0};
+                               p->speed = 2;
+                               p->lifetime = 0.3f;
+                               p->size = 0.12f;
+                               p->destroy_when_done = true;
+                               return o;
+                           }};
+    };
+    w->Imapact_Iron = impact("Impact_Iron", eng::rgba(255, 200, 90));
+    w->Imapact_Concrete = impact("Impact_Concrete", eng::rgba(170, 170, 170));
+    w->Imapact_SoftBody = impact("Impact_Soft", eng::rgba(120, 100, 70));
+    w->Imapact_Wood = impact("Impact_Wood", eng::rgba(140, 90, 40));
+    for (int i = 0; i < 6; ++i)
+        w->Impacts_Blood.push_back(impact("Blood_" + std::to_string(i), eng::rgba(150, 10, 10)));
+    firing->add_component<eng::Animator>();
+
+    // The gunner's camera: above and in front of the standing player, looking along the gun.
+    GameObject* rigObj = vp_part(s, "VulcanCamRig", rt, {0, 1.2f, 0});
+    GameObject* camPivot = vp_part(s, "CamPivot", &rigObj->transform(), {0, 0, 0});
+    GameObject* camOffset = vp_part(s, "CamOffset", &camPivot->transform(), {0, 0.5f, -0.62f});
+    GameObject* camObj = vp_part(s, "Vulcan_Camera", &camOffset->transform(), {0, 0, 0}, {8, 0, 0});
+    camObj->tag = "MainCamera";
+    auto* cam = camObj->add_component<eng::Camera>();
+    cam->field_of_view = 55;
+    cam->near_clip = 0.05f;
+    cam->depth = 1;
+    cam->set_enabled(false);
+    auto* rig = rigObj->add_component<FreeCameraLook>();
+    rig->PlayerType = FreeCameraLook::PlayerTypes::VulcanGun;
+    rig->autoTargetPlayer = false;
+    rig->target = head;
+    rig->Is_StartCam = true;
+    rig->tiltMin = 15;
+    rig->tiltMax = 20;
+    rig->lookMin = 60;
+    rig->lookMax = 60;
+    rigObj->add_component<MountedGunRigPads>()->rig = rig;
+
+    auto* v = root->add_component<VulcanManager>();
+    v->Vulcan_Barrel = barrels;
+    v->Vulcan_Gun = firing;
+    v->Vulcan_GunDummy = dummy;
+    v->Vulcan_Camera = camObj;
+    v->HeatTime = d.heat_time;
+    v->CoolDownTime = d.cool_down;
+    (void)dummyBarrels;
+    return root;
+}
+
+// ---- cover point ----
+
+GameObject* BuildCoverPoint(Scene& s, const CoverPointDef& d, Transform* parent) {
+    GameObject* root = s.create(d.name, parent);
+    root->tag = "CrouchPoint";
+    root->layer = vp_ignore_raycast();
+    root->transform().set_position(d.position);
+    root->transform().set_local_euler_angles({0, d.yaw, 0});
+    auto* c = root->add_component<eng::BoxCollider>();
+    c->is_trigger = true;
+    c->size = {1.2f, 1.0f, 1.2f};
+    c->center = {0, 0.5f, 0};
+    GameObject* marker = vp_part(s, "Marker", &root->transform(), {0, 0.05f, 0}, {-90, 0, 0});
+    auto* p = marker->add_component<eng::ParticleBurst>();
+    p->count = 0;
+    p->rate = 14;
+    p->additive = true;
+    p->color = {0.3f, 1.0f, 0.4f, 0.9f};
+    p->end_color = {0.3f, 1.0f, 0.4f, 0};
+    p->speed = 0.9f;
+    p->spread = 12;
+    p->lifetime = 1.1f;
+    p->size = 0;
+    p->end_size = 0;
+    auto* cp = root->add_component<CrouchPointsManager>();
+    cp->DistanceMax = d.marker_distance;
+    cp->obj.emplace_back(p);
+    return root;
+}
+
+// ---- medkit pickup ----
+
+GameObject* BuildMedKitPickup(Scene& s, const MedKitPickupDef& d, Transform* parent) {
+    GameObject* root = s.create(d.name, parent);
+    root->layer = vp_ignore_raycast();
+    root->transform().set_position(d.position);
+    auto* c = root->add_component<eng::BoxCollider>();
+    c->is_trigger = true;
+    c->size = {1.0f, 1.4f, 1.0f};
+    c->center = {0, 0.7f, 0};
+    GameObject* box = vp_part(s, "Case", &root->transform(), {0, 0.45f, 0});
+    vp_mesh(box, Shape::Box, {0.55f, 0.38f, 0.38f}, eng::rgba(235, 235, 230));
+    const Color red = eng::rgba(200, 25, 25);
+    for (int side = -1; side <= 1; side += 2) {
+        const float z = 0.195f * float(side);
+        vp_mesh(vp_part(s, "CrossH", &box->transform(), {0, 0, z}), Shape::Box,
+                {0.3f, 0.09f, 0.01f}, red);
+        vp_mesh(vp_part(s, "CrossV", &box->transform(), {0, 0, z}), Shape::Box,
+                {0.09f, 0.3f, 0.01f}, red);
+    }
+    vp_mesh(vp_part(s, "Handle", &box->transform(), {0, 0.23f, 0}), Shape::Box,
+            {0.22f, 0.05f, 0.06f}, eng::rgba(60, 60, 60));
+    auto* glow = vp_emitter(vp_part(s, "Glow", &root->transform(), {0, 0.1f, 0}, {-90, 0, 0}));
+    glow->count = 0;
+    glow->rate = 6;
+    glow->additive = true;
+    glow->color = {1, 0.4f, 0.4f, 0.7f};
+    glow->end_color = {1, 0.4f, 0.4f, 0};
+    glow->speed = 0.5f;
+    glow->spread = 20;
+    glow->lifetime = 1.5f;
+    glow->size = 0.12f;
+    glow->end_size = 0.02f;
+    root->add_component<MedKitPickup>()->Count = d.count;
+    return root;
+}
+
+}  // namespace game
