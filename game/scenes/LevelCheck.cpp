@@ -42,6 +42,9 @@ constexpr float kCheckVehicleReach = 5.0f;
 // Eye height of a player standing, and the part of a body a look is aimed at.
 constexpr float kCheckEye = 1.6f;
 constexpr float kCheckBody = 1.0f;
+// How far the surface of a body may be from its middle: a soldier, a vehicle or an aircraft.
+constexpr float kCheckSoldierSize = 1.0f;
+constexpr float kCheckVehicleSize = 4.0f;
 
 float check_flat_distance(const eng::Vec3& a, const eng::Vec3& b) {
     return glm::length(eng::Vec2{a.x - b.x, a.z - b.z});
@@ -127,7 +130,7 @@ private:
         if (at) *at = g;
         return true;
     }
-    bool seen_from_somewhere(const eng::Vec3& body) const;
+    bool seen_from_somewhere(const eng::Vec3& body, float size) const;
     void entry(const json& e, const std::string& field, bool target);
 
     const LevelFile& file_;
@@ -138,16 +141,17 @@ private:
     std::vector<eng::Vec3> stands_;  // where the player can stand: the start, reached points
 };
 
-bool LevelWalk::seen_from_somewhere(const eng::Vec3& body) const {
+// `size`: how far the body's own surface may stand from the point looked at.
+bool LevelWalk::seen_from_somewhere(const eng::Vec3& body, float size) const {
     for (const eng::Vec3& s : stands_) {
         const eng::Vec3 eye = s + eng::Vec3{0, kCheckEye, 0};
         eng::Vec3 d = body - eye;
         const float dist = glm::length(d);
         if (dist < 0.01f) return true;
         eng::RaycastHit hit;
-        // Whatever the line meets near its end is the body itself or something beside it.
+        // Whatever the line meets that close to the point is the body itself.
         if (!eng::Physics::raycast(eye, d / dist, dist, eng::Layers::kDefaultRaycast, &hit) ||
-            hit.distance >= dist - 2.0f)
+            glm::length(hit.point - body) <= size)
             return true;
     }
     return false;
@@ -169,7 +173,7 @@ void LevelWalk::entry(const json& e, const std::string& field, bool target) {
     }
     if (reachable(p, target ? kCheckVehicleReach : kCheckSoldierReach)) return;
     const eng::Vec3 body = p + eng::Vec3{0, p.y > 2.0f ? 0.0f : kCheckBody, 0};
-    if (seen_from_somewhere(body)) return;
+    if (seen_from_somewhere(body, target ? kCheckVehicleSize : kCheckSoldierSize)) return;
     problem(field + ".position", std::string("this ") + (target ? "target" : "enemy") + " ('" +
                                      type +
                                      "') can neither be reached from the start nor seen from "
