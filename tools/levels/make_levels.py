@@ -258,41 +258,45 @@ def make_level(n, layout):
              "position": [c[0] + (12 if i % 2 else -12), 20, c[1] + 24], "yaw": 180,
              "start_delay": 4 + 3 * i})
 
-    # Target waves: the vehicles where the first fights are, bombers over the last.
-    target_waves = []
-    first = []
-    # Beside each fight, clear of the soldiers' routes and cover.
+    # Target waves, one per fight from the south: each fight's vehicles beside it, bombers over
+    # the last; from the second wave on the player is sent running to the next fight.
     tx = plan.get("vehicle_spots", [(c[0] + w / 2 + 6, c[1]) for c, w in fights])
     ty = plan.get("vehicle_spots", [(c[0] - w / 2 - 7, c[1]) for c, w in fights])
+    per_fight = [[] for _ in fights]
     for i in range(trucks):
-        x, z = tx[i % len(tx)]
-        first.append({"type": "GunTruck", "name": L.name("GunTruck"),
-                      "position": [x, 0, z + 6 + 8 * (i // len(tx))], "yaw": 180,
-                      "health": 100, "fire_range": 30 + 2 * min(n, 10)})
-    if first:
-        target_waves.append({"targets": first})
-    second = []
+        f = i % len(fights)
+        x, z = tx[f]
+        per_fight[f].append({"type": "GunTruck", "name": L.name("GunTruck"),
+                             "position": [x, 0, z + 6 + 8 * (i // len(fights))], "yaw": 180,
+                             "health": 100 + 15 * n, "fire_range": 26 + min(n, 10)})
     for i in range(tanks):
-        x, z = ty[(i + 1) % len(ty)]
-        second.append({"type": "Panzer", "name": L.name("Panzer"),
-                       "position": [x, 0, z + 8], "yaw": 180, "health": 100,
-                       "fire_range": 40})
+        f = (i + 1) % len(fights)
+        x, z = ty[f]
+        per_fight[f].append({"type": "Panzer", "name": L.name("Panzer"),
+                             "position": [x, 0, z + 8], "yaw": 180, "health": 100 + 10 * n,
+                             "fire_range": 34})
     for i in range(bombers):
         bx, bz = plan["bomber"]
-        second.append({"type": "bomber", "name": L.name("Bomber"),
-                       "position": [bx + 10 * i, 0, bz], "exit": [bx + 10 * i, 30, -bz],
-                       "start_delay": 6 + 8 * i})
-    if second:
-        w = {"targets": second}
-        last_c = fights[-1][0]
-        w["player_pos"] = {"position": [last_c[0], 0, last_c[1] - 14], "yaw": 0}
+        per_fight[-1].append({"type": "bomber", "name": L.name("Bomber"),
+                              "position": [bx + 10 * i, 0, bz], "exit": [bx + 10 * i, 30, -bz],
+                              "start_delay": 6 + 8 * i})
+    for f, targets in enumerate(per_fight):
+        if targets:
+            continue
+        # A supply truck parked with the fight's guards, so every fight has its target.
+        x, z = tx[f]
+        targets.append({"type": "GunTruck", "name": L.name("SupplyTruck"),
+                              "position": [x, 0, z + 7], "yaw": 180, "health": 60 + 10 * n,
+                              "fire_range": 25, "shell_speed": 22})
+    target_waves = []
+    for f, targets in enumerate(per_fight):
+        if not targets:
+            continue
+        w = {"targets": targets}
+        if target_waves:
+            c = fights[f][0]
+            w["player_pos"] = {"position": [c[0], 0, c[1] - 14], "yaw": 0}
         target_waves.append(w)
-    if not target_waves:
-        # A supply truck parked with its guards: the first target of the easy levels.
-        x, z = tx[-1]
-        target_waves.append({"targets": [{"type": "GunTruck", "name": L.name("SupplyTruck"),
-                                          "position": [x, 0, z + 7], "yaw": 180, "health": 60,
-                                          "fire_range": 25, "shell_speed": 22}]})
 
     # Barrels beside the soldiers (a shot there rewards the player), mines on a side path,
     # medkits on the way, a mounted gun on some levels.
@@ -300,7 +304,8 @@ def make_level(n, layout):
         L.prop("barrel", (c[0] - width / 2 - 1.5, c[1] + 1.5))
         if wi % 2 == 0:
             L.prop("barrel", (c[0] + width / 2 + 1.5, c[1] - 1))
-        L.prop("medkit", (c[0] + 3, c[1] - 16), name=L.name("MedKit"))
+        L.prop("medkit", (c[0] + 3, c[1] - 16), name=L.name("MedKit"),
+               count=1 + (n >= 9))
     for m in plan.get("mines", []):
         L.prop("mine", m)
     for d in plan.get("doors", []):
