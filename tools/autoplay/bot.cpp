@@ -86,11 +86,10 @@ bool machine_alive(const GameObject& o) {
 }
 
 bool is_machine(const GameObject& o) {
-    return is_machine_tag(o.tag) && (o.get_component<game::GunTruckTarget>() ||
-                                     o.get_component<game::PanzerTarget>() ||
-                                     o.get_component<game::DroneTarget>() ||
-                                     o.get_component<game::HelicopterTarget>() ||
-                                     o.get_component<game::BomberTarget>());
+    return is_machine_tag(o.tag) &&
+           (o.get_component<game::GunTruckTarget>() || o.get_component<game::PanzerTarget>() ||
+            o.get_component<game::DroneTarget>() || o.get_component<game::HelicopterTarget>() ||
+            o.get_component<game::BomberTarget>());
 }
 
 bool target_alive(const GameObject& o) {
@@ -468,8 +467,7 @@ void Bot::remember(const std::vector<Sighting>& seen) {
         if (!known) memory_.push_back(Memory{s.soldier, s.soldier->transform().position(), now()});
     }
     // The fallen are forgotten (only the player's shots fell them here, so the bot saw them go).
-    std::erase_if(memory_,
-                  [](const Memory& m) { return !m.soldier || !target_alive(*m.soldier); });
+    std::erase_if(memory_, [](const Memory& m) { return !m.soldier || !target_alive(*m.soldier); });
 }
 
 // Turns the view about on the spot, a step of the look-around left.
