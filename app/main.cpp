@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.check_levels) return run_level_check(opt);
+    if (opt.notifications) return list_notifications(opt.prefs);
     // A folder, FIFO or device named as the store is refused before anything opens it.
     if (!opt.demo || !opt.prefs.empty()) {
         std::string path = opt.prefs.empty() ? eng::default_prefs_path() : opt.prefs;

@@ -1,12 +1,18 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/sdk/ad_house.h"
+#include "engine/sdk/notifications.h"
 #include "game/state/RunSettings.h"
 
 const char* options_help() {
@@ -29,7 +35,9 @@ const char* options_help() {
            "  --touch               on-screen sticks and pads driven by the mouse\n"
            "  --dev-keys            developer shortcuts: C counts a target done, O opens the "
            "revive offer,\n"
-           "                        T blows up every barrel, L sets off every mine\n"
+           "                        T blows up every barrel, L sets off every mine; the menu\n"
+           "                        offers the ad test menu\n"
+           "  --notifications       list the reminders the last launch scheduled, and exit\n"
            "  --json                print the run summary as one JSON object\n"
            "  --record FILE         write the run's seed, options and every input event to FILE\n"
            "  --replay FILE         play a recording back (headless, or in the window)\n"
@@ -92,6 +100,8 @@ std::string parse_options(int argc, char** argv, Options& o) {
             o.touch = true;
         else if (a == "--dev-keys")
             o.dev_keys = true;
+        else if (a == "--notifications")
+            o.notifications = true;
         else if (a == "--scene") {
             if (!need(o.scene) || o.scene.empty()) return "--scene needs a name";
         } else if (a == "--prefs") {
@@ -165,4 +175,32 @@ void put_run_settings(const Options& opt, eng::EngineConfig& cfg) {
     if (!opt.config_url.empty()) cfg.settings[rs::ConfigUrl] = opt.config_url;
     if (!opt.promo_url.empty()) cfg.settings[rs::PromoUrl] = opt.promo_url;
     if (!opt.ads.empty()) cfg.settings[rs::Ads] = opt.ads;
+}
+
+int list_notifications(const std::string& prefs) {
+    const std::string path = eng::sdk::Notifications::file_beside(prefs);
+    std::vector<eng::sdk::LocalNotification> list;
+    std::string error;
+    if (!std::filesystem::exists(path)) {
+        std::printf("no reminders scheduled (%s does not exist)\n", path.c_str());
+        return 0;
+    }
+    if (!eng::sdk::Notifications::read_file(path, list, error)) {
+        std::fprintf(stderr, "strikepoint: %s\n", error.c_str());
+        return 1;
+    }
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return a.scheduled_at + a.delay_hours * 3600 < b.scheduled_at + b.delay_hours * 3600;
+    });
+    std::printf("%zu reminder%s scheduled (%s)\n", list.size(), list.size() == 1 ? "" : "s",
+                path.c_str());
+    for (const auto& n : list) {
+        const std::time_t due = std::time_t(n.scheduled_at + n.delay_hours * 3600);
+        char when[32] = "?";
+        if (std::tm tm{}; localtime_r(&due, &tm))
+            std::strftime(when, sizeof when, "%Y-%m-%d %H:%M", &tm);
+        std::printf("  in %4g h  %s  %s:%s\n", n.delay_hours, when, n.title.c_str(),
+                    n.message.c_str());
+    }
+    return 0;
 }

@@ -15,6 +15,7 @@ struct Options {
     bool json = false;
     bool touch = false;
     bool dev_keys = false;
+    bool notifications = false;  // list the scheduled reminders and exit
     std::string scene;
     int level = 0;  // 0: keep the stored current level
     uint64_t seed = 1;
@@ -33,6 +34,10 @@ struct Options {
     std::vector<std::string> level_files;  // ...these, or the shipped ones when empty
     bool campaign = false;                 // the bot plays levels 1 to 15 through the menus
 };
+
+// Prints the reminders scheduled beside the preference file `prefs` ("" for the default), soonest
+// first; returns the exit status (1 when the schedule cannot be read).
+int list_notifications(const std::string& prefs);
 
 // Returns an error text, or empty on success.
 std::string parse_options(int argc, char** argv, Options& out);

@@ -16,8 +16,11 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/desktop.h"
 #include "engine/render/offscreen.h"
+#include "engine/sdk/ad_object_network.h"
+#include "game/ads/AdManager.h"
 #include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/services/ServiceInstaller.h"
 #include "game/state/StaticVariables.h"
 
 namespace {
@@ -101,6 +104,15 @@ int run_windowed(const Options& opt) {
         std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
         return 2;  // bad content is bad input, like a bad option
     }
+    if (game::SceneNames::IsLevelScene(start)) {
+        // A level opened on its own still has the first scene's services: its music, sounds
+        // and adverts, as after the menu.
+        eng::GameObject* services = game::install_services(engine.scenes().active());
+        if (auto* ads = services->get_component<game::AdManager>()) {
+            ads->IsMenuLoaded = true;
+            ads->IsShowLaunchAppOpenAdFirstTime = false;
+        }
+    }
     if (!engine.scenes().load(start)) {
         std::fprintf(stderr, "strikepoint: unknown scene '%s'\n", start.c_str());
         return 2;
@@ -117,13 +129,19 @@ int run_windowed(const Options& opt) {
 
     auto last = Clock::now();
     float limit = opt.seconds;  // < 0: until the window closes
+    bool in_background = false;
     while (!engine.quit_requested() && desktop->poll()) {
         if (desktop->minimized()) {
-            // Game time stands still while the window is minimised.
+            // Minimised is the desktop's background: game time stands still, and the first ad
+            // network hears of it (and of the return, when it may show its app-open advert).
+            if (!in_background) eng::sdk::ad_object_network().report_app_state(false);
+            in_background = true;
             desktop->wait(100);
             last = Clock::now();
             continue;
         }
+        if (in_background) eng::sdk::ad_object_network().report_app_state(true);
+        in_background = false;
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;

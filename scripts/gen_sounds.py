@@ -137,6 +137,33 @@ def die(rng):
     return [0.6 * sine(220.0 * math.exp(-i / n(0.6)), i / RATE) * math.exp(-i / n(0.4)) for i in range(count)]
 
 
+def footstep(rng):
+    """A soft heel-and-toe thud on dirt."""
+    count = n(0.22)
+    out = [0.0] * count
+    for start, level, cutoff in ((0.0, 1.0, 700.0), (0.07, 0.6, 1100.0)):
+        grit = lowpass(noise(rng, n(0.1)), cutoff)
+        for i, s in enumerate(grit):
+            j = n(start) + i
+            if j < count:
+                out[j] += level * 2.5 * s * math.exp(-i / n(0.018))
+        for i in range(n(0.06)):
+            j = n(start) + i
+            if j < count:
+                out[j] += level * 0.5 * sine(90.0, i / RATE) * math.exp(-i / n(0.02))
+    return out
+
+
+def gunfire_loop(rng):
+    """Automatic fire, eight rounds a second; the last round ends inside the loop."""
+    period = n(0.125)
+    shot = gunshot(rng)[: period]
+    out = []
+    for _ in range(8):
+        out.extend(shot[:period] + [0.0] * (period - len(shot[:period])))
+    return out
+
+
 def jingle(notes, step):
     out = []
     for k, freq in enumerate(notes):
@@ -214,6 +241,8 @@ def main():
         "click": click(rng),
         "coin": coin(rng),
         "die": die(rng),
+        "footstep": footstep(rng),
+        "gunfire_loop": gunfire_loop(rng),
         "level_complete": jingle([note_freq(3), note_freq(7), note_freq(10), note_freq(15)], 0.14),
         "level_fail": jingle([note_freq(3), note_freq(2), note_freq(1), note_freq(-2)], 0.22),
         "music_level": music(level_chords, 120, 8, lead=False, drums=True),

@@ -2,19 +2,25 @@
 
 #include "engine/app/application.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/camera.h"
 #include "engine/core/log.h"
 
 namespace eng {
 
 // ---------------------------------------------------------------- null backend
 
-namespace {
-class NullAudioBackend : public AudioBackend {
-public:
-    const char* name() const override { return "null"; }
-    void frame(Mixer& mixer, float dt) override { mixer.advance(dt); }
-};
+void NullAudioBackend::frame(Mixer& mixer, float dt) {
+    // Voice ids only grow, so the voices past the last one seen started in this frame.
+    for (const auto& v : mixer.voices()) {
+        if (v.id <= last_seen_) continue;
+        if (heard_.size() >= 4096) heard_.erase(heard_.begin(), heard_.begin() + 1024);
+        heard_.push_back({v.clip, v.spatial, v.position, v.gains.left, v.gains.right});
+        last_seen_ = v.id;
+    }
+    mixer.advance(dt);
+}
 
+namespace {
 bool safe_clip_name(const std::string& n) {
     if (n.empty() || n.front() == '/' || n.find('\\') != std::string::npos) return false;
     size_t start = 0;
@@ -50,7 +56,13 @@ void AudioSystem::use_backend(std::unique_ptr<AudioBackend> b) {
 }
 
 void AudioSystem::run(Phase p, float dt) {
-    if (p == Phase::EndFrame) backend_->frame(*mixer_, dt);
+    if (p != Phase::EndFrame) return;
+    // Positional sound is heard from the camera that draws the scene.
+    if (Camera* cam = Camera::main()) {
+        const Transform& t = cam->transform();
+        mixer_->set_listener(t.position(), t.right());
+    }
+    backend_->frame(*mixer_, dt);
 }
 
 void AudioSystem::add_clip(ClipPtr clip) {
@@ -91,7 +103,10 @@ void Audio::set_master_volume(float v) {
 }
 void Audio::play_clip_at_point(const ClipPtr& clip, const Vec3& position, float volume) {
     auto& m = system().mixer();
-    if (auto id = m.start(clip, volume, 1.0f, false)) m.set_position(id, position);
+    if (auto id = m.start(clip, volume, 1.0f, false)) {
+        m.set_position(id, position);
+        m.set_spatial(id, true);
+    }
 }
 ClipPtr Audio::clip(const std::string& name) {
     return system().clip(name);
@@ -123,6 +138,7 @@ void AudioSource::play() {
     if (!clip) return;
     voice_ = m.start(clip, effective(1.0f), pitch, loop);
     m.set_position(voice_, transform().position());
+    m.set_spatial(voice_, spatial);
 }
 
 void AudioSource::stop() {
@@ -155,8 +171,20 @@ void AudioSource::play_one_shot(const ClipPtr& c, float volume_scale) {
     auto id = m.start(c, effective(volume_scale), pitch, false);
     if (!id) return;
     m.set_position(id, transform().position());
+    m.set_spatial(id, spatial);
     if (paused_) m.set_paused(id, true);
-    shots_.push_back({id, volume_scale});
+    shots_.push_back({id, volume_scale, false});
+}
+
+void AudioSource::play_one_shot_at(const ClipPtr& c, const Vec3& position, float volume_scale) {
+    if (!c || !is_active_and_enabled()) return;
+    auto& m = Audio::system().mixer();
+    auto id = m.start(c, effective(volume_scale), pitch, false);
+    if (!id) return;
+    m.set_position(id, position);
+    m.set_spatial(id, true);
+    if (paused_) m.set_paused(id, true);
+    shots_.push_back({id, volume_scale, true});
 }
 
 bool AudioSource::is_playing() const {
@@ -190,10 +218,16 @@ void AudioSource::late_update() {
         } else {
             m.set_params(voice_, effective(1.0f), pitch, loop);
             m.set_position(voice_, at);
+            m.set_spatial(voice_, spatial);
         }
     }
     std::erase_if(shots_, [&m](const Shot& s) { return !m.exists(s.id); });
-    for (auto& s : shots_) m.set_params(s.id, effective(s.scale), pitch, false);
+    for (auto& s : shots_) {
+        m.set_params(s.id, effective(s.scale), pitch, false);
+        if (s.placed) continue;
+        m.set_position(s.id, at);
+        m.set_spatial(s.id, spatial);
+    }
 }
 
 }  // namespace eng

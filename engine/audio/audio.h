@@ -15,7 +15,7 @@ class Audio {
 public:
     static float master_volume();
     static void set_master_volume(float v);  // clamped to 0..1
-    // A one-pass voice at a point in the world, not tied to any source.
+    // A one-pass voice at a point in the world, not tied to any source; heard from where it is.
     static void play_clip_at_point(const ClipPtr& clip, const Vec3& position, float volume = 1.0f);
     // A clip by name: registered in memory, or loaded once from content/sounds/<name>.wav.
     // Null (reported once) when there is none.

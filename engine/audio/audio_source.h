@@ -17,12 +17,18 @@ public:
     bool loop = false;
     bool mute = false;
     bool play_on_awake = false;  // starts `clip` when the source is enabled
+    // Heard from where the object is (volume and pan from the listening camera); otherwise
+    // the same in both ears wherever it is (music, the menus' sounds).
+    bool spatial = false;
 
     void play();  // restarts `clip` from the beginning
     void stop();  // stops the clip and every one-shot of this source
     void pause();
     void unpause();
     void play_one_shot(const ClipPtr& c, float volume_scale = 1.0f);
+    // A one-shot heard from `position` (always positional), still this source's: its volume,
+    // mute and stop apply.
+    void play_one_shot_at(const ClipPtr& c, const Vec3& position, float volume_scale = 1.0f);
     bool is_playing() const;  // the clip or any one-shot is sounding (paused: false)
     float time() const;       // play head of the clip, seconds
 
@@ -38,6 +44,7 @@ private:
     struct Shot {
         uint32_t id;
         float scale;
+        bool placed = false;  // heard from its own point, not from the source
     };
     std::vector<Shot> shots_;
 };

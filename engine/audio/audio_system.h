@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/mixer.h"
@@ -18,6 +19,26 @@ public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
     virtual void frame(Mixer& /*mixer*/, float /*unscaled_dt*/) {}
+};
+
+// The silent backend. It also keeps what each voice sounded like in its first frame (clip,
+// both ears' gains), so a run without a sound card can be checked for what a player would hear.
+class NullAudioBackend : public AudioBackend {
+public:
+    struct Heard {
+        std::string clip;
+        bool spatial = false;
+        Vec3 position{0, 0, 0};
+        float left = 0, right = 0;
+    };
+    const char* name() const override { return "null"; }
+    void frame(Mixer& mixer, float dt) override;
+    const std::vector<Heard>& heard() const { return heard_; }
+    void clear_heard() { heard_.clear(); }
+
+private:
+    std::vector<Heard> heard_;
+    Mixer::VoiceId last_seen_ = 0;
 };
 
 std::unique_ptr<AudioBackend> make_null_audio_backend();

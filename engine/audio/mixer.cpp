@@ -64,6 +64,58 @@ void Mixer::set_position(VoiceId id, const Vec3& p) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (Voice* v = find(id)) v->position = p;
 }
+void Mixer::set_spatial(VoiceId id, bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (Voice* v = find(id)) v->spatial = on;
+}
+void Mixer::set_listener(const Vec3& position, const Vec3& right) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    listener_ = position;
+    const float len = glm::length(right);
+    listener_right_ = len > 1e-6f && std::isfinite(len) ? right / len : Vec3{1, 0, 0};
+}
+Mixer::Rolloff Mixer::rolloff() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return rolloff_;
+}
+void Mixer::set_rolloff(Rolloff r) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!(r.near > 0)) r.near = 0.01f;
+    if (!(r.far > r.near)) r.far = r.near;
+    rolloff_ = r;
+}
+
+Mixer::Gains Mixer::gains_of(const Voice& v) const {
+    const float g = v.volume * master_;
+    if (!v.spatial) return {g, g};
+    const Vec3 d = v.position - listener_;
+    const float dist = glm::length(d);
+    if (!std::isfinite(dist) || dist > rolloff_.far) return {0, 0};
+    const float fall = dist <= rolloff_.near ? 1.0f : rolloff_.near / dist;
+    // Equal-power pan from how far the voice lies to the listener's right; centred voices
+    // keep their full volume in both ears.
+    const float side =
+        dist > 1e-4f ? std::clamp(glm::dot(d / dist, listener_right_), -1.0f, 1.0f) : 0.0f;
+    const float angle = (side + 1.0f) * 0.25f * 3.14159265f;
+    const float l = std::min(1.0f, 1.41421356f * std::cos(angle));
+    const float r = std::min(1.0f, 1.41421356f * std::sin(angle));
+    return {g * fall * std::max(0.0f, l), g * fall * std::max(0.0f, r)};
+}
+
+Mixer::Gains Mixer::gains(VoiceId id) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const Voice* v = find(id);
+    return v ? gains_of(*v) : Gains{};
+}
+
+std::vector<Mixer::VoiceInfo> Mixer::voices() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<VoiceInfo> out;
+    out.reserve(voices_.size());
+    for (auto& v : voices_)
+        out.push_back({v.id, v.clip->name(), v.spatial, v.position, gains_of(v)});
+    return out;
+}
 bool Mixer::exists(VoiceId id) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return find(id) != nullptr;
@@ -132,7 +184,7 @@ void Mixer::mix(float* out, int frames, int channels, int rate) {
         const int cc = c.channels();
         const size_t n = c.frames();
         const double ratio = double(c.sample_rate()) / double(rate);
-        const float gain = v.volume * master_;
+        const Gains gain = gains_of(v);
         bool alive = true;
         for (int f = 0; f < frames && alive; ++f) {
             size_t i0 = size_t(v.head);
@@ -142,7 +194,10 @@ void Mixer::mix(float* out, int frames, int channels, int rate) {
             for (int ch = 0; ch < channels; ++ch) {
                 int src = cc == 1 ? 0 : std::min(ch, cc - 1);
                 float a = s[i0 * size_t(cc) + size_t(src)], b = s[i1 * size_t(cc) + size_t(src)];
-                out[f * channels + ch] += (a + (b - a) * t) * gain;
+                // Stereo output takes each ear's gain; other layouts hear the mean of both.
+                const float g = channels == 2 ? (ch == 0 ? gain.left : gain.right)
+                                              : 0.5f * (gain.left + gain.right);
+                out[f * channels + ch] += (a + (b - a) * t) * g;
             }
             alive = step(v, ratio);
         }

@@ -20,6 +20,8 @@
 #include "game/ads/SocialBtnsController.h"
 #include "game/config/ConfigUrls.h"
 #include "game/config/XMLReader.h"
+#include "game/services/NativeShareHandler.h"
+#include "game/services/ToastHandler.h"
 
 namespace game {
 
@@ -563,9 +565,10 @@ void AdManager::PrivayPolicyClick() {
 }
 
 void AdManager::Share(int /*rewardCoins*/) {
-    // The native share sheet belongs to the sharing service; until it exists the share
-    // page of the program's own store address is what a player would pass on.
-    eng::Log::info("share: " + eng::Application::store_url());
+    if (auto sh = NativeShareHandler::Instance)
+        sh->NativeShareLink();
+    else
+        eng::Log::info("share: no share service in this run");
 }
 
 void AdManager::ShowSocialBtns() {
@@ -611,35 +614,10 @@ eng::Routine AdManager::AddCoinsRoutine(float waitTime, int coins, RewardDescTyp
 
 void AdManager::ShowToast(const std::string& msg) {
     LastToast = msg;
-    eng::Log::info("toast: " + msg);
-    if (!toast_obj_) {
-        auto* root = eng::Scenes::active().create("Toast");
-        root->add_component<eng::Canvas>()->sort_order = 1100;  // above the ad pages
-        root->add_component<eng::RectTransform>();
-        auto* box = eng::Scenes::active().create("ToastBox", &root->transform());
-        auto* rt = box->add_component<eng::RectTransform>();
-        rt->anchor_min = rt->anchor_max = {0.5f, 0.22f};
-        rt->size_delta = {1000, 90};
-        auto* bg = box->add_component<eng::Image>();
-        bg->color = {0, 0, 0, 0.75f};
-        bg->raycast_target = false;
-        auto* label = eng::Scenes::active().create("ToastText", &box->transform());
-        auto* lrt = label->add_component<eng::RectTransform>();
-        lrt->fill_parent();
-        auto* text = label->add_component<eng::Text>();
-        text->font_size = 34;
-        eng::Scenes::keep_across_loads(root);
-        toast_obj_ = root;
-        toast_text_ = text;
-    }
-    toast_text_->text = msg;
-    toast_obj_->set_active(true);
-    start_routine("Toast", ToastRoutine(++toast_id_));
-}
-
-eng::Routine AdManager::ToastRoutine(uint64_t id) {
-    co_await eng::wait_unscaled(2.0f);
-    if (id == toast_id_ && toast_obj_) toast_obj_->set_active(false);
+    if (auto t = ToastHandler::Instance)
+        t->ShowToast(msg);
+    else
+        eng::Log::info("toast: " + msg);
 }
 
 }  // namespace game

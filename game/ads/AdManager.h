@@ -27,8 +27,8 @@ using RewardVideoCallback = std::function<void(bool rewarded)>;
 
 // The app-wide ad runner of the first scene: the start-up loading screen and the wait before the
 // menu, the ad decisions at every page and action from the configuration record, the one entry
-// for rewarded videos, outside pages with their small rewards, and toasts. It never talks to an
-// ad network itself; the ad network controller does.
+// for rewarded videos, outside pages with their small rewards; toasts and sharing pass to their
+// services. It never talks to an ad network itself; the ad network controller does.
 class AdManager : public eng::Component {
 public:
     static inline eng::Ref<AdManager> instance;
@@ -121,7 +121,6 @@ private:
     eng::Routine OpenMenuRoutine(float waitTime);
     eng::Routine MenuLoadRoutine();
     eng::Routine AddCoinsRoutine(float waitTime, int coins, RewardDescType desc);
-    eng::Routine ToastRoutine(uint64_t id);
     void RewardedPreload();
     void RequestBanner();
     void ReopenPopUps();
@@ -140,9 +139,6 @@ private:
     uint64_t reward_scene_ = 0;
     bool reward_shown_ = false;
     bool reward_unavailable_ = false;
-    eng::Ref<eng::GameObject> toast_obj_;
-    eng::Ref<eng::Text> toast_text_;
-    uint64_t toast_id_ = 0;
 };
 
 }  // namespace game

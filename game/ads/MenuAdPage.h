@@ -1,20 +1,38 @@
 #pragma once
-#include <memory>
-
 #include "engine/core/object.h"
-#include "engine/net/bitmap.h"
+#include "game/ads/AdPopUpPage.h"
+
+namespace eng {
+class Image;
+}
 
 namespace game {
 
-// The full-screen menu promotion. Only the picture slot is here so far; the page itself comes
-// with the menu adverts.
-class MenuAdPage : public eng::Component {
+// The full-screen menu promotion: the promotion document's picture, opened by the ad runner
+// once per run on the main menu. Its close button appears only after the player has seen the
+// promotion alone for a while.
+class MenuAdPage : public AdPopUpPage {
 public:
     static inline eng::Ref<MenuAdPage> instance;
-    std::shared_ptr<const eng::Sprite> MenuAdImg;  // the promotion picture the page shows
+    static constexpr float kCloseDelay = 2.5f;
 
-    void awake() override { instance = this; }
+    eng::Ref<eng::Image> MenuAdImg;  // shows the promotion picture
+    eng::Ref<eng::GameObject> CloseBtn;
+
+    MenuAdPage() : AdPopUpPage(AdPopUp::MenuPromotion) {}
+    void awake() override;
+
+    // After the ad runner's menuAdDelay the page shows.
+    void Open(double value) override;
+    void Close() override;
+    bool IsOpened() const override;
+    void ForceClose();
+    void MenuAdClick();
     void SetMenuAdTexture() {}
+
+private:
+    void Show();
+    void Hide(const char* event);
 };
 
 }  // namespace game

@@ -85,4 +85,12 @@ bool PublisherLinks::Open(const std::string& url) {
     return eng::Application::open_url(url);
 }
 
+bool PublisherLinks::OpenPromotion(const std::string& url) {
+    if (url.rfind("https://", 0) != 0 && url.rfind("market://", 0) != 0) {
+        eng::Log::warning("ads: promotion target '" + url + "' is not an https or store address");
+        return false;
+    }
+    return eng::Application::open_url(url);
+}
+
 }  // namespace game

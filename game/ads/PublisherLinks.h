@@ -30,6 +30,9 @@ struct PublisherLinks {
     static bool IsAllowedPage(const std::string& url);
     // Opens an allowed page in the system's browser; anything else is refused with a log line.
     static bool Open(const std::string& url);
+    // Opens a promoted game's page named by the promotion documents: only https:// and store
+    // (market://) addresses; anything else is refused with a log line.
+    static bool OpenPromotion(const std::string& url);
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/net/http.h"
+#include "engine/ui/graphic.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/ExitPopUp.h"
 #include "game/ads/MenuAdPage.h"
@@ -393,8 +394,8 @@ eng::Routine XMLReader::GetMenuAdData() {
             eng::Log::warning("menuAd not loaded=" + img.error);
         } else {
             if (AdManager::instance) AdManager::instance->MenuAdTexture = img.image;
-            if (MenuAdPage::instance)
-                MenuAdPage::instance->MenuAdImg = eng::Sprite::whole(img.image, 0.5f, 0.5f);
+            if (auto page = MenuAdPage::instance; page && page->MenuAdImg)
+                page->MenuAdImg->picture = eng::Sprite::whole(img.image, 0.5f, 0.5f);
         }
     }
     std::string exit_img = Configs().ExitAdImgLink;

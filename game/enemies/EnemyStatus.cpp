@@ -37,6 +37,7 @@ void EnemyStatus::start() {
 }
 
 void EnemyStatus::ApplyDamage(float amount, int ValueFrom) {
+    if (currentHealth > 0) services::PlaySoundAt(services::Sound::Hit, transform().position());
     if (currentHealth > 0) {
         currentHealth -= amount;
         EnemyHurt();

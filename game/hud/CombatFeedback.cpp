@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/audio.h"
 #include "engine/core/camera.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "game/enemies/EnemyStatus.h"
 #include "game/level/PlayerManager.h"
+#include "game/services/Services.h"
 
 namespace game {
 
@@ -168,9 +168,7 @@ void CombatFeedback::before_draw(float now) {
             if (now >= next_beat_) {
                 next_beat_ = now + 1.0f / rate;
                 ++beats_;
-                if (cam)
-                    eng::Audio::play_clip_at_point(eng::Audio::clip("heartbeat"),
-                                                   cam->transform().position(), 0.7f);
+                if (cam) services::PlayEffect("heartbeat", cam->transform().position(), 0.7f);
             }
             float phase = 1 - std::clamp((next_beat_ - now) * rate, 0.0f, 1.0f);
             float pulse = std::exp(-phase * 6.0f);

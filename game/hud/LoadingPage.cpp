@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/audio/audio.h"
 #include "engine/core/scenes.h"
 #include "game/services/Services.h"
 #include "game/state/StaticVariables.h"
@@ -11,8 +10,7 @@ namespace game {
 
 void LoadingPage::awake() {
     // The scene that is loaded sets the volume again from the sound switch.
-    eng::Audio::set_master_volume(0.0f);
-    services::StopAllSounds();
+    services::SilenceForLoading();
 }
 
 void LoadingPage::start() {

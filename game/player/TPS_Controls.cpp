@@ -208,6 +208,22 @@ void TPS_Controls::update() {
         const eng::Vec3 goal{cur.x, CameraEffectValue_Y, CameraEffectValue_Z};
         t.set_local_position(cur + (goal - cur) * std::min(1.0f, 2.0f * dt));
     }
+    Footsteps(dt);
+}
+
+void TPS_Controls::Footsteps(float dt) {
+    // A step sound per stride: quicker when running.
+    const bool walking = PlayerState == PlayerStates::Walking;
+    const bool running = PlayerState == PlayerStates::Running;
+    if (!walking && !running) {
+        step_timer_ = 0;
+        return;
+    }
+    step_timer_ -= dt;
+    if (step_timer_ > 0) return;
+    step_timer_ = running ? 0.32f : 0.5f;
+    const eng::Vec3 at = Character ? Character->transform().position() : transform().position();
+    services::PlaySoundAt(services::Sound::Footstep, at);
 }
 
 void TPS_Controls::WalkForward(float x, float y) {

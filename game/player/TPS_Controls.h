@@ -105,6 +105,9 @@ public:
     eng::GameObject* GunInHand() const;
 
 private:
+    void Footsteps(float dt);
+    float step_timer_ = 0;
+
     void WalkForward(float x, float y);
     void WalkBackward(float x, float y);
     void RunForward(float x, float y);

@@ -6,11 +6,13 @@
 #include "engine/app/application.h"
 #include "engine/core/camera.h"
 #include "engine/core/mesh.h"
+#include "engine/core/scenes.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
+#include "game/ads/OtherGameController.h"
 #include "game/menus/LevelSelectionHandler.h"
 #include "game/menus/MenuHandler.h"
 #include "game/menus/UpgradeManager.h"
@@ -18,6 +20,9 @@
 #include "game/scenes/CanvasKit.h"
 #include "game/scenes/GunCatalogue.h"
 #include "game/scenes/MenuBackdrop.h"
+#include "game/services/Services.h"
+#include "game/state/DevelopmentKeys.h"
+#include "game/state/SceneNames.h"
 #include "game/state/StaticVariables.h"
 #include "game/ui/PageAnimHandler.h"
 #include "game/ui/RotateObject.h"
@@ -89,6 +94,44 @@ GameObject* coin_badge(MenuRig& m, Transform* parent, Vec2 anchor, Vec2 pos, eng
     return box;
 }
 
+// The more-games tile: one promoted game per showing of the main menu, in turn.
+void menu_more_games_tile(MenuRig& m, Transform* parent) {
+    auto* tile = kit::button(m.s, parent, "MoreGamesTile", {1, 0}, {-220, 250}, {300, 300}, "", {});
+    auto* img = tile->get_component<eng::Image>();
+    img->color = {1, 1, 1, 1};
+    img->preserve_aspect = true;
+    auto* mg = tile->add_component<OtherGameController>();
+    mg->OtherGameImage = img;
+    eng::Ref<OtherGameController> ref(mg);
+    tile->get_component<eng::Button>()->on_click.add_listener([ref] {
+        services::PlayButtonSound();
+        if (ref) ref->MGBtnClick();
+    });
+    kit::label(m.s, tf(tile), "Caption", {0.5f, 1}, {0, 28}, {300, 46}, "Try also", 28);
+}
+
+// Share, and (for a developer's run only) the ad test menu.
+void menu_service_buttons(MenuRig& m, Transform* parent) {
+    kit::ButtonStyle style;
+    style.highlight = true;
+    style.font_size = 30;
+    kit::button(
+        m.s, parent, "Btn_Share", {0, 1}, {170, -60}, {260, 76}, "Share",
+        [] {
+            services::PlayButtonSound();
+            services::Share();
+        },
+        style);
+    if (DevelopmentKeys::On())
+        kit::button(
+            m.s, parent, "Btn_AdTest", {0, 1}, {450, -60}, {260, 76}, "Ad test",
+            [] {
+                services::PlayButtonSound();
+                eng::Scenes::load(SceneNames::MenuSample);
+            },
+            style);
+}
+
 // ---- the pages ----
 
 GameObject* build_main_page(MenuRig& m) {
@@ -118,6 +161,8 @@ GameObject* build_main_page(MenuRig& m) {
     if (std::string why = eng::Prefs::warning(); !why.empty())
         kit::label(m.s, tf(body), "StoreWarning", {0.5f, 0.12f}, {0, 0}, {1600, 50}, why, 26)
             ->color = Color{1, 0.45f, 0.3f, 1};
+    menu_more_games_tile(m, tf(body));
+    menu_service_buttons(m, tf(body));
     page_animation(page, body);
     page->add_component<eng::FocusScope>()->first = selectable(play);
     return page;

@@ -3,38 +3,27 @@
 #include <filesystem>
 
 #include "engine/app/application.h"
-#include "engine/audio/audio.h"
-#include "engine/audio/audio_source.h"
 #include "engine/core/scenes.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/AdManager.h"
 #include "game/hud/LoadingPage.h"
+#include "game/scenes/AdTestScenes.h"
 #include "game/scenes/CanvasKit.h"
 #include "game/scenes/GunCatalogue.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/ServicePages.h"
 #include "game/services/ServiceInstaller.h"
-#include "game/services/Sound_Manager.h"
-#include "game/services/SoundsManager.h"
+#include "game/services/SoundHolders.h"
+#include "game/state/DevelopmentKeys.h"
 #include "game/state/SceneNames.h"
 #include "game/ui/DemoPage.h"
 
 namespace game {
 
 namespace {
-
-// One child of a sound holder carrying one clip of content/sounds/.
-eng::AudioSource* add_holder_sound(eng::Scene& s, eng::GameObject& holder, const char* name,
-                                   const char* clip, bool loop = false, float volume = 1.0f) {
-    auto* o = s.create(name, &holder.transform());
-    auto* src = o->add_component<eng::AudioSource>();
-    src->clip = eng::Audio::clip(clip);
-    src->loop = loop;
-    src->volume = volume;
-    return src;
-}
 
 // The start-up loading screen: the game's title over a progress bar, until the menu is up.
 void build_start_loading(eng::Scene& s, AdManager& ads) {
@@ -61,30 +50,10 @@ void build_start(eng::Scene& s) {
     auto* services = s.create("AdManager");
     auto* ads = services->add_component<AdManager>();
     build_start_loading(s, *ads);
-    // The sound holders' children exist before the holder collects them.
-    auto* menu = add_holder_sound(s, *services, "Sound_Menu", "music_menu", true, 0.6f);
-    auto* level = add_holder_sound(s, *services, "Sound_PlayBG", "music_level", true, 0.45f);
-    auto* complete = add_holder_sound(s, *services, "Sound_Levelcomplete", "level_complete");
-    auto* fail = add_holder_sound(s, *services, "Sound_LeveFail", "level_fail");
-    auto* button = add_holder_sound(s, *services, "Sound_Button", "click");
-    auto* bullet = add_holder_sound(s, *services, "Sound_Bullet", "gunshot");
-    auto* blast = add_holder_sound(s, *services, "Sound_Explosion", "explosion");
-    auto* sm = services->add_component<Sound_Manager>();
-    sm->Sound_Menu = menu;
-    sm->Sound_PlayBG = level;
-    sm->Sound_Levelcomplete = complete;
-    sm->Sound_LeveFail = fail;
-    sm->Sound_Button = button;
-    sm->Sound_Bullet = bullet;
-    sm->Sound_Explosion = blast;
-    auto* player_sounds = s.create("PlayerSounds", &services->transform());
-    auto* gunfire = add_holder_sound(s, *player_sounds, "Sound_Bullet", "gunshot", true);
-    auto* die = add_holder_sound(s, *player_sounds, "Sound_Die", "die");
-    auto* holder = player_sounds->add_component<SoundsManager>();
-    holder->Sound_Bullet = &gunfire->game_object();
-    holder->Sound_Die = &die->game_object();
+    install_sound_holders(*services);
     install_services(*services);
     eng::Scenes::keep_across_loads(services);
+    build_service_pages(s);
 }
 
 // The loading page: a progress bar, its percentage and a caption.
@@ -112,6 +81,13 @@ void register_scenes(eng::SceneManager& scenes) {
     scenes.register_scene(SceneNames::CityEnvi, 5, build_level_scene_from_file);
     // Not part of the game's build order: a showcase of the UI effects (--scene UIDemo).
     scenes.register_scene(SceneNames::UIDemo, 100, BuildDemoScene);
+    // The ad test menu and its scenes exist only for a developer's run.
+    if (DevelopmentKeys::On()) {
+        scenes.register_scene(SceneNames::MenuSample, 101, build_menu_sample_scene);
+        scenes.register_scene(SceneNames::LevelSelectionSample, 102,
+                              build_level_selection_sample_scene);
+        scenes.register_scene(SceneNames::AdsCheckPage, 103, build_ads_check_scene);
+    }
 }
 
 std::string check_scene_content(const std::string& scene) {

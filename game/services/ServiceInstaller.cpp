@@ -5,7 +5,12 @@
 #include "game/ads/AdManager.h"
 #include "game/ads/CallbacksController.h"
 #include "game/config/XMLReader.h"
+#include "game/services/AdMobUMPHandler.h"
 #include "game/services/FirebaseController.h"
+#include "game/services/FullScreenController.h"
+#include "game/services/NativeShareHandler.h"
+#include "game/services/NotificationHandler.h"
+#include "game/services/SoundHolders.h"
 
 namespace game {
 
@@ -18,10 +23,15 @@ void install_services(eng::GameObject& services) {
     if (!services.get_component<AdController>()) services.add_component<AdController>();
     if (!services.get_component<CallbacksController>())
         services.add_component<CallbacksController>();
+    services.add_component<AdMobUMPHandler>();
+    services.add_component<NotificationHandler>();
+    services.add_component<NativeShareHandler>();
+    services.add_component<FullScreenController>();
 }
 
 eng::GameObject* install_services(eng::Scene& scene) {
     eng::GameObject* obj = scene.create("AdManager");
+    install_sound_holders(*obj);
     install_services(*obj);
     eng::Scenes::keep_across_loads(obj);
     return obj;

@@ -2,23 +2,78 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/log.h"
 #include "engine/sdk/rewarded_video.h"
 #include "game/ads/AdManager.h"
 #include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/services/FirebaseController.h"
+#include "game/services/NativeShareHandler.h"
 #include "game/services/Sound_Manager.h"
 #include "game/services/SoundsManager.h"
+#include "game/services/ToastHandler.h"
 #include "game/state/StaticVariables.h"
 #include "game/ui/PageAnimHandler.h"
 
 namespace game::services {
 
+namespace services_detail {
+
+eng::AudioSource* SourceOf(Sound_Manager& sm, Sound s) {
+    switch (s) {
+        case Sound::LevelComplete:
+            return sm.Sound_Levelcomplete.get();
+        case Sound::LevelFail:
+            return sm.Sound_LeveFail.get();
+        case Sound::Button:
+            return sm.Sound_Button.get();
+        case Sound::Reload:
+            return sm.Sound_Reload.get();
+        case Sound::Hit:
+            return sm.Sound_Hit.get();
+        case Sound::Footstep:
+            return sm.Sound_Footstep.get();
+        case Sound::Explosion:
+            return sm.Sound_Explosion.get();
+        case Sound::Bullet:
+            return sm.Sound_Bullet.get();
+    }
+    return nullptr;
+}
+
+void StartMusic(eng::Ref<eng::AudioSource> Sound_Manager::*music) {
+    auto* sm = Sound_Manager::_instance.get();
+    if (!sm) return;
+    Sound_Manager::ApplySoundState();
+    sm->Stop_AllSounds();
+    if (auto& src = sm->*music) {
+        src->play();
+        if (src->clip) eng::Log::info("music: " + src->clip->name());
+    }
+}
+
+}  // namespace services_detail
+
+namespace svd = services_detail;
+
+void PlaySound(Sound s) {
+    auto* sm = Sound_Manager::_instance.get();
+    if (!sm) return;
+    if (auto* src = svd::SourceOf(*sm, s)) src->play();
+}
+
+void PlaySoundAt(Sound s, eng::Vec3 at, float volume) {
+    auto* sm = Sound_Manager::_instance.get();
+    if (!sm) return;
+    // A one-shot, so shots close together overlap instead of cutting each other off.
+    if (auto* src = svd::SourceOf(*sm, s); src && src->clip)
+        src->play_one_shot_at(src->clip, at, volume);
+}
+
 void PlaySoundAfterStopAll(Sound s) {
     auto* sm = Sound_Manager::_instance.get();
     if (!sm) return;
     sm->Stop_AllSounds();
-    const auto& src = s == Sound::LevelComplete ? sm->Sound_Levelcomplete : sm->Sound_LeveFail;
-    if (src) src->play();
+    if (auto* src = svd::SourceOf(*sm, s)) src->play();
 }
 
 void StopAllSounds() {
@@ -26,38 +81,41 @@ void StopAllSounds() {
 }
 
 void StartLevelMusic() {
-    auto* sm = Sound_Manager::_instance.get();
-    if (!sm) return;
-    eng::Audio::set_master_volume(float(StaticVariables::_iSoundStatus()));
-    sm->Stop_AllSounds();
-    if (sm->Sound_PlayBG) sm->Sound_PlayBG->play();
+    svd::StartMusic(&Sound_Manager::Sound_PlayBG);
+}
+
+void StartMenuMusic() {
+    svd::StartMusic(&Sound_Manager::Sound_Menu);
+}
+
+void SilenceForLoading() {
+    eng::Audio::set_master_volume(0.0f);
+    StopAllSounds();
 }
 
 void PlayBulletSound(eng::Vec3 at, float volume) {
-    if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Bullet)
-        eng::Audio::play_clip_at_point(sm->Sound_Bullet->clip, at, volume);
+    PlaySoundAt(Sound::Bullet, at, volume);
+}
+
+void PlayExplosionSound(eng::Vec3 at) {
+    PlaySoundAt(Sound::Explosion, at);
 }
 
 void PlayEffect(const char* clip, eng::Vec3 at, float volume) {
     // Effects belong to the sound service: a run without it (a test, a level alone) is quiet.
-    if (!Sound_Manager::_instance) return;
-    eng::Audio::play_clip_at_point(eng::Audio::clip(clip), at, volume);
-}
-
-void StartMenuMusic() {
     auto* sm = Sound_Manager::_instance.get();
-    if (!sm) return;
-    sm->Stop_AllSounds();
-    if (sm->Sound_Menu) sm->Sound_Menu->play();
+    if (!sm || !clip) return;
+    eng::AudioSource* owner = nullptr;
+    for (auto& src : sm->mlist_Sounds)
+        if (src && src->clip && src->clip->name() == clip) owner = src.get();
+    // A clip the holder has no source for plays on the button's source, so it is still one of
+    // the holder's sounds.
+    if (!owner) owner = sm->Sound_Button.get();
+    if (owner) owner->play_one_shot_at(eng::Audio::clip(clip), at, volume);
 }
 
 void PlayButtonSound() {
-    if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Button) sm->Sound_Button->play();
-}
-
-void PlayExplosionSound(eng::Vec3 at) {
-    if (auto* sm = Sound_Manager::_instance.get(); sm && sm->Sound_Explosion)
-        eng::Audio::play_clip_at_point(sm->Sound_Explosion->clip, at, 1.0f);
+    PlaySound(Sound::Button);
 }
 
 void StopPlayerBulletSound() {
@@ -77,7 +135,7 @@ void PlayMenuMusic() {
 }
 
 void ApplySoundSwitch() {
-    eng::Audio::set_master_volume(float(StaticVariables::_iSoundStatus()));
+    Sound_Manager::ApplySoundState();
 }
 
 void ToggleSound() {
@@ -135,11 +193,21 @@ void ShowMoreGames() {
 }
 
 void OpenPrivacyPolicy() {
-    // The ad runner's privacy entry is not part of it yet; until then the button only clicks.
+    if (auto* ad = AdManager::instance.get()) ad->PrivayPolicyClick();
+}
+
+void Share() {
+    if (auto* ad = AdManager::instance.get())
+        ad->Share(0);
+    else if (auto* sh = NativeShareHandler::Instance.get())
+        sh->NativeShareLink();
 }
 
 void Toast(const std::string& msg) {
-    if (auto* ad = AdManager::instance.get()) ad->ShowToast(msg);
+    if (auto* ad = AdManager::instance.get())
+        ad->ShowToast(msg);
+    else if (auto* t = ToastHandler::Instance.get())
+        t->ShowToast(msg);
 }
 
 void LogEvent(const std::string& name) {

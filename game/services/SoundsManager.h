@@ -3,14 +3,15 @@
 
 namespace game {
 
-// The player's sound holder: gunfire loop and death sound, each an object with a sound source.
+// The player's sound holder, kept across scene loads: the gunfire loop and the death sound,
+// each an object with an audio source.
 class SoundsManager : public eng::Component {
 public:
     static inline eng::Ref<SoundsManager> myScript;
 
     eng::Ref<eng::GameObject> Sound_Bullet, Sound_Die;
 
-    void awake() override { myScript = this; }
+    void awake() override;
 
     // Stops the gunfire loop.
     void StopAllSounds();

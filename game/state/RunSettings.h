@@ -8,5 +8,6 @@ inline constexpr const char* DevKeys = "dev-keys";      // "1": developer shortc
 inline constexpr const char* ConfigUrl = "config-url";  // address of the configuration document
 inline constexpr const char* PromoUrl = "promo-url";    // address of the promotion document
 inline constexpr const char* Ads = "ads";               // how the stand-in ad networks fill
+inline constexpr const char* StoreHost = "store-host";  // host of the shared store link
 
 }  // namespace game::run_settings

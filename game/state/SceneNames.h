@@ -15,6 +15,10 @@ struct SceneNames {
     static inline const std::string AbandonedCity = "1_AbandonedCity";
     // Not in the build order: a showcase of the UI effects.
     static inline const std::string UIDemo = "UIDemo";
+    // The ad test menu and its two test scenes; registered only with the developer switch.
+    static inline const std::string MenuSample = "MenuSample";
+    static inline const std::string LevelSelectionSample = "LevelSelectionSample";
+    static inline const std::string AdsCheckPage = "AdsCheckPage";
 
     // One of the three environment scenes that play the levels of a level file.
     static bool IsLevelScene(const std::string& name) {

@@ -118,6 +118,38 @@ TEST_F(AudioTest, MasterVolumeIsClampedAndMixed) {
     EXPECT_NEAR(mixer.play_head(1), 0.004f, 1e-5f);
 }
 
+// Positional voices reach the ears by distance and side from the listener; others do not
+// care where they are.
+TEST_F(AudioTest, PositionalVoicesMixByDistanceAndSide) {
+    auto& mixer = Audio::system().mixer();
+    mixer.set_listener({0, 0, 0}, {1, 0, 0});
+    const float near = mixer.rolloff().near;
+    struct Case {
+        eng::Vec3 at;
+        bool spatial;
+        float left, right;
+    };
+    const Case cases[] = {
+        {{0, 0, near}, true, 1, 1},              // ahead, within full volume
+        {{0, 0, near * 4}, true, 0.25f, 0.25f},  // four times as far: a quarter
+        {{near, 0, 0}, true, 0, 1},              // hard right
+        {{-near, 0, 0}, true, 1, 0},             // hard left
+        {{0, 0, 1000}, true, 0, 0},              // beyond hearing
+        {{500, 0, 0}, false, 1, 1},              // not positional
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.z << " spatial " << c.spatial);
+        auto id = mixer.start(clip("tone", 1.0f), 1.0f, 1.0f, false);
+        mixer.set_position(id, c.at);
+        mixer.set_spatial(id, c.spatial);
+        std::vector<float> out(2, 0.0f);
+        mixer.mix(out.data(), 1, 2, 1000);
+        EXPECT_NEAR(out[0], 0.25f * c.left, 1e-4f);
+        EXPECT_NEAR(out[1], 0.25f * c.right, 1e-4f);
+        mixer.stop(id);
+    }
+}
+
 TEST_F(AudioTest, WaveFilesLoadOrFailWithAReason) {
     std::string ok = wav16(2, 8000, {0, 16384, -32768, 32767});
     std::string err;

@@ -11,9 +11,10 @@ namespace {
 
 // The shipped sounds load with the engine's reader and the music loops join without a click.
 TEST(RenderContent, SoundsLoadAndMusicLoopsJoinCleanly) {
-    const char* names[] = {"gunshot",    "reload",      "explosion",  "hit",
-                           "click",      "coin",        "die",        "level_complete",
-                           "level_fail", "music_level", "music_menu", "heartbeat"};
+    const char* names[] = {"gunshot",      "reload",         "explosion",  "hit",
+                           "click",        "coin",           "die",        "footstep",
+                           "gunfire_loop", "level_complete", "level_fail", "music_level",
+                           "music_menu",   "heartbeat"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         std::string err;

@@ -12,6 +12,7 @@
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/net/http.h"
+#include "engine/ui/graphic.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/ExitPopUp.h"
 #include "game/ads/MenuAdPage.h"
@@ -63,8 +64,12 @@ struct Services {
         ads->AllCommonUrl = common.rfind("/", 0) == 0 ? server.url(common) : common;
         ads->M_Ad_Configs->MenuAdUrl = promo.rfind("/", 0) == 0 ? server.url(promo) : promo;
         reader = obj->add_component<XMLReader>();
-        obj->add_component<game::MenuAdPage>();
-        obj->add_component<game::ExitPopUp>();
+        // The pages hide their own objects, so each has one with its picture slots.
+        auto* menu_ad = h.create("menu ad", &obj->transform())->add_component<game::MenuAdPage>();
+        menu_ad->MenuAdImg =
+            h.create("picture", &menu_ad->transform())->add_component<eng::Image>();
+        auto* exit = h.create("exit", &obj->transform())->add_component<game::ExitPopUp>();
+        exit->ExitAdImg_L = h.create("landscape", &exit->transform())->add_component<eng::Image>();
         eng::Scenes::keep_across_loads(obj);
         auto* upd = h.create("update")->add_component<game::UpdatePopHandler>();
         upd->PopUp = h.create("popup", &upd->transform());
@@ -116,8 +121,8 @@ TEST_F(ConfigFetch, BothDocumentsAndTheirImagesArriveAndASharedImageIsFetchedOnc
         game::UpdatePopHandler::Instance->PopUp->active_self());  // live 1.3 > installed 1.0.0
     EXPECT_EQ(s.ads->M_Ad_Configs->MenuAdLinkTo, "market://m");
     EXPECT_TRUE(s.ads->MenuAdTexture);
-    EXPECT_TRUE(game::MenuAdPage::instance->MenuAdImg);
-    EXPECT_TRUE(game::ExitPopUp::instance->ExitAdImg_L);
+    EXPECT_TRUE(game::MenuAdPage::instance->MenuAdImg->picture);
+    EXPECT_TRUE(game::ExitPopUp::instance->ExitAdImg_L->picture);
 }
 
 TEST_F(ConfigFetch, FailedFetchesKeepDefaults) {

@@ -31,7 +31,7 @@ TEST(Sounds, TheStartHoldersCarryTheClipsAndALevelSoundsAsItIsPlayed) {
     h.step(2);
     auto sm = Sound_Manager::_instance;
     ASSERT_TRUE(sm);
-    EXPECT_EQ(sm->mlist_Sounds.size(), 7u);
+    EXPECT_EQ(sm->mlist_Sounds.size(), 10u);
     for (auto& src : sm->mlist_Sounds) {
         ASSERT_TRUE(src);
         EXPECT_TRUE(src->clip) << src->game_object().name;

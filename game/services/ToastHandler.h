@@ -1,0 +1,48 @@
+#pragma once
+#include <deque>
+#include <string>
+
+#include "engine/core/object.h"
+
+namespace eng {
+class Text;
+class Image;
+}  // namespace eng
+
+namespace game {
+
+// A short message over the screen. Messages wait their turn: each fades in, stays and fades
+// out before the next one shows, so two never overlap. A message equal to the one on screen or
+// the last one waiting is not queued again. Runs on real time, so it also shows while paused.
+class ToastHandler : public eng::Component {
+public:
+    static inline eng::Ref<ToastHandler> Instance;
+
+    eng::Ref<eng::Text> ToastTxt;
+    eng::Ref<eng::Image> ToastBg;     // the box behind the text
+    eng::Ref<eng::GameObject> Toast;  // what is shown and hidden (the box with its text)
+    float FadeTime = 0.25f;
+    float HoldTime = 1.6f;
+
+    void awake() override;
+    void update() override;
+
+    void ShowToast(const std::string& msg);
+
+    bool IsShowing() const { return showing_; }
+    const std::string& Current() const { return current_; }
+    size_t Waiting() const { return queue_.size(); }
+    float Alpha() const { return alpha_; }
+
+private:
+    void Begin(const std::string& msg);
+    void SetAlpha(float a);
+    std::deque<std::string> queue_;
+    std::string current_;
+    bool showing_ = false;
+    float elapsed_ = 0;
+    float alpha_ = 0;
+    float bg_alpha_ = 0.8f;
+};
+
+}  // namespace game
