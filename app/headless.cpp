@@ -43,8 +43,9 @@ bool shown(const eng::Ref<eng::GameObject>& o) {
     return o && o->active_in_hierarchy();
 }
 
-// "win" once a level-complete screen is up, "fail" once a level-fail screen is; else empty.
-std::string outcome_now(std::string& page) {
+}  // namespace
+
+std::string level_outcome_now(std::string& page) {
     auto gm = game::GameManager::myScript;
     auto hud = game::PlayAreaManager::myScript;
     const eng::Ref<eng::GameObject> wins[] = {
@@ -65,7 +66,7 @@ std::string outcome_now(std::string& page) {
     return {};
 }
 
-void fill_statistics(RunSummary& s) {
+void fill_level_statistics(RunSummary& s) {
     if (auto gm = game::GameManager::myScript) {
         s.kills = gm->TotalKills;
         s.head_shots = gm->HeadShotCount;
@@ -85,7 +86,7 @@ void fill_statistics(RunSummary& s) {
     if (auto pm = game::PlayerManager::myScript) s.health = pm->PlayerHealth;
 }
 
-void fill_store(RunSummary& s) {
+void fill_store_figures(RunSummary& s) {
     using game::MyGamePrefs;
     s.coins = game::StaticVariables::mi_TotalCoins();
     s.unlocked_levels = eng::Prefs::get_int(MyGamePrefs::UnlockedLevels, 0);
@@ -95,6 +96,8 @@ void fill_store(RunSummary& s) {
     if (s.level > 0)
         s.stars = eng::Prefs::get_string(game::GameManager::StarRecordKey(s.level), "");
 }
+
+namespace {
 
 // Rounds for printing, so the summary reads the same on every run of a seed.
 double r3(float v) {
@@ -407,24 +410,24 @@ int run_headless(const Options& given, const FrameHook& hook) {
         for (long long f = 0; f < max_frames && !engine.quit_requested() && !stopped; ++f) {
             frame();
             if (engine.scenes().active_name() != start) break;
-            std::string now = outcome_now(page);
+            std::string now = level_outcome_now(page);
             if (!now.empty() && s.outcome.empty()) {
                 s.outcome = now;
                 s.page = page;
                 s.level_time = eng::Time::time() - level_start;
-                fill_statistics(s);
+                fill_level_statistics(s);
                 if (stop_at_outcome) break;
             }
         }
         if (s.outcome.empty()) {
             s.outcome = engine.scenes().active_name() == start ? "timeout" : "left the level";
             s.level_time = eng::Time::time() - level_start;
-            fill_statistics(s);
+            fill_level_statistics(s);
         }
     }
     s.game_time = engine.clock().unscaled_time;
     s.frames = (long long)engine.clock().frame;
-    fill_store(s);
+    fill_store_figures(s);
     if (auto* house = engine.find_subsystem<eng::sdk::AdHouse>()) {
         s.ads_shown = house->tally().full_screen_shown;
         s.videos_rewarded = house->tally().rewards_earned;

@@ -50,3 +50,11 @@ struct RunSummary {
 nlohmann::json run_header(const Options& opt, const eng::EngineConfig& cfg, eng::Engine& engine);
 using FrameHook = std::function<bool()>;
 int run_headless(const Options& opt, const FrameHook& hook = {});
+
+// "win" once a level-complete screen is up, "fail" once a level-fail screen is (with the page's
+// name in `page`); else empty.
+std::string level_outcome_now(std::string& page);
+// The level's figures (kills, shots, health, the fail reason) and the store's (coins, unlocks,
+// medals, cash, the level's stars) into `s`.
+void fill_level_statistics(RunSummary& s);
+void fill_store_figures(RunSummary& s);

@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/campaign.h"
 #include "app/headless.h"
+#include "app/level_check.h"
 #include "app/options.h"
 #include "app/window.h"
 #include "engine/prefs/prefs.h"
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
         std::fputs(options_help(), stdout);
         return 0;
     }
+    if (opt.check_levels) return run_level_check(opt);
     if (opt.notifications) return list_notifications(opt.prefs);
     // A folder, FIFO or device named as the store is refused before anything opens it.
     if (!opt.demo || !opt.prefs.empty()) {
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (opt.campaign) return run_campaign(opt);
     if (!opt.headless && opt.screenshot.empty() && opt.screenshot_at <= 0) {
         int rc = run_windowed(opt);
         if (rc >= 0) return rc;

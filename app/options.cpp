@@ -42,6 +42,10 @@ const char* options_help() {
            "  --record FILE         write the run's seed, options and every input event to FILE\n"
            "  --replay FILE         play a recording back (headless, or in the window)\n"
            "  --screenshot-at N     with --replay: save frame N as a PNG (--screenshot names it)\n"
+           "  --campaign            with --headless: the bot plays levels 1 to 15 from a fresh\n"
+           "                        store through the menus, one line per level and a total\n"
+           "  --check-levels [FILE...]  check level files (default: the shipped ones), print\n"
+           "                        each problem with its file, level and field, and exit\n"
            "  --help                this text\n";
 }
 
@@ -84,7 +88,13 @@ std::string parse_options(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--autoplay")
             o.autoplay = true;
-        else if (a == "--json")
+        else if (a == "--campaign")
+            o.campaign = true;
+        else if (a == "--check-levels") {
+            o.check_levels = true;
+            while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
+                o.level_files.push_back(argv[++i]);
+        } else if (a == "--json")
             o.json = true;
         else if (a == "--touch")
             o.touch = true;
@@ -152,6 +162,9 @@ std::string parse_options(int argc, char** argv, Options& o) {
     }
     if (o.screenshot_at > 0 && o.replay.empty()) return "--screenshot-at needs --replay";
     if (!o.record.empty() && !o.replay.empty()) return "--record and --replay cannot be combined";
+    if (o.campaign && (!o.replay.empty() || !o.record.empty() || o.level > 0 || !o.scene.empty()))
+        return "--campaign plays every level from the menu: no --scene, --level, --record or "
+               "--replay";
     return {};
 }
 

@@ -30,6 +30,9 @@ struct Options {
     std::string replay;           // play this recording back instead of taking input
     long long screenshot_at = 0;  // > 0: save the picture after this frame
     bool size_given = false;
+    bool check_levels = false;             // check level files and exit
+    std::vector<std::string> level_files;  // ...these, or the shipped ones when empty
+    bool campaign = false;                 // the bot plays levels 1 to 15 through the menus
 };
 
 // Prints the reminders scheduled beside the preference file `prefs` ("" for the default), soonest

@@ -52,7 +52,8 @@ TEST(AdsLevelRun, HouseAdvertsShowTheInterstitialOnTheLevelCompletePageAndOffSho
             " --config-url file://" + config.string() + " --ads " + mode);
         ASSERT_TRUE(s.is_object()) << mode;
         EXPECT_EQ(s["outcome"], "win") << mode;
-        EXPECT_EQ(s["page"], "LevelComplete") << mode;
+        // Either tracker may end the level: the last soldier or the supply truck.
+        EXPECT_TRUE(s["page"] == "LevelComplete" || s["page"] == "Obj_LC") << mode << s.dump();
         const bool house = std::string(mode) == "house";
         EXPECT_EQ(s["ads_shown"], house ? 1 : 0) << mode;
         EXPECT_EQ(s["advert_on_screen"], house ? "interstitial" : "") << mode;

@@ -91,12 +91,15 @@ TEST_F(LevelScenes, EveryShippedLevelSetsUpItsContentStartAndTime) {
             ASSERT_NE(eng::Navigation::mesh(), nullptr);
             std::vector<eng::Vec3> goals;
             for (auto& w : def->enemy_waves) goals.push_back(position_of(w.enemies[0]));
+            // Targets are reached or seen as the level checker (LevelCheck) finds: here the runs
+            // between them.
             for (auto& w : def->target_waves)
-                goals.push_back(w.player_pos ? w.player_pos->position : position_of(w.targets[0]));
+                if (w.player_pos) goals.push_back(w.player_pos->position);
             for (auto goal : goals) {
                 eng::NavPath path;
                 eng::Navigation::find_path(def->start.position, goal, path);
-                EXPECT_EQ(path.status, eng::NavPathStatus::Complete);
+                EXPECT_EQ(path.status, eng::NavPathStatus::Complete)
+                    << "to " << goal.x << ", " << goal.z;
             }
         }
     }

@@ -34,15 +34,15 @@ using eng::Vec3;
 constexpr int kFirePointer = 7;
 constexpr float kRad = 57.29578f;
 constexpr float kTapInterval = 0.3f;
+constexpr float kVehicleRange = 45.0f;
 
 // Names of Bot::Part, in its order.
-constexpr const char* kBotPartNames[] = {"Obj_LC",     "LevelComplete",   "Obj_LF",
-                                         "LevelFail",  "mg_Help",         "mg_Pause",
-                                         "mg_Revive",  "PlayArea",        "JoyStick_Movement",
-                                         "TouchPad",   "JoyStick_Fire",   "Btn_Getup",
-                                         "Btn_Reload", "Btn_AssaultZoom", "Text_Health",
-                                         "Btn_Sniper", "SniperScope",     "SwipeToRotateHelp",
-                                         "CrouchHelp"};
+constexpr const char* kBotPartNames[] = {
+    "Obj_LC",        "LevelComplete", "Obj_LF",     "LevelFail",         "mg_Help",
+    "mg_Pause",      "mg_Revive",     "PlayArea",   "JoyStick_Movement", "TouchPad",
+    "JoyStick_Fire", "Btn_Getup",     "Btn_Reload", "Btn_AssaultZoom",   "Text_Health",
+    "Btn_Sniper",    "SniperScope",   "Btn_MedKit", "Text_MedKitCount",  "SwipeToRotateHelp",
+    "CrouchHelp"};
 
 float wrap180(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
@@ -82,12 +82,44 @@ bool looks_alive(const GameObject& soldier) {
     return (normal && normal->active_in_hierarchy()) || (marked && marked->active_in_hierarchy());
 }
 
-// The soldier an object belongs to (its ancestor tagged "Enemy"), or null.
+// Vehicles and aircraft by the tag of their root: their health shows on their health bars and
+// in their smoke, so a person knows when one is done.
+bool is_machine_tag(const std::string& tag) {
+    return tag == "GunTruck_Ammo" || tag == "Panzer" || tag == "Drone" || tag == "Helicopter" ||
+           tag == "AirCraft";
+}
+
+bool machine_alive(const GameObject& o) {
+    if (auto* t = o.get_component<game::GunTruckTarget>()) return t->Vehicle_Health > 0;
+    if (auto* t = o.get_component<game::PanzerTarget>()) return t->Panzer_Health > 0;
+    if (auto* t = o.get_component<game::DroneTarget>()) return t->DroneHealth > 0;
+    if (auto* t = o.get_component<game::HelicopterTarget>()) return t->HelicopterHealth > 0;
+    if (auto* t = o.get_component<game::BomberTarget>()) return t->Plane_Health > 0;
+    return false;
+}
+
+bool is_machine(const GameObject& o) {
+    return is_machine_tag(o.tag) &&
+           (o.get_component<game::GunTruckTarget>() || o.get_component<game::PanzerTarget>() ||
+            o.get_component<game::DroneTarget>() || o.get_component<game::HelicopterTarget>() ||
+            o.get_component<game::BomberTarget>());
+}
+
+bool target_alive(const GameObject& o) {
+    return is_machine(o) ? machine_alive(o) : looks_alive(o);
+}
+
+// The soldier, vehicle or aircraft an object belongs to, or null.
 GameObject* soldier_of(GameObject* part) {
-    for (eng::Transform* t = part ? &part->transform() : nullptr; t; t = t->parent())
-        if (t->game_object().tag == "Enemy") return &t->game_object();
+    for (eng::Transform* t = part ? &part->transform() : nullptr; t; t = t->parent()) {
+        GameObject& o = t->game_object();
+        if (o.tag == "Enemy" || is_machine(o)) return &o;
+    }
     return nullptr;
 }
+
+// A barrel this close to the player would burn the player too.
+constexpr float kBarrelTooClose = 7.0f;
 
 // First thing a line from `from` along `dir` meets; `mask` leaves out the player's own body.
 bool first_hit(const Vec3& from, const Vec3& dir, float range, eng::LayerMask mask,
@@ -137,7 +169,7 @@ void Bot::refresh_index() {
     for (eng::Scene* sc : {&sm.kept(), &sm.active()})
         for (auto& o : sc->objects()) {
             if (!o || o->is_destroying()) continue;
-            if (o->tag == "Enemy") soldiers_.emplace_back(o.get());
+            if (o->tag == "Enemy" || is_machine(*o)) soldiers_.emplace_back(o.get());
             if (o->tag == "Player" && !player_) player_ = o.get();
             auto it = kParts.find(o->name);
             if (it != kParts.end() && !parts_[size_t(it->second)])
@@ -195,10 +227,15 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
     const float w = float(eng::Screen::width()), h = float(eng::Screen::height());
     for (const eng::Ref<GameObject>& ref : soldiers_) {
         GameObject* o = ref.get();
-        if (!o || !o->active_in_hierarchy() || !looks_alive(*o)) continue;
-        // Chest first, then head: whichever part shows.
+        if (!o || !o->active_in_hierarchy() || !target_alive(*o)) continue;
+        // Chest first, then head: whichever part shows. A vehicle's hull, an aircraft's body.
         Vec3 parts[2] = {o->transform().position() + Vec3{0, 1.3f, 0},
                          o->transform().position() + Vec3{0, 1.66f, 0}};
+        if (is_machine(*o)) {
+            const bool air = o->tag == "Drone" || o->tag == "Helicopter" || o->tag == "AirCraft";
+            parts[0] = o->transform().position() + Vec3{0, air ? 0.0f : 1.1f, 0};
+            parts[1] = o->transform().position() + Vec3{0, air ? 0.6f : 1.8f, 0};
+        }
         if (GameObject* c = o->find_child("Enemy_Spine")) parts[0] = c->transform().position();
         if (GameObject* c = o->find_child("Enemy_Head")) parts[1] = c->transform().position();
         // A squad soldier's hit boxes, which come down with it when it crouches.
@@ -212,6 +249,11 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
             Vec3 d = p - eye;
             float dist = glm::length(d);
             if (dist < 0.1f) continue;
+            // Ground vehicles are worth the ammunition only once they are close; far off they
+            // soak up magazines while the soldiers shoot.
+            if (is_machine(*o) && o->tag != "Drone" && o->tag != "Helicopter" &&
+                o->tag != "AirCraft" && dist > kVehicleRange)
+                continue;
             eng::RaycastHit hit;
             if (first_hit(eye, d / dist, dist + 0.5f, sight_mask_, hit) &&
                 !belongs_to(hit.game_object, o))
@@ -220,8 +262,13 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
             break;
         }
     }
-    std::sort(out.begin(), out.end(),
-              [](const Sighting& a, const Sighting& b) { return a.distance < b.distance; });
+    // Soldiers first, as a player would: they shoot back and fall quickly; then the nearest.
+    std::sort(out.begin(), out.end(), [](const Sighting& a, const Sighting& b) {
+        const bool ma = a.soldier && is_machine(*a.soldier),
+                   mb = b.soldier && is_machine(*b.soldier);
+        if (ma != mb) return mb;
+        return a.distance < b.distance;
+    });
     return out;
 }
 
@@ -232,8 +279,12 @@ bool Bot::crosshair_on_soldier() const {
     if (!first_hit(cam->transform().position(), cam->transform().forward(), 1000.0f, sight_mask_,
                    hit))
         return false;
+    if (hit.game_object && hit.distance < kBarrelTooClose) {
+        for (eng::Transform* t = &hit.game_object->transform(); t; t = t->parent())
+            if (t->game_object().get_component<game::BarrelTarget>()) return false;
+    }
     GameObject* s = soldier_of(hit.game_object);
-    return s && looks_alive(*s);
+    return s && target_alive(*s);
 }
 
 float Bot::health() const {
@@ -490,7 +541,7 @@ void Bot::remember(const std::vector<Sighting>& seen) {
         if (!known) memory_.push_back(Memory{s.soldier, s.soldier->transform().position(), now()});
     }
     // The fallen are forgotten (only the player's shots fell them here, so the bot saw them go).
-    std::erase_if(memory_, [](const Memory& m) { return !m.soldier || !looks_alive(*m.soldier); });
+    std::erase_if(memory_, [](const Memory& m) { return !m.soldier || !target_alive(*m.soldier); });
 }
 
 // Turns the view about on the spot, a step of the look-around left.
@@ -513,6 +564,13 @@ void Bot::tick() {
     }
     if (!calibrate()) return;
     if (follow_tutorial()) return;
+    // Badly hurt with a medkit in stock: use it.
+    if (health() < 45) {
+        GameObject* kit = shown(Part::Btn_MedKit);
+        GameObject* count = shown(Part::Text_MedKitCount);
+        auto* t = count ? count->get_component<eng::Text>() : nullptr;
+        if (kit && t && std::atoi(t->text.c_str()) > 0) tap(kit);
+    }
     GameObject* player = player_object();
     eng::Camera* cam = cam_.get();
     if (!player || !cam) return;
@@ -530,7 +588,7 @@ void Bot::tick() {
         for (Sighting& s : seen_)
             if (s.soldier) s.aim += s.soldier->transform().position() - s.at;
         std::erase_if(seen_, [](const Sighting& s) {
-            return !s.soldier || !s.soldier->active_in_hierarchy() || !looks_alive(*s.soldier);
+            return !s.soldier || !s.soldier->active_in_hierarchy() || !target_alive(*s.soldier);
         });
     }
     for (Sighting& s : seen_)

@@ -93,6 +93,8 @@ private:
         Text_Health,
         Btn_Sniper,
         SniperScope,
+        Btn_MedKit,
+        Text_MedKitCount,
         SwipeToRotateHelp,
         CrouchHelp,
         Count

@@ -1,0 +1,152 @@
+#include "app/campaign.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "app/headless.h"
+#include "engine/core/engine.h"
+#include "engine/core/scenes.h"
+#include "engine/core/time.h"
+#include "engine/sdk/ad_house.h"
+#include "game/scenes/Run.h"
+#include "game/scenes/SceneRegistry.h"
+#include "game/state/RunSettings.h"
+#include "game/state/SceneNames.h"
+#include "game/state/StaticVariables.h"
+#include "tools/autoplay/campaign.h"
+
+namespace {
+
+// Game seconds a level may take before the run gives up on it (the longest limit, a revive
+// offer and the result page's pause), and the menus between two levels.
+constexpr float kCampaignLevelCap = 900.0f;
+constexpr float kCampaignMenuCap = 120.0f;
+
+std::string campaign_line(const RunSummary& s, int gun) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf,
+                  "level %2d  %-15s %-7s %6.1f s  health %3.0f  kills %2d  head shots %2d  "
+                  "gun %2d  coins %6d  cash %6d%s%s",
+                  s.level, s.scene.c_str(), s.outcome.c_str(), s.level_time, s.health, s.kills,
+                  s.head_shots, gun, s.coins, s.cash, s.reason.empty() ? "" : "  ",
+                  s.reason.c_str());
+    return buf;
+}
+
+}  // namespace
+
+int run_campaign(const Options& opt) {
+    const auto wall_start = std::chrono::steady_clock::now();
+    eng::EngineConfig cfg;
+    cfg.headless = true;
+    cfg.seed = opt.seed;
+    // A fresh store unless one is named (then the run goes on from what it holds).
+    cfg.prefs = opt.prefs.empty() ? eng::EngineConfig::PrefsKind::Memory
+                                  : eng::EngineConfig::PrefsKind::File;
+    cfg.prefs_path = opt.prefs;
+    put_run_settings(opt, cfg);
+    cfg.settings[game::run_settings::Touch] = "1";  // the bot plays the phone's controls
+    eng::Engine engine(cfg);
+    game::begin_run(engine);
+    for (const std::string& scene :
+         {game::SceneNames::MudEnvi, game::SceneNames::MilitaryEnvi, game::SceneNames::CityEnvi})
+        if (std::string bad = game::check_scene_content(scene); !bad.empty()) {
+            std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
+            return 2;
+        }
+    eng::sdk::ad_house().settings().auto_close_after = 1.0f;
+    if (!engine.scenes().load(game::SceneNames::Start)) return 2;
+
+    // A store that has won levels goes on from the first level not yet won.
+    const int first = std::clamp(game::StaticVariables::mi_UnlockedLevels(), 1,
+                                 game::StaticVariables::mi_TotalLevels);
+    const int last = game::StaticVariables::mi_TotalLevels;
+    autoplay::Bot::Settings bot;
+    if (std::getenv("STRIKEPOINT_BOT_TRACE"))
+        bot.trace = [](const std::string& l) { std::fprintf(stderr, "bot %s\n", l.c_str()); };
+    autoplay::Campaign campaign(bot, first, last);
+
+    int won = 0, played = 0;
+    float game_time_in_levels = 0;
+    std::string scene, stuck;
+    RunSummary cur;
+    bool in_level = false, reported = false;
+    float since = eng::Time::unscaled_time();
+    while (!campaign.finished() && !engine.quit_requested()) {
+        campaign.tick();
+        engine.step();
+        const std::string now = engine.scenes().active_name();
+        if (now != scene) {
+            scene = now;
+            since = eng::Time::unscaled_time();
+            in_level = game::SceneNames::IsLevelScene(now);
+            if (in_level) {
+                cur = RunSummary{};
+                cur.scene = now;
+                cur.seed = opt.seed;
+                cur.autoplay = true;
+                cur.level = game::StaticVariables::mi_CurrentLevel();
+                reported = false;
+            }
+        }
+        const float here = eng::Time::unscaled_time() - since;
+        if (in_level && !reported) {
+            std::string page;
+            std::string outcome = level_outcome_now(page);
+            if (outcome.empty() && here > kCampaignLevelCap) outcome = "timeout";
+            if (!outcome.empty()) {
+                reported = true;
+                cur.outcome = outcome;
+                cur.page = page;
+                cur.level_time = here;
+                game_time_in_levels += here;
+                fill_level_statistics(cur);
+                fill_store_figures(cur);
+                cur.game_time = engine.clock().unscaled_time;
+                cur.frames = (long long)engine.clock().frame;
+                ++played;
+                if (outcome == "win") ++won;
+                const int gun = game::StaticVariables::mi_SelectedGun();
+                if (opt.json) {
+                    nlohmann::json j = nlohmann::json::parse(cur.json());
+                    j["gun"] = gun;
+                    std::printf("%s\n", j.dump().c_str());
+                } else {
+                    std::printf("%s\n", campaign_line(cur, gun).c_str());
+                }
+                std::fflush(stdout);
+                campaign.level_over(outcome == "win");
+            }
+        } else if (!in_level && here > kCampaignMenuCap) {
+            stuck = "stuck in " + now + " (" + campaign.activity() + ")";
+            break;
+        }
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+    const int wanted = last - first + 1;
+    const bool all = won == wanted && stuck.empty();
+    if (opt.json) {
+        nlohmann::json t{{"total", true},
+                         {"levels", wanted},
+                         {"played", played},
+                         {"won", won},
+                         {"game_time", std::round(game_time_in_levels * 10) / 10},
+                         {"wall_time", std::round(wall * 100) / 100},
+                         {"guns_bought", campaign.guns_bought()},
+                         {"coins", game::StaticVariables::mi_TotalCoins()},
+                         {"outcome", all ? "win" : "fail"}};
+        if (!stuck.empty()) t["reason"] = stuck;
+        std::printf("%s\n", t.dump().c_str());
+    } else {
+        std::printf("campaign: %d of %d won, %.1f s of play, %.2f s wall, %d gun%s bought%s%s\n",
+                    won, wanted, game_time_in_levels, wall, campaign.guns_bought(),
+                    campaign.guns_bought() == 1 ? "" : "s", stuck.empty() ? "" : ", ",
+                    stuck.c_str());
+    }
+    return all ? 0 : 1;
+}

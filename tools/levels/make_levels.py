@@ -1,0 +1,446 @@
+#!/usr/bin/env python3
+"""Writes the content of levels 2-15 (and level 1's target wave) into content/levels/*.json.
+
+The layouts are laid out here in a few lines each, from the pieces of each scene: the mud
+fields' trenches, farm buildings and fences; the military base's hangars, towers, fences and
+runway; the city's streets, ruined buildings with doorways, rooftops and cars. Each level is a
+run north from its start through two or three fights, every one with its cover, props and
+targets. Difficulty is a table: soldiers, their fire, vehicles from level 4, aircraft from
+level 6 and bombers from level 9.
+
+Run from the repository root: tools/levels/make_levels.py; then strikepoint --check-levels.
+"""
+import json
+import os
+import random
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "levels")
+SCENES = {1: "1_Mud_Envi", 2: "2_Military_Envi", 3: "3_City_Envi"}
+MUD, MILITARY, CITY = 1, 2, 3
+LEVEL_SCENE = {1: MUD, 5: MUD, 8: MUD, 12: MUD, 2: MILITARY, 4: MILITARY, 6: MILITARY,
+               9: MILITARY, 11: MILITARY, 13: MILITARY, 15: MILITARY, 3: CITY, 7: CITY,
+               10: CITY, 14: CITY}
+
+# Per level: time limit, reward pair, soldiers per wave, the soldiers' fire (shot interval and
+# how far their aim strays), grenadiers, trucks, tanks, drones, helicopters, bombers.
+TABLE = {
+    #    time  reward        waves      shot        aim  gren truck tank drone heli bomb
+    2:  (220, (5, 1500),   (3, 4),    (2.0, 3.4), 1.2, 0, 0, 0, 0, 0, 0),
+    3:  (220, (5, 1750),   (3, 4),    (2.0, 3.3), 1.2, 1, 0, 0, 0, 0, 0),
+    4:  (230, (10, 2000),  (4, 4),    (1.9, 3.2), 1.15, 1, 1, 0, 0, 0, 0),
+    5:  (230, (10, 2250),  (4, 4),    (1.9, 3.2), 1.1, 1, 1, 0, 0, 0, 0),
+    6:  (240, (15, 2500),  (4, 4, 3), (1.9, 3.1), 1.1, 1, 1, 0, 1, 1, 0),
+    7:  (240, (10, 2750),  (4, 5),    (1.8, 3.0), 1.05, 2, 1, 1, 1, 0, 0),
+    8:  (250, (15, 3000),  (4, 4, 4), (1.8, 3.0), 1.0, 2, 2, 0, 1, 1, 0),
+    9:  (250, (20, 3250),  (4, 5),    (1.8, 2.9), 1.0, 2, 1, 1, 1, 0, 1),
+    10: (260, (15, 3500),  (4, 4, 4), (1.7, 2.9), 1.0, 2, 1, 1, 1, 1, 0),
+    11: (260, (25, 3750),  (5, 5),    (1.7, 2.8), 0.95, 2, 1, 1, 1, 1, 1),
+    12: (270, (20, 4000),  (4, 5, 4), (1.7, 2.8), 0.95, 3, 2, 1, 1, 1, 0),
+    13: (270, (30, 4250),  (5, 5),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
+    14: (280, (20, 4500),  (5, 5, 4), (1.6, 2.7), 0.9, 3, 2, 1, 1, 1, 1),
+    15: (300, (35, 4750),  (5, 5, 5), (1.6, 2.6), 0.85, 4, 2, 2, 2, 1, 1),
+}
+PATTERNS = ["StandandFire", "Run", "FiretoRun"]
+
+COLORS = {
+    "concrete": [0.55, 0.55, 0.52, 1], "metal": [0.42, 0.45, 0.42, 1],
+    "wood": [0.45, 0.32, 0.2, 1], "sandbags": [0.62, 0.55, 0.38, 1],
+    "brick": [0.55, 0.36, 0.3, 1], "ruin": [0.5, 0.48, 0.44, 1],
+    "asphalt": [0.22, 0.22, 0.24, 1], "grass": [0.35, 0.45, 0.28, 1],
+    "mud": [0.33, 0.26, 0.17, 1], "hay": [0.78, 0.68, 0.35, 1],
+    "roof": [0.35, 0.2, 0.16, 1], "car": [0.6, 0.15, 0.12, 1],
+}
+
+
+class Level:
+    def __init__(self, n):
+        self.n = n
+        self.geo, self.props = [], []
+        self.count = {}
+
+    def name(self, base):
+        self.count[base] = self.count.get(base, 0) + 1
+        return "%s_%d" % (base, self.count[base])
+
+    def box(self, base, pos, size, color, material, layer="Barrier", tag=None, rot=None,
+            collider=None, height_base=0.0):
+        g = {"name": self.name(base), "shape": "box",
+             "position": [round(pos[0], 2), round(height_base + size[1] / 2, 2), round(pos[1], 2)],
+             "size": [round(s, 2) for s in size], "color": COLORS[color] if isinstance(color, str) else color,
+             "material": material}
+        if layer:
+            g["layer"] = layer
+        if tag:
+            g["tag"] = tag
+        if rot:
+            g["rotation"] = [0, rot, 0]
+        if collider:
+            g["collider"] = collider
+        self.geo.append(g)
+        return g
+
+    def flat(self, base, pos, size, color, material):
+        # Painted ground: seen, not solid.
+        self.geo.append({"name": self.name(base), "shape": "box",
+                         "position": [pos[0], 0.01, pos[1]], "size": [size[0], 0.02, size[1]],
+                         "color": COLORS[color], "material": material, "collider": "none"})
+
+    def cover(self, pos, facing_north=True, material="sandbags", color="sandbags", width=3.0):
+        """A low wall with its crouch point on the player's side (south)."""
+        self.box("Cover", pos, (width, 1.1, 0.7), color, material)
+        dz = -1.1 if facing_north else 1.1
+        self.props.append({"type": "cover", "name": self.name("CoverPoint"),
+                           "position": [pos[0], 0, round(pos[1] + dz, 2)]})
+
+    def prop(self, kind, pos, **kw):
+        p = {"type": kind, "position": [round(pos[0], 2), 0, round(pos[1], 2)]}
+        p.update(kw)
+        self.props.append(p)
+
+
+# ---- scene pieces ----
+
+def hangar(L, x, z, w=14, d=12, open_side="south"):
+    h = 6
+    L.box("HangarWall", (x - w / 2, z), (0.5, h, d), "metal", "metal")
+    L.box("HangarWall", (x + w / 2, z), (0.5, h, d), "metal", "metal")
+    back = z + d / 2 if open_side == "south" else z - d / 2
+    L.box("HangarWall", (x, back), (w, h, 0.5), "metal", "metal")
+    L.box("HangarRoof", (x, z), (w + 0.6, 0.4, d + 0.6), "roof", "metal", height_base=h)
+
+
+def tower(L, x, z):
+    for dx in (-1.2, 1.2):
+        for dz in (-1.2, 1.2):
+            L.box("TowerLeg", (x + dx, z + dz), (0.3, 7, 0.3), "wood", "wood")
+    L.box("TowerDeck", (x, z), (3.2, 0.3, 3.2), "wood", "wood", height_base=7)
+    L.box("TowerRoof", (x, z), (3.6, 0.2, 3.6), "roof", "wood", height_base=9)
+
+
+def fence(L, x0, z0, x1, z1, gap=None):
+    """A fence from (x0, z0) to (x1, z1) along one axis, with an opening around `gap`."""
+    horizontal = z0 == z1
+    a, b = (x0, x1) if horizontal else (z0, z1)
+    parts = [(a, b)] if gap is None else [(a, gap - 2.5), (gap + 2.5, b)]
+    for p, q in parts:
+        if q - p < 0.5:
+            continue
+        mid, length = (p + q) / 2, q - p
+        if horizontal:
+            L.box("Fence", (mid, z0), (length, 2.2, 0.15), [0.55, 0.58, 0.6, 0.8], "metal")
+        else:
+            L.box("Fence", (x0, mid), (0.15, 2.2, length), [0.55, 0.58, 0.6, 0.8], "metal")
+
+
+def runway(L, x, z, length, width=12):
+    L.flat("Runway", (x, z), (width, length), "asphalt", "asphalt")
+    for i in range(int(length // 10)):
+        L.geo.append({"name": L.name("RunwayMark"), "shape": "box",
+                      "position": [x, 0.025, z - length / 2 + 5 + i * 10], "size": [0.6, 0.02, 4],
+                      "color": [0.9, 0.9, 0.85, 1], "material": "plain", "collider": "none"})
+
+
+def building(L, x, z, w, d, h, color="brick", doors=("south",), ruined=False):
+    """Four walls with a doorway in each side named, a roof unless ruined."""
+    t = 0.4
+    for side in ("south", "north", "west", "east"):
+        horizontal = side in ("south", "north")
+        length = w if horizontal else d
+        cx = x if horizontal else (x - w / 2 if side == "west" else x + w / 2)
+        cz = (z - d / 2 if side == "south" else z + d / 2) if horizontal else z
+        hh = h * (0.55 if ruined and side in ("north", "east") else 1)
+        if side in doors:
+            seg = (length - 2.4) / 2
+            for sgn in (-1, 1):
+                off = sgn * (1.2 + seg / 2)
+                pos = (cx + off, cz) if horizontal else (cx, cz + off)
+                size = (seg, hh, t) if horizontal else (t, hh, seg)
+                L.box("Wall", pos, size, color, "concrete")
+            L.box("Lintel", (cx, cz), (2.4, 0.8, t) if horizontal else (t, 0.8, 2.4), color,
+                  "concrete", height_base=hh - 0.8)
+        else:
+            L.box("Wall", (cx, cz), (length, hh, t) if horizontal else (t, hh, length), color,
+                  "concrete")
+    if not ruined:
+        L.box("Roof", (x, z), (w + 0.4, 0.3, d + 0.4), "roof", "concrete", height_base=h)
+    else:
+        L.box("Rubble", (x + w / 4, z + d / 4), (w / 3, 0.6, d / 4), "ruin", "concrete")
+
+
+def car(L, x, z, rot=0, color=None):
+    c = color or random.choice([[0.6, 0.15, 0.12, 1], [0.2, 0.3, 0.55, 1], [0.8, 0.8, 0.78, 1],
+                                [0.15, 0.15, 0.17, 1]])
+    L.box("Car", (x, z), (1.9, 1.3, 4.2), c, "metal", rot=rot)
+    L.box("CarTop", (x, z), (1.7, 0.6, 2.2), c, "metal", rot=rot, height_base=1.3)
+
+
+def trench(L, z, x0, x1, gaps):
+    """A trench line: a sandbag parapet on the north side with openings to climb through."""
+    edges = [x0] + [v for g in gaps for v in (g - 2, g + 2)] + [x1]
+    for a, b in zip(edges[::2], edges[1::2]):
+        if b - a > 0.5:
+            L.box("Parapet", ((a + b) / 2, z), (b - a, 1.1, 0.8), "sandbags", "sandbags")
+    L.flat("Trench", ((x0 + x1) / 2, z - 1.6), (x1 - x0, 2.2), "mud", "mud")
+
+
+def barn(L, x, z, w=10, d=8):
+    building(L, x, z, w, d, 4.5, color=[0.55, 0.18, 0.12, 1], doors=("south", "north"))
+
+
+def haystack(L, x, z):
+    L.geo.append({"name": L.name("Hay"), "shape": "cylinder", "position": [x, 0.8, z],
+                  "size": [2.2, 1.6, 2.2], "color": COLORS["hay"], "material": "cloth",
+                  "layer": "Barrier"})
+
+
+def wood_fence(L, x0, x1, z):
+    L.box("WoodFence", ((x0 + x1) / 2, z), (x1 - x0, 1.0, 0.2), "wood", "wood")
+
+
+# ---- enemies and targets ----
+
+def soldier(L, pos, wave_i, k, p, grenadier=False, route_len=6):
+    shot, aim = p["shot"], p["aim"]
+    pattern = PATTERNS[(k + wave_i + L.n) % len(PATTERNS)]
+    x, z = pos
+    e = {"type": "soldier", "name": L.name("Soldier"), "position": [x, 0, z], "yaw": 180,
+         "state": "IdleWalk",
+         "route": [[x, 0, z], [x + (1.5 if k % 2 else -1.5), 0, z - route_len]],
+         "next_state": pattern, "shot_interval": list(shot), "sight_distance": 35,
+         "aim_offset": aim}
+    if pattern != "StandandFire":
+        e["cover"] = [[x + (1 if k % 2 else -1), 0, z + 3]]
+    if pattern == "FiretoRun":
+        e["wait_time"] = 2.5
+    if grenadier:
+        e["with_grenade"] = True
+        e["throw_range"] = [8, 22]
+        e["throw_delay"] = 5
+    return e
+
+
+def spread(center, n, width, depth=0.0):
+    cx, cz = center
+    if n == 1:
+        return [(cx, cz)]
+    return [(round(cx - width / 2 + width * i / (n - 1), 1),
+             round(cz + (depth if i % 2 else 0), 1)) for i in range(n)]
+
+
+def make_level(n, layout):
+    time, reward, waves, shot, aim, gren, trucks, tanks, drones, helis, bombers = TABLE[n]
+    random.seed(n * 7919)
+    L = Level(n)
+    p = {"shot": shot, "aim": aim}
+    plan = layout(L)  # the fights: list of (centre, width) from south to north; start; bomber base
+    fights, start = plan["fights"], plan["start"]
+    enemy_waves = []
+    gren_left = gren
+    for wi, count in enumerate(waves):
+        c, width = fights[wi % len(fights)]
+        enemies = []
+        for k, pos in enumerate(spread(c, count, width, depth=3)):
+            g = gren_left > 0 and k == count - 1
+            gren_left -= 1 if g else 0
+            enemies.append(soldier(L, pos, wi, k, p, grenadier=g))
+        enemy_waves.append({"name": "Wave %d" % (wi + 1), "enemies": enemies})
+    # Aircraft among the soldiers of the later waves.
+    air_wave = enemy_waves[-1]["enemies"]
+    for i in range(drones):
+        c = fights[-1][0]
+        air_wave.append({"type": "drone", "name": L.name("Drone"),
+                         "position": [c[0] + (8 if i % 2 else -8), 12, c[1] + 14], "yaw": 180,
+                         "start_delay": 2 + 2 * i})
+    for i in range(helis):
+        c = fights[-1][0]
+        enemy_waves[-1 if len(enemy_waves) < 3 else -2]["enemies"].append(
+            {"type": "helicopter", "name": L.name("Helicopter"),
+             "position": [c[0] + (12 if i % 2 else -12), 20, c[1] + 24], "yaw": 180,
+             "start_delay": 4 + 3 * i})
+
+    # Target waves, one per fight from the south: each fight's vehicles beside it, bombers over
+    # the last; from the second wave on the player is sent running to the next fight.
+    tx = plan.get("vehicle_spots", [(c[0] + w / 2 + 6, c[1]) for c, w in fights])
+    ty = plan.get("vehicle_spots", [(c[0] - w / 2 - 7, c[1]) for c, w in fights])
+    per_fight = [[] for _ in fights]
+    for i in range(trucks):
+        f = i % len(fights)
+        x, z = tx[f]
+        per_fight[f].append({"type": "GunTruck", "name": L.name("GunTruck"),
+                             "position": [x, 0, z + 6 + 8 * (i // len(fights))], "yaw": 180,
+                             "health": 100 + 15 * n, "fire_range": 26 + min(n, 10)})
+    for i in range(tanks):
+        f = (i + 1) % len(fights)
+        x, z = ty[f]
+        per_fight[f].append({"type": "Panzer", "name": L.name("Panzer"),
+                             "position": [x, 0, z + 8], "yaw": 180, "health": 100 + 10 * n,
+                             "fire_range": 34})
+    for i in range(bombers):
+        bx, bz = plan["bomber"]
+        per_fight[-1].append({"type": "bomber", "name": L.name("Bomber"),
+                              "position": [bx + 10 * i, 0, bz], "exit": [bx + 10 * i, 30, -bz],
+                              "start_delay": 6 + 8 * i})
+    for f, targets in enumerate(per_fight):
+        if targets:
+            continue
+        # A supply truck parked with the fight's guards, so every fight has its target.
+        x, z = tx[f]
+        targets.append({"type": "GunTruck", "name": L.name("SupplyTruck"),
+                              "position": [x, 0, z + 7], "yaw": 180, "health": 60 + 10 * n,
+                              "fire_range": 25, "shell_speed": 22})
+    target_waves = []
+    for f, targets in enumerate(per_fight):
+        if not targets:
+            continue
+        w = {"targets": targets}
+        if target_waves:
+            c = fights[f][0]
+            w["player_pos"] = {"position": [c[0], 0, c[1] - 14], "yaw": 0}
+        target_waves.append(w)
+
+    # Barrels beside the soldiers (a shot there rewards the player), mines on a side path,
+    # medkits on the way, a mounted gun on some levels.
+    for wi, (c, width) in enumerate(fights):
+        L.prop("barrel", (c[0] - width / 2 - 1.5, c[1] + 1.5))
+        if wi % 2 == 0:
+            L.prop("barrel", (c[0] + width / 2 + 1.5, c[1] - 1))
+        L.prop("medkit", (c[0] + 3, c[1] - 16), name=L.name("MedKit"),
+               count=1 + (n >= 9))
+    for m in plan.get("mines", []):
+        L.prop("mine", m)
+    for d in plan.get("doors", []):
+        L.prop("door", d[:2], yaw=d[2])
+    if n % 2 == 1 or n in (4, 6):
+        gx, gz = plan.get("gun", (start[0] - 4, start[1] + 24))
+        L.prop("mounted_gun", (gx, gz), name=L.name("VulcanGun"), yaw=0)
+
+    return {"level": n, "time": time, "reward": list(reward),
+            "start": {"position": [start[0], 0, start[1]], "yaw": 0},
+            "geometry": L.geo, "props": L.props, "target_waves": target_waves,
+            "enemy_waves": enemy_waves}
+
+
+# ---- layouts (fight centres run south to north, inside each scene's ground) ----
+
+def military_layout(variant):
+    def lay(L):
+        v = variant
+        sx = [0, -30, 25, -10, 35, 10, -40][v]
+        start = (sx, -66)
+        fights = []
+        # Sandbag line near the start, then the base.
+        for dx in (-8, 0, 8):
+            L.cover((sx + dx, start[1] + 10))
+        fence(L, -75, -40 + 4 * v, 75, -40 + 4 * v, gap=sx)
+        runway(L, 45 - 12 * v if v % 2 else -45 + 10 * v, 10, 110)
+        hangars = [(sx - 22, -14 + 3 * v), (sx + 20, 10 - 2 * v), (sx - 14, 40)]
+        for i, (hx, hz) in enumerate(hangars[: 2 + v % 2]):
+            hangar(L, max(-62, min(62, hx)), hz, w=14 + 2 * (v % 3), d=12)
+        for tx, tz in [(sx + 14, -34 + 4 * v), (sx - 18, 22), (sx + 24, 48)][: 2 + v % 2]:
+            tower(L, max(-70, min(70, tx)), tz)
+        f1 = ((sx, -22 + 2 * v), 14)
+        f2 = ((max(-50, min(50, sx + (12 if v % 2 else -12))), 14), 16)
+        f3 = ((sx, 44), 18)
+        fights = [f1, f2, f3]
+        for c, w in fights:
+            L.cover((c[0] - w / 3, c[1] - 9), material="concrete", color="concrete")
+            L.cover((c[0] + w / 3, c[1] - 9))
+            L.box("Crate", (c[0] - w / 2 - 4, c[1] - 2), (1.4, 1.4, 1.4), "wood", "wood")
+            L.box("Crate", (c[0] + w / 2 + 4, c[1] + 2), (1.4, 1.4, 1.4), "wood", "wood")
+        mines = [(sx + 16, -6 + v), (sx - 16, 28)]
+        doors = []
+        return {"fights": fights, "start": start, "mines": mines, "doors": doors,
+                "bomber": (max(-60, min(60, -sx)), 60), "gun": (sx - 5, start[1] + 22)}
+    return lay
+
+
+def city_layout(variant):
+    def lay(L):
+        v = variant
+        street = [0, -18, 16, -6][v]
+        start = (street, -68)
+        # Rows of buildings along the main street, every other one a ruin with its doorways.
+        for i, z in enumerate(range(-50, 60, 18)):
+            for side in (-1, 1):
+                ruined = (i + v + (side > 0)) % 2 == 0
+                x = street + side * (13 + (i % 2) * 2)
+                doors = ("east",) if side < 0 else ("west",)
+                if ruined:
+                    doors = doors + ("south",)
+                building(L, x, z + (v * 2) % 6, 12, 12, 7 + (i % 3) * 2,
+                         color="ruin" if ruined else "brick", doors=doors, ruined=ruined)
+        L.flat("Street", (street, 0), (10, 140), "asphalt", "asphalt")
+        # A cross street.
+        L.flat("CrossStreet", (street, -5 + 6 * v), (60, 8), "asphalt", "asphalt")
+        fights = [((street, -30), 7), ((street - 1, 4 + 2 * v), 8), ((street, 38), 8)]
+        for c, w in fights:
+            car(L, c[0] - 3, c[1] - 9, rot=15)
+            car(L, c[0] + 3.5, c[1] - 10, rot=-10)
+            L.cover((c[0], c[1] - 14), material="concrete", color="concrete", width=2.5)
+        doors = [(street - 7, -50 + (v * 2) % 6, 90), (street + 7, -14 + (v * 2) % 6, 270)]
+        mines = [(street + 3, -42), (street - 3, 22)]
+        return {"fights": fights, "start": start, "mines": mines, "doors": doors,
+                "bomber": (street, 62), "gun": (street - 3, -52),
+                "vehicle_spots": [(street, -24), (street, 10), (street, 44)]}
+    return lay
+
+
+def mud_layout(variant):
+    def lay(L):
+        v = variant
+        start = (0, -64)
+        trench(L, -48 + 2 * v, -24, 24, gaps=[-10 + 2 * v, 12])
+        trench(L, -6 + 3 * v, -24, 24, gaps=[0, -16 + v, 16])
+        barn(L, -16 + 4 * v, 20, w=10, d=8)
+        building(L, 14 - 3 * v, 32, 7, 6, 3.5, color="wood", doors=("south",))
+        for i in range(4):  # beside the fields, clear of the fights
+            haystack(L, (-21 if i % 2 else 21) + v, -40 + 16 * i)
+        wood_fence(L, -24, -4, 8 + v)
+        wood_fence(L, 6, 24, 10 + v)
+        fights = [((2 * v, -30 + v), 12), ((-2, 8 + 2 * v), 16), ((3, 40), 14)]
+        for c, w in fights:
+            L.cover((c[0] - w / 3, c[1] - 10))
+            L.cover((c[0] + w / 3, c[1] - 10))
+        mines = [(18, -20 + v), (-20, 30)]
+        doors = [(-16 + 4 * v, 16, 0)]
+        return {"fights": fights, "start": start, "mines": mines, "doors": doors,
+                "bomber": (-10, 45), "gun": (-4, -40 + 2 * v)}
+    return lay
+
+
+LAYOUTS = {
+    2: military_layout(0), 4: military_layout(1), 6: military_layout(2), 9: military_layout(3),
+    11: military_layout(4), 13: military_layout(5), 15: military_layout(6),
+    3: city_layout(0), 7: city_layout(1), 10: city_layout(2), 14: city_layout(3),
+    5: mud_layout(0), 8: mud_layout(1), 12: mud_layout(2),
+}
+
+
+def level_one_target(level):
+    # A supply truck at the far end, guarded by the last wave.
+    level["target_waves"] = [{"targets": [{"type": "GunTruck", "name": "SupplyTruck",
+                                           "position": [0, 0, 47], "yaw": 180, "health": 400,
+                                           "fire_range": 25, "shell_speed": 22}]}]
+
+
+def main():
+    for sid, scene in SCENES.items():
+        path = os.path.join(ROOT, scene + ".json")
+        with open(path) as f:
+            doc = json.load(f)
+        levels = []
+        for old in doc["levels"]:
+            n = old["level"]
+            if n == 1:
+                level_one_target(old)
+                levels.append(old)
+            else:
+                levels.append(make_level(n, LAYOUTS[n]))
+        doc["levels"] = levels
+        with open(path, "w") as f:
+            json.dump(doc, f, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
