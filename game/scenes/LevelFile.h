@@ -44,7 +44,8 @@ struct LevelDef {
     std::vector<GeometryDef> geometry;  // shown only while the level is played
     std::vector<TargetWaveDef> target_waves;
     std::vector<EnemyWaveDef> enemy_waves;
-    std::vector<nlohmann::json> props;  // barrels, mines, doors, mounted guns, cover points, medkits
+    std::vector<nlohmann::json>
+        props;  // barrels, mines, doors, mounted guns, cover points, medkits
     std::vector<nlohmann::json> squad;  // the squad battle's entries, for the squad kinds
 };
 
