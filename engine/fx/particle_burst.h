@@ -59,4 +59,18 @@ private:
     uint32_t rng_ = 0;
 };
 
+// Adds a burst to `o` with its count, colours from start to end, speed, lifetime and sizes.
+inline ParticleBurst* add_particle_burst(GameObject* o, int count, Color from, Color to,
+                                         float speed, float life, float size, float end_size) {
+    auto* b = o->add_component<ParticleBurst>();
+    b->count = count;
+    b->color = from;
+    b->end_color = to;
+    b->speed = speed;
+    b->lifetime = life;
+    b->size = size;
+    b->end_size = end_size;
+    return b;
+}
+
 }  // namespace eng

@@ -52,15 +52,7 @@ eng::ParticleBurst* air_emitter(Scene& s, Transform* parent, const std::string& 
                                 float end_size) {
     GameObject* o = s.create(name, parent);
     o->transform().set_local_rotation(eng::euler(-90, 0, 0));
-    auto* b = o->add_component<eng::ParticleBurst>();
-    b->count = count;
-    b->color = from;
-    b->end_color = to;
-    b->speed = speed;
-    b->lifetime = life;
-    b->size = size;
-    b->end_size = end_size;
-    return b;
+    return eng::add_particle_burst(o, count, from, to, speed, life, size, end_size);
 }
 
 // Grey smoke rising for as long as its object lives, with a flicker of fire at its foot.

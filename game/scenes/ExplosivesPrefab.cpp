@@ -52,15 +52,7 @@ GameObject* xp_emitter(Scene& s, Transform* parent, const std::string& name) {
 
 eng::ParticleBurst* xp_burst(GameObject* o, int count, Color from, Color to, float speed,
                              float life, float size, float end_size) {
-    auto* b = o->add_component<eng::ParticleBurst>();
-    b->count = count;
-    b->color = from;
-    b->end_color = to;
-    b->speed = speed;
-    b->lifetime = life;
-    b->size = size;
-    b->end_size = end_size;
-    return b;
+    return eng::add_particle_burst(o, count, from, to, speed, life, size, end_size);
 }
 
 void xp_trail(GameObject* o, Color c, float width) {
