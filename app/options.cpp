@@ -33,6 +33,8 @@ const char* options_help() {
            "  --screenshot FILE     render offscreen and write a PNG at the end of the run\n"
            "  --size WxH            window or screenshot size (default 1280x720)\n"
            "  --touch               on-screen sticks and pads driven by the mouse\n"
+           "  --fixed-scale         keep the 3D view at the quality's resolution even when\n"
+           "                        frames run slower than 60 fps\n"
            "  --dev-keys            developer shortcuts: C counts a target done, O opens the "
            "revive offer,\n"
            "                        T blows up every barrel, L sets off every mine; the menu\n"
@@ -98,6 +100,8 @@ std::string parse_options(int argc, char** argv, Options& o) {
             o.json = true;
         else if (a == "--touch")
             o.touch = true;
+        else if (a == "--fixed-scale")
+            o.fixed_scale = true;
         else if (a == "--dev-keys")
             o.dev_keys = true;
         else if (a == "--notifications")

@@ -14,6 +14,7 @@ struct Options {
     bool autoplay = false;
     bool json = false;
     bool touch = false;
+    bool fixed_scale = false;  // the 3D view never drops its resolution under slow frames
     bool dev_keys = false;
     bool notifications = false;  // list the scheduled reminders and exit
     std::string scene;

@@ -46,6 +46,7 @@ int run_windowed(const Options& opt) {
         }
     }
     dopt.touch = opt.touch;
+    dopt.adaptive_scale = !opt.fixed_scale;
     std::string err;
     auto desktop = eng::Desktop::open(dopt, &err);
     if (!desktop) {

@@ -2,6 +2,7 @@
 // canvas, and the time from process start to the first presented frame of the windowed game.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -176,6 +177,83 @@ BENCHMARK(BM_Frame_500PrimitivesHud_1280x720_AtQuality)
     ->Arg(2)
     ->Arg(3)
     ->Arg(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One pass of the default-quality frame alone (the others off), and the samples it writes as a
+// share of the picture's pixels (its overdraw). Arg: the pass's bit index; -1 draws no pass
+// (what is left is gathering, uploads and clears), 7 draws them all.
+void BM_Frame_OnePass_1280x720(benchmark::State& state) {
+    eng::test::Harness h;
+    OffscreenRenderer off;
+    std::string err;
+    if (!off.open(1280, 720, &err)) {
+        state.SkipWithError(("no GL context: " + err).c_str());
+        return;
+    }
+    const int bit = int(state.range(0));
+    const unsigned mask = bit < 0 ? 0u : bit >= 7 ? unsigned(Renderer::kAllPasses) : 1u << bit;
+    build_scene(500);
+    build_hud();
+    h.step();
+    off.render();
+    Renderer& r = off.renderer();
+    r.set_passes(mask);
+    r.set_count_samples(true);
+    off.render_only();
+    long long samples = 0;
+    for (long long n : r.stats().samples) samples += n;
+    r.set_count_samples(false);
+    for (auto _ : state) {
+        h.step();
+        off.render_only();
+        gl::glFinish();
+    }
+    r.set_passes(Renderer::kAllPasses);
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["overdraw"] = double(samples) / (1280.0 * 720.0);
+}
+BENCHMARK(BM_Frame_OnePass_1280x720)
+    ->DenseRange(-1, 7)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The default-quality frame with the view's scale following the frame time, as in the windowed
+// game: it runs a while to settle first, then reports the frame rate at the scale it kept.
+void BM_Frame_500PrimitivesHud_1280x720_AdaptiveScale(benchmark::State& state) {
+    eng::test::Harness h;
+    OffscreenRenderer off;
+    std::string err;
+    if (!off.open(1280, 720, &err)) {
+        state.SkipWithError(("no GL context: " + err).c_str());
+        return;
+    }
+    build_scene(500);
+    build_hud();
+    Renderer& r = off.renderer();
+    r.set_adaptive_scale(true);
+    for (int i = 0; i < 400; ++i) {
+        h.step();
+        off.render_only();
+        gl::glFinish();
+    }
+    const float settled = r.stats().view_scale;
+    float low = settled, high = settled;
+    for (auto _ : state) {
+        h.step();
+        off.render_only();
+        gl::glFinish();
+        low = std::min(low, r.stats().view_scale);
+        high = std::max(high, r.stats().view_scale);
+    }
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["settled_scale"] = settled;
+    state.counters["lowest_scale"] = low;
+    state.counters["highest_scale"] = high;
+}
+BENCHMARK(BM_Frame_500PrimitivesHud_1280x720_AdaptiveScale)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -47,6 +47,7 @@ std::unique_ptr<Desktop> Desktop::open(const Options& o, std::string* error) {
     d->window_ = std::move(win);
     d->renderer_ = std::make_unique<Renderer>();
     if (!d->renderer_->init(error)) return nullptr;
+    d->renderer_->set_adaptive_scale(o.adaptive_scale);
     d->controls_ = std::make_unique<Controls>();
     d->controls_->open(*d->window_, o.touch);
     Screen::set_size(d->window_->width(), d->window_->height());
@@ -101,8 +102,14 @@ void Desktop::present() {
         Uint64 now = SDL_GetPerformanceCounter();
         double freq = double(SDL_GetPerformanceFrequency());
         double spent = last_present_ ? double(now - last_present_) / freq : 1.0;
-        if (spent < 1.0 / 60.0) SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
-        last_present_ = SDL_GetPerformanceCounter();
+        if (spent < 1.0 / 60.0) {
+            const Uint64 before = SDL_GetPerformanceCounter();
+            SDL_Delay(Uint32((1.0 / 60.0 - spent) * 1000.0));
+            last_present_ = SDL_GetPerformanceCounter();
+            renderer_->note_idle(double(last_present_ - before) / freq);
+        } else {
+            last_present_ = SDL_GetPerformanceCounter();
+        }
     }
 }
 

@@ -18,6 +18,9 @@ public:
         bool fullscreen = false;
         bool touch = false;  // on-screen sticks and pads driven by the mouse
         bool vsync = true;
+        // The 3D view drawn smaller while frames run slower than 60 fps (at qualities that
+        // allow it); off: always at the quality's scale.
+        bool adaptive_scale = true;
         // Accept SDL's offscreen driver (no display) as a window; otherwise that is a failure.
         bool allow_offscreen = false;
     };

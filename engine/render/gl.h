@@ -79,7 +79,12 @@
     X(PFNGLREADBUFFERPROC, glReadBuffer)                           \
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                 \
     X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                     \
-    X(PFNGLCOLORMASKPROC, glColorMask)
+    X(PFNGLCOLORMASKPROC, glColorMask)                             \
+    X(PFNGLGENQUERIESPROC, glGenQueries)                           \
+    X(PFNGLDELETEQUERIESPROC, glDeleteQueries)                     \
+    X(PFNGLBEGINQUERYPROC, glBeginQuery)                           \
+    X(PFNGLENDQUERYPROC, glEndQuery)                               \
+    X(PFNGLGETQUERYOBJECTI64VPROC, glGetQueryObjecti64v)
 
 namespace eng::gl {
 #define ENG_GL_DECLARE(type, name) extern type name;

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -19,6 +20,7 @@
 #include "engine/render/gl_util.h"
 #include "engine/render/render_target.h"
 #include "engine/render/shapes.h"
+#include "engine/render/view_scale.h"
 
 namespace eng {
 using namespace eng::gl;
@@ -342,9 +344,10 @@ Renderer::Settings Renderer::settings_for(int quality_level) {
             s.max_lights = 2;
             s.render_scale = 0.85f;
             break;
-        case 3:
+        case 3:  // the default: the view gives up pixels before the frame rate drops
             s.shadow_size = 2048;
             s.shadow_taps = 1;
+            s.min_render_scale = 0.5f;
             break;
         case 4:
             s.shadow_size = 2048;
@@ -371,6 +374,10 @@ struct Renderer::Impl {
     GLuint shadow_fbo = 0, shadow_tex = 0;
     int shadow_tex_size = 0;
     std::unique_ptr<RenderTarget> view_target;  // the 3D view when drawn below full size
+    render::ViewScaler scaler;
+    double last_frame = -1;  // clock seconds at the last frame's start
+    double idle = 0;         // seconds the caller waited since the last frame
+    GLuint sample_queries[7] = {};
 
     // Uniform locations
     GLint m_vp = -1, m_light = -1, m_sun = -1, m_sky = -1, m_ground = -1, m_ambient = -1,
@@ -415,7 +422,29 @@ struct Renderer::Impl {
         glDeleteProgram(sky_prog);
         glDeleteProgram(fx_prog);
         glDeleteProgram(depth_prog);
+        if (sample_queries[0]) glDeleteQueries(7, sample_queries);
     }
+
+    // Counts the samples of one pass when asked (Stats::samples), else does nothing.
+    struct SampleCount {
+        Impl& im;
+        bool on;
+        int index;
+        SampleCount(Impl& i, bool count, unsigned pass) : im(i), on(count), index(0) {
+            while ((1u << index) < pass) ++index;
+            if (!on) return;
+            if (!im.sample_queries[0]) glGenQueries(7, im.sample_queries);
+            glBeginQuery(GL_SAMPLES_PASSED, im.sample_queries[index]);
+        }
+        void read(Stats& st) {
+            if (!on) return;
+            glEndQuery(GL_SAMPLES_PASSED);
+            GLint64 n = 0;
+            glGetQueryObjecti64v(im.sample_queries[index], GL_QUERY_RESULT, &n);
+            st.samples[index] += n;
+            on = false;
+        }
+    };
 
     void upload_mesh(MeshKind k, const render::MeshData& d) {
         GpuMesh& g = meshes[k];
@@ -610,6 +639,23 @@ struct Renderer::Impl {
         }
     }
 
+    // The quality's scale, or the adaptive one fed with the time since the last frame.
+    float pick_view_scale(const Settings& set, bool adaptive, double now) {
+        const double since = last_frame < 0 ? 0.0 : now - last_frame;
+        last_frame = now;
+        const double spent = since - idle;
+        idle = 0;
+        const float fixed = std::clamp(set.render_scale, 0.25f, 1.0f);
+        if (!adaptive || set.min_render_scale >= fixed) return fixed;
+        if (scaler.ceiling() != fixed || scaler.floor() != set.min_render_scale) {
+            scaler.set_range(std::clamp(set.min_render_scale, 0.25f, fixed), fixed);
+            scaler.reset();
+            return scaler.scale();
+        }
+        if (since > 0) scaler.frame(spent);
+        return scaler.scale();
+    }
+
     // One walk over the live components finds everything the frame draws.
     void gather() {
         frame_meshes.clear();
@@ -634,6 +680,15 @@ struct Renderer::Impl {
 
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
+
+void Renderer::set_adaptive_scale(bool on) {
+    adaptive_ = on;
+    if (impl_) impl_->scaler.reset();
+}
+
+void Renderer::note_idle(double seconds) {
+    if (impl_ && seconds > 0) impl_->idle += seconds;
+}
 
 bool Renderer::init(std::string* error) {
     if (!gl::loaded()) {
@@ -724,7 +779,11 @@ void Renderer::render(int width, int height) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_fbo);
     // The 3D view at the quality's scale, in a target of its own that is scaled up before the
     // canvases are drawn over it at full size.
-    const float view_scale = std::clamp(set.render_scale, 0.25f, 1.0f);
+    const double clock_now =
+        clock_ ? clock_()
+               : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                     .count();
+    const float view_scale = im.pick_view_scale(set, adaptive_, clock_now);
     const int view_w = std::max(1, int(std::lround(float(width) * view_scale)));
     const int view_h = std::max(1, int(std::lround(float(height) * view_scale)));
     GLuint view_fbo = GLuint(target_fbo);
@@ -741,6 +800,7 @@ void Renderer::render(int width, int height) {
     const bool scaled_view = view_fbo != GLuint(target_fbo);
     stats_.view_width = scaled_view ? view_w : width;
     stats_.view_height = scaled_view ? view_h : height;
+    stats_.view_scale = scaled_view ? view_scale : 1.0f;
 
     // Bodies take their pose for this picture (and overlays their place) before anything is
     // measured.
@@ -828,7 +888,9 @@ void Renderer::render(int width, int height) {
     int shadow_taps = 0;
     Mat4 shadow_mat(1);
     Vec4 shadow_area{0, 0, 1, 0};
-    if (set.shadows && light.y < -0.05f && im.ensure_shadow_map(set.shadow_size)) {
+    if ((passes_ & kShadowPass) && set.shadows && light.y < -0.05f &&
+        im.ensure_shadow_map(set.shadow_size)) {
+        Impl::SampleCount counted(im, count_samples_, kShadowPass);
         const float r = set.shadow_radius;
         Vec3 fwd = cam_rot * vec3::forward;
         Vec3 flat{fwd.x, 0, fwd.z};
@@ -869,6 +931,7 @@ void Renderer::render(int width, int height) {
         glDisable(GL_CULL_FACE);  // the plane's draw turns culling back on
         glDisable(GL_POLYGON_OFFSET_FILL);
         shadow_taps = set.shadow_taps;
+        counted.read(stats_);
     }
 
     // The nearest point lights to the camera.
@@ -930,9 +993,13 @@ void Renderer::render(int width, int height) {
     glUniform1i(im.m_light_count, light_count);
     glUniform4fv(im.m_light_pos, kMaxPointLights, light_pos);
     glUniform4fv(im.m_light_color, kMaxPointLights, light_col);
-    for (int k = 0; k < kMeshKinds; ++k)
-        im.draw_instances(MeshKind(k), first[k], im.casters[k].size() + im.others[k].size(),
-                          stats_);
+    if (passes_ & kOpaquePass) {
+        Impl::SampleCount counted(im, count_samples_, kOpaquePass);
+        for (int k = 0; k < kMeshKinds; ++k)
+            im.draw_instances(MeshKind(k), first[k], im.casters[k].size() + im.others[k].size(),
+                              stats_);
+        counted.read(stats_);
+    }
 
     // Sky above the horizon, ground tint below it: drawn after the opaque meshes, at the far
     // plane, so it shades only the pixels they left.
@@ -948,16 +1015,21 @@ void Renderer::render(int width, int height) {
     glUniform3fv(im.s_horizon, 1, &horizon[0]);
     glUniform3fv(im.s_light, 1, &light[0]);
     glUniform3fv(im.s_sun, 1, &sun[0]);
-    glBindVertexArray(im.sky_vao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.draw_calls;
+    if (passes_ & kSkyPass) {
+        Impl::SampleCount counted(im, count_samples_, kSkyPass);
+        glBindVertexArray(im.sky_vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.draw_calls;
+        counted.read(stats_);
+    }
     glUseProgram(im.mesh_prog);
 
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
 
-    if (!im.transparent.empty()) {
+    if (!im.transparent.empty() && (passes_ & kTransparentPass)) {
+        Impl::SampleCount counted(im, count_samples_, kTransparentPass);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -971,6 +1043,7 @@ void Renderer::render(int width, int height) {
             i = j;
         }
         glDepthMask(GL_TRUE);
+        counted.read(stats_);
     }
 
     // Effects: camera-facing quads, blended over the scene without writing depth.
@@ -987,7 +1060,8 @@ void Renderer::render(int width, int height) {
     }
     for (Trail* t : im.frame_trails)
         if (t->enabled()) im.add_trail(im.fx_alpha, *t, cam_pos);
-    if (!im.fx_alpha.empty() || !im.fx_add.empty()) {
+    if ((!im.fx_alpha.empty() || !im.fx_add.empty()) && (passes_ & kEffectsPass)) {
+        Impl::SampleCount counted(im, count_samples_, kEffectsPass);
         glEnable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
@@ -995,13 +1069,15 @@ void Renderer::render(int width, int height) {
         glUniformMatrix4fv(im.f_vp, 1, GL_FALSE, &vp[0][0]);
         im.draw_fx(stats_);
         glDepthMask(GL_TRUE);
+        counted.read(stats_);
     }
 
     if (scaled_view) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, view_fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target_fbo));
-        glBlitFramebuffer(0, 0, view_w, view_h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+        if (passes_ & kScaleUpPass)
+            glBlitFramebuffer(0, 0, view_w, view_h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                              GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
         glViewport(0, 0, width, height);
     }
@@ -1011,9 +1087,13 @@ void Renderer::render(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    im.canvas.draw(width, height);
-    stats_.draw_calls += im.canvas.draw_calls();
-    stats_.ui_quads = im.canvas.quads();
+    if (passes_ & kCanvasPass) {
+        Impl::SampleCount counted(im, count_samples_, kCanvasPass);
+        im.canvas.draw(width, height);
+        stats_.draw_calls += im.canvas.draw_calls();
+        stats_.ui_quads = im.canvas.quads();
+        counted.read(stats_);
+    }
     glBindVertexArray(0);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,21 @@ public:
         int shadow_casters = 0;               // instances drawn into the sun's shadow map
         int lights = 0;                       // point lights used
         int view_width = 0, view_height = 0;  // pixels the 3D view was drawn at
+        float view_scale = 1;                 // ... as a share of the picture's size
+        // Samples each pass wrote (set_count_samples), by the Pass bit's index.
+        long long samples[7] = {};
+    };
+
+    // The passes of a frame, in drawing order. All run in play; measurements turn some off.
+    enum Pass : unsigned {
+        kShadowPass = 1u << 0,       // the sun's depth map
+        kOpaquePass = 1u << 1,       // lit, shaded meshes
+        kSkyPass = 1u << 2,          // the sky where no mesh covers it
+        kTransparentPass = 1u << 3,  // see-through meshes
+        kEffectsPass = 1u << 4,      // particles and trails
+        kScaleUpPass = 1u << 5,      // the smaller 3D view stretched to the picture
+        kCanvasPass = 1u << 6,       // the HUD and pages
+        kAllPasses = (1u << 7) - 1,
     };
 
     // What a quality level turns on: slow machines drop shadows, surface detail and small lights.
@@ -36,6 +52,9 @@ public:
         // Share of the picture's width and height the 3D view is drawn at before it is scaled up
         // to fill it; the canvases are always drawn at the full size, so the HUD stays sharp.
         float render_scale = 1.0f;
+        // When frames run slower than 60 fps the view's scale steps down as far as this, and
+        // back up to render_scale with headroom (equal to render_scale: a fixed scale).
+        float min_render_scale = 1.0f;
     };
     // The settings of a quality level (eng::Quality, 0 "Very Low" … 5 "Ultra").
     static Settings settings_for(int quality_level);
@@ -51,6 +70,18 @@ public:
     // posing bodies, placing overlays) and follows the engine's current quality level.
     void render(int width, int height);
     const Stats& stats() const { return stats_; }
+    // Measurement only: which passes run (Pass bits), and counting each pass's samples with an
+    // occlusion query (waits for the frame's end).
+    void set_passes(unsigned mask) { passes_ = mask; }
+    void set_count_samples(bool on) { count_samples_ = on; }
+    // The scale the 3D view follows on its own under slow frames; off: the quality's fixed scale.
+    void set_adaptive_scale(bool on);
+    bool adaptive_scale() const { return adaptive_; }
+    // Time since the last frame that was not spent on frames (the caller's idle wait), so the
+    // adaptive scale reads the cost of a frame, not a frame-rate cap.
+    void note_idle(double seconds);
+    // Seconds on a steady clock, read once a frame for the adaptive scale (tests set their own).
+    void set_clock(std::function<double()> now) { clock_ = std::move(now); }
     // Waits for assets still loading in the background (the font), for pictures that must be
     // complete from their first frame.
     void wait_for_assets();
@@ -59,6 +90,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     Stats stats_;
+    unsigned passes_ = kAllPasses;
+    bool count_samples_ = false;
+    bool adaptive_ = false;  // the windowed game turns it on
+    std::function<double()> clock_;
 };
 
 // Reads the bound framebuffer as RGBA rows from the top.

@@ -318,4 +318,42 @@ TEST_F(RenderTest, LowQualityDrawsTheViewSmallerAndKeepsTheHudSharp) {
     eng::Quality::set_level(before);
 }
 
+// At the default quality the view gives up pixels while frames are slow (here a clock that says
+// every frame took 50 ms), never below its floor, and the HUD stays at full size; with the
+// adaptive scale off, or at a quality without it, the view keeps its size.
+TEST_F(RenderTest, SlowFramesDrawTheViewSmallerButNeverTheHud) {
+    add(eng::Shape::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    auto* hud = canvas({W * 2, H * 2});
+    element<eng::Image>(hud, {1, 0}, {-20, 20}, {80, 60})->color = {0.1f, 0.9f, 0.1f, 1};
+    const int before = eng::Quality::level();
+    eng::Quality::set_level(3);
+    const auto set = eng::Renderer::settings_for(3);
+    ASSERT_LT(set.min_render_scale, set.render_scale);
+    double now = 0;
+    auto& r = off.renderer();
+    r.set_clock([&] { return now += 0.05; });
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) off.render_only();
+        render();
+    };
+    frames(60);
+    EXPECT_EQ(r.stats().view_width, W);  // off unless asked for
+    r.set_adaptive_scale(true);
+    frames(400);
+    EXPECT_LT(r.stats().view_width, W);
+    EXPECT_EQ(r.stats().view_width, int(std::lround(W * set.min_render_scale)));
+    EXPECT_TRUE(reddish(at(W / 2, H / 2)));
+    EXPECT_EQ(count(W - 60, H - 50, W, H, greenish), 40 * 30);  // not a pixel blurred
+    EXPECT_EQ(count(W - 62, H - 52, W, H, greenish), 40 * 30);
+    eng::Quality::set_level(5);  // a quality with a fixed scale
+    frames(60);
+    EXPECT_EQ(r.stats().view_width, W);
+    eng::Quality::set_level(3);
+    r.set_adaptive_scale(false);
+    frames(1);
+    EXPECT_EQ(r.stats().view_width, W);
+    r.set_clock(nullptr);
+    eng::Quality::set_level(before);
+}
+
 }  // namespace
