@@ -394,8 +394,9 @@ struct Renderer::Impl {
         int kind;
         Instance inst;
     };
-    // Opaque instances by shape, the shadow casters of each shape first.
-    std::vector<Sorted> casters[kMeshKinds], others[kMeshKinds];
+    // Opaque instances by shape: casters out of the camera's sight (for the shadow map only),
+    // casters in sight, and the rest in sight.
+    std::vector<Sorted> shadow_only[kMeshKinds], casters[kMeshKinds], others[kMeshKinds];
     std::vector<Sorted> transparent;
     std::vector<Instance> upload;
     std::vector<FxVertex> fx_alpha, fx_add;
@@ -639,6 +640,55 @@ struct Renderer::Impl {
         }
     }
 
+    // The six planes of a view's volume (inward normals), from its view-projection matrix.
+    struct Frustum {
+        Vec4 planes[6];
+        explicit Frustum(const Mat4& vp) {
+            const Vec4 r0{vp[0][0], vp[1][0], vp[2][0], vp[3][0]};
+            const Vec4 r1{vp[0][1], vp[1][1], vp[2][1], vp[3][1]};
+            const Vec4 r2{vp[0][2], vp[1][2], vp[2][2], vp[3][2]};
+            const Vec4 r3{vp[0][3], vp[1][3], vp[2][3], vp[3][3]};
+            const Vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+            for (int i = 0; i < 6; ++i) {
+                const float len = glm::length(Vec3(p[i]));
+                planes[i] = len > 0 ? p[i] / len : Vec4{0, 0, 0, 1};
+            }
+        }
+        bool touches(const Vec3& c, float radius) const {
+            for (const Vec4& p : planes)
+                if (glm::dot(Vec3(p), c) + p.w < -radius) return false;
+            return true;
+        }
+    };
+
+    static MeshKind coarse(MeshKind k) {
+        return k == kSphereHi ? kSphereLo : k == kTubeHi ? kTubeLo : k == kHemiHi ? kHemiLo : k;
+    }
+
+    // A sphere about the part's centre that holds all of its shape.
+    static float bounding_radius(const MeshRenderer& mr, const Mat4& world) {
+        Vec3 s = glm::abs(mr.size);
+        switch (mr.shape) {
+            case Shape::Sphere:
+                s = Vec3{s.x};
+                break;
+            case Shape::Cylinder:
+                s = Vec3{s.x, s.y, s.x};
+                break;
+            case Shape::Capsule:
+                s = Vec3{s.x, std::max(s.x, s.y), s.x};
+                break;
+            case Shape::Plane:
+                s.y = 0;
+                break;
+            case Shape::Box:
+                break;
+        }
+        const Vec3 axes = s * Vec3{glm::length(Vec3(world[0])), glm::length(Vec3(world[1])),
+                                   glm::length(Vec3(world[2]))};
+        return 0.5f * glm::length(axes);
+    }
+
     // The quality's scale, or the adaptive one fed with the time since the last frame.
     float pick_view_scale(const Settings& set, bool adaptive, double now) {
         const double since = last_frame < 0 ? 0.0 : now - last_frame;
@@ -833,8 +883,40 @@ void Renderer::render(int width, int height) {
     light = glm::length(light) > 1e-6f ? glm::normalize(light) : Vec3{0, -1, 0};
     Vec3 sun = rgb(scene.sun_color);
 
+    // The sun's shadow map covers an orthographic view along the light over a square region
+    // ahead of the camera, moved in whole texels so edges do not crawl as the camera turns.
+    const bool shadows_on = (passes_ & kShadowPass) && set.shadows && light.y < -0.05f;
+    Mat4 lview(1), light_vp(1), shadow_mat(1);
+    Vec3 lc{0};
+    Vec4 shadow_area{0, 0, 1, 0};
+    const float shadow_r = set.shadow_radius, shadow_depth = 80;
+    if (shadows_on) {
+        Vec3 fwd = cam_rot * vec3::forward;
+        Vec3 flat{fwd.x, 0, fwd.z};
+        flat = glm::length(flat) > 1e-3f ? glm::normalize(flat) : Vec3{0, 0, 1};
+        Vec3 centre = cam_pos + flat * (shadow_r * 0.55f);
+        centre.y = 0;
+        Vec3 up = std::fabs(light.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+        lview = glm::lookAtLH(Vec3{0, 0, 0}, light, up);
+        const float texel = 2.0f * shadow_r / float(set.shadow_size);
+        lc = Vec3(lview * Vec4(centre, 1));
+        lc.x = std::floor(lc.x / texel) * texel;
+        lc.y = std::floor(lc.y / texel) * texel;
+        // Everything within 80 m above or below the region's centre along the light casts.
+        Mat4 lproj = glm::orthoLH_NO(lc.x - shadow_r, lc.x + shadow_r, lc.y - shadow_r,
+                                     lc.y + shadow_r, lc.z - shadow_depth, lc.z + shadow_depth);
+        light_vp = lproj * lview;
+        Mat4 bias = glm::translate(Mat4(1), Vec3{0.5f}) * glm::scale(Mat4(1), Vec3{0.5f});
+        shadow_mat = bias * light_vp;
+        Vec3 world_centre = Vec3(glm::inverse(lview) * Vec4(lc.x, lc.y, lc.z, 1));
+        // The region's footprint on the ground, as the receivers test it.
+        shadow_area = Vec4{world_centre.x, world_centre.z, shadow_r * 0.98f, texel};
+    }
+
     // Gather meshes: opaque by shape and near to far (so hidden pixels are rejected early),
-    // transparent far to near.
+    // transparent far to near. What the camera cannot see is not drawn; of that, only what
+    // can cast a shadow into the map's region goes to the map.
+    for (auto& l : im.shadow_only) l.clear();
     for (auto& l : im.casters) l.clear();
     for (auto& l : im.others) l.clear();
     im.transparent.clear();
@@ -843,20 +925,33 @@ void Renderer::render(int width, int height) {
         float dist = std::max(glm::distance(centre, cam_pos), 1e-3f);
         return diameter * px_per_unit / dist > set.fine_mesh_pixels;
     };
+    const Impl::Frustum frustum(vp);
     for (MeshRenderer* mr : im.frame_meshes) {
         if (!mr->visible || !mr->enabled()) continue;
         if (mr->color.a <= 0.0f) continue;
         Mat4 world = mr->transform().local_to_world();
-        ++stats_.meshes;
-        float d = glm::distance(Vec3(world[3]), cam_pos);
+        const Vec3 centre{world[3]};
+        const float radius = Impl::bounding_radius(*mr, world);
+        const bool seen = frustum.touches(centre, radius);
+        const bool casts = mr->cast_shadow && mr->glow < 0.5f;
+        bool in_map = false;
+        if (casts && shadows_on && !seen) {
+            Vec3 p = Vec3(lview * Vec4(centre, 1)) - lc;
+            in_map = std::fabs(p.x) < shadow_r + radius && std::fabs(p.y) < shadow_r + radius &&
+                     std::fabs(p.z) < shadow_depth + radius;
+        }
+        if (!seen && !in_map) continue;
         bool opaque = mr->color.a >= 0.999f;
+        if (!seen && !opaque) continue;
+        if (seen) ++stats_.meshes;
+        float d = glm::distance(centre, cam_pos);
         // Each object gets its own offset into the patterns, so neighbours do not repeat.
         float seed = float(reinterpret_cast<uintptr_t>(&mr->game_object()) % 977u) * 0.37f;
-        auto& casting = mr->cast_shadow && mr->glow < 0.5f ? im.casters : im.others;
+        auto& sink = !seen ? im.shadow_only : casts ? im.casters : im.others;
         Impl::expand(*mr, world, detail, [&](MeshKind k, const Mat4& m) {
             Impl::Sorted s{d, k, Impl::make_instance(m, *mr, seed)};
             if (opaque)
-                casting[k].push_back(s);
+                sink[k].push_back(s);
             else
                 im.transparent.push_back(s);
         });
@@ -867,10 +962,14 @@ void Renderer::render(int width, int height) {
     std::stable_sort(im.transparent.begin(), im.transparent.end(),
                      [](const Impl::Sorted& a, const Impl::Sorted& b) { return a.dist > b.dist; });
 
+    // Per shape: the casters only the map sees, the casters the camera sees, then the rest;
+    // the map draws the first two runs, the view the last two.
     im.upload.clear();
-    size_t first[kMeshKinds];
+    size_t first[kMeshKinds], first_seen[kMeshKinds];
     for (int k = 0; k < kMeshKinds; ++k) {
         first[k] = im.upload.size();
+        for (auto& o : im.shadow_only[k]) im.upload.push_back(o.inst);
+        first_seen[k] = im.upload.size();
         for (auto& o : im.casters[k]) im.upload.push_back(o.inst);
         for (auto& o : im.others[k]) im.upload.push_back(o.inst);
     }
@@ -883,34 +982,9 @@ void Renderer::render(int width, int height) {
                         im.upload.data());
     }
 
-    // The sun's shadow map: an orthographic view along the light over a square region ahead of
-    // the camera, moved in whole texels so edges do not crawl as the camera turns.
     int shadow_taps = 0;
-    Mat4 shadow_mat(1);
-    Vec4 shadow_area{0, 0, 1, 0};
-    if ((passes_ & kShadowPass) && set.shadows && light.y < -0.05f &&
-        im.ensure_shadow_map(set.shadow_size)) {
+    if (shadows_on && im.ensure_shadow_map(set.shadow_size)) {
         Impl::SampleCount counted(im, count_samples_, kShadowPass);
-        const float r = set.shadow_radius;
-        Vec3 fwd = cam_rot * vec3::forward;
-        Vec3 flat{fwd.x, 0, fwd.z};
-        flat = glm::length(flat) > 1e-3f ? glm::normalize(flat) : Vec3{0, 0, 1};
-        Vec3 centre = cam_pos + flat * (r * 0.55f);
-        centre.y = 0;
-        Vec3 up = std::fabs(light.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
-        Mat4 lview = glm::lookAtLH(Vec3{0, 0, 0}, light, up);
-        const float texel = 2.0f * r / float(set.shadow_size);
-        Vec3 lc = Vec3(lview * Vec4(centre, 1));
-        lc.x = std::floor(lc.x / texel) * texel;
-        lc.y = std::floor(lc.y / texel) * texel;
-        // Everything within 80 m above or below the region's centre along the light casts.
-        Mat4 lproj = glm::orthoLH_NO(lc.x - r, lc.x + r, lc.y - r, lc.y + r, lc.z - 80, lc.z + 80);
-        Mat4 light_vp = lproj * lview;
-        Mat4 bias = glm::translate(Mat4(1), Vec3{0.5f}) * glm::scale(Mat4(1), Vec3{0.5f});
-        shadow_mat = bias * light_vp;
-        Vec3 world_centre = Vec3(glm::inverse(lview) * Vec4(lc.x, lc.y, lc.z, 1));
-        // The region's footprint on the ground, as the receivers test it.
-        shadow_area = Vec4{world_centre.x, world_centre.z, r * 0.98f, texel};
         glBindFramebuffer(GL_FRAMEBUFFER, im.shadow_fbo);
         glViewport(0, 0, set.shadow_size, set.shadow_size);
         glDisable(GL_SCISSOR_TEST);
@@ -924,9 +998,11 @@ void Renderer::render(int width, int height) {
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(im.depth_prog);
         glUniformMatrix4fv(im.d_vp, 1, GL_FALSE, &light_vp[0][0]);
+        // Round parts cast with their coarse mesh: the outline moves by under a texel.
         for (int k = 0; k < kMeshKinds; ++k) {
-            im.draw_instances(MeshKind(k), first[k], im.casters[k].size(), stats_);
-            stats_.shadow_casters += int(im.casters[k].size());
+            const size_t n = im.shadow_only[k].size() + im.casters[k].size();
+            im.draw_instances(Impl::coarse(MeshKind(k)), first[k], n, stats_);
+            stats_.shadow_casters += int(n);
         }
         glDisable(GL_CULL_FACE);  // the plane's draw turns culling back on
         glDisable(GL_POLYGON_OFFSET_FILL);
@@ -996,8 +1072,8 @@ void Renderer::render(int width, int height) {
     if (passes_ & kOpaquePass) {
         Impl::SampleCount counted(im, count_samples_, kOpaquePass);
         for (int k = 0; k < kMeshKinds; ++k)
-            im.draw_instances(MeshKind(k), first[k], im.casters[k].size() + im.others[k].size(),
-                              stats_);
+            im.draw_instances(MeshKind(k), first_seen[k],
+                              im.casters[k].size() + im.others[k].size(), stats_);
         counted.read(stats_);
     }
 
