@@ -39,15 +39,67 @@ std::string lower(const std::string& s) {
     return o;
 }
 
+// A plain untextured, unturned element in full colour that covers the whole picture: what is
+// drawn before it cannot show.
+bool canvas_item_covers(const ui::DrawItem& item, int width, int height) {
+    auto* img = dynamic_cast<Image*>(item.graphic);
+    if (!img || img->color.a < 1.0f || !img->sprite.empty() || img->picture) return false;
+    if (img->type == Image::Type::Filled && img->fill_amount() < 1.0f) return false;
+    Rect r = item.rect;
+    if (item.clipped) {
+        Vec2 mn = glm::max(r.min(), item.clip.min()), mx = glm::min(r.max(), item.clip.max());
+        r = Rect{mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
+    }
+    if (r.x > 0 || r.y > 0 || r.x + r.width < float(width) || r.y + r.height < float(height))
+        return false;
+    return std::fabs(to_euler(img->transform().rotation()).z) < 1e-3f;  // as draw_canvases turns
+}
+
 }  // namespace
 
-void CanvasPainter::draw_canvases(int, int) {
-    for (const ui::DrawItem& item : ui::draw_items()) {
+bool CanvasPainter::prepare(int width, int height) {
+    items_ = ui::draw_items();
+    first_item_ = 0;
+    for (size_t i = items_.size(); i-- > 0;)
+        if (canvas_item_covers(items_[i], width, height)) {
+            first_item_ = i;
+            break;
+        }
+    prepared_ = true;
+    return !items_.empty() && canvas_item_covers(items_[first_item_], width, height);
+}
+
+namespace {
+
+// Whether a rectangle, turned by `angle` about `pivot`, may show on the picture.
+bool canvas_rect_on_screen(const Rect& r, Vec2 pivot, float angle, int width, int height) {
+    Rect b = r;
+    if (std::fabs(angle) > 1e-4f) {
+        // Turned: whatever it turns to stays within the circle about the pivot through its
+        // farthest corner.
+        float reach = 0;
+        for (Vec2 c : {r.min(), r.max(), Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y}})
+            reach = std::max(reach, glm::length(c - pivot));
+        b = Rect{pivot.x - reach, pivot.y - reach, 2 * reach, 2 * reach};
+    }
+    return b.x < float(width) && b.y < float(height) && b.x + b.width > 0 && b.y + b.height > 0;
+}
+
+}  // namespace
+
+void CanvasPainter::draw_canvases(int width, int height) {
+    for (size_t index = first_item_; index < items_.size(); ++index) {
+        const ui::DrawItem& item = items_[index];
         Graphic* g = item.graphic;
         RectTransform* rt = g->rect_transform();
         if (!rt || g->color.a <= 0.0f) continue;
         Rect r = item.rect;
         if (r.width <= 0 || r.height <= 0) continue;
+        if (item.clipped &&
+            (r.x >= item.clip.x + item.clip.width || r.x + r.width <= item.clip.x ||
+             r.y >= item.clip.y + item.clip.height || r.y + r.height <= item.clip.y))
+            continue;  // masked out whole
+
         set_clip(item.clipped ? &item.clip : nullptr);
         // A turned element: its vertices turn about its pivot once drawn (also past `continue`).
         struct Turn {
@@ -65,6 +117,7 @@ void CanvasPainter::draw_canvases(int, int) {
             }
         } turn{verts_, verts_.size(), to_euler(rt->transform().rotation()).z * kDeg2Rad,
                Vec2{r.x + rt->pivot.x * r.width, r.y + rt->pivot.y * r.height}};
+        if (!canvas_rect_on_screen(r, turn.pivot, turn.angle, width, height)) continue;
         if (auto* img = dynamic_cast<Image*>(g)) {
             int tw = 0, th = 0;
             GLuint tex = 0;

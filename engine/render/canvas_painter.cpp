@@ -415,12 +415,15 @@ void CanvasPainter::end() {
 }
 
 void CanvasPainter::draw(int width, int height) {
+    if (!prepared_) prepare(width, height);
+    prepared_ = false;
     begin(width, height);
     drop_stale_pictures();
     draw_canvases(width, height);
     set_clip(nullptr);
     draw_focus_ring();
     end();
+    items_.clear();
 }
 
 // A frame around the focused control while the keys or a gamepad drive the page.

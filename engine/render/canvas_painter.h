@@ -9,6 +9,7 @@
 #include "engine/render/font.h"
 #include "engine/render/gl.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/ui.h"
 
 namespace eng {
 struct Bitmap;
@@ -26,6 +27,9 @@ public:
     CanvasPainter();
     ~CanvasPainter();
     bool init(std::string* error);
+    // Lists what the live canvases show this frame; true when an opaque element covers the
+    // whole picture (nothing under the canvases would show). draw() lists it when not done.
+    bool prepare(int width, int height);
     // Draws every live canvas of the running engine.
     void draw(int width, int height);
 
@@ -70,6 +74,9 @@ private:
     };
     std::vector<Batch> batches_;
     void draw_canvases(int width, int height);
+    std::vector<ui::DrawItem> items_;
+    size_t first_item_ = 0;  // the items under an opaque element that covers all are skipped
+    bool prepared_ = false;
     void draw_focus_ring();
     GLuint prog_ = 0, vao_ = 0, vbo_ = 0, white_ = 0, star_ = 0;
     std::map<std::string, GLuint> builtins_;

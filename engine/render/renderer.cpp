@@ -731,6 +731,22 @@ struct Renderer::Impl {
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
+void Renderer::draw_canvases(int width, int height) {
+    Impl& im = *impl_;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (passes_ & kCanvasPass) {
+        Impl::SampleCount counted(im, count_samples_, kCanvasPass);
+        im.canvas.draw(width, height);
+        stats_.draw_calls += im.canvas.draw_calls();
+        stats_.ui_quads = im.canvas.quads();
+        counted.read(stats_);
+    }
+    glBindVertexArray(0);
+}
+
 void Renderer::set_adaptive_scale(bool on) {
     adaptive_ = on;
     if (impl_) impl_->scaler.reset();
@@ -858,6 +874,13 @@ void Renderer::render(int width, int height) {
     const float now = Time::time();
     for (DrawHook* h : im.frame_hooks)
         if (h->is_active_and_enabled()) h->before_draw(now);
+    // A page that covers the whole picture hides the 3D view: it is not drawn at all.
+    if ((passes_ & kCanvasPass) && im.canvas.prepare(width, height)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
+        glViewport(0, 0, width, height);
+        draw_canvases(width, height);
+        return;
+    }
 
     // Camera: x right, y up, z forward (left-handed), so the view looks down +z.
     Camera* cam = Camera::main();
@@ -1158,19 +1181,7 @@ void Renderer::render(int width, int height) {
         glViewport(0, 0, width, height);
     }
 
-    // Canvases on top.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (passes_ & kCanvasPass) {
-        Impl::SampleCount counted(im, count_samples_, kCanvasPass);
-        im.canvas.draw(width, height);
-        stats_.draw_calls += im.canvas.draw_calls();
-        stats_.ui_quads = im.canvas.quads();
-        counted.read(stats_);
-    }
-    glBindVertexArray(0);
+    draw_canvases(width, height);
 }
 
 }  // namespace eng

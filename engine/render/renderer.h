@@ -88,6 +88,8 @@ public:
 
 private:
     struct Impl;
+    // The canvases over whatever the framebuffer holds, at full size.
+    void draw_canvases(int width, int height);
     std::unique_ptr<Impl> impl_;
     Stats stats_;
     unsigned passes_ = kAllPasses;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include "engine/app/application.h"
 #include "engine/app/harness.h"
@@ -177,6 +178,77 @@ TEST_F(RenderTest, CanvasScalesWithTheScreenAndKeepsAnchors) {
     label->game_object().set_active(false);
     render();
     EXPECT_EQ(count(10, 10, 10 + 150, 10 + 40, whitish), 0);
+}
+
+// Elements that cannot show cost nothing: clear, switched off, off the picture, masked out
+// whole, or under a plain page in full colour over the whole picture (which also hides the 3D
+// view, so that is not drawn either).
+TEST_F(RenderTest, HiddenHudElementsAreNotDrawn) {
+    add(eng::Shape::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    auto* hud = canvas({W, H});
+    auto* shown = element<eng::Image>(hud, {0, 0}, {10, 10}, {40, 40});
+    shown->color = {0.1f, 0.9f, 0.1f, 1};
+    element<eng::Image>(hud, {0, 0}, {60, 10}, {40, 40})->color = {1, 1, 1, 0};
+    auto* off_image = element<eng::Image>(hud, {0, 0}, {110, 10}, {40, 40});
+    off_image->set_enabled(false);
+    element<eng::Image>(hud, {0, 0}, {160, 10}, {40, 40})->game_object().set_active(false);
+    element<eng::Image>(hud, {0, 0}, {-100, 10}, {40, 40});  // left of the picture
+    element<eng::Image>(hud, {1, 1}, {200, 200}, {40, 40});  // beyond the top right
+    auto* mask = element<eng::Image>(hud, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    mask->color = {1, 1, 1, 0};
+    mask->game_object().add_component<eng::RectMask>();
+    auto* masked = h.create("Masked", &mask->transform());
+    auto* mrt = masked->add_component<eng::RectTransform>();
+    mrt->set_anchored_position({100, 0});
+    mrt->size_delta = {20, 20};
+    masked->add_component<eng::Image>();
+    render();
+    auto& st = off.renderer().stats();
+    EXPECT_EQ(st.ui_quads, 1);
+    EXPECT_GT(st.meshes, 0);
+    EXPECT_TRUE(reddish(at(W / 2, H / 2)));
+
+    // A page over everything: only it is drawn, and the box behind it is not.
+    auto* page = element<eng::Image>(hud, {0.5f, 0.5f}, {0, 0}, {W + 10, H + 10});
+    page->color = {0.2f, 0.2f, 0.8f, 1};
+    auto* title = element<eng::Image>(hud, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    title->color = {0.1f, 0.9f, 0.1f, 1};
+    render();
+    EXPECT_EQ(st.ui_quads, 2);
+    EXPECT_EQ(st.meshes, 0);
+    EXPECT_TRUE(greenish(at(W / 2, H / 2)));
+    EXPECT_EQ(at(5, 5).b, at(W - 5, H - 5).b);
+    EXPECT_GT(at(5, 5).b, 150);
+
+    // A page that lets something through (see-through, short of an edge, turned) hides nothing.
+    struct Case {
+        const char* name;
+        std::function<void()> change, undo;
+    } cases[] = {
+        {"see-through", [&] { page->color.a = 0.9f; }, [&] { page->color.a = 1; }},
+        {"short of the top",
+         [&] {
+             page->rect_transform()->set_anchored_position({0, -20});
+         },
+         [&] {
+             page->rect_transform()->set_anchored_position({0, 0});
+         }},
+        {"turned",
+         [&] {
+             page->transform().set_local_euler_angles({0, 0, 5});
+         },
+         [&] {
+             page->transform().set_local_euler_angles({0, 0, 0});
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        render();
+        EXPECT_GT(st.meshes, 0);
+        EXPECT_GE(st.ui_quads, 3);
+        c.undo();
+    }
 }
 
 // Radial and vertical fills cover the share of the element that fill_amount asks for.
