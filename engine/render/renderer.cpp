@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/app/application.h"
 #include "engine/core/camera.h"
 #include "engine/core/draw_hook.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/mesh.h"
 #include "engine/core/scene.h"
 #include "engine/core/scenes.h"
@@ -702,7 +704,12 @@ struct Renderer::Impl {
             scaler.reset();
             return scaler.scale();
         }
-        if (since > 0) scaler.frame(spent);
+        const float was = scaler.scale();
+        if (since > 0 && scaler.frame(spent) != was) {
+            char line[64];
+            std::snprintf(line, sizeof line, "3D view scale %.2f", double(scaler.scale()));
+            Log::info(line);
+        }
         return scaler.scale();
     }
 

@@ -8,6 +8,7 @@
 #include "engine/app/application.h"
 #include "engine/app/harness.h"
 #include "engine/core/camera.h"
+#include "engine/core/log.h"
 #include "engine/core/mesh.h"
 #include "engine/fx/particle_burst.h"
 #include "engine/fx/trail.h"
@@ -411,7 +412,10 @@ TEST_F(RenderTest, SlowFramesDrawTheViewSmallerButNeverTheHud) {
     frames(60);
     EXPECT_EQ(r.stats().view_width, W);  // off unless asked for
     r.set_adaptive_scale(true);
+    eng::Log::capture(true);
     frames(400);
+    EXPECT_TRUE(eng::Log::contains("3D view scale 0.50"));  // each step is logged
+    eng::Log::capture(false);
     EXPECT_LT(r.stats().view_width, W);
     EXPECT_EQ(r.stats().view_width, int(std::lround(W * set.min_render_scale)));
     EXPECT_TRUE(reddish(at(W / 2, H / 2)));
