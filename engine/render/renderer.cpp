@@ -1023,18 +1023,27 @@ void Renderer::render(int width, int height) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
-        glDisable(GL_CULL_FACE);  // planes and open tubes cast from both sides
+        glFrontFace(GL_CW);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(im.depth_prog);
         glUniformMatrix4fv(im.d_vp, 1, GL_FALSE, &light_vp[0][0]);
-        // Round parts cast with their coarse mesh: the outline moves by under a texel.
+        // Round parts cast with their coarse mesh: the outline moves by under a texel. Closed
+        // shapes cast with their far side only (half the triangles; a lit face is never
+        // behind its own far side), planes and open tubes from both sides.
+        glCullFace(GL_FRONT);
         for (int k = 0; k < kMeshKinds; ++k) {
             const size_t n = im.shadow_only[k].size() + im.casters[k].size();
+            const bool closed = k == kBox || k == kSphereHi || k == kSphereLo || k == kCylinder;
+            if (closed)
+                glEnable(GL_CULL_FACE);
+            else
+                glDisable(GL_CULL_FACE);
             im.draw_instances(Impl::coarse(MeshKind(k)), first[k], n, stats_);
             stats_.shadow_casters += int(n);
         }
         glDisable(GL_CULL_FACE);  // the plane's draw turns culling back on
+        glCullFace(GL_BACK);
         glDisable(GL_POLYGON_OFFSET_FILL);
         shadow_taps = set.shadow_taps;
         counted.read(stats_);
