@@ -11,7 +11,7 @@ constexpr int kUpHold = 30;               // frames of headroom in a row before 
 constexpr int kTrialFrames = 60;          // a step up taken back within these has failed
 constexpr int kFailedHoldFirst = 120;     // frames before a failed size is tried again...
 constexpr int kFailedHoldMost = 60 * 60;  // ... doubling each time, up to a minute
-constexpr double kSlowerThan = 1.08;      // most of a window this much over: a step down
+constexpr double kSlowerThan = 0.95;      // two frames in three over this share of it: down
 constexpr double kUpFits = 0.85;          // a step up when its frame would take this share
 
 float view_scale_on_grid(float s) {
@@ -33,6 +33,7 @@ void ViewScaler::reset() {
     scale_ = ceiling_;
     count_ = 0;
     wait_ = 0;
+    slow_run_ = 0;
     since_up_ = 1 << 20;
     failed_ = 2.0f;
     failed_hold_ = 0;
@@ -41,6 +42,7 @@ void ViewScaler::reset() {
 void ViewScaler::moved_to(float s) {
     scale_ = std::clamp(s, floor_, ceiling_);
     count_ = 0;
+    slow_run_ = 0;
     wait_ = kSettleFrames;
 }
 
@@ -57,11 +59,13 @@ float ViewScaler::frame(double seconds) {
     if (++count_ < kWindow) return scale_;
     std::array<double, kWindow> sorted = times_;
     std::sort(sorted.begin(), sorted.end());
-    // Down when even the quicker frames are slow, up when even the slower ones leave room:
-    // the gap between the two keeps a wobbling frame time from moving the size.
+    // Down when most frames are slow, up when even the slower ones leave room: the gap
+    // between the two keeps a wobbling frame time from moving the size.
     const double quick = sorted[kWindow / 3], slow = sorted[kWindow * 3 / 4];
 
-    if (quick > kTargetSeconds * kSlowerThan && scale_ > floor_) {
+    // Slow for half a window in a row, so a burst of slow frames alone does not count.
+    slow_run_ = quick > kTargetSeconds * kSlowerThan ? slow_run_ + 1 : 0;
+    if (slow_run_ >= kWindow / 2 && scale_ > floor_) {
         if (since_up_ < kTrialFrames + kSettleFrames) {
             // The step up did not fit after all: back, and try that size again much later.
             failed_ = scale_;

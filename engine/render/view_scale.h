@@ -31,6 +31,7 @@ private:
     std::size_t next_ = 0;  // where the next frame's time goes
     int count_ = 0;         // frames read at this scale
     int wait_ = 0;          // frames still to pass before reading
+    int slow_run_ = 0;      // frames in a row that read slow
     // The last step up: from where, and frames since (it is on trial for a while).
     float up_from_ = 0;
     int since_up_ = 1 << 20;
