@@ -48,6 +48,7 @@ std::unique_ptr<Desktop> Desktop::open(const Options& o, std::string* error) {
     d->renderer_ = std::make_unique<Renderer>();
     if (!d->renderer_->init(error)) return nullptr;
     d->renderer_->set_adaptive_scale(o.adaptive_scale);
+    d->renderer_->set_paced_by_display(SDL_GL_GetSwapInterval() != 0);
     d->controls_ = std::make_unique<Controls>();
     d->controls_->open(*d->window_, o.touch);
     Screen::set_size(d->window_->width(), d->window_->height());

@@ -759,6 +759,10 @@ void Renderer::set_adaptive_scale(bool on) {
     if (impl_) impl_->scaler.reset();
 }
 
+void Renderer::set_paced_by_display(bool on) {
+    if (impl_) impl_->scaler.set_paced(on);
+}
+
 void Renderer::note_idle(double seconds) {
     if (impl_ && seconds > 0) impl_->idle += seconds;
 }

@@ -80,6 +80,8 @@ public:
     // Time since the last frame that was not spent on frames (the caller's idle wait), so the
     // adaptive scale reads the cost of a frame, not a frame-rate cap.
     void note_idle(double seconds);
+    // Swaps wait for the display, so frames at its pace are not slow.
+    void set_paced_by_display(bool on);
     // Seconds on a steady clock, read once a frame for the adaptive scale (tests set their own).
     void set_clock(std::function<double()> now) { clock_ = std::move(now); }
     // Waits for assets still loading in the background (the font), for pictures that must be

@@ -12,6 +12,8 @@ constexpr int kTrialFrames = 60;          // a step up taken back within these h
 constexpr int kFailedHoldFirst = 120;     // frames before a failed size is tried again...
 constexpr int kFailedHoldMost = 60 * 60;  // ... doubling each time, up to a minute
 constexpr double kSlowerThan = 0.95;      // two frames in three over this share of it: down
+constexpr double kPacedSlowerThan = 1.1;  // paced by the display: a missed frame is slow
+constexpr int kPacedUpHold = 300;         // paced: frames at the display's pace before a try
 constexpr double kUpFits = 0.85;          // a step up when its frame would take this share
 
 float view_scale_on_grid(float s) {
@@ -64,7 +66,8 @@ float ViewScaler::frame(double seconds) {
     const double quick = sorted[kWindow / 3], slow = sorted[kWindow * 3 / 4];
 
     // Slow for half a window in a row, so a burst of slow frames alone does not count.
-    slow_run_ = quick > kTargetSeconds * kSlowerThan ? slow_run_ + 1 : 0;
+    const double slower_than = paced_ ? kPacedSlowerThan : kSlowerThan;
+    slow_run_ = quick > kTargetSeconds * slower_than ? slow_run_ + 1 : 0;
     if (slow_run_ >= kWindow / 2 && scale_ > floor_) {
         if (since_up_ < kTrialFrames + kSettleFrames) {
             // The step up did not fit after all: back, and try that size again much later.
@@ -88,11 +91,14 @@ float ViewScaler::frame(double seconds) {
     if (scale_ < ceiling_) {
         const float up = std::min(view_scale_on_grid(scale_ + kStep), ceiling_);
         const double k = double(up) / double(scale_);
-        if (slow * k * k >= kTargetSeconds * kUpFits) {
+        const bool room =
+            paced_ ? slow <= kTargetSeconds * 1.05 : slow * k * k < kTargetSeconds * kUpFits;
+        if (!room) {
             count_ = kWindow;  // the hold counts frames with headroom in a row
             return scale_;
         }
-        const int hold = up >= failed_ - 1e-3f ? std::max(kUpHold, failed_hold_) : kUpHold;
+        const int least = paced_ ? kPacedUpHold : kUpHold;
+        const int hold = up >= failed_ - 1e-3f ? std::max(least, failed_hold_) : least;
         if (count_ >= kWindow + hold) {
             up_from_ = scale_;
             since_up_ = 0;

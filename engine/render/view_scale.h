@@ -18,6 +18,9 @@ public:
     void set_range(float floor, float ceiling);
     // Back to the ceiling, forgetting what was measured.
     void reset();
+    // Frames wait for the display (vsync): a frame at the display's pace is not slow, and as it
+    // shows no headroom, a step up is tried now and then instead.
+    void set_paced(bool on) { paced_ = on; }
     // One frame took `seconds` at scale(); returns the scale for the next frame.
     float frame(double seconds);
     float scale() const { return scale_; }
@@ -38,6 +41,7 @@ private:
     // A size that was tried and taken back, and how long to wait before trying it again.
     float failed_ = 2.0f;
     int failed_hold_ = 0;
+    bool paced_ = false;
 };
 
 }  // namespace eng::render

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -13,11 +14,13 @@ using eng::render::ViewScaler;
 // Frame times of a machine as a function of the view's scale, with a steady wobble of ±15%.
 struct Machine {
     std::function<double(float)> cost;
+    bool paced = false;  // each frame waits for the next 60 Hz display interval
     uint32_t noise = 12345;
     double frame(float scale) {
         noise = noise * 1664525u + 1013904223u;
         const double wobble = 0.85 + 0.3 * double(noise >> 8) / double(1u << 24);
-        return cost(scale) * wobble;
+        const double t = cost(scale) * wobble, interval = ViewScaler::kTargetSeconds;
+        return paced ? std::ceil(t / interval - 1e-9) * interval : t;
     }
 };
 
@@ -114,6 +117,25 @@ TEST(ViewScale, AStepUpTakenBackIsTriedLessAndLessOften) {
     EXPECT_LE(tries.size(), 8u);
     for (size_t i = 2; i < tries.size(); ++i)
         EXPECT_GE(tries[i] - tries[i - 1], (tries[i - 1] - tries[i - 2]) * 3 / 2) << i;
+}
+
+// Swaps that wait for the display make every quick frame take exactly its interval: that is
+// not slow, a missed interval is; and with no headroom to read, sizes up are tried now and
+// then, kept when the frames keep the pace.
+TEST(ViewScale, FramesPacedByTheDisplay) {
+    ViewScaler vs;
+    vs.set_range(0.5f, 1.0f);
+    vs.reset();
+    vs.set_paced(true);
+    Machine fast{[](float s) { return pixels(s, 0.002, 0.008); }, true};
+    ScaleRun r = run(vs, fast, 3000);
+    EXPECT_EQ(r.changes, 0);
+    Machine heavy{[](float s) { return pixels(s, 0.002, 0.030); }, true};  // misses at 1.0
+    r = run(vs, heavy, 1500);
+    EXPECT_LE(r.last, 0.75f);
+    EXPECT_GE(r.lowest, 0.5f);
+    r = run(vs, fast, 6000);  // the heavy part is over
+    EXPECT_EQ(r.last, 1.0f);
 }
 
 TEST(ViewScale, HitchesAreIgnored) {
