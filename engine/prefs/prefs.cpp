@@ -471,6 +471,10 @@ std::unique_ptr<PrefsBackend> make_memory_prefs() {
     return std::make_unique<MemoryPrefs>();
 }
 std::unique_ptr<PrefsBackend> make_sqlite_prefs(const std::string& path) {
+    // Without memory statistics SQLite's allocator takes no process-wide lock, which the
+    // checkpoint thread would otherwise share with every set. Only possible before first use.
+    static std::once_flag prefs_sqlite_setup;
+    std::call_once(prefs_sqlite_setup, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     return std::make_unique<SqlitePrefs>(path);
 }
 
