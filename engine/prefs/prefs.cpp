@@ -202,8 +202,11 @@ private:
     std::thread thread_;
 };
 
-// Journal pages after which a commit asks for a checkpoint.
+// Journal pages after which a commit asks for a checkpoint. Sets that never pause for a whole
+// checkpoint outrun the thread and the journal grows; past the second bound (64 MB, about 8000
+// sets without such a pause) the writer copies it back itself, once, so it cannot fill the disk.
 constexpr int kPrefsCheckpointPages = 200;
+constexpr int kPrefsCatchUpPages = 16384;
 
 class SqlitePrefs : public PrefsBackend {
 public:
@@ -280,6 +283,7 @@ public:
         if (sqlite3_step(put_) != SQLITE_DONE)
             Log::error(str("preferences: write of '", key, "' failed: ", sqlite3_errmsg(db_)));
         sqlite3_reset(put_);
+        if (catch_up_due_) catch_up();
     }
     void erase(const std::string& key) override {
         if (fallback_) return fallback_->erase(key);
@@ -287,6 +291,7 @@ public:
         sqlite3_bind_text(del_, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
         sqlite3_step(del_);
         sqlite3_reset(del_);
+        if (catch_up_due_) catch_up();
     }
     void erase_all() override {
         if (fallback_) return fallback_->erase_all();
@@ -318,12 +323,21 @@ public:
             Log::error(str("preferences: the transaction was not saved: ", sqlite3_errmsg(db_)));
             exec("ROLLBACK");
         }
+        if (catch_up_due_) catch_up();
     }
     std::string warning() const override { return warning_; }
 
 private:
     bool exec(const char* sql) {
         return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    // Outside a transaction only; synced like the thread's checkpoints.
+    void catch_up() {
+        if (depth_ > 0) return;
+        catch_up_due_ = false;
+        exec("PRAGMA synchronous=NORMAL");
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        exec("PRAGMA synchronous=OFF");
     }
 
     // One row of a check pragma: "ok", or the first fault it reports; `rc` gets a failed step.
@@ -404,8 +418,9 @@ private:
         sqlite3_wal_hook(
             db_,
             [](void* self, sqlite3*, const char*, int pages) {
-                if (pages >= kPrefsCheckpointPages)
-                    static_cast<SqlitePrefs*>(self)->checkpointer_.request();
+                auto* store = static_cast<SqlitePrefs*>(self);
+                if (pages >= kPrefsCatchUpPages) store->catch_up_due_ = true;
+                if (pages >= kPrefsCheckpointPages) store->checkpointer_.request();
                 return SQLITE_OK;
             },
             this);
@@ -461,6 +476,7 @@ private:
     sqlite3_stmt* del_ = nullptr;
     int depth_ = 0;
     bool in_tx_ = false;
+    bool catch_up_due_ = false;
     std::string warning_;
     std::unique_ptr<PrefsBackend> fallback_;
 };
