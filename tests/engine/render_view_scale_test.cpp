@@ -134,8 +134,9 @@ TEST(ViewScale, FramesPacedByTheDisplay) {
     r = run(vs, heavy, 1500);
     EXPECT_LE(r.last, 0.75f);
     EXPECT_GE(r.lowest, 0.5f);
-    r = run(vs, fast, 6000);  // the heavy part is over
+    r = run(vs, fast, 12000);  // the heavy part is over: back up, if slowly after misses
     EXPECT_EQ(r.last, 1.0f);
+    EXPECT_EQ(r.late_changes, 0);
 }
 
 TEST(ViewScale, HitchesAreIgnored) {
