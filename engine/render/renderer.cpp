@@ -828,7 +828,12 @@ void Renderer::render(int width, int height) {
     int shadow_taps = 0;
     Mat4 shadow_mat(1);
     Vec4 shadow_area{0, 0, 1, 0};
-    if (set.shadows && light.y < -0.05f && im.ensure_shadow_map(set.shadow_size)) {
+    // With nothing to cast, an empty map would leave every pixel lit, so the pass is skipped and
+    // the map is made when something first casts (a start-up screen never pays for it).
+    size_t caster_count = 0;
+    for (const auto& l : im.casters) caster_count += l.size();
+    if (set.shadows && light.y < -0.05f && caster_count > 0 &&
+        im.ensure_shadow_map(set.shadow_size)) {
         const float r = set.shadow_radius;
         Vec3 fwd = cam_rot * vec3::forward;
         Vec3 flat{fwd.x, 0, fwd.z};
