@@ -408,6 +408,57 @@ def mud_layout(variant):
     return lay
 
 
+def squad_battle(n):
+    """Level 11: the player's squad against the enemy squad down a walled lane of low walls, with
+    one gun truck at the middle as the target wave. The allies follow their leader from the
+    start; the enemy squad advances to the middle of the lane."""
+    L = Level(n)
+    wall = [0.36, 0.35, 0.33, 1]
+    for side, x in (("L", -14), ("R", 14)):
+        for i, z in enumerate((-22, 22)):
+            L.geo.append({"name": "Wall_%s%d" % (side, i + 1), "shape": "box",
+                          "position": [x, 1.5, z], "size": [1, 3, 30], "color": wall,
+                          "material": "concrete", "layer": "Barrier"})
+    low = [(-6, -34), (6, -34), (0, -24), (-8, -14), (8, -14), (0, -4), (-8, 6), (8, 6), (0, 16),
+           (-7, 26), (7, 26)]
+    for i, (x, z) in enumerate(low):
+        L.geo.append({"name": "LowWall_%d" % (i + 1), "shape": "box", "position": [x, 0.6, z],
+                      "size": [3, 1.2, 0.6], "color": [0.47, 0.44, 0.36, 1],
+                      "material": "concrete", "layer": "Barrier"})
+    crates = [(-21, -28), (-23, -10), (-20, 6), (-22, 22), (21, -28), (23, -10), (20, 6), (22, 22)]
+    for i, (x, z) in enumerate(crates):
+        L.geo.append({"name": "Crate_%d" % (i + 1), "shape": "box", "position": [x, 0.7, z],
+                      "size": [1.4, 1.4, 1.4], "color": [0.5, 0.38, 0.22, 1],
+                      "material": "wood", "layer": "Barrier"})
+    for i, (x, z) in enumerate([(-4, -46), (4, -46), (-4, 36), (4, 36)]):
+        L.geo.append({"name": "Sandbags_%d" % (i + 1), "shape": "box",
+                      "position": [x, 0.45, z], "size": [2.4, 0.9, 0.8],
+                      "color": [0.62, 0.56, 0.4, 1], "material": "sandbags", "layer": "Barrier"})
+    squad = [{"type": "squad_leader", "team": "player", "position": [3, 0, -52], "yaw": 0,
+              "patrol_node": [0, 0, -5.3],
+              "followers": [[-3, 0, -53], [6, 0, -55], [-6, 0, -55]]}]
+    # The enemy squad: (spawn, the node it advances to, or None to hold).
+    enemy = [((-8, 42), (-7, 7.2)), ((8, 42), (7, 7.2)), ((-3, 44), None), ((3, 44), None),
+             ((-22, 38), (-22, 3.4)), ((22, 38), (22, 3.4)), ((-10, 48), None), ((10, 48), None)]
+    enemies = []
+    for (x, z), node in enemy:
+        e = {"type": "squad_spawn", "team": "ai", "position": [x, 0, z], "yaw": 180}
+        if node:
+            e["patrol_node"] = [node[0], 0, node[1]]
+        enemies.append(e)
+    props = [{"type": "cover", "name": "CrouchPoint_%d" % (i + 1), "position": [x, 0, z]}
+             for i, (x, z) in enumerate([(-6, -35), (6, -35), (0, -25), (-8, -15), (8, -15)])]
+    props.append({"type": "medkit", "name": "MedKit_1", "position": [2, 0, -55]})
+    truck = {"type": "GunTruck", "name": "GunTruck_1", "position": [13.0, 0, 2], "yaw": 180,
+             "health": 100 + 15 * n, "fire_range": 26 + min(n, 10)}
+    return {"level": n, "time": 300, "reward": list(TABLE[n][1]),
+            "start": {"position": [0, 0, -56], "yaw": 0}, "geometry": L.geo, "squad": squad,
+            "enemy_waves": [{"name": "Enemy squad", "enemies": enemies}], "props": props,
+            "target_waves": [{"targets": [truck]}]}
+
+
+SQUAD_BATTLES = {11}
+
 LAYOUTS = {
     2: military_layout(0), 4: military_layout(1), 6: military_layout(2), 9: military_layout(3),
     11: military_layout(4), 13: military_layout(5), 15: military_layout(6),
@@ -423,6 +474,21 @@ def level_one_target(level):
                                            "fire_range": 25, "shell_speed": 22}]}]
 
 
+def dump_compact(v, depth=0):
+    """JSON with one space of indent per level; a list of plain numbers or texts on one line."""
+    pad, inner = " " * depth, " " * (depth + 1)
+    if isinstance(v, dict):
+        if not v:
+            return "{}"
+        items = ["%s%s: %s" % (inner, json.dumps(k), dump_compact(x, depth + 1)) for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(v, list):
+        if all(not isinstance(x, (dict, list)) for x in v):
+            return "[" + ", ".join(json.dumps(x) for x in v) + "]"
+        return "[\n" + ",\n".join(inner + dump_compact(x, depth + 1) for x in v) + "\n" + pad + "]"
+    return json.dumps(v)
+
+
 def main():
     for sid, scene in SCENES.items():
         path = os.path.join(ROOT, scene + ".json")
@@ -434,12 +500,13 @@ def main():
             if n == 1:
                 level_one_target(old)
                 levels.append(old)
+            elif n in SQUAD_BATTLES:
+                levels.append(squad_battle(n))
             else:
                 levels.append(make_level(n, LAYOUTS[n]))
         doc["levels"] = levels
         with open(path, "w") as f:
-            json.dump(doc, f, indent=1)
-            f.write("\n")
+            f.write(dump_compact(doc) + "\n")
 
 
 if __name__ == "__main__":
