@@ -21,6 +21,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui.h"
+#include "game/weapons/MedKitPickup.h"
 #include "game/weapons/ShotTargets.h"
 
 namespace autoplay {
@@ -34,7 +35,7 @@ using eng::Vec3;
 constexpr int kFirePointer = 7;
 constexpr float kRad = 57.29578f;
 constexpr float kTapInterval = 0.3f;
-constexpr float kVehicleRange = 45.0f;
+constexpr float kVehicleRange = 60.0f;
 
 // Names of Bot::Part, in its order.
 constexpr const char* kBotPartNames[] = {
@@ -42,7 +43,7 @@ constexpr const char* kBotPartNames[] = {
     "mg_Pause",      "mg_Revive",     "PlayArea",   "JoyStick_Movement", "TouchPad",
     "JoyStick_Fire", "Btn_Getup",     "Btn_Reload", "Btn_AssaultZoom",   "Text_Health",
     "Btn_Sniper",    "SniperScope",   "Btn_MedKit", "Text_MedKitCount",  "SwipeToRotateHelp",
-    "CrouchHelp"};
+    "CrouchHelp",    "Btn_Grenade",   "Text_Grenade"};
 
 float wrap180(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
@@ -89,6 +90,15 @@ bool is_machine_tag(const std::string& tag) {
            tag == "AirCraft";
 }
 
+float machine_health(const GameObject& o) {
+    if (auto* t = o.get_component<game::GunTruckTarget>()) return t->Vehicle_Health;
+    if (auto* t = o.get_component<game::PanzerTarget>()) return t->Panzer_Health;
+    if (auto* t = o.get_component<game::DroneTarget>()) return t->DroneHealth;
+    if (auto* t = o.get_component<game::HelicopterTarget>()) return t->HelicopterHealth;
+    if (auto* t = o.get_component<game::BomberTarget>()) return t->Plane_Health;
+    return 0;
+}
+
 bool machine_alive(const GameObject& o) {
     if (auto* t = o.get_component<game::GunTruckTarget>()) return t->Vehicle_Health > 0;
     if (auto* t = o.get_component<game::PanzerTarget>()) return t->Panzer_Health > 0;
@@ -107,6 +117,18 @@ bool is_machine(const GameObject& o) {
 
 bool target_alive(const GameObject& o) {
     return is_machine(o) ? machine_alive(o) : looks_alive(o);
+}
+
+[[maybe_unused]] bool is_air_tag(const std::string& tag) {
+    return tag == "Drone" || tag == "Helicopter" || tag == "AirCraft";
+}
+
+// 0: a helicopter or drone (they shoot from above, past any cover), 1: a bomber, 2: a ground
+// vehicle, 3: a soldier.
+int threat_rank(const GameObject& o) {
+    if (!is_machine(o)) return 3;
+    if (o.tag == "Helicopter" || o.tag == "Drone") return 0;
+    return o.tag == "AirCraft" ? 1 : 2;
 }
 
 // The soldier, vehicle or aircraft an object belongs to, or null.
@@ -219,6 +241,27 @@ Vec2 Bot::view_angles() const {
 
 // ---- perception ----
 
+// For the trace: what was about when the player was hurt (the bot itself does not read this).
+void Bot::trace_hurt(float amount) const {
+    GameObject* p = player_object();
+    if (!p) return;
+    const Vec3 at = p->transform().position();
+    std::string line;
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%7.2f hurt %.0f crouched %d near:", now(), amount,
+                  int(crouched()));
+    line = buf;
+    for (const eng::Ref<GameObject>& ref : soldiers_) {
+        GameObject* o = ref.get();
+        if (!o || !o->active_in_hierarchy() || !target_alive(*o)) continue;
+        const float d = glm::length(o->transform().position() - at);
+        if (d > 60) continue;
+        std::snprintf(buf, sizeof buf, " %s@%.0f", is_machine(*o) ? o->tag.c_str() : "soldier", d);
+        line += buf;
+    }
+    cfg_.trace(line);
+}
+
 std::vector<Bot::Sighting> Bot::visible_soldiers() const {
     std::vector<Sighting> out;
     eng::Camera* cam = cam_.get();
@@ -262,11 +305,11 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
             break;
         }
     }
-    // Soldiers first, as a player would: they shoot back and fall quickly; then the nearest.
+    // What can hurt a crouched player first: aircraft, then vehicles (soldiers' bullets miss a
+    // player down behind cover); the nearest of a kind first.
     std::sort(out.begin(), out.end(), [](const Sighting& a, const Sighting& b) {
-        const bool ma = a.soldier && is_machine(*a.soldier),
-                   mb = b.soldier && is_machine(*b.soldier);
-        if (ma != mb) return mb;
+        const int ra = threat_rank(*a.soldier), rb = threat_rank(*b.soldier);
+        if (ra != rb) return ra < rb;
         return a.distance < b.distance;
     });
     return out;
@@ -554,6 +597,107 @@ void Bot::scan(float dt) {
     look({step / gain().x, (cfg_.aim_gain * ep) / gain().y});
 }
 
+int Bot::stock(Part label) const {
+    GameObject* o = shown(label);
+    auto* t = o ? o->get_component<eng::Text>() : nullptr;
+    return t ? std::atoi(t->text.c_str()) : 0;
+}
+
+// Soldiers bunched up a throw away: the crosshair goes to the feet of the one fought and the
+// grenade button is pressed once it is there (the grenade lands where the view centre meets
+// the ground).
+bool Bot::throw_grenade(const Sighting& t, const std::vector<Sighting>& seen) {
+    if (!t.soldier || is_machine(*t.soldier) || t.distance < 9 || t.distance > 26) return false;
+    if (now() - grenade_at_ < 4.0f || stock(Part::Text_Grenade) <= 0) return false;
+    GameObject* button = shown(Part::Btn_Grenade);
+    eng::Camera* cam = cam_.get();
+    if (!button || !cam) return false;
+    const Vec3 feet = t.soldier->transform().position();
+    int near = 0;
+    for (const Sighting& s : seen)
+        if (s.soldier && !is_machine(*s.soldier) &&
+            glm::length(s.soldier->transform().position() - feet) < 4.5f)
+            ++near;
+    if (near < 2) return false;
+    if (activity_ != "grenade") grenade_try_ = now();
+    if (now() - grenade_try_ > 1.5f) {  // the view does not settle there: shoot instead
+        grenade_at_ = now();
+        return false;
+    }
+    fire(false);
+    note_activity("grenade");
+    aim_at(feet + Vec3{0, 0.2f, 0}, Vec3{0, 0, 0});
+    // Thrown once the view's centre meets the ground among them.
+    eng::RaycastHit hit;
+    if (first_hit(cam->transform().position(), cam->transform().forward(), 100.0f, sight_mask_,
+                  hit)) {
+        const Vec3 off = hit.point - feet;
+        if (std::hypot(off.x, off.z) < 2.5f && tap(button)) grenade_at_ = now();
+    }
+    return true;
+}
+
+// Helicopters and drones are heard and show on the map: one close by and out of the view is
+// turned to, for a while at most (a roof may hide it).
+bool Bot::turn_to_aircraft() {
+    GameObject* p = player_object();
+    if (!p || now() - heard_gave_up_ < 3.0f) return false;
+    const Vec3 at = p->transform().position();
+    GameObject* best = nullptr;
+    float best_d = 40.0f;
+    for (const eng::Ref<GameObject>& ref : soldiers_) {
+        GameObject* o = ref.get();
+        if (!o || !o->active_in_hierarchy() || threat_rank(*o) != 0 || !machine_alive(*o)) continue;
+        const float d = glm::length(o->transform().position() - at);
+        if (d < best_d) {
+            best_d = d;
+            best = o;
+        }
+    }
+    if (!best) {
+        heard_ = {};
+        return false;
+    }
+    if (best != heard_.get()) {
+        heard_ = best;
+        heard_since_ = now();
+    }
+    if (now() - heard_since_ > 2.0f) {
+        heard_gave_up_ = now();
+        heard_ = {};
+        return false;
+    }
+    fire(false);
+    stick(0);
+    note_activity("turn");
+    aim_at(best->transform().position(), Vec3{0, 0, 0});
+    return true;
+}
+
+// Hurt with no medkit in stock and nothing in sight: fetch a medkit lying near.
+bool Bot::fetch_medkit() {
+    if (health() >= 80 || stock(Part::Text_MedKitCount) > 0) return false;
+    GameObject* p = player_object();
+    if (!p) return false;
+    const Vec3 at = p->transform().position();
+    GameObject* best = nullptr;
+    float best_d = 45.0f;
+    auto& sm = eng::Engine::current().scenes();
+    for (auto& o : sm.active().objects()) {
+        if (!o || o->is_destroying() || !o->active_in_hierarchy()) continue;
+        if (!o->get_component<game::MedKitPickup>()) continue;
+        const float d = glm::length(o->transform().position() - at);
+        if (d < best_d) {
+            best_d = d;
+            best = o.get();
+        }
+    }
+    if (!best) return false;
+    note_activity("medkit");
+    walk_to(best->transform().position());
+    return true;
+}
+
 void Bot::tick() {
     refresh_index();
     if (!cam_ || !cam_->is_active_and_enabled()) cam_ = eng::Camera::main();
@@ -564,13 +708,8 @@ void Bot::tick() {
     }
     if (!calibrate()) return;
     if (follow_tutorial()) return;
-    // Badly hurt with a medkit in stock: use it.
-    if (health() < 45) {
-        GameObject* kit = shown(Part::Btn_MedKit);
-        GameObject* count = shown(Part::Text_MedKitCount);
-        auto* t = count ? count->get_component<eng::Text>() : nullptr;
-        if (kit && t && std::atoi(t->text.c_str()) > 0) tap(kit);
-    }
+    // Badly hurt with a medkit in stock: use it (a helicopter's burst takes half the health).
+    if (health() < 55 && stock(Part::Text_MedKitCount) > 0) tap(shown(Part::Btn_MedKit));
     GameObject* player = player_object();
     eng::Camera* cam = cam_.get();
     if (!player || !cam) return;
@@ -599,30 +738,49 @@ void Bot::tick() {
         traced_at_ = now();
         Vec3 p = player->transform().position();
         Vec2 va = view_angles();
-        char buf[200];
+        char buf[300];
+        std::string on = "-";
+        if (GameObject* o = target_.get())
+            on = (is_machine(*o) ? o->tag + "(" + std::to_string(int(machine_health(*o))) + ")"
+                                 : std::string("soldier")) +
+                 "@" + std::to_string(int(glm::length(o->transform().position() - p)));
+        // What a shot would strike now (the game's shot is the camera's ray).
+        eng::RaycastHit shot;
+        std::string struck = "-";
+        if (eng::Physics::raycast(cam->transform().position(), cam->transform().forward(), 1000.0f,
+                                  eng::Layers::kDefaultRaycast, &shot) &&
+            shot.game_object)
+            struck = shot.game_object->name + "/" + shot.game_object->tag + "@" +
+                     std::to_string(int(shot.distance));
         std::snprintf(buf, sizeof buf,
                       "%7.2f   [%s] health %3.0f at (%.1f, %.1f) view %.0f/%.0f stick %.1f seen %d "
-                      "known %d crouched %d",
+                      "known %d crouched %d target %s shot %s",
                       now(), activity_.c_str(), health(), p.x, p.z, va.x, va.y, stick_y_,
-                      int(seen.size()), int(memory_.size()), int(crouched()));
+                      int(seen.size()), int(memory_.size()), int(crouched()), on.c_str(),
+                      struck.c_str());
         cfg_.trace(buf);
     }
 
     // Keep the soldier being fought while it shows; else the nearest in range, or the nearest
     // seen at all while being shot at (a person fires back at whoever fires at them).
     const float hp = health();
-    if (last_health_ >= 0 && hp < last_health_) hurt_at_ = now();
+    if (last_health_ >= 0 && hp < last_health_) {
+        hurt_at_ = now();
+        if (cfg_.trace) trace_hurt(last_health_ - hp);
+    }
     last_health_ = hp;
     const bool under_fire = now() - hurt_at_ < cfg_.return_fire;
+    // A worse threat in sight takes over from the one being fought.
     const Sighting* t = nullptr;
     for (const Sighting& s : seen)
         if (s.soldier.get() == target_.get()) t = &s;
-    if (!t)
-        for (const Sighting& s : seen)
-            if (s.distance <= cfg_.engage_range || under_fire) {
-                t = &s;
-                break;
-            }
+    for (const Sighting& s : seen)
+        if (s.distance <= cfg_.engage_range || under_fire || is_machine(*s.soldier)) {
+            if (!t || threat_rank(*s.soldier) < threat_rank(*t->soldier)) t = &s;
+            break;
+        }
+    // An aircraft heard close by (and shown on the map) but out of the view: turn to it.
+    if ((!t || threat_rank(*t->soldier) > 0) && turn_to_aircraft()) return;
 
     if (t) {
         stick(0);
@@ -644,6 +802,7 @@ void Bot::tick() {
         aim_at(t->aim, target_vel_,
                {w * std::sin(1.3f * tt) * std::cos(0.7f * tt), w * std::sin(1.9f * tt + 1.0f)});
         if (cfg_.take_cover) want_crouch(true);
+        if (throw_grenade(*t, seen)) return;
         // A sniper rifle shoots only through its scope: line up in the plain view, then scope in.
         if (GameObject* scope = shown(Part::Btn_Sniper)) {
             if (!scoped()) {
@@ -708,6 +867,8 @@ void Bot::tick() {
         if (GameObject* r = shown(Part::Btn_Reload); r && tap(r)) fire_held_ = 0;
         return;
     }
+
+    if (fetch_medkit()) return;
 
     // Walk towards the soldier seen last.
     if (!memory_.empty()) {

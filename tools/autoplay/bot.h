@@ -97,6 +97,8 @@ private:
         Text_MedKitCount,
         SwipeToRotateHelp,
         CrouchHelp,
+        Btn_Grenade,
+        Text_Grenade,
         Count
     };
 
@@ -109,6 +111,7 @@ private:
     bool crosshair_on_soldier() const;
     float health() const;
     bool crouched() const;
+    void trace_hurt(float amount) const;
 
     // Controls
     void stick(float y);
@@ -126,6 +129,10 @@ private:
     void want_crouch(bool crouch);
     void remember(const std::vector<Sighting>& seen);
     void scan(float dt);
+    bool throw_grenade(const Sighting& t, const std::vector<Sighting>& seen);
+    bool turn_to_aircraft();
+    bool fetch_medkit();
+    int stock(Part label) const;
 
     float now() const;
     void note_activity(const char* what);
@@ -178,6 +185,11 @@ private:
     float target_since_ = -10;
     float last_health_ = -1;  // health at the last tick
     float hurt_at_ = -10;     // when health last fell
+    float grenade_at_ = -10;  // when the last grenade was thrown
+    float grenade_try_ = -10;  // when the bot began to aim the next one
+    eng::Ref<eng::GameObject> heard_;  // the aircraft being turned to, unseen but heard
+    float heard_since_ = -10;
+    float heard_gave_up_ = -10;
     std::vector<Memory> memory_;
     std::vector<Sighting> seen_;
     uint64_t frame_ = 0;
