@@ -25,20 +25,20 @@ LEVEL_SCENE = {1: MUD, 5: MUD, 8: MUD, 12: MUD, 2: MILITARY, 4: MILITARY, 6: MIL
 # how far their aim strays), grenadiers, trucks, tanks, drones, helicopters, bombers.
 TABLE = {
     #    time  reward        waves      shot        aim  gren truck tank drone heli bomb
-    2:  (220, (5, 1500),   (3, 4),    (2.0, 3.4), 1.2, 0, 0, 0, 0, 0, 0),
-    3:  (220, (5, 1750),   (3, 4),    (2.0, 3.3), 1.2, 1, 0, 0, 0, 0, 0),
-    4:  (230, (10, 2000),  (4, 4),    (1.9, 3.2), 1.15, 1, 1, 0, 0, 0, 0),
-    5:  (230, (10, 2250),  (4, 4),    (1.9, 3.2), 1.1, 1, 1, 0, 0, 0, 0),
-    6:  (240, (15, 2500),  (4, 4, 3), (1.9, 3.1), 1.1, 1, 1, 0, 1, 1, 0),
-    7:  (240, (10, 2750),  (4, 5),    (1.8, 3.0), 1.05, 2, 1, 1, 1, 0, 0),
-    8:  (250, (15, 3000),  (4, 4, 4), (1.8, 3.0), 1.0, 2, 2, 0, 1, 1, 0),
-    9:  (250, (20, 3250),  (4, 5),    (1.8, 2.9), 1.0, 2, 1, 1, 1, 0, 1),
-    10: (260, (15, 3500),  (4, 4, 4), (1.7, 2.9), 1.0, 2, 1, 1, 1, 1, 0),
-    11: (260, (25, 3750),  (5, 5),    (1.7, 2.8), 0.95, 2, 1, 1, 1, 1, 1),
-    12: (270, (20, 4000),  (4, 5, 4), (1.7, 2.8), 0.95, 3, 2, 1, 1, 1, 0),
-    13: (270, (30, 4250),  (5, 5),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
-    14: (280, (20, 4500),  (5, 5, 4), (1.6, 2.7), 0.9, 3, 2, 1, 1, 1, 1),
-    15: (300, (35, 4750),  (5, 5, 5), (1.6, 2.6), 0.85, 4, 2, 2, 2, 1, 1),
+    2:  (300, (5, 1500),   (3, 4),    (2.0, 3.4), 1.2, 0, 0, 0, 0, 0, 0),
+    3:  (300, (5, 1750),   (3, 4),    (2.0, 3.3), 1.2, 1, 0, 0, 0, 0, 0),
+    4:  (310, (10, 2000),  (4, 4),    (1.9, 3.2), 1.15, 1, 1, 0, 0, 0, 0),
+    5:  (310, (10, 2250),  (4, 4),    (1.9, 3.2), 1.1, 1, 1, 0, 0, 0, 0),
+    6:  (320, (15, 2500),  (4, 4, 3), (1.9, 3.1), 1.1, 1, 1, 0, 1, 1, 0),
+    7:  (320, (10, 2750),  (4, 5),    (1.8, 3.0), 1.05, 2, 1, 1, 1, 0, 0),
+    8:  (330, (15, 3000),  (4, 4, 4), (1.8, 3.0), 1.0, 2, 2, 0, 1, 1, 0),
+    9:  (330, (20, 3250),  (4, 5),    (1.8, 2.9), 1.0, 2, 1, 1, 1, 0, 1),
+    10: (340, (15, 3500),  (4, 4, 4), (1.7, 2.9), 1.0, 2, 1, 1, 1, 1, 0),
+    11: (340, (25, 3750),  (5, 5),    (1.7, 2.8), 0.95, 2, 1, 1, 1, 1, 1),
+    12: (350, (20, 4000),  (4, 5, 4), (1.7, 2.8), 0.95, 3, 2, 1, 1, 1, 0),
+    13: (350, (30, 4250),  (5, 5),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
+    14: (360, (20, 4500),  (5, 5, 4), (1.6, 2.7), 0.9, 3, 2, 1, 1, 1, 1),
+    15: (380, (35, 4750),  (5, 5, 5), (1.6, 2.6), 0.85, 4, 2, 2, 2, 1, 1),
 }
 PATTERNS = ["StandandFire", "Run", "FiretoRun"]
 
@@ -227,6 +227,41 @@ def spread(center, n, width, depth=0.0):
              round(cz + (depth if i % 2 else 0), 1)) for i in range(n)]
 
 
+# Targets take a fight's worth of fire: a rifle hit takes 20-30 from a truck, 5-10 from a tank.
+def truck_health(n):
+    return 220 + 20 * n
+
+
+def supply_health(n):
+    return 160 + 15 * n
+
+
+def tank_health(n):
+    return 150 + 10 * n
+
+
+def clear_spot(L, pos, margin=2.5):
+    """`pos`, or the nearest point south of it at least `margin` from every solid block (the
+    player is sent running there and fights from it)."""
+    x, z = pos
+    for _ in range(12):
+        blocked = False
+        for g in L.geo:
+            if g.get("collider") == "none" or g.get("shape") != "box":
+                continue
+            gx, _, gz = g["position"]
+            sx, _, sz = g["size"]
+            if g.get("rotation"):
+                sx = sz = max(sx, sz)
+            if abs(x - gx) < sx / 2 + margin and abs(z - gz) < sz / 2 + margin:
+                blocked = True
+                break
+        if not blocked:
+            break
+        z -= 2
+    return round(x, 2), round(z, 2)
+
+
 def make_level(n, layout):
     time, reward, waves, shot, aim, gren, trucks, tanks, drones, helis, bombers = TABLE[n]
     random.seed(n * 7919)
@@ -244,19 +279,22 @@ def make_level(n, layout):
             gren_left -= 1 if g else 0
             enemies.append(soldier(L, pos, wi, k, p, grenadier=g))
         enemy_waves.append({"name": "Wave %d" % (wi + 1), "enemies": enemies})
-    # Aircraft among the soldiers of the later waves.
-    air_wave = enemy_waves[-1]["enemies"]
+    # Aircraft among the soldiers of the later waves, one kind per wave where there are
+    # waves enough: drones with the second wave, helicopters with the last.
+    drone_wave = min(1, len(enemy_waves) - 1)
     for i in range(drones):
-        c = fights[-1][0]
-        air_wave.append({"type": "drone", "name": L.name("Drone"),
-                         "position": [c[0] + (8 if i % 2 else -8), 12, c[1] + 14], "yaw": 180,
-                         "start_delay": 2 + 2 * i})
+        c = fights[drone_wave % len(fights)][0]
+        enemy_waves[drone_wave]["enemies"].append(
+            {"type": "drone", "name": L.name("Drone"),
+             "position": [c[0] + (8 if i % 2 else -8), 12, c[1] + 14], "yaw": 180,
+             "start_delay": 2 + 4 * i})
+    heli_wave = len(enemy_waves) - 1
     for i in range(helis):
-        c = fights[-1][0]
-        enemy_waves[-1 if len(enemy_waves) < 3 else -2]["enemies"].append(
+        c = fights[heli_wave % len(fights)][0]
+        enemy_waves[heli_wave]["enemies"].append(
             {"type": "helicopter", "name": L.name("Helicopter"),
              "position": [c[0] + (12 if i % 2 else -12), 20, c[1] + 24], "yaw": 180,
-             "start_delay": 4 + 3 * i})
+             "start_delay": 6 + 6 * i})
 
     # Target waves, one per fight from the south: each fight's vehicles beside it, bombers over
     # the last; from the second wave on the player is sent running to the next fight.
@@ -268,12 +306,12 @@ def make_level(n, layout):
         x, z = tx[f]
         per_fight[f].append({"type": "GunTruck", "name": L.name("GunTruck"),
                              "position": [x, 0, z + 6 + 8 * (i // len(fights))], "yaw": 180,
-                             "health": 100 + 15 * n, "fire_range": 26 + min(n, 10)})
+                             "health": truck_health(n), "fire_range": 26 + min(n, 10)})
     for i in range(tanks):
         f = (i + 1) % len(fights)
         x, z = ty[f]
         per_fight[f].append({"type": "Panzer", "name": L.name("Panzer"),
-                             "position": [x, 0, z + 8], "yaw": 180, "health": 100 + 10 * n,
+                             "position": [x, 0, z + 8], "yaw": 180, "health": tank_health(n),
                              "fire_range": 34})
     for i in range(bombers):
         bx, bz = plan["bomber"]
@@ -286,7 +324,7 @@ def make_level(n, layout):
         # A supply truck parked with the fight's guards, so every fight has its target.
         x, z = tx[f]
         targets.append({"type": "GunTruck", "name": L.name("SupplyTruck"),
-                              "position": [x, 0, z + 7], "yaw": 180, "health": 60 + 10 * n,
+                              "position": [x, 0, z + 7], "yaw": 180, "health": supply_health(n),
                               "fire_range": 25, "shell_speed": 22})
     target_waves = []
     for f, targets in enumerate(per_fight):
@@ -295,7 +333,8 @@ def make_level(n, layout):
         w = {"targets": targets}
         if target_waves:
             c = fights[f][0]
-            w["player_pos"] = {"position": [c[0], 0, c[1] - 14], "yaw": 0}
+            x, z = clear_spot(L, (c[0], c[1] - 14))
+            w["player_pos"] = {"position": [x, 0, z], "yaw": 0}
         target_waves.append(w)
 
     # Barrels beside the soldiers (a shot there rewards the player), mines on a side path,
@@ -449,9 +488,9 @@ def squad_battle(n):
     props = [{"type": "cover", "name": "CrouchPoint_%d" % (i + 1), "position": [x, 0, z]}
              for i, (x, z) in enumerate([(-6, -35), (6, -35), (0, -25), (-8, -15), (8, -15)])]
     props.append({"type": "medkit", "name": "MedKit_1", "position": [2, 0, -55]})
-    truck = {"type": "GunTruck", "name": "GunTruck_1", "position": [13.0, 0, 2], "yaw": 180,
-             "health": 100 + 15 * n, "fire_range": 26 + min(n, 10)}
-    return {"level": n, "time": 300, "reward": list(TABLE[n][1]),
+    truck = {"type": "GunTruck", "name": "GunTruck_1", "position": [11.0, 0, 32], "yaw": 180,
+             "health": truck_health(n), "fire_range": 26 + min(n, 10)}
+    return {"level": n, "time": TABLE[n][0], "reward": list(TABLE[n][1]),
             "start": {"position": [0, 0, -56], "yaw": 0}, "geometry": L.geo, "squad": squad,
             "enemy_waves": [{"name": "Enemy squad", "enemies": enemies}], "props": props,
             "target_waves": [{"targets": [truck]}]}
