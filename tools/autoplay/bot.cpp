@@ -597,6 +597,16 @@ void Bot::scan(float dt) {
     look({step / gain().x, (cfg_.aim_gain * ep) / gain().y});
 }
 
+// Something solid right in front of the camera hides whatever the bot turns to.
+bool Bot::view_blocked() const {
+    eng::Camera* cam = cam_.get();
+    if (!cam) return false;
+    eng::RaycastHit hit;
+    if (!first_hit(cam->transform().position(), cam->transform().forward(), 2.5f, sight_mask_, hit))
+        return false;
+    return !soldier_of(hit.game_object);
+}
+
 int Bot::stock(Part label) const {
     GameObject* o = shown(label);
     auto* t = o ? o->get_component<eng::Text>() : nullptr;
@@ -668,9 +678,14 @@ bool Bot::turn_to_aircraft() {
         return false;
     }
     fire(false);
-    stick(0);
     note_activity("turn");
     aim_at(best->transform().position(), Vec3{0, 0, 0});
+    if (view_blocked()) {
+        want_crouch(false);
+        stick(cfg_.walk_stick);
+    } else {
+        stick(0);
+    }
     return true;
 }
 
@@ -801,6 +816,13 @@ void Bot::tick() {
                     tt = now();
         aim_at(t->aim, target_vel_,
                {w * std::sin(1.3f * tt) * std::cos(0.7f * tt), w * std::sin(1.9f * tt + 1.0f)});
+        if (view_blocked()) {  // a fence or wall right before the view: a few steps on
+            fire(false);
+            want_crouch(false);
+            stick(cfg_.walk_stick);
+            note_activity("unblock");
+            return;
+        }
         if (cfg_.take_cover) want_crouch(true);
         if (throw_grenade(*t, seen)) return;
         // A sniper rifle shoots only through its scope: line up in the plain view, then scope in.

@@ -133,6 +133,7 @@ private:
     bool turn_to_aircraft();
     bool fetch_medkit();
     int stock(Part label) const;
+    bool view_blocked() const;
 
     float now() const;
     void note_activity(const char* what);
