@@ -173,6 +173,10 @@ Bot::Settings Bot::average_player() {
 Bot::Bot() : Bot(Settings{}) {}
 Bot::Bot(Settings s) : cfg_(s) {}
 
+Bot::~Bot() {
+    if (eng::Engine::has_current()) release_all();
+}
+
 // Looks the scene over for the controls, pages and soldiers it shows; repeated twice a second,
 // so a wave that appears is noticed without searching every object on every frame.
 void Bot::refresh_index() {

@@ -53,6 +53,10 @@ public:
 
     Bot();
     explicit Bot(Settings s);
+    // Lets go of the fire control and the stick: the next level's player must find them free.
+    ~Bot();
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
 
     void tick();
 
