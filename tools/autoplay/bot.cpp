@@ -728,7 +728,7 @@ void Bot::tick() {
     if (!calibrate()) return;
     if (follow_tutorial()) return;
     // Badly hurt with a medkit in stock: use it (a helicopter's burst takes half the health).
-    if (health() < 55 && stock(Part::Text_MedKitCount) > 0) tap(shown(Part::Btn_MedKit));
+    if (health() < 60 && stock(Part::Text_MedKitCount) > 0) tap(shown(Part::Btn_MedKit));
     GameObject* player = player_object();
     eng::Camera* cam = cam_.get();
     if (!player || !cam) return;

@@ -229,15 +229,15 @@ def spread(center, n, width, depth=0.0):
 
 # Targets take a fight's worth of fire: a rifle hit takes 20-30 from a truck, 5-10 from a tank.
 def truck_health(n):
-    return 220 + 20 * n
+    return 160 + 12 * n
 
 
 def supply_health(n):
-    return 160 + 15 * n
+    return 130 + 10 * n
 
 
 def tank_health(n):
-    return 150 + 10 * n
+    return 120 + 8 * n
 
 
 def clear_spot(L, pos, margin=2.5):
@@ -307,8 +307,8 @@ def make_level(n, layout):
         per_fight[f].append({"type": "GunTruck", "name": L.name("GunTruck"),
                              "position": [x, 0, z + 6 + 8 * (i // len(fights))], "yaw": 180,
                              "health": truck_health(n), "fire_range": 26 + min(n, 10)})
-    for i in range(tanks):
-        f = (i + 1) % len(fights)
+    for i in range(tanks):  # from the last fight back, so trucks and tanks meet apart
+        f = (len(fights) - 1 - i) % len(fights)
         x, z = ty[f]
         per_fight[f].append({"type": "Panzer", "name": L.name("Panzer"),
                              "position": [x, 0, z + 8], "yaw": 180, "health": tank_health(n),
@@ -344,7 +344,7 @@ def make_level(n, layout):
         if wi % 2 == 0:
             L.prop("barrel", (c[0] + width / 2 + 1.5, c[1] - 1))
         L.prop("medkit", (c[0] + 3, c[1] - 16), name=L.name("MedKit"),
-               count=1 + (n >= 9))
+               count=1 + (n >= 6))
     for m in plan.get("mines", []):
         L.prop("mine", m)
     for d in plan.get("doors", []):
