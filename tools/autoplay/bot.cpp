@@ -658,11 +658,13 @@ bool Bot::turn_to_aircraft() {
     if (!p || now() - heard_gave_up_ < 3.0f) return false;
     const Vec3 at = p->transform().position();
     GameObject* best = nullptr;
-    float best_d = 40.0f;
+    float best_d = 1e9f;
     for (const eng::Ref<GameObject>& ref : soldiers_) {
         GameObject* o = ref.get();
-        if (!o || !o->active_in_hierarchy() || threat_rank(*o) != 0 || !machine_alive(*o)) continue;
+        if (!o || !o->active_in_hierarchy() || threat_rank(*o) > 1 || !machine_alive(*o)) continue;
+        // A bomber is heard from farther off than a drone.
         const float d = glm::length(o->transform().position() - at);
+        if (d > (threat_rank(*o) == 1 ? 60.0f : 40.0f)) continue;
         if (d < best_d) {
             best_d = d;
             best = o;
@@ -799,7 +801,7 @@ void Bot::tick() {
             break;
         }
     // An aircraft heard close by (and shown on the map) but out of the view: turn to it.
-    if ((!t || threat_rank(*t->soldier) > 0) && turn_to_aircraft()) return;
+    if ((!t || threat_rank(*t->soldier) > 1) && turn_to_aircraft()) return;
 
     if (t) {
         stick(0);
