@@ -312,7 +312,7 @@ def make_level(n, layout):
         x, z = ty[f]
         per_fight[f].append({"type": "Panzer", "name": L.name("Panzer"),
                              "position": [x, 0, z + 8], "yaw": 180, "health": tank_health(n),
-                             "fire_range": 34})
+                             "fire_range": 30})
     for i in range(bombers):
         bx, bz = plan["bomber"]
         per_fight[-1].append({"type": "bomber", "name": L.name("Bomber"),
