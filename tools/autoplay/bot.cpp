@@ -39,10 +39,10 @@ constexpr float kVehicleRange = 60.0f;
 
 // Names of Bot::Part, in its order.
 constexpr const char* kBotPartNames[] = {
-    "Obj_LC",        "LevelComplete", "Obj_LF",     "LevelFail",         "mg_Help",
-    "mg_Pause",      "mg_Revive",     "PlayArea",   "JoyStick_Movement", "TouchPad",
-    "JoyStick_Fire", "Btn_Getup",     "Btn_Reload", "Btn_AssaultZoom",   "Text_Health",
-    "Btn_Sniper",    "SniperScope",   "Btn_MedKit", "Text_MedKitCount",  "SwipeToRotateHelp",
+    "Obj_LC",        "LevelComplete", "Obj_LF",      "LevelFail",         "mg_Help",
+    "mg_Pause",      "mg_Revive",     "PlayArea",    "JoyStick_Movement", "TouchPad",
+    "JoyStick_Fire", "Btn_Getup",     "Btn_Reload",  "Btn_AssaultZoom",   "Text_Health",
+    "Btn_Sniper",    "SniperScope",   "Btn_MedKit",  "Text_MedKitCount",  "SwipeToRotateHelp",
     "CrouchHelp",    "Btn_Grenade",   "Text_Grenade"};
 
 float wrap180(float a) {
