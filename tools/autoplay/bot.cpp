@@ -36,6 +36,7 @@ constexpr int kFirePointer = 7;
 constexpr float kRad = 57.29578f;
 constexpr float kTapInterval = 0.3f;
 constexpr float kVehicleRange = 60.0f;
+constexpr float kVehicleRangeStanding = 45.0f;  // a standing player keeps to the soldiers longer
 
 // Names of Bot::Part, in its order.
 constexpr const char* kBotPartNames[] = {
@@ -299,7 +300,7 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
             // Ground vehicles are worth the ammunition only once they are close; far off they
             // soak up magazines while the soldiers shoot.
             if (is_machine(*o) && o->tag != "Drone" && o->tag != "Helicopter" &&
-                o->tag != "AirCraft" && dist > kVehicleRange)
+                o->tag != "AirCraft" && dist > (cfg_.take_cover ? kVehicleRange : kVehicleRangeStanding))
                 continue;
             eng::RaycastHit hit;
             if (first_hit(eye, d / dist, dist + 0.5f, sight_mask_, hit) &&
@@ -311,8 +312,11 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
     }
     // What can hurt a crouched player first: aircraft, then vehicles (soldiers' bullets miss a
     // player down behind cover); the nearest of a kind first.
-    std::sort(out.begin(), out.end(), [](const Sighting& a, const Sighting& b) {
-        const int ra = threat_rank(*a.soldier), rb = threat_rank(*b.soldier);
+    // A player who stands to shoot is hurt by soldiers most: soldiers first, as they fall fast.
+    const bool crouches = cfg_.take_cover;
+    std::sort(out.begin(), out.end(), [crouches](const Sighting& a, const Sighting& b) {
+        const int ra = crouches ? threat_rank(*a.soldier) : is_machine(*a.soldier),
+                  rb = crouches ? threat_rank(*b.soldier) : is_machine(*b.soldier);
         if (ra != rb) return ra < rb;
         return a.distance < b.distance;
     });
@@ -797,7 +801,8 @@ void Bot::tick() {
         if (s.soldier.get() == target_.get()) t = &s;
     for (const Sighting& s : seen)
         if (s.distance <= cfg_.engage_range || under_fire || is_machine(*s.soldier)) {
-            if (!t || threat_rank(*s.soldier) < threat_rank(*t->soldier)) t = &s;
+            if (!t || (cfg_.take_cover && threat_rank(*s.soldier) < threat_rank(*t->soldier)))
+                t = &s;
             break;
         }
     // An aircraft heard close by (and shown on the map) but out of the view: turn to it.
