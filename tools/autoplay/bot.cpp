@@ -124,12 +124,18 @@ bool target_alive(const GameObject& o) {
     return tag == "Drone" || tag == "Helicopter" || tag == "AirCraft";
 }
 
+// A ground vehicle this close has the player in its gun's reach.
+constexpr float kVehicleThreat = 36.0f;
+
 // 0: a helicopter or drone (they shoot from above, past any cover), 1: a bomber, 2: a ground
-// vehicle, 3: a soldier.
-int threat_rank(const GameObject& o) {
+// vehicle within its reach, 3: a soldier, 4: a vehicle farther off. Soldiers go before a
+// vehicle that cannot reach the player: the vehicle's end sends the player running on, past
+// whoever is left standing.
+int threat_rank(const GameObject& o, float distance) {
     if (!is_machine(o)) return 3;
     if (o.tag == "Helicopter" || o.tag == "Drone") return 0;
-    return o.tag == "AirCraft" ? 1 : 2;
+    if (o.tag == "AirCraft") return 1;
+    return distance <= kVehicleThreat ? 2 : 4;
 }
 
 // The soldier, vehicle or aircraft an object belongs to, or null.
@@ -315,8 +321,8 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
     // A player who stands to shoot is hurt by soldiers most: soldiers first, as they fall fast.
     const bool crouches = cfg_.take_cover;
     std::sort(out.begin(), out.end(), [crouches](const Sighting& a, const Sighting& b) {
-        const int ra = crouches ? threat_rank(*a.soldier) : is_machine(*a.soldier),
-                  rb = crouches ? threat_rank(*b.soldier) : is_machine(*b.soldier);
+        const int ra = crouches ? threat_rank(*a.soldier, a.distance) : is_machine(*a.soldier),
+                  rb = crouches ? threat_rank(*b.soldier, b.distance) : is_machine(*b.soldier);
         if (ra != rb) return ra < rb;
         return a.distance < b.distance;
     });
@@ -659,16 +665,17 @@ bool Bot::throw_grenade(const Sighting& t, const std::vector<Sighting>& seen) {
 // turned to, for a while at most (a roof may hide it).
 bool Bot::turn_to_aircraft() {
     GameObject* p = player_object();
-    if (!p || now() - heard_gave_up_ < 3.0f) return false;
+    if (!p || now() - heard_gave_up_ < 5.0f) return false;
     const Vec3 at = p->transform().position();
     GameObject* best = nullptr;
     float best_d = 1e9f;
     for (const eng::Ref<GameObject>& ref : soldiers_) {
         GameObject* o = ref.get();
-        if (!o || !o->active_in_hierarchy() || threat_rank(*o) > 1 || !machine_alive(*o)) continue;
+        if (!o || !o->active_in_hierarchy() || !machine_alive(*o)) continue;
         // A bomber is heard from farther off than a drone.
         const float d = glm::length(o->transform().position() - at);
-        if (d > (threat_rank(*o) == 1 ? 60.0f : 40.0f)) continue;
+        const int rank = threat_rank(*o, d);
+        if (rank > 1 || d > (rank == 1 ? 60.0f : 40.0f)) continue;
         if (d < best_d) {
             best_d = d;
             best = o;
@@ -690,7 +697,13 @@ bool Bot::turn_to_aircraft() {
     fire(false);
     note_activity("turn");
     aim_at(best->transform().position(), Vec3{0, 0, 0});
-    if (view_blocked()) {
+    // Overhead, past how far the view tilts up: step back to bring it into the view.
+    Vec3 up = best->transform().position() - at;
+    const float steep = std::atan2(up.y, std::hypot(up.x, up.z)) * kRad;
+    if (steep > 38.0f) {
+        want_crouch(false);
+        stick(-cfg_.walk_stick);
+    } else if (view_blocked()) {
         want_crouch(false);
         stick(cfg_.walk_stick);
     } else {
@@ -723,6 +736,28 @@ bool Bot::fetch_medkit() {
     return true;
 }
 
+// A bomber or helicopter shot down close by comes down with a blast: back away from it while
+// it falls, watching it.
+bool Bot::dodge_wreck() {
+    GameObject* p = player_object();
+    if (!p) return false;
+    const Vec3 at = p->transform().position();
+    for (const eng::Ref<GameObject>& ref : soldiers_) {
+        GameObject* o = ref.get();
+        if (!o || !o->active_in_hierarchy() || machine_alive(*o)) continue;
+        if (o->tag != "AirCraft" && o->tag != "Helicopter") continue;
+        const Vec3 w = o->transform().position();
+        if (std::hypot(w.x - at.x, w.z - at.z) > 16.0f || w.y < at.y + 0.5f) continue;
+        fire(false);
+        want_crouch(false);
+        note_activity("dodge");
+        aim_at(w, Vec3{0, 0, 0});
+        stick(-cfg_.walk_stick);
+        return true;
+    }
+    return false;
+}
+
 void Bot::tick() {
     refresh_index();
     if (!cam_ || !cam_->is_active_and_enabled()) cam_ = eng::Camera::main();
@@ -738,6 +773,7 @@ void Bot::tick() {
     GameObject* player = player_object();
     eng::Camera* cam = cam_.get();
     if (!player || !cam) return;
+    if (dodge_wreck()) return;
     const float dt = std::max(eng::Time::unscaled_delta(), 1e-3f);
     if (!have_heading_) {
         heading_ = view_angles().x;
@@ -801,12 +837,13 @@ void Bot::tick() {
         if (s.soldier.get() == target_.get()) t = &s;
     for (const Sighting& s : seen)
         if (s.distance <= cfg_.engage_range || under_fire || is_machine(*s.soldier)) {
-            if (!t || (cfg_.take_cover && threat_rank(*s.soldier) < threat_rank(*t->soldier)))
+            if (!t || (cfg_.take_cover && threat_rank(*s.soldier, s.distance) <
+                                              threat_rank(*t->soldier, t->distance)))
                 t = &s;
             break;
         }
     // An aircraft heard close by (and shown on the map) but out of the view: turn to it.
-    if ((!t || threat_rank(*t->soldier) > 1) && turn_to_aircraft()) return;
+    if ((!t || threat_rank(*t->soldier, t->distance) > 1) && turn_to_aircraft()) return;
 
     if (t) {
         stick(0);

@@ -136,6 +136,7 @@ private:
     bool throw_grenade(const Sighting& t, const std::vector<Sighting>& seen);
     bool turn_to_aircraft();
     bool fetch_medkit();
+    bool dodge_wreck();
     int stock(Part label) const;
     bool view_blocked() const;
 

@@ -509,7 +509,7 @@ LAYOUTS = {
 def level_one_target(level):
     # A supply truck at the far end, guarded by the last wave.
     level["target_waves"] = [{"targets": [{"type": "GunTruck", "name": "SupplyTruck",
-                                           "position": [0, 0, 47], "yaw": 180, "health": 400,
+                                           "position": [0, 0, 47], "yaw": 180, "health": 3000,
                                            "fire_range": 25, "shell_speed": 22}]}]
 
 
