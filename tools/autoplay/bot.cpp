@@ -845,6 +845,24 @@ void Bot::tick() {
     // An aircraft heard close by (and shown on the map) but out of the view: turn to it.
     if ((!t || threat_rank(*t->soldier, t->distance) > 1) && turn_to_aircraft()) return;
 
+    // One foe fought a long while without falling (behind a fence, a wreck in the way): walk
+    // at it for a few seconds, which finds another line.
+    if (t && t->soldier.get() != stuck_on_.get()) {
+        stuck_on_ = t->soldier;
+        stuck_since_ = now();
+    }
+    if (t && now() - stuck_since_ > 12.0f) {
+        push_until_ = now() + 4.0f;
+        stuck_since_ = now() + 4.0f;
+    }
+    if (now() < push_until_ && stuck_on_ && target_alive(*stuck_on_)) {
+        fire(false);
+        want_crouch(false);
+        note_activity("flank");
+        walk_to(stuck_on_->transform().position());
+        return;
+    }
+
     if (t) {
         stick(0);
         if (t->soldier.get() == target_.get() && now() - target_seen_ < 0.2f)
