@@ -237,7 +237,7 @@ def supply_health(n):
 
 
 def tank_health(n):
-    return 120 + 8 * n
+    return 110 + 6 * n
 
 
 def clear_spot(L, pos, margin=2.5):
