@@ -488,7 +488,7 @@ def squad_battle(n):
     props = [{"type": "cover", "name": "CrouchPoint_%d" % (i + 1), "position": [x, 0, z]}
              for i, (x, z) in enumerate([(-6, -35), (6, -35), (0, -25), (-8, -15), (8, -15)])]
     props.append({"type": "medkit", "name": "MedKit_1", "position": [2, 0, -55]})
-    truck = {"type": "GunTruck", "name": "GunTruck_1", "position": [11.0, 0, 32], "yaw": 180,
+    truck = {"type": "GunTruck", "name": "GunTruck_1", "position": [11.0, 0, 26], "yaw": 180,
              "health": truck_health(n), "fire_range": 26 + min(n, 10)}
     return {"level": n, "time": TABLE[n][0], "reward": list(TABLE[n][1]),
             "start": {"position": [0, 0, -56], "yaw": 0}, "geometry": L.geo, "squad": squad,
@@ -509,7 +509,7 @@ LAYOUTS = {
 def level_one_target(level):
     # A supply truck at the far end, guarded by the last wave.
     level["target_waves"] = [{"targets": [{"type": "GunTruck", "name": "SupplyTruck",
-                                           "position": [0, 0, 47], "yaw": 180, "health": 3000,
+                                           "position": [0, 0, 47], "yaw": 180, "health": 6000,
                                            "fire_range": 25, "shell_speed": 22}]}]
 
 
