@@ -39,15 +39,16 @@ def run(binary, args):
     return p.returncode, p.stdout, p.stderr
 
 
-def store_with_gun(path, gun):
-    """A fresh store that owns the rifles up to `gun` and has it selected."""
+def store_with_gun(path, gun, help_done=False):
+    """A fresh store that owns the rifles up to `gun` and has it selected; `help_done`: the
+    first level's help panel (which holds the game paused) was closed before."""
     db = sqlite3.connect(path)
     db.execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
                "value)")
     owned = "".join("1" if i < gun else "0" for i in range(20))
     db.executemany("INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?, ?, ?)",
                    [("SelectedSharkA", 0, gun), ("strUnlockedSDinos", 2, owned),
-                    ("UnlockedLevelsA", 0, 15)])
+                    ("UnlockedLevelsA", 0, 15)] + ([("HelpDone", 0, 1)] if help_done else []))
     db.commit()
     db.close()
 
@@ -109,7 +110,7 @@ def main():
         with tempfile.TemporaryDirectory() as tmp:
             for n in levels:
                 store = os.path.join(tmp, "idle-%d.db" % n)
-                store_with_gun(store, 1)
+                store_with_gun(store, 1, help_done=True)
                 rc, out, _ = run(binary, ["--headless", "--json", "--scene", SCENE_OF[n],
                                           "--level", str(n), "--seed", "1", "--prefs", store])
                 for j in json_lines(out):

@@ -233,7 +233,7 @@ def truck_health(n):
 
 
 def supply_health(n):
-    return 130 + 10 * n
+    return 320 + 5 * n
 
 
 def tank_health(n):
