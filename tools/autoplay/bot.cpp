@@ -306,7 +306,8 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
             // Ground vehicles are worth the ammunition only once they are close; far off they
             // soak up magazines while the soldiers shoot.
             if (is_machine(*o) && o->tag != "Drone" && o->tag != "Helicopter" &&
-                o->tag != "AirCraft" && dist > (cfg_.take_cover ? kVehicleRange : kVehicleRangeStanding))
+                o->tag != "AirCraft" &&
+                dist > (cfg_.take_cover ? kVehicleRange : kVehicleRangeStanding))
                 continue;
             eng::RaycastHit hit;
             if (first_hit(eye, d / dist, dist + 0.5f, sight_mask_, hit) &&
@@ -837,8 +838,8 @@ void Bot::tick() {
         if (s.soldier.get() == target_.get()) t = &s;
     for (const Sighting& s : seen)
         if (s.distance <= cfg_.engage_range || under_fire || is_machine(*s.soldier)) {
-            if (!t || (cfg_.take_cover && threat_rank(*s.soldier, s.distance) <
-                                              threat_rank(*t->soldier, t->distance)))
+            if (!t || (cfg_.take_cover &&
+                       threat_rank(*s.soldier, s.distance) < threat_rank(*t->soldier, t->distance)))
                 t = &s;
             break;
         }

@@ -189,12 +189,12 @@ private:
     eng::Vec3 target_vel_{0, 0, 0};
     float target_seen_ = -10;
     float target_since_ = -10;
-    float last_health_ = -1;           // health at the last tick
-    float hurt_at_ = -10;              // when health last fell
-    float grenade_at_ = -10;           // when the last grenade was thrown
+    float last_health_ = -1;              // health at the last tick
+    float hurt_at_ = -10;                 // when health last fell
+    float grenade_at_ = -10;              // when the last grenade was thrown
     eng::Ref<eng::GameObject> stuck_on_;  // the foe fought since stuck_since_
     float stuck_since_ = 0;
-    float push_until_ = -10;  // walking at it until then
+    float push_until_ = -10;           // walking at it until then
     float grenade_try_ = -10;          // when the bot began to aim the next one
     eng::Ref<eng::GameObject> heard_;  // the aircraft being turned to, unseen but heard
     float heard_since_ = -10;
