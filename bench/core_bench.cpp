@@ -110,6 +110,11 @@ void prefs_set_bench(benchmark::State& state, bool bursts) {
             state.counters["worst_us"] = each.back();
             state.counters["p999_us"] = each[std::min(each.size() - 1, each.size() * 999 / 1000)];
         }
+        // The journal starts over only after a pause long enough for a checkpoint, so nonstop
+        // sets grow it.
+        std::error_code ec;
+        auto journal = std::filesystem::file_size(cfg.prefs_path + "-wal", ec);
+        state.counters["journal_kb"] = ec ? 0.0 : double(journal) / 1024.0;
     }
     std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,6 @@
 // One frame of a battlefield with N enemy soldiers from the real template: patrolling soldiers
 // look for the player every frame (view cone and sight line), fighting ones shoot on their
-// cadence, and soldiers running to cover re-plan their path on every cover check.
+// cadence, and soldiers running to cover check their cover point every 0.01 s.
 #include <benchmark/benchmark.h>
 
 #include "engine/app/harness.h"
@@ -83,6 +83,12 @@ void run(benchmark::State& st, EnemyState state) {
     }
     st.SetItemsProcessed(st.iterations() * st.range(0));
     st.SetLabel("soldier-frames");
+    // Soldiers still in the state they were given when the timing ended.
+    int in_state = 0;
+    for (auto* s : eng::find_all_with_tag("Enemy"))
+        if (auto* status = s->get_component<EnemyStatus>())
+            in_state += status->CurrentEnemyState == state ? 1 : 0;
+    st.counters["in_state"] = in_state;
 }
 
 void BM_EnemyFrame_Patrolling(benchmark::State& st) {
@@ -97,7 +103,12 @@ void BM_EnemyFrame_RunToCover(benchmark::State& st) {
 
 BENCHMARK(BM_EnemyFrame_Patrolling)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnemyFrame_StandAndFire)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_EnemyFrame_RunToCover)->Arg(10)->Arg(40)->Unit(benchmark::kMicrosecond);
+// A run to cover 40 m away lasts about 11 s: the timed frames (8 s of them) stay inside it.
+BENCHMARK(BM_EnemyFrame_RunToCover)
+    ->Arg(10)
+    ->Arg(40)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(480);
 
 }  // namespace
 

@@ -190,9 +190,12 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     auto prefs = std::filesystem::temp_directory_path() / "bench_render_prefs.sqlite3";
     std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + exe.string() +
                       "' --seconds 0 --prefs '" + prefs.string() + "' 2>&1";
-    double first_ms = 0;
+    double first_ms = 0, seen_ms = 0;
     int runs = 0;
     for (auto _ : state) {
+        // The game's own figure counts from its start in clock ticks (10 ms); the time the line
+        // arrives here, from just before the start, is finer (and includes starting the shell).
+        const auto started = std::chrono::steady_clock::now();
         FILE* p = popen(cmd.c_str(), "r");
         if (!p) {
             state.SkipWithError("could not start the game");
@@ -204,6 +207,9 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             if (const char* at = std::strstr(line, "first frame after ");
                 at && std::sscanf(at, "first frame after %d ms", &ms) == 1) {
                 first_ms += ms;
+                seen_ms += std::chrono::duration<double, std::milli>(
+                               std::chrono::steady_clock::now() - started)
+                               .count();
                 ++runs;
             }
         }
@@ -212,7 +218,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     std::filesystem::remove(prefs);
     std::filesystem::remove(prefs.string() + "-wal");
     std::filesystem::remove(prefs.string() + "-shm");
-    if (runs) state.counters["first_frame_ms"] = first_ms / runs;
+    if (runs) {
+        state.counters["first_frame_ms"] = first_ms / runs;
+        state.counters["first_frame_seen_ms"] = seen_ms / runs;
+    }
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

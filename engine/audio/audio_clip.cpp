@@ -49,7 +49,17 @@ std::shared_ptr<AudioClip> AudioClip::load_wav(const std::string& path, std::str
         fail(error, path + ": cannot open the file");
         return nullptr;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In one read: a character at a time, the sounds of the first scene cost start-up
+    // milliseconds.
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(size_t(size));
+        in.read(bytes.data(), size);
+        bytes.resize(size_t(in.gcount()));
+    }
     std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos)
         name = name.substr(slash + 1);

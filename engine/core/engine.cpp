@@ -66,13 +66,31 @@ void Engine::run_for(float seconds) {
     for (int i = 0; i < frames && !quit_; ++i) step();
 }
 
-template <class F>
-static void for_list(std::vector<Component*>& list, F&& fn) {
-    size_t n = list.size();  // components added during the pass wait for the next frame
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c) fn(c);
-    }
+// The passes call each hook through the table: a guess that the hook is the base one (which
+// only takes the component off its list, once) would cost every later call a compare and a jump.
+#if defined(__GNUC__) && !defined(__clang__)
+#define SP_PASS_ATTRIBUTES __attribute__((optimize("no-devirtualize-speculatively"), noinline))
+#else
+#define SP_PASS_ATTRIBUTES __attribute__((noinline))
+#endif
+
+// A list slot is never empty (a removed component leaves the never-running hole), and
+// components added during the pass wait for the next frame. The list may grow under a call, so
+// it is indexed afresh each time.
+SP_PASS_ATTRIBUTES void Engine::run_fixed_pass(std::vector<Component*>& list) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = list[i]; c->runs_) c->fixed_update();
+}
+SP_PASS_ATTRIBUTES void Engine::run_update_pass(std::vector<Component*>& list) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = list[i]; c->runs_) c->update();
+}
+SP_PASS_ATTRIBUTES void Engine::run_late_pass(std::vector<Component*>& list) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = list[i]; c->runs_) c->late_update();
 }
 
 void Engine::step(float dt) {
@@ -94,10 +112,7 @@ void Engine::step(float dt) {
         clock_.fixed_accum -= clock_.fixed_delta;
         ++fixed_steps;
         clock_.in_fixed = true;
-        for (Scene* s : scenes)
-            for_list(s->lists_[0], [](Component* c) {
-                if (c->started_ && c->enabled_called_) c->fixed_update();
-            });
+        for (Scene* s : scenes) run_fixed_pass(s->lists_[0]);
         run_phase(Phase::Physics, clock_.fixed_delta);
         clock_.in_fixed = false;
     }
@@ -111,17 +126,14 @@ void Engine::step(float dt) {
         for (Component* c : pending) {
             if (!c || c->destroyed_) continue;
             if (c->enabled_called_) {
-                c->started_ = true;
+                c->mark_started();
                 c->start();
             } else {
                 s->starting_.push_back(c);  // inactive or disabled: starts when it first runs
             }
         }
     }
-    for (Scene* s : scenes)
-        for_list(s->lists_[1], [](Component* c) {
-            if (c->started_ && c->enabled_called_) c->update();
-        });
+    for (Scene* s : scenes) run_update_pass(s->lists_[1]);
     run_phase(Phase::AfterUpdate, clock_.delta);
 
     // 4. timed calls, routines, tweens
@@ -130,10 +142,7 @@ void Engine::step(float dt) {
     run_phase(Phase::Tweens, clock_.delta);
 
     // 5. late update, UI, render
-    for (Scene* s : scenes)
-        for_list(s->lists_[2], [](Component* c) {
-            if (c->started_ && c->enabled_called_) c->late_update();
-        });
+    for (Scene* s : scenes) run_late_pass(s->lists_[2]);
     run_phase(Phase::Late, dt);
     run_phase(Phase::Render, dt);
 
@@ -149,7 +158,7 @@ void Engine::destroy_component_now(Component& c, Internals& in) {
     if (c.is_destroyed()) return;
     c.destroyed_ = true;
     if (c.enabled_called_) {
-        c.enabled_called_ = false;
+        c.set_enabled_called(false);
         c.on_disable();
     }
     if (c.awoken_) c.on_destroy();
@@ -218,7 +227,7 @@ void Engine::compact(Scene& s) {
     if (!s.has_holes_) return;
     for (int k = 0; k < 3; ++k) {
         auto& l = s.lists_[k];
-        l.erase(std::remove(l.begin(), l.end(), nullptr), l.end());
+        l.erase(std::remove(l.begin(), l.end(), Scene::list_hole()), l.end());
         for (size_t i = 0; i < l.size(); ++i) l[i]->slots_[k] = int(i);
     }
     auto& st = s.starting_;

@@ -120,6 +120,9 @@ private:
     void switch_scene_if_requested();
     void destroy_pending();
     static void compact(Scene& s);
+    static void run_fixed_pass(std::vector<Component*>& list);
+    static void run_update_pass(std::vector<Component*>& list);
+    static void run_late_pass(std::vector<Component*>& list);
     static void destroy_component_now(Component& c, Internals& in);
     static void destroy_tree_hooks(GameObject& o, Internals& in);
     static void free_tree(GameObject& o);

@@ -241,7 +241,7 @@ void Component::leave_list(int which) {
     int& slot = slots_[which];
     if (slot < 0) return;
     Scene& s = owner_->scene();
-    s.lists_[which][size_t(slot)] = nullptr;
+    s.lists_[which][size_t(slot)] = Scene::list_hole();
     slot = -1;
     s.has_holes_ = true;
 }
@@ -272,10 +272,10 @@ void Component::set_enabled(bool e) {
 void Component::refresh_enabled_state() {
     bool want = awoken_ && enabled_ && !destroyed_ && owner_->active_in_hierarchy_;
     if (want && !enabled_called_) {
-        enabled_called_ = true;
+        set_enabled_called(true);
         on_enable();
     } else if (!want && enabled_called_) {
-        enabled_called_ = false;
+        set_enabled_called(false);
         on_disable();
     }
 }

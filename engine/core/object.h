@@ -213,10 +213,19 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabled_called_ = false;  // on_enable ran without a matching on_disable
+    bool runs_ = false;            // started_ && enabled_called_: all a per-frame pass tests
     bool destroyed_ = false;
     int slots_[3] = {-1, -1, -1};  // index in the scene's fixed, update and late lists
     void leave_list(int which);
     void refresh_enabled_state();
+    void mark_started() {
+        started_ = true;
+        runs_ = enabled_called_;
+    }
+    void set_enabled_called(bool on) {
+        enabled_called_ = on;
+        runs_ = on && started_;
+    }
 };
 
 // A named thing in a scene with a transform and components.

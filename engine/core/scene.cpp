@@ -37,10 +37,17 @@ void Scene::enlist(Component* c) {
     if (!c->started_) starting_.push_back(c);
 }
 
+Component* Scene::list_hole() {
+    // A plain component that never starts: a pass reads its flags and moves on, so the passes
+    // need no empty-slot test of their own.
+    static Component hole;
+    return &hole;
+}
+
 void Scene::delist(Component* c) {
     for (int k = 0; k < 3; ++k)
         if (c->slots_[k] >= 0) {
-            lists_[k][size_t(c->slots_[k])] = nullptr;
+            lists_[k][size_t(c->slots_[k])] = list_hole();
             c->slots_[k] = -1;
         }
     for (auto& sc : starting_)
@@ -84,7 +91,7 @@ void Scene::clear() {
             if (c->destroyed_) continue;
             c->destroyed_ = true;
             if (c->enabled_called_) {
-                c->enabled_called_ = false;
+                c->set_enabled_called(false);
                 c->on_disable();
             }
             if (c->awoken_) c->on_destroy();

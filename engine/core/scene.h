@@ -48,9 +48,11 @@ private:
     std::string name_;
     int build_index_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    // Per-frame call lists in creation order (fixed, update, late); emptied slots are compacted at
-    // the end of the frame. `starting_` holds components whose start has not run yet.
+    // Per-frame call lists in creation order (fixed, update, late); an emptied slot holds
+    // `list_hole()`, which never runs, until the end of the frame compacts the list. `starting_`
+    // holds components whose start has not run yet.
     std::vector<Component*> lists_[3];
+    static Component* list_hole();
     std::vector<Component*> starting_;
     bool has_holes_ = false;
     void enlist(Component* c);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -199,6 +201,52 @@ std::string default_nav_cache_folder() {
     else
         base = fs::temp_directory_path();
     return (base / "strikepoint").string();
+}
+
+namespace {
+enum class NavCacheName { Other, Mesh, Temporary };
+
+// nav-<16 hex>.bin is a finished mesh; nav-<16 hex>.bin.tmp<pid> one being written.
+NavCacheName nav_cache_name_kind(const std::string& n) {
+    constexpr size_t kStem = 4 + 16 + 4;  // "nav-" key ".bin"
+    if (n.size() < kStem || n.compare(0, 4, "nav-") != 0 || n.compare(20, 4, ".bin") != 0)
+        return NavCacheName::Other;
+    for (size_t i = 4; i < 20; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(n[i]))) return NavCacheName::Other;
+    if (n.size() == kStem) return NavCacheName::Mesh;
+    if (n.compare(kStem, 4, ".tmp") != 0 || n.size() == kStem + 4) return NavCacheName::Other;
+    for (size_t i = kStem + 4; i < n.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(n[i]))) return NavCacheName::Other;
+    return NavCacheName::Temporary;
+}
+}  // namespace
+
+void prune_nav_cache(const std::string& folder, const NavCacheLimits& limits) {
+    namespace fs = std::filesystem;
+    const auto now = fs::file_time_type::clock::now();
+    std::vector<std::pair<fs::file_time_type, fs::path>> meshes;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        const NavCacheName kind = nav_cache_name_kind(p.filename().string());
+        std::error_code fec;
+        if (kind == NavCacheName::Other || !it->is_regular_file(fec)) continue;
+        const auto used = fs::last_write_time(p, fec);
+        if (fec) continue;
+        if (kind == NavCacheName::Mesh)
+            meshes.emplace_back(used, p);
+        else if (now - used > limits.abandoned_after)  // no run takes that long to write one
+            fs::remove(p, fec);
+    }
+    std::sort(meshes.begin(), meshes.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    // The first is the one just used (written or read), which always stays.
+    for (size_t i = 1; i < meshes.size(); ++i)
+        if (i >= limits.keep || now - meshes[i].first > limits.unused_for) {
+            std::error_code rec;
+            fs::remove(meshes[i].second, rec);
+        }
 }
 
 std::shared_ptr<NavMesh> NavMesh::bake(Scene& scene, const NavBakeSettings& settings) {
@@ -477,7 +525,10 @@ void write_nav_cache(const std::string& folder, uint64_t key, const dtNavMeshPar
     if (ec) {
         fs::remove(tmp, ec);
         Log::warning(str("navigation cache: could not write ", file.string()));
+        return;
     }
+    // Only a new file grows the folder, and this is a level start, not a frame.
+    prune_nav_cache(folder);
 }
 
 // The cached mesh for `key`, or null when there is none or it does not pass every check.
@@ -542,6 +593,8 @@ std::unique_ptr<NavMesh::Impl> read_nav_cache(const std::string& folder, uint64_
     if (at != end) return reject("trailing bytes");
     impl->polys = polys;
     impl->from_cache = true;
+    // The file's time is its last use, which pruning goes by.
+    fs::last_write_time(file, fs::file_time_type::clock::now(), ec);
     return impl;
 }
 

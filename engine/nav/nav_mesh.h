@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,6 +46,18 @@ struct NavBakeSettings {
 
 // $XDG_CACHE_HOME/strikepoint (or ~/.cache/strikepoint); not created here.
 std::string default_nav_cache_folder();
+
+// How many meshes a cache folder keeps. A bake that writes a new file prunes its folder.
+struct NavCacheLimits {
+    size_t keep = 32;  // the meshes used most recently (a read or a write is a use)
+    std::chrono::hours unused_for{24 * 60};  // and of those only the ones used since
+    // A half-written file (nav-<key>.bin.tmp<pid>) that stayed this long was left by a run
+    // that ended while writing it; younger ones may be another run's and are never touched.
+    std::chrono::hours abandoned_after{24};
+};
+// Removes the meshes beyond the limits from `folder` (the one used last always stays); files
+// of other names are left alone.
+void prune_nav_cache(const std::string& folder, const NavCacheLimits& limits = {});
 
 // Marks an object tree as blocking but never walkable.
 class NavObstacle : public Component {};

@@ -154,9 +154,13 @@ private:
             sqlite3_close(db);
             db = nullptr;
         }
-        // A connection meets the journal on its first read; until then it has none to copy.
-        if (db && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
-                               nullptr) != SQLITE_OK) {
+        // The checkpoint syncs the journal before copying it and the file after, so the file
+        // is sound after a power cut; the writer's commits never sync. A connection meets the
+        // journal on its first read; until then it has none to copy.
+        if (db && sqlite3_exec(db,
+                               "PRAGMA synchronous=NORMAL;"
+                               "SELECT count(*) FROM sqlite_master",
+                               nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
             db = nullptr;
         }
@@ -166,9 +170,25 @@ private:
             if (stopping_) break;
             wanted_ = false;
             lock.unlock();
-            // Passive: copies what no reader still needs and never waits for the writer.
-            if (db)
-                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            // Passive: copies what no reader still needs and never waits for the writer. The
+            // journal starts over only once all of it is copied, so the thread goes on while
+            // sets keep coming and finishes in the first pause between them.
+            // A pass that moved nothing (another program reading an old state) waits for the
+            // next commit's request.
+            int last_log = -1, last_copied = -1;
+            while (db) {
+                int log = 0, copied = 0;
+                if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log,
+                                              &copied) != SQLITE_OK ||
+                    copied >= log || (log == last_log && copied == last_copied))
+                    break;
+                last_log = log;
+                last_copied = copied;
+                std::unique_lock<std::mutex> pause(mutex_);
+                if (wake_.wait_for(pause, std::chrono::milliseconds(2),
+                                   [this] { return stopping_; }))
+                    break;
+            }
             lock.lock();
         }
         lock.unlock();
@@ -182,11 +202,11 @@ private:
     std::thread thread_;
 };
 
-// Journal pages after which a commit asks for a checkpoint. The journal starts over only when a
-// checkpoint finished before the next commit; sets without a pause in between could outrun the
-// thread for ever, so past the second bound the committing thread copies it back itself.
+// Journal pages after which a commit asks for a checkpoint. Sets that never pause for a whole
+// checkpoint outrun the thread and the journal grows; past the second bound (64 MB, about 8000
+// sets without such a pause) the writer copies it back itself, once, so it cannot fill the disk.
 constexpr int kPrefsCheckpointPages = 200;
-constexpr int kPrefsCheckpointNowPages = 4000;
+constexpr int kPrefsCatchUpPages = 16384;
 
 class SqlitePrefs : public PrefsBackend {
 public:
@@ -263,6 +283,7 @@ public:
         if (sqlite3_step(put_) != SQLITE_DONE)
             Log::error(str("preferences: write of '", key, "' failed: ", sqlite3_errmsg(db_)));
         sqlite3_reset(put_);
+        if (catch_up_due_) catch_up();
     }
     void erase(const std::string& key) override {
         if (fallback_) return fallback_->erase(key);
@@ -270,6 +291,7 @@ public:
         sqlite3_bind_text(del_, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
         sqlite3_step(del_);
         sqlite3_reset(del_);
+        if (catch_up_due_) catch_up();
     }
     void erase_all() override {
         if (fallback_) return fallback_->erase_all();
@@ -301,12 +323,21 @@ public:
             Log::error(str("preferences: the transaction was not saved: ", sqlite3_errmsg(db_)));
             exec("ROLLBACK");
         }
+        if (catch_up_due_) catch_up();
     }
     std::string warning() const override { return warning_; }
 
 private:
     bool exec(const char* sql) {
         return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    // Outside a transaction only; synced like the thread's checkpoints.
+    void catch_up() {
+        if (depth_ > 0) return;
+        catch_up_due_ = false;
+        exec("PRAGMA synchronous=NORMAL");
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        exec("PRAGMA synchronous=OFF");
     }
 
     // One row of a check pragma: "ok", or the first fault it reports; `rc` gets a failed step.
@@ -358,7 +389,6 @@ private:
         }
         const char* setup =
             "PRAGMA journal_mode=WAL;"
-            "PRAGMA synchronous=NORMAL;"
             "PRAGMA wal_autocheckpoint=0;"
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
             "value);";
@@ -377,15 +407,20 @@ private:
             why = str("unexpected layout: ", sqlite3_errmsg(db_));
             return PrefsFault::Unavailable;
         }
+        // A commit is in the journal, in the OS, when it returns: that survives the process
+        // being killed. Syncing is the checkpoint thread's; with it here the first commit after
+        // the journal starts over would wait for a disk flush.
+        if (!exec("PRAGMA synchronous=OFF")) {
+            why = sqlite3_errmsg(db_);
+            return prefs_fault_of(sqlite3_extended_errcode(db_));
+        }
         // Checkpoints leave the main thread: a commit only asks for one.
         sqlite3_wal_hook(
             db_,
-            [](void* self, sqlite3* db, const char*, int pages) {
-                if (pages >= kPrefsCheckpointNowPages)
-                    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                              nullptr);
-                else if (pages >= kPrefsCheckpointPages)
-                    static_cast<SqlitePrefs*>(self)->checkpointer_.request();
+            [](void* self, sqlite3*, const char*, int pages) {
+                auto* store = static_cast<SqlitePrefs*>(self);
+                if (pages >= kPrefsCatchUpPages) store->catch_up_due_ = true;
+                if (pages >= kPrefsCheckpointPages) store->checkpointer_.request();
                 return SQLITE_OK;
             },
             this);
@@ -397,6 +432,8 @@ private:
         sqlite3_finalize(put_);
         sqlite3_finalize(del_);
         get_ = put_ = del_ = nullptr;
+        // The last connection to close copies the journal back and deletes it: synced.
+        if (db_) exec("PRAGMA synchronous=NORMAL");
         if (db_) sqlite3_close(db_);
         db_ = nullptr;
     }
@@ -439,6 +476,7 @@ private:
     sqlite3_stmt* del_ = nullptr;
     int depth_ = 0;
     bool in_tx_ = false;
+    bool catch_up_due_ = false;
     std::string warning_;
     std::unique_ptr<PrefsBackend> fallback_;
 };
@@ -449,6 +487,10 @@ std::unique_ptr<PrefsBackend> make_memory_prefs() {
     return std::make_unique<MemoryPrefs>();
 }
 std::unique_ptr<PrefsBackend> make_sqlite_prefs(const std::string& path) {
+    // Without memory statistics SQLite's allocator takes no process-wide lock, which the
+    // checkpoint thread would otherwise share with every set. Only possible before first use.
+    static std::once_flag prefs_sqlite_setup;
+    std::call_once(prefs_sqlite_setup, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     return std::make_unique<SqlitePrefs>(path);
 }
 

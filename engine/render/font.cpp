@@ -21,6 +21,31 @@ struct Font::Info {
 namespace {
 constexpr uint32_t kFirst = 32, kLast = 255;
 constexpr int kAtlas = 1024;
+
+// Each level the box average of the one above it, rounded to nearest, as a linear blit makes it.
+std::vector<std::vector<unsigned char>> font_mip_chain(const std::vector<unsigned char>& top,
+                                                       int size) {
+    std::vector<std::vector<unsigned char>> out;
+    const std::vector<unsigned char>* above = &top;
+    for (int n = size / 2; n >= 1; n /= 2) {
+        const int w = n * 2;
+        std::vector<unsigned char> level(size_t(n) * size_t(n));
+        for (int y = 0; y < n; ++y) {
+            const unsigned char* r0 = above->data() + size_t(2 * y) * size_t(w);
+            const unsigned char* r1 = r0 + w;
+            for (int x = 0; x < n; ++x) {
+                const unsigned sum =
+                    unsigned(r0[2 * x]) + r0[2 * x + 1] + r1[2 * x] + r1[2 * x + 1];
+                unsigned v = sum / 4;
+                if (sum % 4 == 3 || (sum % 4 == 2 && v % 2 == 1)) ++v;  // half to even
+                level[size_t(y) * size_t(n) + size_t(x)] = static_cast<unsigned char>(v);
+            }
+        }
+        out.push_back(std::move(level));
+        above = &out.back();
+    }
+    return out;
+}
 }  // namespace
 
 Font::Font() = default;
@@ -65,6 +90,7 @@ bool Font::load(const std::string& path, std::string* error) {
         stbtt_PackSetOversampling(&pc, 2, 2);
         stbtt_PackFontRange(&pc, data, 0, px, int(kFirst), int(packed.size()), packed.data());
         stbtt_PackEnd(&pc);
+        out.mips = font_mip_chain(out.pixels, kAtlas);
         out.glyphs.resize(packed.size());
         for (size_t i = 0; i < packed.size(); ++i) {
             const auto& p = packed[i];
@@ -104,6 +130,11 @@ void Font::upload(Baked b) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE,
                  b.pixels.data());
+    for (size_t i = 0; i < b.mips.size(); ++i) {
+        const int n = kAtlas >> (i + 1);
+        glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), GL_R8, n, n, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     b.mips[i].data());
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Coverage in red becomes white with alpha, so text and images share one shader.
     GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
@@ -112,7 +143,6 @@ void Font::upload(Baked b) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 const Font::Glyph& Font::glyph(uint32_t cp) const {

@@ -48,6 +48,9 @@ private:
     std::vector<unsigned char> ttf_;
     struct Baked {
         std::vector<unsigned char> pixels;
+        // The smaller levels, halved in turn down to 1×1, made on the worker: the driver's own
+        // mipmap pass costs the first frame tens of milliseconds on a software renderer.
+        std::vector<std::vector<unsigned char>> mips;
         std::vector<Glyph> glyphs;
     };
     std::future<Baked> baking_;

@@ -8,6 +8,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/draw_hook.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/mesh.h"
 #include "engine/core/scene.h"
 #include "engine/core/scenes.h"
@@ -361,6 +362,7 @@ Renderer::Settings Renderer::settings_for(int quality_level) {
 
 struct Renderer::Impl {
     GLuint mesh_prog = 0, sky_prog = 0, fx_prog = 0, depth_prog = 0;
+    bool fx_failed = false, depth_failed = false;
     GLuint sky_vao = 0;
     GLuint instance_vbo = 0;
     size_t instance_capacity = 0;
@@ -440,6 +442,31 @@ struct Renderer::Impl {
             glVertexAttribDivisor(GLuint(i), 1);
         }
         glBindVertexArray(0);
+    }
+
+    // The effect and shadow programs are compiled on first use: a start screen draws neither,
+    // and each costs the first frame milliseconds on a software renderer. One that fails says
+    // so once and its pass is left out.
+    bool ensure_program(GLuint& prog, bool& failed, GLint& view_proj, const char* vs,
+                        const char* fs, const char* view_proj_name) {
+        if (prog) return true;
+        if (failed) return false;
+        std::string err;
+        prog = render::make_program(vs, fs, &err);
+        if (!prog) {
+            failed = true;
+            Log::error("renderer: " + err);
+            return false;
+        }
+        view_proj = glGetUniformLocation(prog, view_proj_name);
+        return true;
+    }
+    bool ensure_fx_program() {
+        return ensure_program(fx_prog, fx_failed, f_vp, kFxVs, kFxFs, "u_view_proj");
+    }
+    bool ensure_depth_program() {
+        return ensure_program(depth_prog, depth_failed, d_vp, kDepthVs, kDepthFs,
+                              "u_light_view_proj");
     }
 
     // A depth texture the sun's view is drawn into; compared in the lookup, filtered 2 × 2.
@@ -646,9 +673,7 @@ bool Renderer::init(std::string* error) {
     auto im = std::make_unique<Impl>();
     im->mesh_prog = render::make_program(kMeshVs, kMeshFs, error);
     im->sky_prog = render::make_program(kSkyVs, kSkyFs, error);
-    im->fx_prog = render::make_program(kFxVs, kFxFs, error);
-    im->depth_prog = render::make_program(kDepthVs, kDepthFs, error);
-    if (!im->mesh_prog || !im->sky_prog || !im->fx_prog || !im->depth_prog) return false;
+    if (!im->mesh_prog || !im->sky_prog) return false;
 
     GLuint p = im->mesh_prog;
     im->m_vp = glGetUniformLocation(p, "u_view_proj");
@@ -675,8 +700,6 @@ bool Renderer::init(std::string* error) {
     im->s_horizon = glGetUniformLocation(p, "u_horizon");
     im->s_light = glGetUniformLocation(p, "u_light_dir");
     im->s_sun = glGetUniformLocation(p, "u_sun");
-    im->f_vp = glGetUniformLocation(im->fx_prog, "u_view_proj");
-    im->d_vp = glGetUniformLocation(im->depth_prog, "u_light_view_proj");
 
     glGenBuffers(1, &im->instance_vbo);
     im->upload_mesh(kBox, render::make_box());
@@ -828,7 +851,12 @@ void Renderer::render(int width, int height) {
     int shadow_taps = 0;
     Mat4 shadow_mat(1);
     Vec4 shadow_area{0, 0, 1, 0};
-    if (set.shadows && light.y < -0.05f && im.ensure_shadow_map(set.shadow_size)) {
+    // With nothing to cast, an empty map would leave every pixel lit, so the pass is skipped and
+    // the map is made when something first casts (a start-up screen never pays for it).
+    size_t caster_count = 0;
+    for (const auto& l : im.casters) caster_count += l.size();
+    if (set.shadows && light.y < -0.05f && caster_count > 0 && im.ensure_depth_program() &&
+        im.ensure_shadow_map(set.shadow_size)) {
         const float r = set.shadow_radius;
         Vec3 fwd = cam_rot * vec3::forward;
         Vec3 flat{fwd.x, 0, fwd.z};
@@ -987,7 +1015,7 @@ void Renderer::render(int width, int height) {
     }
     for (Trail* t : im.frame_trails)
         if (t->enabled()) im.add_trail(im.fx_alpha, *t, cam_pos);
-    if (!im.fx_alpha.empty() || !im.fx_add.empty()) {
+    if ((!im.fx_alpha.empty() || !im.fx_add.empty()) && im.ensure_fx_program()) {
         glEnable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);

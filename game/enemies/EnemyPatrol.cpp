@@ -1,7 +1,11 @@
 #include "game/enemies/EnemyPatrol.h"
 
+#include <algorithm>
+
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/navigation.h"
 #include "game/enemies/EnemyShooting.h"
 #include "game/enemies/EnemyStatus.h"
 #include "game/enemies/Enemy_GranedeManager.h"
@@ -13,6 +17,32 @@ constexpr float kRoutePeriod = 0.25f;
 constexpr float kArrivedWithin = 0.2f;
 constexpr const char* kRouteCall = "GotoNextPoint";
 constexpr const char* kWaitRoutine = "EnemyWaitAtNode";
+// Farther than this (across the ground) from its path, the agent was moved off it.
+constexpr float kOffPathBy = 0.05f;
+// Not moving for this long while it should, the agent is stuck and plans again.
+constexpr float kStuckAfter = 0.5f;
+
+uint64_t patrol_mesh_serial() {
+    const eng::NavMesh* mesh = eng::Navigation::mesh();
+    return mesh ? mesh->serial() : 0;
+}
+
+// Across the ground, from p to the path walked from `from` through the corners.
+float patrol_ground_distance_to_path(const eng::Vec3& p, const eng::Vec3& from,
+                                     const std::vector<eng::Vec3>& corners) {
+    const eng::Vec2 q{p.x, p.z};
+    float best = glm::length(q - eng::Vec2{from.x, from.z});
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const eng::Vec2 b{corners[i].x, corners[i].z};
+        const eng::Vec3& prev = i == 0 ? from : corners[i - 1];
+        const eng::Vec2 a{prev.x, prev.z};
+        const eng::Vec2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0 ? std::clamp(glm::dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, glm::length(q - (a + ab * t)));
+    }
+    return best;
+}
 }  // namespace
 
 void EnemyPatrol::awake() {
@@ -117,7 +147,32 @@ void EnemyPatrol::HoldPosition() {
 }
 
 void EnemyPatrol::SetDestination(const eng::Vec3& point) {
-    if (agent) agent->set_destination(point);
+    eng::NavAgent* a = agent.get();
+    if (!a || PlanStillHolds(point)) return;
+    a->set_destination(point);
+    const eng::Vec3 at = a->transform().position();
+    plan_ = {a->has_path(),    point, patrol_mesh_serial(), a->destination(), at, at,
+             eng::Time::time()};
+}
+
+// The same goal gives the same path while the agent still follows the one it was given on the
+// same mesh; anything that moved it off that path, or stopped it moving along it, plans again.
+bool EnemyPatrol::PlanStillHolds(const eng::Vec3& point) {
+    eng::NavAgent* a = agent.get();
+    if (!plan_.valid || point != plan_.goal || !a->has_path() || a->destination() != plan_.end ||
+        patrol_mesh_serial() != plan_.mesh)
+        return false;
+    const eng::Vec3 at = a->transform().position();
+    if (patrol_ground_distance_to_path(at, plan_.from, a->path_corners()) > kOffPathBy)
+        return false;
+    const float now = eng::Time::time();
+    if (glm::length(at - plan_.seen_at) > 1e-3f || a->is_stopped() ||
+        a->remaining_distance() == 0.0f) {
+        plan_.seen_at = at;
+        plan_.seen_time = now;
+        return true;
+    }
+    return now - plan_.seen_time < kStuckAfter;
 }
 
 void EnemyPatrol::Agent(eng::NavAgent* value) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -48,6 +49,8 @@ public:
     void ResumeAgent();
     // Destination becomes the soldier's own position and the agent stops.
     void HoldPosition();
+    // Plans a path to the point, unless the path the agent follows is still the one planned for
+    // it (a soldier running to cover asks on every cover check).
     void SetDestination(const eng::Vec3& point);
     // Path length left; a large value without an agent, so nothing counts as arrived.
     float RemainingDistance() const;
@@ -56,7 +59,19 @@ public:
 private:
     void StartRoute();
     void HeadForDestPoint();
+    bool PlanStillHolds(const eng::Vec3& point);
     bool on_route_ = false;
+    // The last path planned: for which goal, on which mesh, ending where, from where; and where the
+    // agent last stood and since when, to tell an agent that no longer moves along it.
+    struct Plan {
+        bool valid = false;
+        eng::Vec3 goal{0, 0, 0};
+        uint64_t mesh = 0;
+        eng::Vec3 end{0, 0, 0};
+        eng::Vec3 from{0, 0, 0};
+        eng::Vec3 seen_at{0, 0, 0};
+        float seen_time = 0;
+    } plan_;
 };
 
 }  // namespace game

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "engine/app/harness.h"
 #include "engine/core/assert.h"
 #include "engine/core/object.h"
@@ -111,6 +115,47 @@ TEST_F(LifecycleTest, DestroyIsDeferredToEndOfFrameAndEmptiesRefs) {
     EXPECT_FALSE(rp);
     EXPECT_EQ(g_events.back(), "c.destroy");
     EXPECT_EQ(*(g_events.end() - 2), "c.disable");
+}
+
+// What one component changes during the update pass: a later component it disables is skipped
+// at once, one it adds waits for the next frame (start first), and a component moved to the kept
+// scene goes on updating there once a frame. A component without its own update leaves the pass.
+TEST_F(LifecycleTest, ChangesDuringTheUpdatePassFollowTheFrameRules) {
+    struct LateOnly : Component {
+        int lates = 0;
+        void late_update() override { ++lates; }
+    };
+    struct Driver : Component {
+        std::function<void()> once;
+        void update() override {
+            g_events.push_back("a.update");
+            if (auto f = std::exchange(once, nullptr)) f();
+        }
+    };
+    auto* a = h.create("a")->add_component<Driver>();
+    auto* late = h.create("late")->add_component<LateOnly>();
+    h.create("b")->add_component<Probe>("b");
+    auto* c = h.create("c")->add_component<Probe>("c");
+    GameObject* d = h.create("d");
+    d->add_component<Probe>("d");
+    h.step();
+    g_events.clear();
+    a->once = [&] {
+        c->set_enabled(false);
+        h.create("n")->add_component<Probe>("n");
+        Scenes::keep_across_loads(d);
+    };
+    h.step();
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "b.update"), 1);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "c.update"), 0);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "n.start"), 0);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "n.update"), 0);
+    g_events.clear();
+    h.step(2);
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"n.start", "d.update", "a.update", "b.update", "n.update",
+                                        "d.update", "a.update", "b.update", "n.update"}));
+    EXPECT_EQ(late->lates, 4);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForSceneTime) {

@@ -283,3 +283,93 @@ TEST_F(NavCacheTest, ADamagedCacheFileIsIgnoredAndReplaced) {
         EXPECT_TRUE(again->from_cache());
     }
 }
+
+namespace {
+namespace fs = std::filesystem;
+
+void age_file(const fs::path& p, std::chrono::hours age) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() - age);
+}
+void put_file(const fs::path& p, std::chrono::hours age) {
+    std::ofstream(p) << "x";
+    age_file(p, age);
+}
+std::string hex_key(int n) {
+    char b[17];
+    std::snprintf(b, sizeof b, "%016x", n);
+    return b;
+}
+}  // namespace
+
+// Of the finished meshes the ones used last stay; files being written by a run and files of other
+// names are never touched, and a half-written file a run left days ago goes.
+TEST_F(NavCacheTest, PruningKeepsTheMeshesUsedLastAndNoFileBeingWritten) {
+    using std::chrono::hours;
+    const hours day{24};
+    struct Case {
+        const char* what;
+        size_t keep;
+        std::vector<hours> ages;  // of meshes nav-<i>.bin
+        std::vector<bool> stays;
+    };
+    const Case cases[] = {
+        {"beyond the newest three",
+         3,
+         {hours(1), hours(3), hours(2), hours(4)},
+         {true, true, true, false}},
+        {"unused for longer than the limit", 32, {hours(1), 40 * day}, {true, false}},
+        {"all unused, the last one used stays", 3, {100 * day, 90 * day}, {false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder / ("nav-" + hex_key(99) + ".bin"));  // a folder
+        for (size_t i = 0; i < c.ages.size(); ++i)
+            put_file(folder / ("nav-" + hex_key(int(i)) + ".bin"), c.ages[i]);
+        const std::pair<std::string, bool> others[] = {
+            {"nav-" + hex_key(50) + ".bin.tmp4242", true},  // another run writing it
+            {"nav-" + hex_key(51) + ".bin.tmp17", false},   // left by a run that ended
+            {"nav-" + hex_key(52) + ".bin.bak", true},
+            {"nav-zz.bin", true},
+            {"notes.txt", true},
+        };
+        for (auto& [name, stays] : others) put_file(folder / name, stays ? hours(2) : 3 * day);
+        age_file(folder / "notes.txt", 400 * day);
+        age_file(folder / ("nav-" + hex_key(52) + ".bin.bak"), 400 * day);
+
+        NavCacheLimits limits;
+        limits.keep = c.keep;
+        limits.unused_for = 30 * day;
+        prune_nav_cache(folder.string(), limits);
+
+        for (size_t i = 0; i < c.ages.size(); ++i)
+            EXPECT_EQ(fs::exists(folder / ("nav-" + hex_key(int(i)) + ".bin")), c.stays[i])
+                << "mesh " << i;
+        for (auto& [name, stays] : others) EXPECT_EQ(fs::exists(folder / name), stays) << name;
+        EXPECT_TRUE(fs::is_directory(folder / ("nav-" + hex_key(99) + ".bin")));
+    }
+    prune_nav_cache((folder / "missing").string());  // no folder: nothing to do, no error
+}
+
+// A bake that writes a file prunes the folder, and reading a mesh back counts as using it.
+TEST_F(NavCacheTest, ABakeKeepsTheFolderSmallAndAReadCountsAsAUse) {
+    using std::chrono::hours;
+    ASSERT_TRUE(bake());
+    const fs::path used = files().at(0);
+    age_file(used, hours(24 * 100));
+    for (int i = 1; i <= 40; ++i) put_file(folder / ("nav-" + hex_key(i) + ".bin"), hours(24 * i));
+    auto again = bake();
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->from_cache());
+    EXPECT_EQ(files().size(), 41u);  // a read writes nothing, so nothing is pruned yet
+
+    h.scene().objects()[1]->transform().set_position({0, 1, 20});
+    auto moved = bake();
+    ASSERT_TRUE(moved);
+    EXPECT_FALSE(moved->from_cache());
+    const NavCacheLimits limits;
+    EXPECT_EQ(files().size(), limits.keep);
+    EXPECT_TRUE(fs::exists(used));
+    EXPECT_TRUE(fs::exists(folder / ("nav-" + hex_key(30) + ".bin")));
+    EXPECT_FALSE(fs::exists(folder / ("nav-" + hex_key(31) + ".bin")));
+}

@@ -339,3 +339,59 @@ TEST_F(PrefsSafety, CheckpointsKeepTheJournalSmallAndAKilledRunKeepsEverySet) {
     p.reset();
     EXPECT_EQ(integrity(store), "ok");
 }
+
+namespace {
+// The journal's checkpoint sequence number, which moves each time the journal starts over.
+unsigned journal_generation(const fs::path& store) {
+    std::string head = slurp(store.string() + "-wal").substr(0, 16);
+    if (head.size() < 16) return 0;
+    unsigned n = 0;
+    for (int k = 12; k < 16; ++k) n = (n << 8) | (unsigned char)head[size_t(k)];
+    return n;
+}
+}  // namespace
+
+// Sets with no pause between them outrun every checkpoint: the journal grows instead of the
+// set waiting (up to a bound), nothing is lost when the run is killed there, and the first
+// pause lets the checkpoint thread finish so the journal starts over.
+TEST_F(PrefsSafety, ANonstopWriterBesideTheCheckpointsLosesNoSet) {
+    struct Case {
+        const char* what;
+        int sets;
+        bool pause;
+    };
+    const Case cases[] = {
+        {"killed among the sets", 3000, false},
+        {"killed after a pause", 3000, true},
+        {"killed past the journal's bound", 12000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        int rc = in_child([&] {
+            auto p = make_sqlite_prefs(store.string());
+            for (int i = 0; i < c.sets; ++i) p->write("Key" + std::to_string(i % 50), int_value(i));
+            // Two journal pages a set: 12000 sets would leave about 100 MB.
+            std::error_code ec;
+            if (fs::file_size(store.string() + "-wal", ec) > (std::uintmax_t(80) << 20)) _exit(9);
+            if (!c.pause) _exit(7);
+            const unsigned before = journal_generation(store);
+            for (int tick = 0; tick < 250; ++tick) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                p->write("Tick", int_value(tick));
+                if (journal_generation(store) != before) _exit(7);
+            }
+            _exit(8);
+            return 0;
+        });
+        EXPECT_NE(rc, 8) << "the journal never started over after the sets paused";
+        EXPECT_NE(rc, 9) << "the journal grew without bound";
+        EXPECT_EQ(rc, 7);
+        auto p = make_sqlite_prefs(store.string());
+        for (int k = 0; k < 50; ++k)
+            EXPECT_EQ(read_int(*p, "Key" + std::to_string(k)), c.sets - 50 + k);
+        p.reset();
+        EXPECT_EQ(integrity(store), "ok");
+    }
+}

@@ -95,5 +95,50 @@ TEST_F(EnemyPatrolTest, RunningStatesRunAtTheRunningSpeed) {
     EXPECT_LT(s.position().x, -1.0f);
 }
 
+TEST_F(EnemyPatrolTest, CoverRunKeepsItsPathUntilTheCoverMovesTheMeshChangesOrItIsPushedOff) {
+    place_player({0, 0, -30});
+    Soldier s = soldier({.position = {0, 0, 0},
+                         .yaw = 90,
+                         .route = {{0, 0, 0}, {20, 0, 0}},
+                         .cover = {{0, 0, 30}},
+                         .sight = 1});
+    h.step();
+    s.status->CurrentEnemyState = EnemyState::Run;
+    h.run_for(0.2f);
+    eng::NavAgent* agent = s.patrol->Agent();
+    ASSERT_TRUE(agent->has_path());
+    // A path starts where it was planned: after a second of cover checks (one every 0.01 s) the
+    // soldier still follows the path planned when the run began.
+    const eng::Vec3 planned_at = agent->path_corners().front();
+    h.run_for(1.0f);
+    EXPECT_GT(glm::length(s.position() - planned_at), 2.0f);
+    EXPECT_EQ(agent->path_corners().front(), planned_at);
+
+    auto planned_here = [&] {
+        eng::Vec3 d = agent->path_corners().front() - s.position();
+        d.y = 0;
+        return glm::length(d) < 0.1f;
+    };
+    // The cover point moves: the next check plans for it.
+    s.patrol->CrouchPoints[0]->transform().set_position({10, 0, 30});
+    h.step();
+    EXPECT_NEAR(agent->destination().x, 10, 0.05f);
+    EXPECT_TRUE(planned_here());
+    // A new mesh: planned again on it.
+    h.run_for(0.5f);
+    ASSERT_FALSE(planned_here());
+    ASSERT_TRUE(eng::Navigation::bake(h.scene()));
+    h.step();
+    EXPECT_TRUE(planned_here());
+    // Pushed off its path: planned again from where it stands, and it still reaches the cover.
+    h.run_for(0.5f);
+    s.obj->transform().set_position(s.position() + eng::Vec3{-3, 0, 0});
+    h.step();
+    EXPECT_TRUE(planned_here());
+    ASSERT_TRUE(run_until([&] { return s.state() == EnemyState::CrouchFire; }, 15));
+    EXPECT_NEAR(s.position().x, 10, 0.05f);
+    EXPECT_NEAR(s.position().z, 30, 0.05f);
+}
+
 }  // namespace
 }  // namespace game::enemy_tests
