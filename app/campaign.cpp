@@ -6,13 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "app/headless.h"
 #include "engine/core/engine.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
-#include "engine/net/http.h"
 #include "engine/sdk/ad_house.h"
 #include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
@@ -28,7 +26,7 @@ namespace {
 constexpr float kCampaignLevelCap = 900.0f;
 constexpr float kCampaignMenuCap = 120.0f;
 // Wall seconds the run gives the transfer thread at most, over the whole campaign.
-constexpr float kCampaignTransferWait = 3.0f;
+constexpr double kCampaignTransferWait = 3.0;
 
 std::string campaign_line(const RunSummary& s, int gun) {
     char buf[400];
@@ -80,16 +78,10 @@ int run_campaign(const Options& opt) {
     RunSummary cur;
     bool in_level = false, reported = false;
     float since = eng::Time::unscaled_time();
-    float waited = 0;
+    double transfer_wait = kCampaignTransferWait;
     while (!campaign.finished() && !engine.quit_requested()) {
         campaign.tick();
-        // The configuration documents are read on the transfer thread: a moment's wait lets
-        // each land in the frame after it was asked for, so a seed plays the same on a busy
-        // machine as on an idle one.
-        if (eng::Http::pending() > 0 && waited < kCampaignTransferWait) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            waited += 0.005f;
-        }
+        settle_transfers(transfer_wait);
         engine.step();
         const std::string now = engine.scenes().active_name();
         if (now != scene) {
