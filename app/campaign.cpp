@@ -25,6 +25,8 @@ namespace {
 // offer and the result page's pause), and the menus between two levels.
 constexpr float kCampaignLevelCap = 900.0f;
 constexpr float kCampaignMenuCap = 120.0f;
+// Wall seconds the run gives the transfer thread at most, over the whole campaign.
+constexpr double kCampaignTransferWait = 3.0;
 
 std::string campaign_line(const RunSummary& s, int gun) {
     char buf[400];
@@ -76,8 +78,10 @@ int run_campaign(const Options& opt) {
     RunSummary cur;
     bool in_level = false, reported = false;
     float since = eng::Time::unscaled_time();
+    double transfer_wait = kCampaignTransferWait;
     while (!campaign.finished() && !engine.quit_requested()) {
         campaign.tick();
+        settle_transfers(transfer_wait);
         engine.step();
         const std::string now = engine.scenes().active_name();
         if (now != scene) {

@@ -1,5 +1,6 @@
 #include "app/headless.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input_log.h"
 #include "engine/nav/nav_mesh.h"
+#include "engine/net/http.h"
 #include "engine/prefs/prefs.h"
 #include "engine/sdk/ad_house.h"
 #include "game/ads/AdManager.h"
@@ -31,6 +33,9 @@
 #include "tools/autoplay/bot.h"
 
 namespace {
+
+// Wall seconds a run waits at most, in all, for transfers to finish (see settle_transfers).
+constexpr double kHeadlessTransferWait = 3.0;
 
 // A level run with no outcome stops here (game seconds).
 constexpr float kDefaultCap = 600.0f;
@@ -353,9 +358,11 @@ int run_headless(const Options& given, const FrameHook& hook) {
     std::unique_ptr<autoplay::Bot> bot;
     std::string shot_error;
     bool stopped = false;
+    double transfer_wait = kHeadlessTransferWait;
     // One frame: the bot or the recording drives the input, then the engine steps.
     auto frame = [&] {
         if (bot) bot->tick();
+        settle_transfers(transfer_wait);
         float dt = replay ? eng::InputLog::feed_next_frame(fixed) : fixed;
         engine.step(dt);
         eng::InputLog::note_frame(dt);
@@ -459,4 +466,11 @@ int run_headless(const Options& given, const FrameHook& hook) {
     std::fputs(opt.json ? (s.json() + "\n").c_str() : s.text().c_str(), stdout);
     if (!level) return 0;
     return s.outcome == "win" ? 0 : 1;
+}
+
+void settle_transfers(double& budget) {
+    if (budget <= 0 || eng::Http::pending() == 0) return;
+    const auto from = std::chrono::steady_clock::now();
+    eng::Http::settle(budget);
+    budget -= std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }

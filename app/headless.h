@@ -58,3 +58,8 @@ std::string level_outcome_now(std::string& page);
 // medals, cash, the level's stars) into `s`.
 void fill_level_statistics(RunSummary& s);
 void fill_store_figures(RunSummary& s);
+
+// The configuration documents are read on the transfer thread; waiting for them before a step
+// makes each land in the frame after it was asked for, so a seed plays the same on a busy
+// machine as on an idle one. `budget` is the wall seconds left for such waits over the run.
+void settle_transfers(double& budget);

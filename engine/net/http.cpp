@@ -246,6 +246,14 @@ public:
         }
     }
 
+    // Blocks the main thread until every transfer asked for so far has finished on the worker
+    // (delivered at the next frame's input phase), or `max_seconds` pass.
+    bool settle(double max_seconds) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        auto finished = [&] { return int(completed_.size() + refused_.size()) >= in_flight_; };
+        return landed_.wait_for(lock, std::chrono::duration<double>(max_seconds), finished);
+    }
+
     HttpRequest refuse(const std::string& url, const std::string& error) {
         auto job = std::make_unique<Job>();
         job->state = std::make_shared<HttpRequest::State>();
@@ -375,6 +383,7 @@ private:
                         else
                             j->body.clear();
                         completed_.push_back(std::move(j));
+                        landed_.notify_all();
                         continue;
                     }
                     setup(*j);
@@ -398,6 +407,7 @@ private:
                 finish(*j, code);
                 std::lock_guard<std::mutex> lock(mutex_);
                 completed_.push_back(std::move(j));
+                landed_.notify_all();
             }
             curl_multi_poll(multi_, nullptr, 0, 200, nullptr);
         }
@@ -408,6 +418,7 @@ private:
     }
 
     std::mutex mutex_;
+    std::condition_variable landed_;
     std::deque<std::unique_ptr<Job>> incoming_, completed_;
     std::vector<std::unique_ptr<Job>> refused_;  // main thread only
     bool quit_ = false;
@@ -489,6 +500,9 @@ HttpLimits& Http::default_limits() {
 }
 int Http::pending() {
     return client().in_flight_;
+}
+bool Http::settle(double max_seconds) {
+    return client().settle(max_seconds);
 }
 
 std::string Http::check_url(const std::string& url) {

@@ -77,6 +77,10 @@ public:
     // back unchanged, and "" when either cannot be parsed.
     static std::string resolve(const std::string& base, const std::string& ref);
     static int pending();
+    // Waits until every transfer asked for so far has finished, so that each is delivered in
+    // the frame after it was asked for (runs that must replay exactly use it); false when
+    // `max_seconds` passed first.
+    static bool settle(double max_seconds);
 };
 
 }  // namespace eng

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -45,36 +46,39 @@ CampaignRun run_campaign(const std::string& args) {
 
 }  // namespace
 
-TEST(Campaign, PlaysLevelsInOrderThroughTheMenusAndReportsEach) {
+TEST(Campaign, WinsEveryLevelInOrderThroughTheMenusAndReportsEach) {
     CampaignRun r = run_campaign("--headless --campaign --json --seed 1");
-    ASSERT_FALSE(r.levels.empty());
     ASSERT_TRUE(r.total.is_object());
-    int won = 0;
+    ASSERT_EQ(r.levels.size(), 15u);
     for (size_t i = 0; i < r.levels.size(); ++i) {
         const json& l = r.levels[i];
         SCOPED_TRACE("level " + std::to_string(i + 1));
         EXPECT_EQ(l["level"], int(i) + 1);  // the menu's level selection chose the next one
-        EXPECT_TRUE(l["outcome"] == "win" || l["outcome"] == "fail") << l.dump();
-        if (l["outcome"] == "win") {
-            ++won;
-            // The win unlocked the next level, which the next line plays.
-            EXPECT_GE(l["unlocked_levels_menu"].get<int>(), int(i) + 2);
-        } else {
-            EXPECT_EQ(i + 1, r.levels.size()) << "a lost level ends the campaign";
-        }
+        EXPECT_EQ(l["outcome"], "win") << l.dump();
+        // The win unlocked the next level, which the next line plays.
+        EXPECT_GE(l["unlocked_levels_menu"].get<int>(), std::min(int(i) + 2, 15));
+        EXPECT_GT(l["health"].get<double>(), 0);
         EXPECT_GE(l["gun"].get<int>(), 1);
     }
-    EXPECT_EQ(r.levels[0]["outcome"], "win");
+    EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.total["levels"], 15);
-    EXPECT_EQ(r.total["played"], int(r.levels.size()));
-    EXPECT_EQ(r.total["won"], won);
-    EXPECT_EQ(r.exit_code, won == 15 ? 0 : 1);
-    EXPECT_EQ(r.total["outcome"], won == 15 ? "win" : "fail");
-    // Coins from target wins are spent on better rifles on the way.
-    if (won >= 6) {
-        EXPECT_GE(r.total["guns_bought"].get<int>(), 1);
-        EXPECT_GT(r.levels.back()["gun"].get<int>(), 1);
-    }
+    EXPECT_EQ(r.total["played"], 15);
+    EXPECT_EQ(r.total["won"], 15);
+    EXPECT_EQ(r.total["outcome"], "win");
+    // Coins from the wins are spent on better rifles on the way.
+    EXPECT_GE(r.total["guns_bought"].get<int>(), 1);
+    EXPECT_GT(r.levels.back()["gun"].get<int>(), 1);
+}
+
+TEST(Campaign, TwoRunsOfASeedGiveTheSameSummaries) {
+    CampaignRun a = run_campaign("--headless --campaign --json --seed 3");
+    CampaignRun b = run_campaign("--headless --campaign --json --seed 3");
+    ASSERT_FALSE(a.levels.empty());
+    EXPECT_EQ(a.levels, b.levels);
+    EXPECT_EQ(a.exit_code, b.exit_code);
+    a.total.erase("wall_time");
+    b.total.erase("wall_time");
+    EXPECT_EQ(a.total, b.total);
 }
 
 TEST(Campaign, RefusesOptionsThatPickALevel) {

@@ -225,3 +225,27 @@ TEST(HttpLinks, PicturesNamedByADocumentStayWhereTheDocumentCameFrom) {
     ASSERT_TRUE(bad.done());
     EXPECT_NE(bad.result().error.find("file:///etc/passwd"), std::string::npos);
 }
+
+TEST_F(HttpTest, SettledTransfersLandInTheNextFrameHoweverSlowTheyAre) {
+    // A slow answer and a local file: after settle() both are delivered by the very next frame.
+    eng::test::LoopbackServer::Reply slow{200, "<GameData/>"};
+    slow.delay_ms = 150;
+    server.set("/slow", slow);
+    auto remote = Http::get_text(server.url("/slow"));
+    auto local = Http::get_text("file:///nonexistent/strikepoint/doc.xml");
+    EXPECT_TRUE(Http::settle(10.0));
+    EXPECT_FALSE(remote.done());  // delivery still waits for a frame
+    h.step();
+    EXPECT_TRUE(remote.done());
+    EXPECT_TRUE(local.done());
+    EXPECT_EQ(remote.result().body, "<GameData/>");
+    EXPECT_EQ(Http::pending(), 0);
+
+    // With nothing in flight it returns at once; a transfer slower than the wait reports false.
+    EXPECT_TRUE(Http::settle(0));
+    slow.delay_ms = 1000;
+    server.set("/slower", slow);
+    auto slower = Http::get_text(server.url("/slower"));
+    EXPECT_FALSE(Http::settle(0.05));
+    wait(slower);
+}

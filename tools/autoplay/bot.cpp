@@ -21,6 +21,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui.h"
+#include "game/weapons/MedKitPickup.h"
 #include "game/weapons/ShotTargets.h"
 
 namespace autoplay {
@@ -34,15 +35,16 @@ using eng::Vec3;
 constexpr int kFirePointer = 7;
 constexpr float kRad = 57.29578f;
 constexpr float kTapInterval = 0.3f;
-constexpr float kVehicleRange = 45.0f;
+constexpr float kVehicleRange = 60.0f;
+constexpr float kVehicleRangeStanding = 45.0f;  // a standing player keeps to the soldiers longer
 
 // Names of Bot::Part, in its order.
 constexpr const char* kBotPartNames[] = {
-    "Obj_LC",        "LevelComplete", "Obj_LF",     "LevelFail",         "mg_Help",
-    "mg_Pause",      "mg_Revive",     "PlayArea",   "JoyStick_Movement", "TouchPad",
-    "JoyStick_Fire", "Btn_Getup",     "Btn_Reload", "Btn_AssaultZoom",   "Text_Health",
-    "Btn_Sniper",    "SniperScope",   "Btn_MedKit", "Text_MedKitCount",  "SwipeToRotateHelp",
-    "CrouchHelp"};
+    "Obj_LC",        "LevelComplete", "Obj_LF",      "LevelFail",         "mg_Help",
+    "mg_Pause",      "mg_Revive",     "PlayArea",    "JoyStick_Movement", "TouchPad",
+    "JoyStick_Fire", "Btn_Getup",     "Btn_Reload",  "Btn_AssaultZoom",   "Text_Health",
+    "Btn_Sniper",    "SniperScope",   "Btn_MedKit",  "Text_MedKitCount",  "SwipeToRotateHelp",
+    "CrouchHelp",    "Btn_Grenade",   "Text_Grenade"};
 
 float wrap180(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
@@ -89,6 +91,15 @@ bool is_machine_tag(const std::string& tag) {
            tag == "AirCraft";
 }
 
+float machine_health(const GameObject& o) {
+    if (auto* t = o.get_component<game::GunTruckTarget>()) return t->Vehicle_Health;
+    if (auto* t = o.get_component<game::PanzerTarget>()) return t->Panzer_Health;
+    if (auto* t = o.get_component<game::DroneTarget>()) return t->DroneHealth;
+    if (auto* t = o.get_component<game::HelicopterTarget>()) return t->HelicopterHealth;
+    if (auto* t = o.get_component<game::BomberTarget>()) return t->Plane_Health;
+    return 0;
+}
+
 bool machine_alive(const GameObject& o) {
     if (auto* t = o.get_component<game::GunTruckTarget>()) return t->Vehicle_Health > 0;
     if (auto* t = o.get_component<game::PanzerTarget>()) return t->Panzer_Health > 0;
@@ -107,6 +118,24 @@ bool is_machine(const GameObject& o) {
 
 bool target_alive(const GameObject& o) {
     return is_machine(o) ? machine_alive(o) : looks_alive(o);
+}
+
+[[maybe_unused]] bool is_air_tag(const std::string& tag) {
+    return tag == "Drone" || tag == "Helicopter" || tag == "AirCraft";
+}
+
+// A ground vehicle this close has the player in its gun's reach.
+constexpr float kVehicleThreat = 36.0f;
+
+// 0: a helicopter or drone (they shoot from above, past any cover), 1: a bomber, 2: a ground
+// vehicle within its reach, 3: a soldier, 4: a vehicle farther off. Soldiers go before a
+// vehicle that cannot reach the player: the vehicle's end sends the player running on, past
+// whoever is left standing.
+int threat_rank(const GameObject& o, float distance) {
+    if (!is_machine(o)) return 3;
+    if (o.tag == "Helicopter" || o.tag == "Drone") return 0;
+    if (o.tag == "AirCraft") return 1;
+    return distance <= kVehicleThreat ? 2 : 4;
 }
 
 // The soldier, vehicle or aircraft an object belongs to, or null.
@@ -150,6 +179,10 @@ Bot::Settings Bot::average_player() {
 
 Bot::Bot() : Bot(Settings{}) {}
 Bot::Bot(Settings s) : cfg_(s) {}
+
+Bot::~Bot() {
+    if (eng::Engine::has_current()) release_all();
+}
 
 // Looks the scene over for the controls, pages and soldiers it shows; repeated twice a second,
 // so a wave that appears is noticed without searching every object on every frame.
@@ -219,6 +252,27 @@ Vec2 Bot::view_angles() const {
 
 // ---- perception ----
 
+// For the trace: what was about when the player was hurt (the bot itself does not read this).
+void Bot::trace_hurt(float amount) const {
+    GameObject* p = player_object();
+    if (!p) return;
+    const Vec3 at = p->transform().position();
+    std::string line;
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%7.2f hurt %.0f crouched %d near:", now(), amount,
+                  int(crouched()));
+    line = buf;
+    for (const eng::Ref<GameObject>& ref : soldiers_) {
+        GameObject* o = ref.get();
+        if (!o || !o->active_in_hierarchy() || !target_alive(*o)) continue;
+        const float d = glm::length(o->transform().position() - at);
+        if (d > 60) continue;
+        std::snprintf(buf, sizeof buf, " %s@%.0f", is_machine(*o) ? o->tag.c_str() : "soldier", d);
+        line += buf;
+    }
+    cfg_.trace(line);
+}
+
 std::vector<Bot::Sighting> Bot::visible_soldiers() const {
     std::vector<Sighting> out;
     eng::Camera* cam = cam_.get();
@@ -252,7 +306,8 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
             // Ground vehicles are worth the ammunition only once they are close; far off they
             // soak up magazines while the soldiers shoot.
             if (is_machine(*o) && o->tag != "Drone" && o->tag != "Helicopter" &&
-                o->tag != "AirCraft" && dist > kVehicleRange)
+                o->tag != "AirCraft" &&
+                dist > (cfg_.take_cover ? kVehicleRange : kVehicleRangeStanding))
                 continue;
             eng::RaycastHit hit;
             if (first_hit(eye, d / dist, dist + 0.5f, sight_mask_, hit) &&
@@ -262,11 +317,14 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
             break;
         }
     }
-    // Soldiers first, as a player would: they shoot back and fall quickly; then the nearest.
-    std::sort(out.begin(), out.end(), [](const Sighting& a, const Sighting& b) {
-        const bool ma = a.soldier && is_machine(*a.soldier),
-                   mb = b.soldier && is_machine(*b.soldier);
-        if (ma != mb) return mb;
+    // What can hurt a crouched player first: aircraft, then vehicles (soldiers' bullets miss a
+    // player down behind cover); the nearest of a kind first.
+    // A player who stands to shoot is hurt by soldiers most: soldiers first, as they fall fast.
+    const bool crouches = cfg_.take_cover;
+    std::sort(out.begin(), out.end(), [crouches](const Sighting& a, const Sighting& b) {
+        const int ra = crouches ? threat_rank(*a.soldier, a.distance) : is_machine(*a.soldier),
+                  rb = crouches ? threat_rank(*b.soldier, b.distance) : is_machine(*b.soldier);
+        if (ra != rb) return ra < rb;
         return a.distance < b.distance;
     });
     return out;
@@ -554,6 +612,153 @@ void Bot::scan(float dt) {
     look({step / gain().x, (cfg_.aim_gain * ep) / gain().y});
 }
 
+// Something solid right in front of the camera hides whatever the bot turns to.
+bool Bot::view_blocked() const {
+    eng::Camera* cam = cam_.get();
+    if (!cam) return false;
+    eng::RaycastHit hit;
+    if (!first_hit(cam->transform().position(), cam->transform().forward(), 2.5f, sight_mask_, hit))
+        return false;
+    return !soldier_of(hit.game_object);
+}
+
+int Bot::stock(Part label) const {
+    GameObject* o = shown(label);
+    auto* t = o ? o->get_component<eng::Text>() : nullptr;
+    return t ? std::atoi(t->text.c_str()) : 0;
+}
+
+// Soldiers bunched up a throw away: the crosshair goes to the feet of the one fought and the
+// grenade button is pressed once it is there (the grenade lands where the view centre meets
+// the ground).
+bool Bot::throw_grenade(const Sighting& t, const std::vector<Sighting>& seen) {
+    if (!t.soldier || is_machine(*t.soldier) || t.distance < 9 || t.distance > 26) return false;
+    if (now() - grenade_at_ < 4.0f || stock(Part::Text_Grenade) <= 0) return false;
+    GameObject* button = shown(Part::Btn_Grenade);
+    eng::Camera* cam = cam_.get();
+    if (!button || !cam) return false;
+    const Vec3 feet = t.soldier->transform().position();
+    int near = 0;
+    for (const Sighting& s : seen)
+        if (s.soldier && !is_machine(*s.soldier) &&
+            glm::length(s.soldier->transform().position() - feet) < 4.5f)
+            ++near;
+    if (near < 2) return false;
+    if (activity_ != "grenade") grenade_try_ = now();
+    if (now() - grenade_try_ > 1.5f) {  // the view does not settle there: shoot instead
+        grenade_at_ = now();
+        return false;
+    }
+    fire(false);
+    note_activity("grenade");
+    aim_at(feet + Vec3{0, 0.2f, 0}, Vec3{0, 0, 0});
+    // Thrown once the view's centre meets the ground among them.
+    eng::RaycastHit hit;
+    if (first_hit(cam->transform().position(), cam->transform().forward(), 100.0f, sight_mask_,
+                  hit)) {
+        const Vec3 off = hit.point - feet;
+        if (std::hypot(off.x, off.z) < 2.5f && tap(button)) grenade_at_ = now();
+    }
+    return true;
+}
+
+// Helicopters and drones are heard and show on the map: one close by and out of the view is
+// turned to, for a while at most (a roof may hide it).
+bool Bot::turn_to_aircraft() {
+    GameObject* p = player_object();
+    if (!p || now() - heard_gave_up_ < 5.0f) return false;
+    const Vec3 at = p->transform().position();
+    GameObject* best = nullptr;
+    float best_d = 1e9f;
+    for (const eng::Ref<GameObject>& ref : soldiers_) {
+        GameObject* o = ref.get();
+        if (!o || !o->active_in_hierarchy() || !machine_alive(*o)) continue;
+        // A bomber is heard from farther off than a drone.
+        const float d = glm::length(o->transform().position() - at);
+        const int rank = threat_rank(*o, d);
+        if (rank > 1 || d > (rank == 1 ? 60.0f : 40.0f)) continue;
+        if (d < best_d) {
+            best_d = d;
+            best = o;
+        }
+    }
+    if (!best) {
+        heard_ = {};
+        return false;
+    }
+    if (best != heard_.get()) {
+        heard_ = best;
+        heard_since_ = now();
+    }
+    if (now() - heard_since_ > 2.0f) {
+        heard_gave_up_ = now();
+        heard_ = {};
+        return false;
+    }
+    fire(false);
+    note_activity("turn");
+    aim_at(best->transform().position(), Vec3{0, 0, 0});
+    // Overhead, past how far the view tilts up: step back to bring it into the view.
+    Vec3 up = best->transform().position() - at;
+    const float steep = std::atan2(up.y, std::hypot(up.x, up.z)) * kRad;
+    if (steep > 38.0f) {
+        want_crouch(false);
+        stick(-cfg_.walk_stick);
+    } else if (view_blocked()) {
+        want_crouch(false);
+        stick(cfg_.walk_stick);
+    } else {
+        stick(0);
+    }
+    return true;
+}
+
+// Hurt with no medkit in stock and nothing in sight: fetch a medkit lying near.
+bool Bot::fetch_medkit() {
+    if (health() >= 80 || stock(Part::Text_MedKitCount) > 0) return false;
+    GameObject* p = player_object();
+    if (!p) return false;
+    const Vec3 at = p->transform().position();
+    GameObject* best = nullptr;
+    float best_d = 45.0f;
+    auto& sm = eng::Engine::current().scenes();
+    for (auto& o : sm.active().objects()) {
+        if (!o || o->is_destroying() || !o->active_in_hierarchy()) continue;
+        if (!o->get_component<game::MedKitPickup>()) continue;
+        const float d = glm::length(o->transform().position() - at);
+        if (d < best_d) {
+            best_d = d;
+            best = o.get();
+        }
+    }
+    if (!best) return false;
+    note_activity("medkit");
+    walk_to(best->transform().position());
+    return true;
+}
+
+// A bomber or helicopter shot down close by comes down with a blast: back away from it while
+// it falls, watching it.
+bool Bot::dodge_wreck() {
+    GameObject* p = player_object();
+    if (!p) return false;
+    const Vec3 at = p->transform().position();
+    for (const eng::Ref<GameObject>& ref : soldiers_) {
+        GameObject* o = ref.get();
+        if (!o || !o->active_in_hierarchy() || machine_alive(*o)) continue;
+        if (o->tag != "AirCraft" && o->tag != "Helicopter") continue;
+        const Vec3 w = o->transform().position();
+        if (std::hypot(w.x - at.x, w.z - at.z) > 16.0f || w.y < at.y + 0.5f) continue;
+        fire(false);
+        want_crouch(false);
+        note_activity("dodge");
+        aim_at(w, Vec3{0, 0, 0});
+        stick(-cfg_.walk_stick);
+        return true;
+    }
+    return false;
+}
+
 void Bot::tick() {
     refresh_index();
     if (!cam_ || !cam_->is_active_and_enabled()) cam_ = eng::Camera::main();
@@ -564,16 +769,12 @@ void Bot::tick() {
     }
     if (!calibrate()) return;
     if (follow_tutorial()) return;
-    // Badly hurt with a medkit in stock: use it.
-    if (health() < 45) {
-        GameObject* kit = shown(Part::Btn_MedKit);
-        GameObject* count = shown(Part::Text_MedKitCount);
-        auto* t = count ? count->get_component<eng::Text>() : nullptr;
-        if (kit && t && std::atoi(t->text.c_str()) > 0) tap(kit);
-    }
+    // Badly hurt with a medkit in stock: use it (a helicopter's burst takes half the health).
+    if (health() < 60 && stock(Part::Text_MedKitCount) > 0) tap(shown(Part::Btn_MedKit));
     GameObject* player = player_object();
     eng::Camera* cam = cam_.get();
     if (!player || !cam) return;
+    if (dodge_wreck()) return;
     const float dt = std::max(eng::Time::unscaled_delta(), 1e-3f);
     if (!have_heading_) {
         heading_ = view_angles().x;
@@ -599,30 +800,69 @@ void Bot::tick() {
         traced_at_ = now();
         Vec3 p = player->transform().position();
         Vec2 va = view_angles();
-        char buf[200];
+        char buf[300];
+        std::string on = "-";
+        if (GameObject* o = target_.get())
+            on = (is_machine(*o) ? o->tag + "(" + std::to_string(int(machine_health(*o))) + ")"
+                                 : std::string("soldier")) +
+                 "@" + std::to_string(int(glm::length(o->transform().position() - p)));
+        // What a shot would strike now (the game's shot is the camera's ray).
+        eng::RaycastHit shot;
+        std::string struck = "-";
+        if (eng::Physics::raycast(cam->transform().position(), cam->transform().forward(), 1000.0f,
+                                  eng::Layers::kDefaultRaycast, &shot) &&
+            shot.game_object)
+            struck = shot.game_object->name + "/" + shot.game_object->tag + "@" +
+                     std::to_string(int(shot.distance));
         std::snprintf(buf, sizeof buf,
                       "%7.2f   [%s] health %3.0f at (%.1f, %.1f) view %.0f/%.0f stick %.1f seen %d "
-                      "known %d crouched %d",
+                      "known %d crouched %d target %s shot %s",
                       now(), activity_.c_str(), health(), p.x, p.z, va.x, va.y, stick_y_,
-                      int(seen.size()), int(memory_.size()), int(crouched()));
+                      int(seen.size()), int(memory_.size()), int(crouched()), on.c_str(),
+                      struck.c_str());
         cfg_.trace(buf);
     }
 
     // Keep the soldier being fought while it shows; else the nearest in range, or the nearest
     // seen at all while being shot at (a person fires back at whoever fires at them).
     const float hp = health();
-    if (last_health_ >= 0 && hp < last_health_) hurt_at_ = now();
+    if (last_health_ >= 0 && hp < last_health_) {
+        hurt_at_ = now();
+        if (cfg_.trace) trace_hurt(last_health_ - hp);
+    }
     last_health_ = hp;
     const bool under_fire = now() - hurt_at_ < cfg_.return_fire;
+    // A worse threat in sight takes over from the one being fought.
     const Sighting* t = nullptr;
     for (const Sighting& s : seen)
         if (s.soldier.get() == target_.get()) t = &s;
-    if (!t)
-        for (const Sighting& s : seen)
-            if (s.distance <= cfg_.engage_range || under_fire) {
+    for (const Sighting& s : seen)
+        if (s.distance <= cfg_.engage_range || under_fire || is_machine(*s.soldier)) {
+            if (!t || (cfg_.take_cover &&
+                       threat_rank(*s.soldier, s.distance) < threat_rank(*t->soldier, t->distance)))
                 t = &s;
-                break;
-            }
+            break;
+        }
+    // An aircraft heard close by (and shown on the map) but out of the view: turn to it.
+    if ((!t || threat_rank(*t->soldier, t->distance) > 1) && turn_to_aircraft()) return;
+
+    // One foe fought a long while without falling (behind a fence, a wreck in the way): walk
+    // at it for a few seconds, which finds another line.
+    if (t && t->soldier.get() != stuck_on_.get()) {
+        stuck_on_ = t->soldier;
+        stuck_since_ = now();
+    }
+    if (t && now() - stuck_since_ > 12.0f) {
+        push_until_ = now() + 4.0f;
+        stuck_since_ = now() + 4.0f;
+    }
+    if (now() < push_until_ && stuck_on_ && target_alive(*stuck_on_)) {
+        fire(false);
+        want_crouch(false);
+        note_activity("flank");
+        walk_to(stuck_on_->transform().position());
+        return;
+    }
 
     if (t) {
         stick(0);
@@ -643,7 +883,15 @@ void Bot::tick() {
                     tt = now();
         aim_at(t->aim, target_vel_,
                {w * std::sin(1.3f * tt) * std::cos(0.7f * tt), w * std::sin(1.9f * tt + 1.0f)});
+        if (view_blocked()) {  // a fence or wall right before the view: a few steps on
+            fire(false);
+            want_crouch(false);
+            stick(cfg_.walk_stick);
+            note_activity("unblock");
+            return;
+        }
         if (cfg_.take_cover) want_crouch(true);
+        if (throw_grenade(*t, seen)) return;
         // A sniper rifle shoots only through its scope: line up in the plain view, then scope in.
         if (GameObject* scope = shown(Part::Btn_Sniper)) {
             if (!scoped()) {
@@ -708,6 +956,8 @@ void Bot::tick() {
         if (GameObject* r = shown(Part::Btn_Reload); r && tap(r)) fire_held_ = 0;
         return;
     }
+
+    if (fetch_medkit()) return;
 
     // Walk towards the soldier seen last.
     if (!memory_.empty()) {

@@ -53,6 +53,10 @@ public:
 
     Bot();
     explicit Bot(Settings s);
+    // Lets go of the fire control and the stick: the next level's player must find them free.
+    ~Bot();
+    Bot(const Bot&) = delete;
+    Bot& operator=(const Bot&) = delete;
 
     void tick();
 
@@ -97,6 +101,8 @@ private:
         Text_MedKitCount,
         SwipeToRotateHelp,
         CrouchHelp,
+        Btn_Grenade,
+        Text_Grenade,
         Count
     };
 
@@ -109,6 +115,7 @@ private:
     bool crosshair_on_soldier() const;
     float health() const;
     bool crouched() const;
+    void trace_hurt(float amount) const;
 
     // Controls
     void stick(float y);
@@ -126,6 +133,12 @@ private:
     void want_crouch(bool crouch);
     void remember(const std::vector<Sighting>& seen);
     void scan(float dt);
+    bool throw_grenade(const Sighting& t, const std::vector<Sighting>& seen);
+    bool turn_to_aircraft();
+    bool fetch_medkit();
+    bool dodge_wreck();
+    int stock(Part label) const;
+    bool view_blocked() const;
 
     float now() const;
     void note_activity(const char* what);
@@ -176,8 +189,16 @@ private:
     eng::Vec3 target_vel_{0, 0, 0};
     float target_seen_ = -10;
     float target_since_ = -10;
-    float last_health_ = -1;  // health at the last tick
-    float hurt_at_ = -10;     // when health last fell
+    float last_health_ = -1;              // health at the last tick
+    float hurt_at_ = -10;                 // when health last fell
+    float grenade_at_ = -10;              // when the last grenade was thrown
+    eng::Ref<eng::GameObject> stuck_on_;  // the foe fought since stuck_since_
+    float stuck_since_ = 0;
+    float push_until_ = -10;           // walking at it until then
+    float grenade_try_ = -10;          // when the bot began to aim the next one
+    eng::Ref<eng::GameObject> heard_;  // the aircraft being turned to, unseen but heard
+    float heard_since_ = -10;
+    float heard_gave_up_ = -10;
     std::vector<Memory> memory_;
     std::vector<Sighting> seen_;
     uint64_t frame_ = 0;

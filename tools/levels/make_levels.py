@@ -25,20 +25,20 @@ LEVEL_SCENE = {1: MUD, 5: MUD, 8: MUD, 12: MUD, 2: MILITARY, 4: MILITARY, 6: MIL
 # how far their aim strays), grenadiers, trucks, tanks, drones, helicopters, bombers.
 TABLE = {
     #    time  reward        waves      shot        aim  gren truck tank drone heli bomb
-    2:  (220, (5, 1500),   (3, 4),    (2.0, 3.4), 1.2, 0, 0, 0, 0, 0, 0),
-    3:  (220, (5, 1750),   (3, 4),    (2.0, 3.3), 1.2, 1, 0, 0, 0, 0, 0),
-    4:  (230, (10, 2000),  (4, 4),    (1.9, 3.2), 1.15, 1, 1, 0, 0, 0, 0),
-    5:  (230, (10, 2250),  (4, 4),    (1.9, 3.2), 1.1, 1, 1, 0, 0, 0, 0),
-    6:  (240, (15, 2500),  (4, 4, 3), (1.9, 3.1), 1.1, 1, 1, 0, 1, 1, 0),
-    7:  (240, (10, 2750),  (4, 5),    (1.8, 3.0), 1.05, 2, 1, 1, 1, 0, 0),
-    8:  (250, (15, 3000),  (4, 4, 4), (1.8, 3.0), 1.0, 2, 2, 0, 1, 1, 0),
-    9:  (250, (20, 3250),  (4, 5),    (1.8, 2.9), 1.0, 2, 1, 1, 1, 0, 1),
-    10: (260, (15, 3500),  (4, 4, 4), (1.7, 2.9), 1.0, 2, 1, 1, 1, 1, 0),
-    11: (260, (25, 3750),  (5, 5),    (1.7, 2.8), 0.95, 2, 1, 1, 1, 1, 1),
-    12: (270, (20, 4000),  (4, 5, 4), (1.7, 2.8), 0.95, 3, 2, 1, 1, 1, 0),
-    13: (270, (30, 4250),  (5, 5),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
-    14: (280, (20, 4500),  (5, 5, 4), (1.6, 2.7), 0.9, 3, 2, 1, 1, 1, 1),
-    15: (300, (35, 4750),  (5, 5, 5), (1.6, 2.6), 0.85, 4, 2, 2, 2, 1, 1),
+    2:  (300, (5, 1500),   (3, 4),    (2.0, 3.4), 1.2, 0, 0, 0, 0, 0, 0),
+    3:  (300, (5, 1750),   (3, 4),    (2.0, 3.3), 1.2, 1, 0, 0, 0, 0, 0),
+    4:  (310, (10, 2000),  (4, 4),    (1.9, 3.2), 1.15, 1, 1, 0, 0, 0, 0),
+    5:  (310, (10, 2250),  (4, 4),    (1.9, 3.2), 1.1, 1, 1, 0, 0, 0, 0),
+    6:  (320, (15, 2500),  (4, 4, 3), (1.9, 3.1), 1.1, 1, 1, 0, 1, 1, 0),
+    7:  (320, (10, 2750),  (4, 5),    (1.8, 3.0), 1.05, 2, 1, 1, 1, 0, 0),
+    8:  (330, (15, 3000),  (4, 4, 4), (1.8, 3.0), 1.0, 2, 2, 0, 1, 1, 0),
+    9:  (330, (20, 3250),  (4, 5),    (1.8, 2.9), 1.0, 2, 1, 1, 1, 0, 1),
+    10: (340, (15, 3500),  (4, 4, 4), (1.7, 2.9), 1.0, 2, 1, 1, 1, 1, 0),
+    11: (340, (25, 3750),  (5, 5),    (1.7, 2.8), 0.95, 2, 1, 1, 1, 1, 1),
+    12: (350, (20, 4000),  (4, 5, 4), (1.7, 2.8), 0.95, 3, 2, 1, 1, 1, 0),
+    13: (350, (30, 4250),  (5, 5),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
+    14: (360, (20, 4500),  (5, 5, 4), (1.6, 2.7), 0.9, 3, 3, 0, 1, 1, 1),
+    15: (380, (35, 4750),  (5, 5, 5), (1.6, 2.6), 0.85, 4, 2, 2, 2, 1, 1),
 }
 PATTERNS = ["StandandFire", "Run", "FiretoRun"]
 
@@ -227,6 +227,41 @@ def spread(center, n, width, depth=0.0):
              round(cz + (depth if i % 2 else 0), 1)) for i in range(n)]
 
 
+# Targets take a fight's worth of fire: a rifle hit takes 20-30 from a truck, 5-10 from a tank.
+def truck_health(n):
+    return 160 + 12 * n
+
+
+def supply_health(n):
+    return 320 + 5 * n
+
+
+def tank_health(n):
+    return 110 + 6 * n
+
+
+def clear_spot(L, pos, margin=2.5):
+    """`pos`, or the nearest point south of it at least `margin` from every solid block (the
+    player is sent running there and fights from it)."""
+    x, z = pos
+    for _ in range(12):
+        blocked = False
+        for g in L.geo:
+            if g.get("collider") == "none" or g.get("shape") != "box":
+                continue
+            gx, _, gz = g["position"]
+            sx, _, sz = g["size"]
+            if g.get("rotation"):
+                sx = sz = max(sx, sz)
+            if abs(x - gx) < sx / 2 + margin and abs(z - gz) < sz / 2 + margin:
+                blocked = True
+                break
+        if not blocked:
+            break
+        z -= 2
+    return round(x, 2), round(z, 2)
+
+
 def make_level(n, layout):
     time, reward, waves, shot, aim, gren, trucks, tanks, drones, helis, bombers = TABLE[n]
     random.seed(n * 7919)
@@ -244,19 +279,22 @@ def make_level(n, layout):
             gren_left -= 1 if g else 0
             enemies.append(soldier(L, pos, wi, k, p, grenadier=g))
         enemy_waves.append({"name": "Wave %d" % (wi + 1), "enemies": enemies})
-    # Aircraft among the soldiers of the later waves.
-    air_wave = enemy_waves[-1]["enemies"]
+    # Aircraft among the soldiers of the later waves, one kind per wave where there are
+    # waves enough: drones with the second wave, helicopters with the last.
+    drone_wave = min(1, len(enemy_waves) - 1)
     for i in range(drones):
-        c = fights[-1][0]
-        air_wave.append({"type": "drone", "name": L.name("Drone"),
-                         "position": [c[0] + (8 if i % 2 else -8), 12, c[1] + 14], "yaw": 180,
-                         "start_delay": 2 + 2 * i})
+        c = fights[drone_wave % len(fights)][0]
+        enemy_waves[drone_wave]["enemies"].append(
+            {"type": "drone", "name": L.name("Drone"),
+             "position": [c[0] + (8 if i % 2 else -8), 12, c[1] + 14], "yaw": 180,
+             "start_delay": 2 + 4 * i})
+    heli_wave = len(enemy_waves) - 1
     for i in range(helis):
-        c = fights[-1][0]
-        enemy_waves[-1 if len(enemy_waves) < 3 else -2]["enemies"].append(
+        c = fights[heli_wave % len(fights)][0]
+        enemy_waves[heli_wave]["enemies"].append(
             {"type": "helicopter", "name": L.name("Helicopter"),
              "position": [c[0] + (12 if i % 2 else -12), 20, c[1] + 24], "yaw": 180,
-             "start_delay": 4 + 3 * i})
+             "start_delay": 6 + 6 * i})
 
     # Target waves, one per fight from the south: each fight's vehicles beside it, bombers over
     # the last; from the second wave on the player is sent running to the next fight.
@@ -268,13 +306,13 @@ def make_level(n, layout):
         x, z = tx[f]
         per_fight[f].append({"type": "GunTruck", "name": L.name("GunTruck"),
                              "position": [x, 0, z + 6 + 8 * (i // len(fights))], "yaw": 180,
-                             "health": 100 + 15 * n, "fire_range": 26 + min(n, 10)})
-    for i in range(tanks):
-        f = (i + 1) % len(fights)
+                             "health": truck_health(n), "fire_range": 26 + min(n, 10)})
+    for i in range(tanks):  # from the last fight back, so trucks and tanks meet apart
+        f = (len(fights) - 1 - i) % len(fights)
         x, z = ty[f]
         per_fight[f].append({"type": "Panzer", "name": L.name("Panzer"),
-                             "position": [x, 0, z + 8], "yaw": 180, "health": 100 + 10 * n,
-                             "fire_range": 34})
+                             "position": [x, 0, z + 8], "yaw": 180, "health": tank_health(n),
+                             "fire_range": 30})
     for i in range(bombers):
         bx, bz = plan["bomber"]
         per_fight[-1].append({"type": "bomber", "name": L.name("Bomber"),
@@ -286,7 +324,7 @@ def make_level(n, layout):
         # A supply truck parked with the fight's guards, so every fight has its target.
         x, z = tx[f]
         targets.append({"type": "GunTruck", "name": L.name("SupplyTruck"),
-                              "position": [x, 0, z + 7], "yaw": 180, "health": 60 + 10 * n,
+                              "position": [x, 0, z + 7], "yaw": 180, "health": supply_health(n),
                               "fire_range": 25, "shell_speed": 22})
     target_waves = []
     for f, targets in enumerate(per_fight):
@@ -295,7 +333,8 @@ def make_level(n, layout):
         w = {"targets": targets}
         if target_waves:
             c = fights[f][0]
-            w["player_pos"] = {"position": [c[0], 0, c[1] - 14], "yaw": 0}
+            x, z = clear_spot(L, (c[0], c[1] - 14))
+            w["player_pos"] = {"position": [x, 0, z], "yaw": 0}
         target_waves.append(w)
 
     # Barrels beside the soldiers (a shot there rewards the player), mines on a side path,
@@ -305,7 +344,7 @@ def make_level(n, layout):
         if wi % 2 == 0:
             L.prop("barrel", (c[0] + width / 2 + 1.5, c[1] - 1))
         L.prop("medkit", (c[0] + 3, c[1] - 16), name=L.name("MedKit"),
-               count=1 + (n >= 9))
+               count=1 + (n >= 6))
     for m in plan.get("mines", []):
         L.prop("mine", m)
     for d in plan.get("doors", []):
@@ -408,6 +447,57 @@ def mud_layout(variant):
     return lay
 
 
+def squad_battle(n):
+    """Level 11: the player's squad against the enemy squad down a walled lane of low walls, with
+    one gun truck at the middle as the target wave. The allies follow their leader from the
+    start; the enemy squad advances to the middle of the lane."""
+    L = Level(n)
+    wall = [0.36, 0.35, 0.33, 1]
+    for side, x in (("L", -14), ("R", 14)):
+        for i, z in enumerate((-22, 22)):
+            L.geo.append({"name": "Wall_%s%d" % (side, i + 1), "shape": "box",
+                          "position": [x, 1.5, z], "size": [1, 3, 30], "color": wall,
+                          "material": "concrete", "layer": "Barrier"})
+    low = [(-6, -34), (6, -34), (0, -24), (-8, -14), (8, -14), (0, -4), (-8, 6), (8, 6), (0, 16),
+           (-7, 26), (7, 26)]
+    for i, (x, z) in enumerate(low):
+        L.geo.append({"name": "LowWall_%d" % (i + 1), "shape": "box", "position": [x, 0.6, z],
+                      "size": [3, 1.2, 0.6], "color": [0.47, 0.44, 0.36, 1],
+                      "material": "concrete", "layer": "Barrier"})
+    crates = [(-21, -28), (-23, -10), (-20, 6), (-22, 22), (21, -28), (23, -10), (20, 6), (22, 22)]
+    for i, (x, z) in enumerate(crates):
+        L.geo.append({"name": "Crate_%d" % (i + 1), "shape": "box", "position": [x, 0.7, z],
+                      "size": [1.4, 1.4, 1.4], "color": [0.5, 0.38, 0.22, 1],
+                      "material": "wood", "layer": "Barrier"})
+    for i, (x, z) in enumerate([(-4, -46), (4, -46), (-4, 36), (4, 36)]):
+        L.geo.append({"name": "Sandbags_%d" % (i + 1), "shape": "box",
+                      "position": [x, 0.45, z], "size": [2.4, 0.9, 0.8],
+                      "color": [0.62, 0.56, 0.4, 1], "material": "sandbags", "layer": "Barrier"})
+    squad = [{"type": "squad_leader", "team": "player", "position": [3, 0, -52], "yaw": 0,
+              "patrol_node": [0, 0, -5.3],
+              "followers": [[-3, 0, -53], [6, 0, -55], [-6, 0, -55]]}]
+    # The enemy squad: (spawn, the node it advances to, or None to hold).
+    enemy = [((-8, 42), (-7, 7.2)), ((8, 42), (7, 7.2)), ((-3, 44), None), ((3, 44), None),
+             ((-22, 38), (-22, 3.4)), ((22, 38), (22, 3.4)), ((-10, 48), None), ((10, 48), None)]
+    enemies = []
+    for (x, z), node in enemy:
+        e = {"type": "squad_spawn", "team": "ai", "position": [x, 0, z], "yaw": 180}
+        if node:
+            e["patrol_node"] = [node[0], 0, node[1]]
+        enemies.append(e)
+    props = [{"type": "cover", "name": "CrouchPoint_%d" % (i + 1), "position": [x, 0, z]}
+             for i, (x, z) in enumerate([(-6, -35), (6, -35), (0, -25), (-8, -15), (8, -15)])]
+    props.append({"type": "medkit", "name": "MedKit_1", "position": [2, 0, -55]})
+    truck = {"type": "GunTruck", "name": "GunTruck_1", "position": [11.0, 0, 26], "yaw": 180,
+             "health": truck_health(n), "fire_range": 26 + min(n, 10)}
+    return {"level": n, "time": TABLE[n][0], "reward": list(TABLE[n][1]),
+            "start": {"position": [0, 0, -56], "yaw": 0}, "geometry": L.geo, "squad": squad,
+            "enemy_waves": [{"name": "Enemy squad", "enemies": enemies}], "props": props,
+            "target_waves": [{"targets": [truck]}]}
+
+
+SQUAD_BATTLES = {11}
+
 LAYOUTS = {
     2: military_layout(0), 4: military_layout(1), 6: military_layout(2), 9: military_layout(3),
     11: military_layout(4), 13: military_layout(5), 15: military_layout(6),
@@ -419,8 +509,23 @@ LAYOUTS = {
 def level_one_target(level):
     # A supply truck at the far end, guarded by the last wave.
     level["target_waves"] = [{"targets": [{"type": "GunTruck", "name": "SupplyTruck",
-                                           "position": [0, 0, 47], "yaw": 180, "health": 400,
+                                           "position": [0, 0, 47], "yaw": 180, "health": 6000,
                                            "fire_range": 25, "shell_speed": 22}]}]
+
+
+def dump_compact(v, depth=0):
+    """JSON with one space of indent per level; a list of plain numbers or texts on one line."""
+    pad, inner = " " * depth, " " * (depth + 1)
+    if isinstance(v, dict):
+        if not v:
+            return "{}"
+        items = ["%s%s: %s" % (inner, json.dumps(k), dump_compact(x, depth + 1)) for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(v, list):
+        if all(not isinstance(x, (dict, list)) for x in v):
+            return "[" + ", ".join(json.dumps(x) for x in v) + "]"
+        return "[\n" + ",\n".join(inner + dump_compact(x, depth + 1) for x in v) + "\n" + pad + "]"
+    return json.dumps(v)
 
 
 def main():
@@ -434,12 +539,13 @@ def main():
             if n == 1:
                 level_one_target(old)
                 levels.append(old)
+            elif n in SQUAD_BATTLES:
+                levels.append(squad_battle(n))
             else:
                 levels.append(make_level(n, LAYOUTS[n]))
         doc["levels"] = levels
         with open(path, "w") as f:
-            json.dump(doc, f, indent=1)
-            f.write("\n")
+            f.write(dump_compact(doc) + "\n")
 
 
 if __name__ == "__main__":
