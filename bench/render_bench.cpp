@@ -112,26 +112,35 @@ void build_hud() {
     element({0.5f, 0.5f}, {0, 0}, {40, 8}, "", {1, 1, 1, 1});
 }
 
+// A 1280x720 offscreen picture, or the benchmark skipped with the reason.
+bool open_view(benchmark::State& state, OffscreenRenderer& off) {
+    std::string err;
+    if (off.open(1280, 720, &err)) return true;
+    state.SkipWithError(("no GL context: " + err).c_str());
+    return false;
+}
+
+// The timed frames, each finished as a swap would wait for it, and their rate.
+void time_frames(benchmark::State& state, eng::test::Harness& h, OffscreenRenderer& off) {
+    for (auto _ : state) {
+        h.step();
+        off.render_only();
+        gl::glFinish();
+    }
+    state.counters["fps"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 void BM_Frame_500Primitives_FullHud_1280x720(benchmark::State& state) {
     eng::test::Harness h;
     OffscreenRenderer off;
-    std::string err;
-    if (!off.open(1280, 720, &err)) {
-        state.SkipWithError(("no GL context: " + err).c_str());
-        return;
-    }
+    if (!open_view(state, off)) return;
     build_scene(int(state.range(0)));
     if (state.range(1)) build_hud();
     h.step();
     off.render();
-    for (auto _ : state) {
-        h.step();
-        off.render_only();
-        gl::glFinish();  // the frame is done, as a swap would wait for it
-    }
+    time_frames(state, h, off);
     auto& st = off.renderer().stats();
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = st.draw_calls;
     state.counters["meshes"] = st.meshes;
     state.counters["ui_quads"] = st.ui_quads;
@@ -150,24 +159,14 @@ BENCHMARK(BM_Frame_500Primitives_FullHud_1280x720)
 void BM_Frame_500PrimitivesHud_1280x720_AtQuality(benchmark::State& state) {
     eng::test::Harness h;
     OffscreenRenderer off;
-    std::string err;
-    if (!off.open(1280, 720, &err)) {
-        state.SkipWithError(("no GL context: " + err).c_str());
-        return;
-    }
+    if (!open_view(state, off)) return;
     const int before = Quality::level();
     Quality::set_level(int(state.range(0)));
     build_scene(500);
     build_hud();
     h.step();
     off.render();
-    for (auto _ : state) {
-        h.step();
-        off.render_only();
-        gl::glFinish();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    time_frames(state, h, off);
     state.counters["view_width"] = off.renderer().stats().view_width;
     Quality::set_level(before);
 }
@@ -186,11 +185,7 @@ BENCHMARK(BM_Frame_500PrimitivesHud_1280x720_AtQuality)
 void BM_Frame_OnePass_1280x720(benchmark::State& state) {
     eng::test::Harness h;
     OffscreenRenderer off;
-    std::string err;
-    if (!off.open(1280, 720, &err)) {
-        state.SkipWithError(("no GL context: " + err).c_str());
-        return;
-    }
+    if (!open_view(state, off)) return;
     const int bit = int(state.range(0));
     const unsigned mask = bit < 0 ? 0u : bit >= 7 ? unsigned(Renderer::kAllPasses) : 1u << bit;
     build_scene(500);
@@ -204,14 +199,8 @@ void BM_Frame_OnePass_1280x720(benchmark::State& state) {
     long long samples = 0;
     for (long long n : r.stats().samples) samples += n;
     r.set_count_samples(false);
-    for (auto _ : state) {
-        h.step();
-        off.render_only();
-        gl::glFinish();
-    }
+    time_frames(state, h, off);
     r.set_passes(Renderer::kAllPasses);
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["overdraw"] = double(samples) / (1280.0 * 720.0);
 }
 BENCHMARK(BM_Frame_OnePass_1280x720)
@@ -224,11 +213,7 @@ BENCHMARK(BM_Frame_OnePass_1280x720)
 void BM_Frame_500PrimitivesHud_1280x720_AdaptiveScale(benchmark::State& state) {
     eng::test::Harness h;
     OffscreenRenderer off;
-    std::string err;
-    if (!off.open(1280, 720, &err)) {
-        state.SkipWithError(("no GL context: " + err).c_str());
-        return;
-    }
+    if (!open_view(state, off)) return;
     build_scene(500);
     build_hud();
     Renderer& r = off.renderer();

@@ -11,6 +11,14 @@ namespace {
 
 using eng::render::ViewScaler;
 
+// A scaler over [lowest, highest], starting at the top.
+ViewScaler scaler(float lowest, float highest) {
+    ViewScaler vs;
+    vs.set_range(lowest, highest);
+    vs.reset();
+    return vs;
+}
+
 // Frame times of a machine as a function of the view's scale, with a steady wobble of ±15%.
 struct Machine {
     std::function<double(float)> cost;
@@ -67,9 +75,7 @@ TEST(ViewScale, SettlesWhereFramesFitAndStaysThere) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ViewScaler vs;
-        vs.set_range(0.5f, 1.0f);
-        vs.reset();
+        ViewScaler vs = scaler(0.5f, 1.0f);
         Machine m{c.cost};
         ScaleRun r = run(vs, m, 3000);
         EXPECT_GE(r.lowest, 0.5f);
@@ -82,9 +88,7 @@ TEST(ViewScale, SettlesWhereFramesFitAndStaysThere) {
 }
 
 TEST(ViewScale, StepsBackUpWhenThereIsHeadroomButNotPastTheCeiling) {
-    ViewScaler vs;
-    vs.set_range(0.5f, 0.85f);
-    vs.reset();
+    ViewScaler vs = scaler(0.5f, 0.85f);
     EXPECT_EQ(vs.scale(), 0.85f);
     Machine slow{[](float s) { return pixels(s, 0.002, 0.060); }};
     ScaleRun down = run(vs, slow, 1500);
@@ -100,9 +104,7 @@ TEST(ViewScale, StepsBackUpWhenThereIsHeadroomButNotPastTheCeiling) {
 // A size that the pixel count says fits but that runs slow all the same (a cache cliff): the
 // step up is taken back, and tried again ever more rarely rather than every second.
 TEST(ViewScale, AStepUpTakenBackIsTriedLessAndLessOften) {
-    ViewScaler vs;
-    vs.set_range(0.5f, 1.0f);
-    vs.reset();
+    ViewScaler vs = scaler(0.5f, 1.0f);
     Machine cliff{[](float s) { return s > 0.76f ? 0.025 : 0.010; }};
     std::vector<int> tries;  // frames at which the slow size was tried
     float last = vs.scale();
@@ -123,9 +125,7 @@ TEST(ViewScale, AStepUpTakenBackIsTriedLessAndLessOften) {
 // not slow, a missed interval is; and with no headroom to read, sizes up are tried now and
 // then, kept when the frames keep the pace.
 TEST(ViewScale, FramesPacedByTheDisplay) {
-    ViewScaler vs;
-    vs.set_range(0.5f, 1.0f);
-    vs.reset();
+    ViewScaler vs = scaler(0.5f, 1.0f);
     vs.set_paced(true);
     Machine fast{[](float s) { return pixels(s, 0.002, 0.008); }, true};
     ScaleRun r = run(vs, fast, 3000);
@@ -140,9 +140,7 @@ TEST(ViewScale, FramesPacedByTheDisplay) {
 }
 
 TEST(ViewScale, HitchesAreIgnored) {
-    ViewScaler vs;
-    vs.set_range(0.5f, 1.0f);
-    vs.reset();
+    ViewScaler vs = scaler(0.5f, 1.0f);
     for (int i = 0; i < 500; ++i) vs.frame(i % 3 == 0 ? 2.0 : 0.008);  // loads, minimised window
     EXPECT_EQ(vs.scale(), 1.0f);
 }
