@@ -229,11 +229,16 @@ def spread(center, n, width, depth=0.0):
 
 # Targets take a fight's worth of fire: a rifle hit takes 20-30 from a truck, 5-10 from a tank.
 def truck_health(n):
-    return 160 + 12 * n
+    return 260 + 14 * n
 
 
 def supply_health(n):
-    return 320 + 5 * n
+    return 520 + 10 * n
+
+
+def truck_reach(n):
+    # Short of the fight's soldiers: a truck is met by walking on through them, not from the start.
+    return 22 + min(n, 10) // 2
 
 
 def tank_health(n):
@@ -260,6 +265,10 @@ def clear_spot(L, pos, margin=2.5):
             break
         z -= 2
     return round(x, 2), round(z, 2)
+
+
+# How far behind its fight's soldiers a fight's vehicles stand.
+DEPTH = 12
 
 
 def make_level(n, layout):
@@ -305,13 +314,13 @@ def make_level(n, layout):
         f = i % len(fights)
         x, z = tx[f]
         per_fight[f].append({"type": "GunTruck", "name": L.name("GunTruck"),
-                             "position": [x, 0, z + 6 + 8 * (i // len(fights))], "yaw": 180,
-                             "health": truck_health(n), "fire_range": 26 + min(n, 10)})
+                             "position": [x, 0, z + DEPTH + 8 * (i // len(fights))], "yaw": 180,
+                             "health": truck_health(n), "fire_range": truck_reach(n)})
     for i in range(tanks):  # from the last fight back, so trucks and tanks meet apart
         f = (len(fights) - 1 - i) % len(fights)
         x, z = ty[f]
         per_fight[f].append({"type": "Panzer", "name": L.name("Panzer"),
-                             "position": [x, 0, z + 8], "yaw": 180, "health": tank_health(n),
+                             "position": [x, 0, z + DEPTH + 2], "yaw": 180, "health": tank_health(n),
                              "fire_range": 30})
     for i in range(bombers):
         bx, bz = plan["bomber"]
@@ -324,7 +333,7 @@ def make_level(n, layout):
         # A supply truck parked with the fight's guards, so every fight has its target.
         x, z = tx[f]
         targets.append({"type": "GunTruck", "name": L.name("SupplyTruck"),
-                              "position": [x, 0, z + 7], "yaw": 180, "health": supply_health(n),
+                              "position": [x, 0, z + DEPTH + 1], "yaw": 180, "health": supply_health(n),
                               "fire_range": 25, "shell_speed": 22})
     target_waves = []
     for f, targets in enumerate(per_fight):
