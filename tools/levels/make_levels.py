@@ -36,9 +36,9 @@ TABLE = {
     10: (340, (15, 3500),  (4, 4, 4), (1.7, 2.9), 1.0, 2, 1, 1, 1, 1, 0),
     11: (340, (25, 3750),  (5, 5),    (1.7, 2.8), 0.95, 2, 1, 1, 1, 1, 1),
     12: (350, (20, 4000),  (4, 5, 4), (1.7, 2.8), 0.95, 3, 2, 1, 1, 1, 0),
-    13: (350, (30, 4250),  (5, 5),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
-    14: (360, (20, 4500),  (5, 5, 4), (1.6, 2.7), 0.9, 3, 3, 0, 1, 1, 1),
-    15: (380, (35, 4750),  (5, 5, 5), (1.6, 2.6), 0.85, 4, 2, 2, 2, 1, 1),
+    13: (350, (30, 4250),  (4, 4),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
+    14: (360, (20, 4500),  (4, 4, 4), (1.6, 2.7), 0.9, 3, 2, 0, 1, 1, 1),
+    15: (380, (35, 4750),  (4, 4, 4), (1.6, 2.6), 0.85, 4, 2, 2, 2, 1, 1),
 }
 PATTERNS = ["StandandFire", "Run", "FiretoRun"]
 
@@ -208,6 +208,8 @@ def soldier(L, pos, wave_i, k, p, grenadier=False, route_len=6):
          "route": [[x, 0, z], [x + (1.5 if k % 2 else -1.5), 0, z - route_len]],
          "next_state": pattern, "shot_interval": list(shot), "sight_distance": 35,
          "aim_offset": aim}
+    if soldier_health(L.n) != 100:
+        e["health"] = soldier_health(L.n)
     if pattern != "StandandFire":
         e["cover"] = [[x + (1 if k % 2 else -1), 0, z + 3]]
     if pattern == "FiretoRun":
@@ -229,11 +231,16 @@ def spread(center, n, width, depth=0.0):
 
 # Targets take a fight's worth of fire: a rifle hit takes 20-30 from a truck, 5-10 from a tank.
 def truck_health(n):
-    return 260 + 14 * n
+    return 420 + 20 * n
 
 
 def supply_health(n):
-    return 520 + 10 * n
+    return 900 + 20 * n
+
+
+def soldier_health(n):
+    # The last levels have fewer soldiers a wave, each taking more to fell.
+    return 100 + 5 * max(0, n - 4)
 
 
 def truck_reach(n):
