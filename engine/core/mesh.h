@@ -32,6 +32,9 @@ public:
     float glow = 0;
     bool visible = true;
     bool cast_shadow = true;
+    // The renderer's offset into the surface patterns, so neighbours do not repeat; taken from
+    // the name and the place where it is first drawn, so a run draws the same picture each time.
+    float pattern_seed = -1;
 };
 
 // A short-range light (a muzzle flash, a fire): lights meshes within `range` metres.

@@ -1002,7 +1002,14 @@ void Renderer::render(int width, int height) {
         if (seen) ++stats_.meshes;
         float d = glm::distance(centre, cam_pos);
         // Each object gets its own offset into the patterns, so neighbours do not repeat.
-        float seed = float(reinterpret_cast<uintptr_t>(&mr->game_object()) % 977u) * 0.37f;
+        if (mr->pattern_seed < 0) {
+            uint32_t h = 2166136261u;
+            auto mix = [&h](uint32_t v) { h = (h ^ v) * 16777619u; };
+            for (char c : mr->game_object().name) mix(uint8_t(c));
+            for (int i = 0; i < 3; ++i) mix(uint32_t(int32_t(std::floor(centre[i] * 4.0f))));
+            mr->pattern_seed = float(h % 977u) * 0.37f;
+        }
+        float seed = mr->pattern_seed;
         auto& sink = !seen ? im.shadow_only : casts ? im.casters : im.others;
         Impl::expand(*mr, world, detail, [&](MeshKind k, const Mat4& m) {
             Impl::Sorted s{d, k, Impl::make_instance(m, *mr, seed)};
