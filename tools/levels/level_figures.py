@@ -7,7 +7,7 @@ level from the store of the level before); the average-player profile's wins and
 still lasts. Then the whole campaign's wall time and peak memory.
 
 Run from the repository root after a build: tools/levels/level_figures.py [--build build]
-[--seeds 5] [--only skilled,average,idle,cost]
+[--seeds 5] [--only skilled,average,idle,cost] [--jobs 4]
 """
 import argparse
 import json
@@ -18,6 +18,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+from concurrent.futures import ThreadPoolExecutor
 
 SCENE_OF = {1: "1_Mud_Envi", 5: "1_Mud_Envi", 8: "1_Mud_Envi", 12: "1_Mud_Envi",
             2: "2_Military_Envi", 4: "2_Military_Envi", 6: "2_Military_Envi",
@@ -59,6 +60,7 @@ def main():
     ap.add_argument("--seeds", type=int, default=5)
     ap.add_argument("--only", default="skilled,average,idle,cost")
     ap.add_argument("--levels", default="1-15")
+    ap.add_argument("--jobs", type=int, default=4, help="runs at once (each run is one thread)")
     a = ap.parse_args()
     binary = os.path.join(a.build, "strikepoint")
     parts = set(a.only.split(","))
@@ -70,9 +72,11 @@ def main():
     skilled_lost = {n: 0 for n in levels}
     gun_for = {n: 1 for n in levels}
     totals = []
+    pool = ThreadPoolExecutor(max_workers=max(1, a.jobs))
     if "skilled" in parts or "average" in parts:
-        for s in seeds:
-            rc, out, _ = run(binary, ["--headless", "--campaign", "--json", "--seed", str(s)])
+        campaigns = pool.map(lambda s: run(binary, ["--headless", "--campaign", "--json",
+                                                    "--seed", str(s)]), seeds)
+        for s, (rc, out, _) in zip(seeds, campaigns):
             for j in json_lines(out):
                 if j.get("total"):
                     totals.append(j)
@@ -95,24 +99,27 @@ def main():
     average = {n: [] for n in levels}  # (outcome, time)
     if "average" in parts:
         with tempfile.TemporaryDirectory() as tmp:
-            for n in levels:
-                for s in seeds:
-                    store = os.path.join(tmp, "store-%d-%d.db" % (n, s))
-                    store_with_gun(store, gun_for[n])
-                    rc, out, _ = run(binary, ["--headless", "--autoplay", "--json", "--scene",
-                                              SCENE_OF[n], "--level", str(n), "--seed", str(s),
-                                              "--prefs", store])
-                    for j in json_lines(out):
-                        average[n].append((j["outcome"], j["level_time"]))
+            def average_run(ns):
+                n, s = ns
+                store = os.path.join(tmp, "store-%d-%d.db" % (n, s))
+                store_with_gun(store, gun_for[n])
+                return run(binary, ["--headless", "--autoplay", "--json", "--scene",
+                                    SCENE_OF[n], "--level", str(n), "--seed", str(s),
+                                    "--prefs", store])
+            jobs = [(n, s) for n in levels for s in seeds]
+            for (n, s), (rc, out, _) in zip(jobs, pool.map(average_run, jobs)):
+                for j in json_lines(out):
+                    average[n].append((j["outcome"], j["level_time"]))
 
     idle = {}
     if "idle" in parts:
         with tempfile.TemporaryDirectory() as tmp:
-            for n in levels:
+            def idle_run(n):
                 store = os.path.join(tmp, "idle-%d.db" % n)
                 store_with_gun(store, 1, help_done=True)
-                rc, out, _ = run(binary, ["--headless", "--json", "--scene", SCENE_OF[n],
-                                          "--level", str(n), "--seed", "1", "--prefs", store])
+                return run(binary, ["--headless", "--json", "--scene", SCENE_OF[n],
+                                    "--level", str(n), "--seed", "1", "--prefs", store])
+            for n, (rc, out, _) in zip(levels, pool.map(idle_run, levels)):
                 for j in json_lines(out):
                     idle[n] = (j["outcome"], j["level_time"], j.get("reason", ""))
 

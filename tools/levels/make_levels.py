@@ -35,10 +35,10 @@ TABLE = {
     9:  (330, (20, 3250),  (4, 5),    (1.8, 2.9), 1.0, 2, 1, 1, 1, 0, 1),
     10: (340, (15, 3500),  (4, 4, 4), (1.7, 2.9), 1.0, 2, 1, 1, 1, 1, 0),
     11: (340, (25, 3750),  (5, 5),    (1.7, 2.8), 0.95, 2, 1, 1, 1, 1, 1),
-    12: (350, (20, 4000),  (4, 5, 4), (1.7, 2.8), 0.95, 3, 2, 1, 1, 1, 0),
-    13: (350, (30, 4250),  (5, 5),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
-    14: (360, (20, 4500),  (5, 5, 4), (1.6, 2.7), 0.9, 3, 3, 0, 1, 1, 1),
-    15: (380, (35, 4750),  (5, 5, 5), (1.6, 2.6), 0.85, 4, 2, 2, 2, 1, 1),
+    12: (350, (20, 4000),  (4, 4, 4), (1.7, 2.8), 0.95, 3, 2, 1, 1, 1, 0),
+    13: (350, (30, 4250),  (4, 4),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
+    14: (360, (20, 4500),  (4, 4, 4), (1.6, 2.7), 0.9, 3, 2, 0, 1, 1, 1),
+    15: (380, (35, 4750),  (4, 4, 4), (1.6, 2.6), 0.85, 4, 2, 2, 2, 1, 1),
 }
 PATTERNS = ["StandandFire", "Run", "FiretoRun"]
 
@@ -208,6 +208,8 @@ def soldier(L, pos, wave_i, k, p, grenadier=False, route_len=6):
          "route": [[x, 0, z], [x + (1.5 if k % 2 else -1.5), 0, z - route_len]],
          "next_state": pattern, "shot_interval": list(shot), "sight_distance": 35,
          "aim_offset": aim}
+    if soldier_health(L.n) != 100:
+        e["health"] = soldier_health(L.n)
     if pattern != "StandandFire":
         e["cover"] = [[x + (1 if k % 2 else -1), 0, z + 3]]
     if pattern == "FiretoRun":
@@ -229,11 +231,21 @@ def spread(center, n, width, depth=0.0):
 
 # Targets take a fight's worth of fire: a rifle hit takes 20-30 from a truck, 5-10 from a tank.
 def truck_health(n):
-    return 160 + 12 * n
+    return 420 + 20 * n
 
 
 def supply_health(n):
-    return 320 + 5 * n
+    return 900 + 20 * n
+
+
+def soldier_health(n):
+    # The last levels have fewer soldiers a wave, each taking more to fell.
+    return 100 + 5 * max(0, n - 4)
+
+
+def truck_reach(n):
+    # Short of the fight's soldiers: a truck is met by walking on through them, not from the start.
+    return 22 + min(n, 10) // 2
 
 
 def tank_health(n):
@@ -260,6 +272,10 @@ def clear_spot(L, pos, margin=2.5):
             break
         z -= 2
     return round(x, 2), round(z, 2)
+
+
+# How far behind its fight's soldiers a fight's vehicles stand.
+DEPTH = 12
 
 
 def make_level(n, layout):
@@ -305,13 +321,13 @@ def make_level(n, layout):
         f = i % len(fights)
         x, z = tx[f]
         per_fight[f].append({"type": "GunTruck", "name": L.name("GunTruck"),
-                             "position": [x, 0, z + 6 + 8 * (i // len(fights))], "yaw": 180,
-                             "health": truck_health(n), "fire_range": 26 + min(n, 10)})
+                             "position": [x, 0, z + DEPTH + 8 * (i // len(fights))], "yaw": 180,
+                             "health": truck_health(n), "fire_range": truck_reach(n)})
     for i in range(tanks):  # from the last fight back, so trucks and tanks meet apart
         f = (len(fights) - 1 - i) % len(fights)
         x, z = ty[f]
         per_fight[f].append({"type": "Panzer", "name": L.name("Panzer"),
-                             "position": [x, 0, z + 8], "yaw": 180, "health": tank_health(n),
+                             "position": [x, 0, z + DEPTH + 2], "yaw": 180, "health": tank_health(n),
                              "fire_range": 30})
     for i in range(bombers):
         bx, bz = plan["bomber"]
@@ -324,7 +340,7 @@ def make_level(n, layout):
         # A supply truck parked with the fight's guards, so every fight has its target.
         x, z = tx[f]
         targets.append({"type": "GunTruck", "name": L.name("SupplyTruck"),
-                              "position": [x, 0, z + 7], "yaw": 180, "health": supply_health(n),
+                              "position": [x, 0, z + DEPTH + 1], "yaw": 180, "health": supply_health(n),
                               "fire_range": 25, "shell_speed": 22})
     target_waves = []
     for f, targets in enumerate(per_fight):
