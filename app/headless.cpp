@@ -30,6 +30,8 @@
 #include "game/state/MyGamePrefs.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
+#include "game/weapons/VulcanManager.h"
+#include "game/weapons/WeaponManger.h"
 #include "tools/autoplay/bot.h"
 
 namespace {
@@ -72,6 +74,12 @@ std::string level_outcome_now(std::string& page) {
 }
 
 void fill_level_statistics(RunSummary& s) {
+    s.gun_shots = 0;
+    for (auto& o : eng::Engine::current().scenes().active().objects())
+        if (auto* v = o ? o->get_component<game::VulcanManager>() : nullptr)
+            if (auto* w =
+                    v->Vulcan_Gun ? v->Vulcan_Gun->get_component<game::WeaponManger>() : nullptr)
+                s.gun_shots += w->FiredBullets;
     if (auto gm = game::GameManager::myScript) {
         s.kills = gm->TotalKills;
         s.head_shots = gm->HeadShotCount;
@@ -127,6 +135,7 @@ std::string RunSummary::json() const {
     j["kills"] = kills;
     j["head_shots"] = head_shots;
     j["shots_fired"] = shots_fired;
+    j["gun_shots"] = gun_shots;
     j["accuracy"] = r3(accuracy);
     j["coins"] = coins;
     j["unlocked_levels"] = unlocked_levels;

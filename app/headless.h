@@ -22,6 +22,7 @@ struct RunSummary {
     int kills = 0;
     int head_shots = 0;
     int shots_fired = 0;
+    int gun_shots = 0;  // rounds fired from the level's mounted guns
     float accuracy = 0;
     // The preference store after the run
     int coins = 0;

@@ -37,14 +37,18 @@ constexpr float kRad = 57.29578f;
 constexpr float kTapInterval = 0.3f;
 constexpr float kVehicleRange = 60.0f;
 constexpr float kVehicleRangeStanding = 45.0f;  // a standing player keeps to the soldiers longer
+constexpr float kMountReach = 25.0f;            // a mounted gun farther off is not walked to
+constexpr float kMountCommit = 4.0f;   // metres from a mount point within which it is gone on to
+constexpr float kGunArc = 50.0f;       // degrees either side of its rest the gun is turned to
+constexpr float kGunIdleLeave = 3.0f;  // seconds with nothing in the gun's arc before leaving it
 
 // Names of Bot::Part, in its order.
 constexpr const char* kBotPartNames[] = {
-    "Obj_LC",        "LevelComplete", "Obj_LF",      "LevelFail",         "mg_Help",
-    "mg_Pause",      "mg_Revive",     "PlayArea",    "JoyStick_Movement", "TouchPad",
-    "JoyStick_Fire", "Btn_Getup",     "Btn_Reload",  "Btn_AssaultZoom",   "Text_Health",
-    "Btn_Sniper",    "SniperScope",   "Btn_MedKit",  "Text_MedKitCount",  "SwipeToRotateHelp",
-    "CrouchHelp",    "Btn_Grenade",   "Text_Grenade"};
+    "Obj_LC",        "LevelComplete", "Obj_LF",       "LevelFail",         "mg_Help",
+    "mg_Pause",      "mg_Revive",     "PlayArea",     "JoyStick_Movement", "TouchPad",
+    "JoyStick_Fire", "Btn_Getup",     "Btn_Reload",   "Btn_AssaultZoom",   "Text_Health",
+    "Btn_Sniper",    "SniperScope",   "Btn_MedKit",   "Text_MedKitCount",  "SwipeToRotateHelp",
+    "CrouchHelp",    "Btn_Grenade",   "Text_Grenade", "VulcanHeat"};
 
 float wrap180(float a) {
     a = std::fmod(a + 180.0f, 360.0f);
@@ -191,6 +195,7 @@ void Bot::refresh_index() {
     indexed_at_ = now();
     for (auto& r : parts_) r = {};
     soldiers_.clear();
+    mounts_.clear();
     player_ = {};
     cam_ = eng::Camera::main();
     static const std::unordered_map<std::string_view, Part> kParts = [] {
@@ -204,6 +209,8 @@ void Bot::refresh_index() {
             if (!o || o->is_destroying()) continue;
             if (o->tag == "Enemy" || is_machine(*o)) soldiers_.emplace_back(o.get());
             if (o->tag == "Player" && !player_) player_ = o.get();
+            if (o->tag == "VulcanGun_Point" && o->active_in_hierarchy())
+                mounts_.emplace_back(o.get());
             auto it = kParts.find(o->name);
             if (it != kParts.end() && !parts_[size_t(it->second)])
                 parts_[size_t(it->second)] = o.get();
@@ -492,6 +499,120 @@ bool Bot::scoped() const {
     return shown(Part::SniperScope) != nullptr;
 }
 
+bool Bot::manned() const {
+    return shown(Part::VulcanHeat) != nullptr;
+}
+
+// Standing by a mount point: the bot does not crouch there (the gun would take it crouched).
+bool Bot::near_mount() const {
+    GameObject* p = player_object();
+    if (!p) return false;
+    for (const auto& m : mounts_) {
+        if (!m) continue;
+        const Vec3 d = m->transform().position() - p->transform().position();
+        if (glm::length(Vec3{d.x, 0, d.z}) < kMountCommit) return true;
+    }
+    return false;
+}
+
+// A mounted gun close to where the bot stands (the start, or the fight it is in) is walked to
+// and manned once: standing still on its point with the stick let go takes it.
+bool Bot::man_gun(const Sighting* t, bool under_fire) {
+    if (manned() || (under_fire && !mount_)) return false;
+    GameObject* player = player_object();
+    if (!player) return false;
+    const Vec3 at = player->transform().position();
+    if (!mount_) {
+        float best = kMountReach;
+        for (const auto& m : mounts_) {
+            if (!m || std::find(mounts_used_.begin(), mounts_used_.end(), m) != mounts_used_.end())
+                continue;
+            const Vec3 d = m->transform().position() - at;
+            const float dist = glm::length(Vec3{d.x, 0, d.z});
+            if (dist < best) {
+                best = dist;
+                mount_ = m;
+            }
+        }
+        if (!mount_) return false;
+        mount_walk_since_ = now();
+    }
+    // A foe close by is fought first, unless the gun is a few steps off (crouching on its point
+    // would take the gun in the crouched pose); a mount that cannot be reached is given up.
+    const Vec3 to = mount_->transform().position() - at;
+    const bool close = glm::length(Vec3{to.x, 0, to.z}) < kMountCommit;
+    if ((!close && ((t && t->distance < 15.0f) || under_fire)) ||
+        now() - mount_walk_since_ > 15.0f) {
+        if (now() - mount_walk_since_ > 15.0f) {
+            mounts_used_.push_back(mount_);
+            mount_ = {};
+        }
+        return false;
+    }
+    fire(false);
+    want_crouch(false);
+    const Vec3 d = mount_->transform().position() - at;
+    if (glm::length(Vec3{d.x, 0, d.z}) < 0.6f) {
+        stick(0);
+        note_activity("mount");
+        return true;
+    }
+    note_activity("to gun");
+    walk_to(mount_->transform().position());
+    return true;
+}
+
+// On the gun: the fight goes on from its view, without a step (a step leaves the gun); a few
+// seconds with nothing in its arc and the stick takes the soldier off it.
+bool Bot::hold_gun(const Sighting* t) {
+    if (!manned()) {
+        if (manned_since_ >= 0) manned_since_ = -10;
+        return false;
+    }
+    if (manned_since_ < 0) {
+        manned_since_ = now();
+        gun_target_at_ = now();
+        gun_yaw_ = view_angles().x;
+        if (mount_) mounts_used_.push_back(mount_);
+        mount_ = {};
+    }
+    if (t) {
+        gun_target_at_ = now();
+        return false;
+    }
+    fire(false);
+    target_ = {};
+    // Shot at from outside the arc, or nothing to shoot for a while: off the gun.
+    const bool shot_unseen = now() - hurt_at_ < 0.5f;
+    if ((shot_unseen || now() - gun_target_at_ > kGunIdleLeave) && now() - manned_since_ > 1.5f) {
+        stick(cfg_.walk_stick);
+        note_activity("leave gun");
+        return true;
+    }
+    stick(0);
+    scan_left_ = 0;
+    // Turn the gun to where a foe was last seen within its arc; else sweep the arc.
+    const Memory* best = nullptr;
+    float best_off = kGunArc;
+    if (GameObject* p = player_object())
+        for (const Memory& m : memory_) {
+            const float off =
+                std::fabs(wrap180(yaw_of(m.position - p->transform().position()) - gun_yaw_));
+            if (off < best_off) {
+                best_off = off;
+                best = &m;
+            }
+        }
+    if (best) {
+        aim_at(best->position + Vec3{0, 1.2f, 0}, Vec3{0, 0, 0});
+    } else {
+        scan_left_ = 90.0f;
+        scan(std::max(eng::Time::unscaled_delta(), 1e-3f));
+    }
+    note_activity("on gun");
+    return true;
+}
+
 // Learns how far a drag on the look pad turns the view, once per view (plain and scoped), by a
 // small drag on each axis.
 bool Bot::calibrate() {
@@ -767,6 +888,18 @@ void Bot::tick() {
             if (g.calib != Calib::Done) g.calib = Calib::Start;  // measure again on a live view
         return;
     }
+    // The gun's view swings round to its front as it is manned: measure the look once it rests.
+    if (!manned()) {
+        man_seen_at_ = -10;
+    } else if (man_seen_at_ < 0) {
+        man_seen_at_ = now();
+    }
+    if (man_seen_at_ >= 0 && now() - man_seen_at_ < 1.0f) {
+        stick(0);
+        fire(false);
+        note_activity("man gun");
+        return;
+    }
     if (!calibrate()) return;
     if (follow_tutorial()) return;
     // Badly hurt with a medkit in stock: use it (a helicopter's burst takes half the health).
@@ -843,8 +976,13 @@ void Bot::tick() {
                 t = &s;
             break;
         }
+    // The gun reaches farther than a rifle: anything it shows is fought.
+    if (manned() && !t && !seen.empty()) t = &seen.front();
+    if (hold_gun(t)) return;
+    if (man_gun(t, under_fire)) return;
     // An aircraft heard close by (and shown on the map) but out of the view: turn to it.
-    if ((!t || threat_rank(*t->soldier, t->distance) > 1) && turn_to_aircraft()) return;
+    if (!manned() && (!t || threat_rank(*t->soldier, t->distance) > 1) && turn_to_aircraft())
+        return;
 
     // One foe fought a long while without falling (behind a fence, a wreck in the way): walk
     // at it for a few seconds, which finds another line.
@@ -856,7 +994,7 @@ void Bot::tick() {
         push_until_ = now() + 4.0f;
         stuck_since_ = now() + 4.0f;
     }
-    if (now() < push_until_ && stuck_on_ && target_alive(*stuck_on_)) {
+    if (now() < push_until_ && stuck_on_ && target_alive(*stuck_on_) && !manned()) {
         fire(false);
         want_crouch(false);
         note_activity("flank");
@@ -883,15 +1021,15 @@ void Bot::tick() {
                     tt = now();
         aim_at(t->aim, target_vel_,
                {w * std::sin(1.3f * tt) * std::cos(0.7f * tt), w * std::sin(1.9f * tt + 1.0f)});
-        if (view_blocked()) {  // a fence or wall right before the view: a few steps on
+        if (!manned() && view_blocked()) {  // a fence or wall right before the view: a few steps on
             fire(false);
             want_crouch(false);
             stick(cfg_.walk_stick);
             note_activity("unblock");
             return;
         }
-        if (cfg_.take_cover) want_crouch(true);
-        if (throw_grenade(*t, seen)) return;
+        if (cfg_.take_cover && !manned() && !near_mount()) want_crouch(true);
+        if (!manned() && throw_grenade(*t, seen)) return;
         // A sniper rifle shoots only through its scope: line up in the plain view, then scope in.
         if (GameObject* scope = shown(Part::Btn_Sniper)) {
             if (!scoped()) {

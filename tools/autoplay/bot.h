@@ -103,6 +103,7 @@ private:
         CrouchHelp,
         Btn_Grenade,
         Text_Grenade,
+        VulcanHeat,
         Count
     };
 
@@ -139,6 +140,8 @@ private:
     bool dodge_wreck();
     int stock(Part label) const;
     bool view_blocked() const;
+    bool man_gun(const Sighting* t, bool under_fire);
+    bool hold_gun(const Sighting* t);
 
     float now() const;
     void note_activity(const char* what);
@@ -177,10 +180,13 @@ private:
         eng::Vec2 from{0, 0};
         eng::Vec2 gain{0.15f, 0.15f};
     };
-    LookGain looks_[2];
+    LookGain looks_[3];
     bool scoped() const;
-    LookGain& look_gain() { return looks_[scoped() ? 1 : 0]; }
-    const eng::Vec2& gain() const { return looks_[scoped() ? 1 : 0].gain; }
+    bool manned() const;  // on a mounted gun: its heat gauge shows
+    bool near_mount() const;
+    size_t view_index() const { return manned() ? 2 : scoped() ? 1 : 0; }
+    LookGain& look_gain() { return looks_[view_index()]; }
+    const eng::Vec2& gain() const { return looks_[view_index()].gain; }
     float scope_wait_ = -10;  // when the scope control was last tapped
 
     // Target tracking
@@ -213,6 +219,16 @@ private:
     std::vector<eng::Vec3> path_;
     eng::Vec3 path_goal_{0, 0, 0};
     float path_at_ = -10;
+
+    // Mounted guns: the mount points of the level, the one walked to, and the time on it.
+    std::vector<eng::Ref<eng::GameObject>> mounts_;
+    eng::Ref<eng::GameObject> mount_;
+    std::vector<eng::Ref<eng::GameObject>> mounts_used_;  // each is manned once
+    float manned_since_ = -10;
+    float gun_target_at_ = -10;  // last time a foe showed in the gun's arc
+    float mount_walk_since_ = -10;
+    float gun_yaw_ = 0;        // the gun's heading when manned
+    float man_seen_at_ = -10;  // when the gun's gauge first showed
 };
 
 }  // namespace autoplay
