@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 namespace {
 
 using nlohmann::json;
+
+const std::set<int> kLevelsWithMountedGun = {3, 4, 5, 6, 7, 9, 13, 15};
 
 struct CampaignRun {
     int exit_code = -1;
@@ -59,7 +62,16 @@ TEST(Campaign, WinsEveryLevelInOrderThroughTheMenusAndReportsEach) {
         EXPECT_GE(l["unlocked_levels_menu"].get<int>(), std::min(int(i) + 2, 15));
         EXPECT_GT(l["health"].get<double>(), 0);
         EXPECT_GE(l["gun"].get<int>(), 1);
+        // Rounds from a mounted gun only where the level has one.
+        if (!kLevelsWithMountedGun.count(int(i) + 1)) {
+            EXPECT_EQ(l["gun_shots"], 0);
+        }
     }
+    // The first level with a mounted gun starts a few steps from it: the bot mans it and fires.
+    EXPECT_GT(r.levels[2]["gun_shots"].get<int>(), 0);
+    int levels_gun_fired = 0;
+    for (const json& l : r.levels) levels_gun_fired += l["gun_shots"].get<int>() > 0;
+    EXPECT_GE(levels_gun_fired, 4);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.total["levels"], 15);
     EXPECT_EQ(r.total["played"], 15);
