@@ -613,8 +613,8 @@ bool Bot::hold_gun(const Sighting* t) {
     return true;
 }
 
-// Learns how far a drag on the look pad turns the view, once per view (plain and scoped), by a
-// small drag on each axis.
+// Learns how far a drag on the look pad turns the view, once per view (plain, scoped, a mounted
+// gun), by a small drag on each axis.
 bool Bot::calibrate() {
     const Vec2 a = view_angles();
     LookGain& g = look_gain();

@@ -172,8 +172,8 @@ private:
     float moved_at_ = -10;    // when the soldier last walked
     float bound_from_ = -10;  // when the current bound of an advance began
 
-    // Look calibration: degrees of turn per pixel dragged, per axis (signed). The scope turns
-    // the view at its own rate, so it is measured apart ([1]).
+    // Look calibration: degrees of turn per pixel dragged, per axis (signed). The scope and a
+    // mounted gun turn the view at their own rates, so they are measured apart ([1], [2]).
     struct LookGain {
         Calib calib = Calib::Start;
         float until = 0;
