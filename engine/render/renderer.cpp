@@ -376,6 +376,12 @@ struct Renderer::Impl {
     render::CanvasPainter canvas;
     GLuint shadow_fbo = 0, shadow_tex = 0;
     int shadow_tex_size = 0;
+    // The map as last drawn: with the view at its smallest and frames still slow, every other
+    // frame reads it again instead of drawing it (its cost is the casters' vertices, which no
+    // view scale reduces).
+    bool map_drawn_last = false;
+    Mat4 drawn_shadow_mat{1};
+    Vec4 drawn_shadow_area{0, 0, 1, 0};
     std::unique_ptr<RenderTarget> view_target;  // the 3D view when drawn below full size
     render::ViewScaler scaler;
     double last_frame = -1;  // clock seconds at the last frame's start
@@ -942,11 +948,18 @@ void Renderer::render(int width, int height) {
     // The sun's shadow map covers an orthographic view along the light over a square region
     // ahead of the camera, moved in whole texels so edges do not crawl as the camera turns.
     const bool shadows_on = (passes_ & kShadowPass) && set.shadows && light.y < -0.05f;
+    const bool at_floor = adaptive_ && set.min_render_scale < set.render_scale &&
+                          view_scale <= im.scaler.floor() + 1e-4f;
+    const bool reuse_map =
+        shadows_on && at_floor && im.map_drawn_last && im.shadow_tex_size == set.shadow_size;
     Mat4 lview(1), light_vp(1), shadow_mat(1);
     Vec3 lc{0};
     Vec4 shadow_area{0, 0, 1, 0};
     const float shadow_r = set.shadow_radius, shadow_depth = 80;
-    if (shadows_on) {
+    if (reuse_map) {
+        shadow_mat = im.drawn_shadow_mat;
+        shadow_area = im.drawn_shadow_area;
+    } else if (shadows_on) {
         Vec3 fwd = cam_rot * vec3::forward;
         Vec3 flat{fwd.x, 0, fwd.z};
         flat = glm::length(flat) > 1e-3f ? glm::normalize(flat) : Vec3{0, 0, 1};
@@ -991,7 +1004,7 @@ void Renderer::render(int width, int height) {
         const bool seen = frustum.touches(centre, radius);
         const bool casts = mr->cast_shadow && mr->glow < 0.5f;
         bool in_map = false;
-        if (casts && shadows_on && !seen) {
+        if (casts && shadows_on && !reuse_map && !seen) {
             Vec3 p = Vec3(lview * Vec4(centre, 1)) - lc;
             in_map = std::fabs(p.x) < shadow_r + radius && std::fabs(p.y) < shadow_r + radius &&
                      std::fabs(p.z) < shadow_depth + radius;
@@ -1051,8 +1064,13 @@ void Renderer::render(int width, int height) {
     size_t caster_count = 0;
     for (int k = 0; k < kMeshKinds; ++k)
         caster_count += im.shadow_only[k].size() + im.casters[k].size();
-    if (shadows_on && caster_count > 0 && im.ensure_depth_program() &&
-        im.ensure_shadow_map(set.shadow_size)) {
+    const bool draw_map = !reuse_map && shadows_on && caster_count > 0 &&
+                          im.ensure_depth_program() && im.ensure_shadow_map(set.shadow_size);
+    im.map_drawn_last = draw_map;
+    if (reuse_map) shadow_taps = set.shadow_taps;
+    if (draw_map) {
+        im.drawn_shadow_mat = shadow_mat;
+        im.drawn_shadow_area = shadow_area;
         Impl::SampleCount counted(im, count_samples_, kShadowPass);
         glBindFramebuffer(GL_FRAMEBUFFER, im.shadow_fbo);
         glViewport(0, 0, set.shadow_size, set.shadow_size);

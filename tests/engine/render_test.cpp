@@ -421,9 +421,22 @@ TEST_F(RenderTest, SlowFramesDrawTheViewSmallerButNeverTheHud) {
     EXPECT_TRUE(reddish(at(W / 2, H / 2)));
     EXPECT_EQ(count(W - 60, H - 50, W, H, greenish), 40 * 30);  // not a pixel blurred
     EXPECT_EQ(count(W - 62, H - 52, W, H, greenish), 40 * 30);
+    // Still slow at the smallest view: the sun's map is drawn every other frame.
+    auto casters_in_two_frames = [&] {
+        off.render_only();
+        const int a = r.stats().shadow_casters;
+        off.render_only();
+        return std::pair{a, r.stats().shadow_casters};
+    };
+    auto [a, b] = casters_in_two_frames();
+    EXPECT_EQ(std::min(a, b), 0);
+    EXPECT_GT(std::max(a, b), 0);
+    EXPECT_TRUE(reddish(at(W / 2, H / 2)));
     eng::Quality::set_level(5);  // a quality with a fixed scale
     frames(60);
     EXPECT_EQ(r.stats().view_width, W);
+    std::tie(a, b) = casters_in_two_frames();
+    EXPECT_GT(std::min(a, b), 0);
     eng::Quality::set_level(3);
     r.set_adaptive_scale(false);
     frames(1);
