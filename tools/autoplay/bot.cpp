@@ -77,11 +77,10 @@ bool belongs_to(const GameObject* part, const GameObject* root) {
     return false;
 }
 
-// A soldier lying dead shows its dead body; a standing one its normal or marked body.
-bool looks_alive(const GameObject& soldier) {
-    // A squad soldier shows its state by falling; its hit boxes know its health.
-    if (auto* box = soldier.get_component_in_children<game::SquadHitBoxTarget>(true))
-        return box->SoldierHealth() > 0;
+// A soldier lying dead shows its dead body; a standing one its normal or marked body. A squad
+// soldier shows its state by falling; its hit box (`box`, if it has one) knows its health.
+bool looks_alive(const GameObject& soldier, const game::SquadHitBoxTarget* box) {
+    if (box) return box->SoldierHealth() > 0;
     GameObject* normal = soldier.find_child("Model/Mesh_Normal");
     GameObject* marked = soldier.find_child("Model/Mesh_Marked");
     if (!normal && !marked) return true;
@@ -118,10 +117,6 @@ bool is_machine(const GameObject& o) {
            (o.get_component<game::GunTruckTarget>() || o.get_component<game::PanzerTarget>() ||
             o.get_component<game::DroneTarget>() || o.get_component<game::HelicopterTarget>() ||
             o.get_component<game::BomberTarget>());
-}
-
-bool target_alive(const GameObject& o) {
-    return is_machine(o) ? machine_alive(o) : looks_alive(o);
 }
 
 [[maybe_unused]] bool is_air_tag(const std::string& tag) {
@@ -271,7 +266,7 @@ void Bot::trace_hurt(float amount) const {
     line = buf;
     for (const eng::Ref<GameObject>& ref : soldiers_) {
         GameObject* o = ref.get();
-        if (!o || !o->active_in_hierarchy() || !target_alive(*o)) continue;
+        if (!o || !o->active_in_hierarchy() || !alive(*o)) continue;
         const float d = glm::length(o->transform().position() - at);
         if (d > 60) continue;
         std::snprintf(buf, sizeof buf, " %s@%.0f", is_machine(*o) ? o->tag.c_str() : "soldier", d);
@@ -288,7 +283,7 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
     const float w = float(eng::Screen::width()), h = float(eng::Screen::height());
     for (const eng::Ref<GameObject>& ref : soldiers_) {
         GameObject* o = ref.get();
-        if (!o || !o->active_in_hierarchy() || !target_alive(*o)) continue;
+        if (!o || !o->active_in_hierarchy() || !alive(*o)) continue;
         // Chest first, then head: whichever part shows. A vehicle's hull, an aircraft's body.
         Vec3 parts[2] = {o->transform().position() + Vec3{0, 1.3f, 0},
                          o->transform().position() + Vec3{0, 1.66f, 0}};
@@ -349,7 +344,7 @@ bool Bot::crosshair_on_soldier() const {
             if (t->game_object().get_component<game::BarrelTarget>()) return false;
     }
     GameObject* s = soldier_of(hit.game_object);
-    return s && target_alive(*s);
+    return s && alive(*s);
 }
 
 float Bot::health() const {
@@ -720,7 +715,7 @@ void Bot::remember(const std::vector<Sighting>& seen) {
         if (!known) memory_.push_back(Memory{s.soldier, s.soldier->transform().position(), now()});
     }
     // The fallen are forgotten (only the player's shots fell them here, so the bot saw them go).
-    std::erase_if(memory_, [](const Memory& m) { return !m.soldier || !target_alive(*m.soldier); });
+    std::erase_if(memory_, [this](const Memory& m) { return !m.soldier || !alive(*m.soldier); });
 }
 
 // Turns the view about on the spot, a step of the look-around left.
@@ -880,7 +875,15 @@ bool Bot::dodge_wreck() {
     return false;
 }
 
+bool Bot::alive(const GameObject& o) const {
+    if (is_machine(o)) return machine_alive(o);
+    auto [it, fresh] = squad_box_memo_.try_emplace(&o, nullptr);
+    if (fresh) it->second = o.get_component_in_children<game::SquadHitBoxTarget>(true);
+    return looks_alive(o, it->second);
+}
+
 void Bot::tick() {
+    squad_box_memo_.clear();
     refresh_index();
     if (!cam_ || !cam_->is_active_and_enabled()) cam_ = eng::Camera::main();
     if (handle_pages()) {
@@ -921,8 +924,8 @@ void Bot::tick() {
     } else {
         for (Sighting& s : seen_)
             if (s.soldier) s.aim += s.soldier->transform().position() - s.at;
-        std::erase_if(seen_, [](const Sighting& s) {
-            return !s.soldier || !s.soldier->active_in_hierarchy() || !target_alive(*s.soldier);
+        std::erase_if(seen_, [this](const Sighting& s) {
+            return !s.soldier || !s.soldier->active_in_hierarchy() || !alive(*s.soldier);
         });
     }
     for (Sighting& s : seen_)
@@ -994,7 +997,7 @@ void Bot::tick() {
         push_until_ = now() + 4.0f;
         stuck_since_ = now() + 4.0f;
     }
-    if (now() < push_until_ && stuck_on_ && target_alive(*stuck_on_) && !manned()) {
+    if (now() < push_until_ && stuck_on_ && alive(*stuck_on_) && !manned()) {
         fire(false);
         want_crouch(false);
         note_activity("flank");

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -10,6 +11,9 @@
 
 namespace eng {
 class Camera;
+}
+namespace game {
+class SquadHitBoxTarget;
 }
 
 namespace autoplay {
@@ -206,6 +210,11 @@ private:
     float heard_since_ = -10;
     float heard_gave_up_ = -10;
     std::vector<Memory> memory_;
+    // Each soldier's squad hit box, looked up once a tick (the search over its children was the
+    // bot's largest cost); pointers are kept for the tick only.
+    mutable std::unordered_map<const eng::GameObject*, const game::SquadHitBoxTarget*>
+        squad_box_memo_;
+    bool alive(const eng::GameObject& o) const;
     std::vector<Sighting> seen_;
     uint64_t frame_ = 0;
 
