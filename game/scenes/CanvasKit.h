@@ -27,6 +27,11 @@ inline const eng::Color kActionColor{0.85f, 0.55f, 0.15f, 1};
 // Under every label, so light type reads over bright scenery.
 inline const eng::Color kTextShadow{0, 0, 0, 0.6f};
 
+// An object's transform, as the builders below take their parents.
+inline eng::Transform* tf(eng::GameObject* o) {
+    return &o->transform();
+}
+
 // A camera tagged "MainCamera" (at the scene root unless `parent` is given).
 eng::GameObject* main_camera(eng::Scene& s, const std::string& name = "Main Camera",
                              eng::Transform* parent = nullptr);

@@ -45,10 +45,6 @@ const Color kMenuGold{1.0f, 0.82f, 0.2f, 1};
 const Color kMenuLocked{0.28f, 0.29f, 0.32f, 1};
 const Color kMenuOpen{0.2f, 0.5f, 0.3f, 1};
 
-Transform* tf(GameObject* o) {
-    return &o->transform();
-}
-
 // A button whose click goes to `on_name` with the button's name.
 GameObject* named_button(MenuRig& m, Transform* parent, const std::string& name, Vec2 anchor,
                          Vec2 pos, Vec2 size, const std::string& text,
@@ -88,9 +84,9 @@ void page_animation(GameObject* page, GameObject* body) {
 
 GameObject* coin_badge(MenuRig& m, Transform* parent, Vec2 anchor, Vec2 pos, eng::Text** out) {
     auto* box = kit::panel(m.s, parent, "Coins", anchor, pos, {300, 70}, kMenuPanel);
-    auto* coin = kit::panel(m.s, tf(box), "CoinIcon", {0, 0.5f}, {40, 0}, {46, 46}, kMenuGold);
+    auto* coin = kit::panel(m.s, kit::tf(box), "CoinIcon", {0, 0.5f}, {40, 0}, {46, 46}, kMenuGold);
     coin->get_component<eng::Image>()->sprite = "circle";
-    *out = kit::label(m.s, tf(box), "Text_Coins", {0.5f, 0.5f}, {30, 0}, {220, 60},
+    *out = kit::label(m.s, kit::tf(box), "Text_Coins", {0.5f, 0.5f}, {30, 0}, {220, 60},
                       std::to_string(StaticVariables::mi_TotalCoins()), 34);
     return box;
 }
@@ -108,7 +104,7 @@ void menu_more_games_tile(MenuRig& m, Transform* parent) {
         services::PlayButtonSound();
         if (ref) ref->MGBtnClick();
     });
-    kit::label(m.s, tf(tile), "Caption", {0.5f, 1}, {0, 28}, {300, 46}, "Try also", 28);
+    kit::label(m.s, kit::tf(tile), "Caption", {0.5f, 1}, {0, 28}, {300, 46}, "Try also", 28);
 }
 
 // Share, and (for a developer's run only) the ad test menu.
@@ -137,33 +133,34 @@ void menu_service_buttons(MenuRig& m, Transform* parent) {
 
 GameObject* build_main_page(MenuRig& m) {
     auto* page = kit::page(m.s, m.root, "MainMenu", {0.05f, 0.07f, 0.09f, 0.45f});
-    auto* body = kit::stretched(m.s, tf(page), "Body");
-    kit::caption(m.s, tf(kit::element(m.s, tf(body), "Title", {0.5f, 0.78f}, {0, 0}, {1200, 160})),
-                 "Label", "STRIKEPOINT", 110)
+    auto* body = kit::stretched(m.s, kit::tf(page), "Body");
+    kit::caption(
+        m.s, kit::tf(kit::element(m.s, kit::tf(body), "Title", {0.5f, 0.78f}, {0, 0}, {1200, 160})),
+        "Label", "STRIKEPOINT", 110)
         ->color = kMenuGold;
-    kit::label(m.s, tf(body), "Tagline", {0.5f, 0.66f}, {0, 0}, {1200, 60},
+    kit::label(m.s, kit::tf(body), "Tagline", {0.5f, 0.66f}, {0, 0}, {1200, 60},
                "Fifteen missions. One soldier.", 34);
     auto click = to_menu(m);
-    auto* play = named_button(m, tf(body), "Btn_Play", {0.5f, 0.45f}, {0, 0}, {460, 130}, "PLAY",
-                              click, kit::kActionColor, 60);
+    auto* play = named_button(m, kit::tf(body), "Btn_Play", {0.5f, 0.45f}, {0, 0}, {460, 130},
+                              "PLAY", click, kit::kActionColor, 60);
     const auto cells = kit::row(3, 340, {0, 0});
-    named_button(m, tf(body), "Btn_Settings", {0.5f, 0.25f}, cells[0], {300, 90}, "Settings", click,
-                 kit::kButtonColor);
-    named_button(m, tf(body), "Btn_MG", {0.5f, 0.25f}, cells[1], {300, 90}, "More Games", click,
-                 kit::kButtonColor);
-    named_button(m, tf(body), "Btn_Privacy", {0.5f, 0.25f}, cells[2], {300, 90}, "Privacy", click,
-                 kit::kButtonColor);
+    named_button(m, kit::tf(body), "Btn_Settings", {0.5f, 0.25f}, cells[0], {300, 90}, "Settings",
+                 click, kit::kButtonColor);
+    named_button(m, kit::tf(body), "Btn_MG", {0.5f, 0.25f}, cells[1], {300, 90}, "More Games",
+                 click, kit::kButtonColor);
+    named_button(m, kit::tf(body), "Btn_Privacy", {0.5f, 0.25f}, cells[2], {300, 90}, "Privacy",
+                 click, kit::kButtonColor);
     eng::Text* coins = nullptr;
-    coin_badge(m, tf(body), {1, 1}, {-190, -60}, &coins);
-    kit::label(m.s, tf(body), "Hint", {0.5f, 0.06f}, {0, 0}, {1600, 50},
+    coin_badge(m, kit::tf(body), {1, 1}, {-190, -60}, &coins);
+    kit::label(m.s, kit::tf(body), "Hint", {0.5f, 0.06f}, {0, 0}, {1600, 50},
                "Mouse, arrows + Return, or a gamepad (d-pad, A, B)", 24)
         ->color = {1, 1, 1, 0.5f};
     // A store that cannot be written says so where the player chooses what to play.
     if (std::string why = eng::Prefs::warning(); !why.empty())
-        kit::label(m.s, tf(body), "StoreWarning", {0.5f, 0.12f}, {0, 0}, {1600, 50}, why, 26)
+        kit::label(m.s, kit::tf(body), "StoreWarning", {0.5f, 0.12f}, {0, 0}, {1600, 50}, why, 26)
             ->color = Color{1, 0.45f, 0.3f, 1};
-    menu_more_games_tile(m, tf(body));
-    menu_service_buttons(m, tf(body));
+    menu_more_games_tile(m, kit::tf(body));
+    menu_service_buttons(m, kit::tf(body));
     page_animation(page, body);
     page->add_component<eng::FocusScope>()->first = selectable(play);
     return page;
@@ -190,9 +187,10 @@ void build_sensitivity_row(MenuRig& m, Transform* panel) {
     kit::label(m.s, panel, "SensTitle", {0.5f, 0.5f}, {-300, 0}, {300, 60}, "Look speed", 34);
     auto* track = kit::panel(m.s, panel, "Slider_Sens", {0.5f, 0.5f}, {160, 0}, {420, 24},
                              {0.25f, 0.25f, 0.3f, 1}, true);
-    auto* fill = kit::panel(m.s, tf(track), "Fill", {0, 0}, {0, 0}, {0, 0}, kit::kActionColor);
+    auto* fill = kit::panel(m.s, kit::tf(track), "Fill", {0, 0}, {0, 0}, {0, 0}, kit::kActionColor);
     fill->get_component<eng::RectTransform>()->fill_parent();
-    auto* handle = kit::panel(m.s, tf(track), "Handle", {0, 0.5f}, {0, 0}, {36, 56}, {1, 1, 1, 1});
+    auto* handle =
+        kit::panel(m.s, kit::tf(track), "Handle", {0, 0.5f}, {0, 0}, {36, 56}, {1, 1, 1, 1});
     auto* slider = track->add_component<eng::Slider>();
     slider->fill_rect = fill->get_component<eng::RectTransform>();
     slider->handle_rect = handle->get_component<eng::RectTransform>();
@@ -203,22 +201,23 @@ void build_sensitivity_row(MenuRig& m, Transform* panel) {
 
 GameObject* build_settings_page(MenuRig& m) {
     auto* page = kit::page(m.s, m.root, "Settings", kMenuBackdrop);
-    auto* body = kit::panel(m.s, tf(page), "Body", {0.5f, 0.5f}, {0, 0}, {1000, 640}, kMenuPanel);
-    kit::label(m.s, tf(body), "Title", {0.5f, 1}, {0, -60}, {800, 80}, "Settings", 56);
+    auto* body =
+        kit::panel(m.s, kit::tf(page), "Body", {0.5f, 0.5f}, {0, 0}, {1000, 640}, kMenuPanel);
+    kit::label(m.s, kit::tf(body), "Title", {0.5f, 1}, {0, -60}, {800, 80}, "Settings", 56);
     auto click = to_menu(m);
-    kit::label(m.s, tf(body), "SoundTitle", {0.5f, 0.5f}, {-300, 110}, {300, 60}, "Sound", 34);
-    auto* sound = named_button(m, tf(body), "Btn_Sound", {0.5f, 0.5f}, {160, 110}, {300, 80}, "",
-                               click, kit::kButtonColor);
-    auto* on = kit::caption(m.s, tf(sound), "Text_SoundOn", "ON", 36);
+    kit::label(m.s, kit::tf(body), "SoundTitle", {0.5f, 0.5f}, {-300, 110}, {300, 60}, "Sound", 34);
+    auto* sound = named_button(m, kit::tf(body), "Btn_Sound", {0.5f, 0.5f}, {160, 110}, {300, 80},
+                               "", click, kit::kButtonColor);
+    auto* on = kit::caption(m.s, kit::tf(sound), "Text_SoundOn", "ON", 36);
     on->color = {0.5f, 1, 0.5f, 1};
-    auto* off = kit::caption(m.s, tf(sound), "Text_SoundOff", "OFF", 36);
+    auto* off = kit::caption(m.s, kit::tf(sound), "Text_SoundOff", "OFF", 36);
     off->color = {1, 0.45f, 0.4f, 1};
     m.menu->Text_SoundOn = &on->game_object();
     m.menu->Text_SoundOff = &off->game_object();
-    build_sensitivity_row(m, tf(body));
-    build_quality_row(m, tf(body));
-    auto* back = named_button(m, tf(body), "Btn_SetBack", {0.5f, 0}, {0, 80}, {300, 90}, "Back",
-                              click, kit::kActionColor);
+    build_sensitivity_row(m, kit::tf(body));
+    build_quality_row(m, kit::tf(body));
+    auto* back = named_button(m, kit::tf(body), "Btn_SetBack", {0.5f, 0}, {0, 80}, {300, 90},
+                              "Back", click, kit::kActionColor);
     page_animation(page, body);
     auto* scope = page->add_component<eng::FocusScope>();
     scope->first = selectable(sound);
@@ -238,14 +237,14 @@ GameObject* level_button(MenuRig& m, Transform* content, int level, Vec2 pos,
             if (handler) handler->Select_Level(level);
         },
         style);
-    kit::label(m.s, tf(b), "Number", {0.5f, 0.5f}, {0, 30}, {200, 120}, "", 80);
-    auto* lock = kit::element(m.s, tf(b), "Lock", {0.5f, 0.5f}, {0, -50}, {200, 50});
-    kit::caption(m.s, tf(lock), "Label", "LOCKED", 26)->color = {1, 1, 1, 0.7f};
-    auto* stars = kit::element(m.s, tf(b), "Stars", {0.5f, 0}, {0, 40}, {200, 50});
+    kit::label(m.s, kit::tf(b), "Number", {0.5f, 0.5f}, {0, 30}, {200, 120}, "", 80);
+    auto* lock = kit::element(m.s, kit::tf(b), "Lock", {0.5f, 0.5f}, {0, -50}, {200, 50});
+    kit::caption(m.s, kit::tf(lock), "Label", "LOCKED", 26)->color = {1, 1, 1, 0.7f};
+    auto* stars = kit::element(m.s, kit::tf(b), "Stars", {0.5f, 0}, {0, 40}, {200, 50});
     const auto cells = kit::row(3, 56, {0, 0});
     for (int i = 0; i < 3; ++i)
-        kit::panel(m.s, tf(stars), "Star" + std::to_string(i + 1), {0.5f, 0.5f}, cells[size_t(i)],
-                   {50, 50}, {1, 1, 1, 0.25f})
+        kit::panel(m.s, kit::tf(stars), "Star" + std::to_string(i + 1), {0.5f, 0.5f},
+                   cells[size_t(i)], {50, 50}, {1, 1, 1, 0.25f})
             ->get_component<eng::Image>()
             ->sprite = "star";
     return b;
@@ -257,28 +256,30 @@ GameObject* build_level_selection_page(MenuRig& m) {
     handler->spr_Unlock = {"", kMenuOpen};
     handler->spr_Lock = {"", kMenuLocked};
     eng::Ref<LevelSelectionHandler> href(handler);
-    kit::label(m.s, tf(page), "Title", {0.5f, 1}, {0, -110}, {1200, 100}, "Select Level", 64);
+    kit::label(m.s, kit::tf(page), "Title", {0.5f, 1}, {0, -110}, {1200, 100}, "Select Level", 64);
 
     // The row: a masked viewport over a content strip as wide as its buttons.
     const int total = StaticVariables::mi_TotalLevels;
     const float pitch = 260, margin = 40;
-    auto* view = kit::element(m.s, tf(page), "LevelScroll", {0.5f, 0.55f}, {0, 0}, {1700, 360});
+    auto* view =
+        kit::element(m.s, kit::tf(page), "LevelScroll", {0.5f, 0.55f}, {0, 0}, {1700, 360});
     kit::image(view, {0, 0, 0, 0.25f}, true);
     view->add_component<eng::RectMask>();
-    auto* content = kit::element(m.s, tf(view), "Content", {0, 0.5f}, {0, 0},
+    auto* content = kit::element(m.s, kit::tf(view), "Content", {0, 0.5f}, {0, 0},
                                  {margin * 2 + pitch * float(total) - (pitch - 220), 340});
     auto* crt = content->get_component<eng::RectTransform>();
     crt->pivot = {0, 0.5f};
     GameObject* focus_first = nullptr;
     const int open = std::min(StaticVariables::mi_UnlockedLevels(), total);
     for (int level = 1; level <= total; ++level) {
-        auto* b =
-            level_button(m, tf(content), level, {margin + 110 + pitch * float(level - 1), 0}, href);
+        auto* b = level_button(m, kit::tf(content), level,
+                               {margin + 110 + pitch * float(level - 1), 0}, href);
         if (level == std::max(open, 1)) focus_first = b;
     }
-    auto* bar_go = kit::panel(m.s, tf(page), "HorzBar", {0.5f, 0.55f}, {0, -220}, {1700, 24},
+    auto* bar_go = kit::panel(m.s, kit::tf(page), "HorzBar", {0.5f, 0.55f}, {0, -220}, {1700, 24},
                               {0.2f, 0.2f, 0.24f, 1}, true);
-    auto* handle = kit::panel(m.s, tf(bar_go), "Handle", {0, 0}, {0, 0}, {0, 0}, kit::kActionColor);
+    auto* handle =
+        kit::panel(m.s, kit::tf(bar_go), "Handle", {0, 0}, {0, 0}, {0, 0}, kit::kActionColor);
     auto* hrt = handle->get_component<eng::RectTransform>();
     hrt->anchor_min = {0, 0};
     hrt->anchor_max = {0.2f, 1};
@@ -293,9 +294,9 @@ GameObject* build_level_selection_page(MenuRig& m) {
     handler->_content = crt;
     handler->_horzBar = bar;
 
-    auto* back = named_button(m, tf(page), "Btn_LSBack", {0, 0}, {190, 90}, {280, 90}, "Back",
+    auto* back = named_button(m, kit::tf(page), "Btn_LSBack", {0, 0}, {190, 90}, {280, 90}, "Back",
                               to_menu(m), kit::kButtonColor);
-    kit::label(m.s, tf(page), "Hint", {0.5f, 0}, {0, 90}, {1200, 50},
+    kit::label(m.s, kit::tf(page), "Hint", {0.5f, 0}, {0, 90}, {1200, 50},
                "Wheel, drag or arrows to scroll", 26)
         ->color = {1, 1, 1, 0.5f};
     auto* scope = page->add_component<eng::FocusScope>();
@@ -310,7 +311,7 @@ GameObject* gun_model(MenuRig& m, int number, const GunEntry& g) {
     auto* root = m.s.create("ShowGun_" + std::to_string(number), m.stage);
     auto part = [&](const char* name, eng::Shape shape, Vec3 size, Vec3 at, Color c,
                     Vec3 euler = {0, 0, 0}) {
-        auto* o = m.s.create(name, tf(root));
+        auto* o = m.s.create(name, kit::tf(root));
         o->transform().set_local_position(at);
         o->transform().set_local_euler_angles(euler);
         auto* mr = o->add_component<eng::MeshRenderer>();
@@ -348,7 +349,7 @@ GameObject* build_consumables(MenuRig& m, Transform* page, UpgradeManager* up) {
     auto click = [uref](const std::string& n) {
         if (uref) uref->OnBtnClick(n);
     };
-    kit::label(m.s, tf(shop), "Title", {0.5f, 1}, {0, -110}, {1200, 100}, "Supplies", 64);
+    kit::label(m.s, kit::tf(shop), "Title", {0.5f, 1}, {0, -110}, {1200, 100}, "Supplies", 64);
     struct Item {
         const char* name;
         const char* title;
@@ -364,24 +365,25 @@ GameObject* build_consumables(MenuRig& m, Transform* page, UpgradeManager* up) {
     eng::Text* counts[2] = {};
     GameObject* first = nullptr;
     for (int i = 0; i < 2; ++i) {
-        auto* card = kit::panel(m.s, tf(shop), std::string(items[i].title) + "Card", {0.5f, 0.5f},
-                                cells[size_t(i)], {480, 480}, kMenuPanel);
-        kit::label(m.s, tf(card), "Name", {0.5f, 1}, {0, -60}, {440, 70}, items[i].title, 44);
-        auto* icon =
-            kit::panel(m.s, tf(card), "Icon", {0.5f, 0.5f}, {0, 50}, {130, 130}, items[i].color);
+        auto* card = kit::panel(m.s, kit::tf(shop), std::string(items[i].title) + "Card",
+                                {0.5f, 0.5f}, cells[size_t(i)], {480, 480}, kMenuPanel);
+        kit::label(m.s, kit::tf(card), "Name", {0.5f, 1}, {0, -60}, {440, 70}, items[i].title, 44);
+        auto* icon = kit::panel(m.s, kit::tf(card), "Icon", {0.5f, 0.5f}, {0, 50}, {130, 130},
+                                items[i].color);
         icon->get_component<eng::Image>()->sprite = "circle";
-        counts[i] = kit::label(m.s, tf(card), "Count", {0.5f, 0.5f}, {0, -60}, {440, 60}, "", 34);
+        counts[i] =
+            kit::label(m.s, kit::tf(card), "Count", {0.5f, 0.5f}, {0, -60}, {440, 60}, "", 34);
         auto* buy =
-            named_button(m, tf(card), items[i].name, {0.5f, 0}, {0, 80}, {360, 90},
+            named_button(m, kit::tf(card), items[i].name, {0.5f, 0}, {0, 80}, {360, 90},
                          "Buy  " + std::to_string(items[i].price), click, kit::kActionColor);
         if (!first) first = buy;
     }
     up->Text_GrenedeCount = counts[0];
     up->Text_FireBottleCount = counts[1];
-    auto* close =
-        kit::button(m.s, tf(shop), "Btn_CloseShop", {0, 0}, {190, 90}, {280, 90}, "Back", [uref] {
-            if (uref) uref->Call_Consumables(false);
-        });
+    auto* close = kit::button(m.s, kit::tf(shop), "Btn_CloseShop", {0, 0}, {190, 90}, {280, 90},
+                              "Back", [uref] {
+                                  if (uref) uref->Call_Consumables(false);
+                              });
     auto* scope = shop->add_component<eng::FocusScope>();
     scope->first = selectable(first);
     scope->cancel = button_of(close);
@@ -398,24 +400,24 @@ void build_upgrade_panel(MenuRig& m, Transform* page, UpgradeManager* up) {
     auto* panel = kit::stretched(m.s, page, "UpgradePanel");
     up->mg_UpgradePanel = panel;
     up->Text_GunName =
-        kit::label(m.s, tf(panel), "Text_GunName", {0.5f, 1}, {0, -90}, {1200, 100}, "", 64);
+        kit::label(m.s, kit::tf(panel), "Text_GunName", {0.5f, 1}, {0, -90}, {1200, 100}, "", 64);
     up->Text_GunName->color = kMenuGold;
     eng::Text* coins = nullptr;
-    coin_badge(m, tf(panel), {1, 1}, {-190, -60}, &coins);
+    coin_badge(m, kit::tf(panel), {1, 1}, {-190, -60}, &coins);
     up->Text_Coins = coins;
 
     // Figures on the right
     auto* stats =
-        kit::panel(m.s, tf(panel), "Stats", {1, 0.5f}, {-250, 60}, {420, 330}, kMenuPanel);
+        kit::panel(m.s, kit::tf(panel), "Stats", {1, 0.5f}, {-250, 60}, {420, 330}, kMenuPanel);
     const char* titles[] = {"Fire Rate", "Range", "Reload"};
     eng::Text* values[3] = {};
     for (int i = 0; i < 3; ++i) {
         const float y = 100 - 100 * float(i);
-        kit::label(m.s, tf(stats), std::string(titles[i]) + "Title", {0.5f, 0.5f}, {-70, y},
+        kit::label(m.s, kit::tf(stats), std::string(titles[i]) + "Title", {0.5f, 0.5f}, {-70, y},
                    {240, 60}, titles[i], 34)
             ->alignment = eng::Text::Alignment::MiddleLeft;
-        values[i] = kit::label(m.s, tf(stats), "Value" + std::to_string(i), {0.5f, 0.5f}, {110, y},
-                               {170, 60}, "", 36);
+        values[i] = kit::label(m.s, kit::tf(stats), "Value" + std::to_string(i), {0.5f, 0.5f},
+                               {110, y}, {170, 60}, "", 36);
         values[i]->alignment = eng::Text::Alignment::MiddleRight;
     }
     up->Text_FireRate = values[0];
@@ -423,41 +425,43 @@ void build_upgrade_panel(MenuRig& m, Transform* page, UpgradeManager* up) {
     up->Text_ReloadTime = values[2];
 
     // Browsing
-    up->mg_BtnPrev = named_button(m, tf(panel), "Btn_PrevUpgrade", {0.5f, 0.55f}, {-400, 0},
+    up->mg_BtnPrev = named_button(m, kit::tf(panel), "Btn_PrevUpgrade", {0.5f, 0.55f}, {-400, 0},
                                   {120, 160}, "<", click, kit::kButtonColor, 80);
-    up->mg_BtnNext = named_button(m, tf(panel), "Btn_NextUpgrade", {0.5f, 0.55f}, {400, 0},
+    up->mg_BtnNext = named_button(m, kit::tf(panel), "Btn_NextUpgrade", {0.5f, 0.55f}, {400, 0},
                                   {120, 160}, ">", click, kit::kButtonColor, 80);
 
     // The price: coins or videos
-    auto* price = kit::panel(m.s, tf(panel), "Price", {0.5f, 0}, {0, 300}, {520, 90}, kMenuPanel);
-    auto* coin = kit::panel(m.s, tf(price), "CoinIcon", {0, 0.5f}, {60, 0}, {56, 56}, kMenuGold);
+    auto* price =
+        kit::panel(m.s, kit::tf(panel), "Price", {0.5f, 0}, {0, 300}, {520, 90}, kMenuPanel);
+    auto* coin =
+        kit::panel(m.s, kit::tf(price), "CoinIcon", {0, 0.5f}, {60, 0}, {56, 56}, kMenuGold);
     coin->get_component<eng::Image>()->sprite = "circle";
-    auto* video = kit::panel(m.s, tf(price), "VideoIcon", {0, 0.5f}, {60, 0}, {70, 52},
+    auto* video = kit::panel(m.s, kit::tf(price), "VideoIcon", {0, 0.5f}, {60, 0}, {70, 52},
                              {0.85f, 0.15f, 0.15f, 1});
-    kit::caption(m.s, tf(video), "Play", "AD", 26);
+    kit::caption(m.s, kit::tf(video), "Play", "AD", 26);
     up->_gCoin = coin;
     up->_gVideo = video;
     up->Text_GunCost =
-        kit::label(m.s, tf(price), "Text_GunCost", {0.5f, 0.5f}, {40, 0}, {360, 80}, "", 44);
-    auto* watch = kit::label(m.s, tf(panel), "WatchCaption", {0.5f, 0}, {0, 380}, {900, 50},
+        kit::label(m.s, kit::tf(price), "Text_GunCost", {0.5f, 0.5f}, {40, 0}, {360, 80}, "", 44);
+    auto* watch = kit::label(m.s, kit::tf(panel), "WatchCaption", {0.5f, 0}, {0, 380}, {900, 50},
                              "Watch videos to unlock this gun", 28);
     up->gWatchTxt = &watch->game_object();
 
-    up->mg_BtnBuy = named_button(m, tf(panel), "Btn_Buy", {0.5f, 0}, {-230, 170}, {380, 110},
+    up->mg_BtnBuy = named_button(m, kit::tf(panel), "Btn_Buy", {0.5f, 0}, {-230, 170}, {380, 110},
                                  "UNLOCK", click, {0.2f, 0.5f, 0.75f, 1}, 44);
-    up->mg_BtnYoutube = named_button(m, tf(panel), "Btn_Youtube", {0, 0}, {400, 90}, {160, 70},
+    up->mg_BtnYoutube = named_button(m, kit::tf(panel), "Btn_Youtube", {0, 0}, {400, 90}, {160, 70},
                                      "Channel", click, kit::kButtonColor, 24);
-    up->mg_BtnPlay = named_button(m, tf(panel), "Btn_Play", {0.5f, 0}, {230, 170}, {380, 110},
+    up->mg_BtnPlay = named_button(m, kit::tf(panel), "Btn_Play", {0.5f, 0}, {230, 170}, {380, 110},
                                   "PLAY", click, kit::kActionColor, 52);
-    auto* back = named_button(m, tf(panel), "Btn_Back", {0, 0}, {190, 90}, {280, 90}, "Back", click,
-                              kit::kButtonColor);
-    kit::button(m.s, tf(panel), "Btn_Shop", {1, 0}, {-190, 90}, {280, 90}, "Supplies", [uref] {
+    auto* back = named_button(m, kit::tf(panel), "Btn_Back", {0, 0}, {190, 90}, {280, 90}, "Back",
+                              click, kit::kButtonColor);
+    kit::button(m.s, kit::tf(panel), "Btn_Shop", {1, 0}, {-190, 90}, {280, 90}, "Supplies", [uref] {
         if (uref) uref->Call_Consumables(true);
     });
 
-    auto* warn = kit::panel(m.s, tf(panel), "WarnPanel", {0.5f, 1}, {0, -190}, {1000, 60},
+    auto* warn = kit::panel(m.s, kit::tf(panel), "WarnPanel", {0.5f, 1}, {0, -190}, {1000, 60},
                             {0.6f, 0.15f, 0.1f, 0.9f});
-    up->Text_Warnmsg = kit::caption(m.s, tf(warn), "Text_Warnmsg", "", 30);
+    up->Text_Warnmsg = kit::caption(m.s, kit::tf(warn), "Text_Warnmsg", "", 30);
     warn->set_active(false);
     up->mg_WarnPanel = warn;
 
@@ -481,8 +485,8 @@ GameObject* build_upgrade_page(MenuRig& m) {
         up->WatchVideoCount.push_back(g.videos);
         up->mg_Guns.emplace_back(gun_model(m, n, g));
     }
-    build_upgrade_panel(m, tf(page), up);
-    up->mg_Consumables = build_consumables(m, tf(page), up);
+    build_upgrade_panel(m, kit::tf(page), up);
+    up->mg_Consumables = build_consumables(m, kit::tf(page), up);
     auto* body = up->mg_UpgradePanel.get();
     page_animation(page, body);
     m.menu->mg_Upgrade = page;
@@ -493,27 +497,28 @@ GameObject* build_upgrade_page(MenuRig& m) {
 void build_watch_to_unlock(MenuRig& m) {
     auto* holder = kit::stretched(m.s, m.root, "WatchToUnlock");
     auto* pop = holder->add_component<WatchToUnlockPopUp>();
-    auto* panel = kit::page(m.s, tf(holder), "PopUp", {0, 0, 0, 0.6f});
+    auto* panel = kit::page(m.s, kit::tf(holder), "PopUp", {0, 0, 0, 0.6f});
     auto* offer =
-        kit::panel(m.s, tf(panel), "Offer", {0.5f, 0.5f}, {0, -200}, {900, 300}, kMenuPanel);
-    kit::label(m.s, tf(offer), "Title", {0.5f, 1}, {0, -50}, {800, 60}, "Watch one video to unlock",
-               38);
+        kit::panel(m.s, kit::tf(panel), "Offer", {0.5f, 0.5f}, {0, -200}, {900, 300}, kMenuPanel);
+    kit::label(m.s, kit::tf(offer), "Title", {0.5f, 1}, {0, -50}, {800, 60},
+               "Watch one video to unlock", 38);
     eng::Ref<WatchToUnlockPopUp> pref(pop);
-    auto* watch =
-        kit::button(m.s, tf(offer), "Btn_Watch", {0.5f, 0}, {-170, 80}, {300, 90}, "Watch", [pref] {
-            if (pref) pref->WatchToUnlockBtnClick();
-        });
-    auto* no = kit::button(m.s, tf(offer), "Btn_NoThanks", {0.5f, 0}, {170, 80}, {300, 90},
+    auto* watch = kit::button(m.s, kit::tf(offer), "Btn_Watch", {0.5f, 0}, {-170, 80}, {300, 90},
+                              "Watch", [pref] {
+                                  if (pref) pref->WatchToUnlockBtnClick();
+                              });
+    auto* no = kit::button(m.s, kit::tf(offer), "Btn_NoThanks", {0.5f, 0}, {170, 80}, {300, 90},
                            "No Thanks", [pref] {
                                if (pref) pref->Close();
                            });
-    auto* done = kit::panel(m.s, tf(panel), "Congratulations", {0.5f, 0.5f}, {0, -200}, {900, 300},
-                            kMenuPanel);
-    kit::label(m.s, tf(done), "Title", {0.5f, 1}, {0, -50}, {800, 60}, "Unlocked!", 44)->color =
-        kMenuGold;
-    kit::button(m.s, tf(done), "Btn_Continue", {0.5f, 0}, {0, 80}, {300, 90}, "Continue", [pref] {
-        if (pref) pref->ContinueBtnClick();
-    });
+    auto* done = kit::panel(m.s, kit::tf(panel), "Congratulations", {0.5f, 0.5f}, {0, -200},
+                            {900, 300}, kMenuPanel);
+    kit::label(m.s, kit::tf(done), "Title", {0.5f, 1}, {0, -50}, {800, 60}, "Unlocked!", 44)
+        ->color = kMenuGold;
+    kit::button(m.s, kit::tf(done), "Btn_Continue", {0.5f, 0}, {0, 80}, {300, 90}, "Continue",
+                [pref] {
+                    if (pref) pref->ContinueBtnClick();
+                });
     pop->PopUp = panel;
     pop->WatchTounlockPop = offer;
     pop->CongratulationsPop = done;

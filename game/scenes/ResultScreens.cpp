@@ -24,10 +24,6 @@ const Color kResultGold{1, 0.8f, 0.15f, 1};
 const Color kResultFrame{0.1f, 0.12f, 0.16f, 0.97f};
 const Color kResultPanel{0.14f, 0.17f, 0.22f, 0.95f};
 
-Transform* rs_tf(GameObject* o) {
-    return &o->transform();
-}
-
 void rs_scale(GameObject* o, float s) {
     o->transform().set_local_scale({s, s, 1});
 }
@@ -38,8 +34,8 @@ GameObject* rs_stat_panel(eng::Scene& s, Transform* parent, const std::string& n
     GameObject* p =
         kit::panel(s, parent, name, {0.5f, 0.5f}, {-2000, row}, {900, 90}, kResultPanel);
     rs_scale(p, 0.8f);
-    kit::label(s, rs_tf(p), "Name", {0.5f, 0.5f}, {-220, 0}, {420, 80}, title, 38);
-    value = kit::label(s, rs_tf(p), "Value", {0.5f, 0.5f}, {280, 0}, {300, 80}, "0", 46);
+    kit::label(s, kit::tf(p), "Name", {0.5f, 0.5f}, {-220, 0}, {420, 80}, title, 38);
+    value = kit::label(s, kit::tf(p), "Value", {0.5f, 0.5f}, {280, 0}, {300, 80}, "0", 46);
     value->color = kResultGold;
     return p;
 }
@@ -47,7 +43,7 @@ GameObject* rs_stat_panel(eng::Scene& s, Transform* parent, const std::string& n
 }  // namespace
 
 void build_level_complete_screen(eng::Scene& s, GameObject* page) {
-    Transform* pt = rs_tf(page);
+    Transform* pt = kit::tf(page);
     auto* lc = page->add_component<Tween_LC>();
     lc->FrameHeight = 455;  // the frames close onto the top and bottom of the screen
     lc->RowHeights = {290, 180, 70, -40};
@@ -56,15 +52,15 @@ void build_level_complete_screen(eng::Scene& s, GameObject* page) {
     lc->UpFrame = kit::panel(s, pt, "UpFrame", {0.5f, 0.5f}, {0, 1500}, {1920, 170}, kResultFrame);
     lc->DownFrame =
         kit::panel(s, pt, "DownFrame", {0.5f, 0.5f}, {0, -1500}, {1920, 170}, kResultFrame);
-    kit::panel(s, rs_tf(lc->UpFrame.get()), "Edge", {0.5f, 0}, {0, 3}, {1920, 6}, kResultGold);
-    kit::panel(s, rs_tf(lc->DownFrame.get()), "Edge", {0.5f, 1}, {0, -3}, {1920, 6}, kResultGold);
+    kit::panel(s, kit::tf(lc->UpFrame.get()), "Edge", {0.5f, 0}, {0, 3}, {1920, 6}, kResultGold);
+    kit::panel(s, kit::tf(lc->DownFrame.get()), "Edge", {0.5f, 1}, {0, -3}, {1920, 6}, kResultGold);
 
     // The burst: a gold diamond that flashes in behind the stars.
     GameObject* burst = kit::element(s, pt, "CircleObj", {0.5f, 0.5f}, {0, 110}, {250, 250});
     burst->transform().set_local_euler_angles({0, 0, 45});
     rs_scale(burst, 0);
     lc->CircleObj = burst;
-    GameObject* circle = kit::stretched(s, rs_tf(burst), "Circle");
+    GameObject* circle = kit::stretched(s, kit::tf(burst), "Circle");
     kit::image(circle, {1, 0.9f, 0.5f, 0}, false);
     circle->add_component<AlphaScript>();
     lc->Circle = circle;
@@ -105,11 +101,12 @@ void build_level_complete_screen(eng::Scene& s, GameObject* page) {
         kit::panel(s, pt, "Panel_TR", {0.5f, 0.5f}, {-2000, -2000}, {900, 90}, kResultPanel);
     rs_scale(tr, 0.8f);
     lc->Panel_TR = tr;
-    kit::label(s, rs_tf(tr), "Medals", {0.5f, 0.5f}, {-320, 0}, {200, 80}, "Medals", 34);
+    kit::label(s, kit::tf(tr), "Medals", {0.5f, 0.5f}, {-320, 0}, {200, 80}, "Medals", 34);
     lc->Text_TR1 =
-        kit::label(s, rs_tf(tr), "Text_TR1", {0.5f, 0.5f}, {-120, 0}, {200, 80}, "0", 46);
-    kit::label(s, rs_tf(tr), "Cash", {0.5f, 0.5f}, {110, 0}, {160, 80}, "Cash", 34);
-    lc->Text_TR2 = kit::label(s, rs_tf(tr), "Text_TR2", {0.5f, 0.5f}, {310, 0}, {240, 80}, "0", 46);
+        kit::label(s, kit::tf(tr), "Text_TR1", {0.5f, 0.5f}, {-120, 0}, {200, 80}, "0", 46);
+    kit::label(s, kit::tf(tr), "Cash", {0.5f, 0.5f}, {110, 0}, {160, 80}, "Cash", 34);
+    lc->Text_TR2 =
+        kit::label(s, kit::tf(tr), "Text_TR2", {0.5f, 0.5f}, {310, 0}, {240, 80}, "0", 46);
     lc->Text_TR1->color = lc->Text_TR2->color = kResultGold;
     // The panels start off to the left; their rows are where the layout puts them.
     for (size_t i = 0; i < 4; ++i) {
@@ -126,7 +123,7 @@ void build_level_complete_screen(eng::Scene& s, GameObject* page) {
 }
 
 eng::Text* build_level_fail_screen(eng::Scene& s, GameObject* page) {
-    Transform* pt = rs_tf(page);
+    Transform* pt = kit::tf(page);
     auto* lf = page->add_component<Tween_LF>();
     lf->MaskHeight = 400;
     lf->Mask_LF = kit::panel(s, pt, "Mask_LF", {0.5f, 0.5f}, {0, 60}, {1920, 0},
@@ -157,7 +154,7 @@ void build_video_offers(eng::Scene& s, Transform* canvas) {
     plain.highlight = true;
 
     GameObject* open = kit::button(
-        s, rs_tf(holder), "Btn_TimeOffer", {0.5f, 1}, {210, -85}, {170, 50}, "+30 s",
+        s, kit::tf(holder), "Btn_TimeOffer", {0.5f, 1}, {210, -85}, {170, 50}, "+30 s",
         [ref] {
             if (ref) ref->Show_TimePopUp();
         },
@@ -179,14 +176,14 @@ void build_video_offers(eng::Scene& s, Transform* canvas) {
          "Btn_LifeVideo", "Btn_LifeClose"}};
     for (size_t i = 0; i < 2; ++i) {
         const OfferText& t = texts[i];
-        GameObject* p = kit::panel(s, rs_tf(holder), t.name, {0.5f, 0.5f}, {0, 40}, {820, 420},
+        GameObject* p = kit::panel(s, kit::tf(holder), t.name, {0.5f, 0.5f}, {0, 40}, {820, 420},
                                    {0.07f, 0.09f, 0.12f, 0.96f}, true);
-        kit::label(s, rs_tf(p), "Title", {0.5f, 0.5f}, {0, 140}, {760, 80}, t.title, 54)->color =
+        kit::label(s, kit::tf(p), "Title", {0.5f, 0.5f}, {0, 140}, {760, 80}, t.title, 54)->color =
             kResultGold;
-        kit::label(s, rs_tf(p), "Desc", {0.5f, 0.5f}, {0, 40}, {760, 80}, t.body, 32);
-        kit::button(s, rs_tf(p), t.watch, {0.5f, 0.5f}, {-170, -110}, {300, 90}, "Watch video",
+        kit::label(s, kit::tf(p), "Desc", {0.5f, 0.5f}, {0, 40}, {760, 80}, t.body, 32);
+        kit::button(s, kit::tf(p), t.watch, {0.5f, 0.5f}, {-170, -110}, {300, 90}, "Watch video",
                     click(t.watch), action);
-        kit::button(s, rs_tf(p), t.close, {0.5f, 0.5f}, {170, -110}, {300, 90}, "No thanks",
+        kit::button(s, kit::tf(p), t.close, {0.5f, 0.5f}, {170, -110}, {300, 90}, "No thanks",
                     click(t.close), plain);
         rs_scale(p, 0);
         p->set_active(false);
@@ -203,11 +200,11 @@ void build_tutorial(eng::Scene& s, Transform* canvas, GameObject* blocker) {
     eng::Ref<eng::GameObject>* slots[] = {&help->SwipeToRotateHelpObj, &help->MoveJoyHelpObj,
                                           &help->CrouchHelpObj, &help->FireHelpObj};
     for (size_t i = 0; i < 4; ++i) {
-        GameObject* hint = kit::panel(s, rs_tf(holder), names[i], {0.5f, 0.78f}, {0, 0}, {1300, 90},
-                                      {0, 0, 0, 0.6f});
-        kit::panel(s, rs_tf(hint), "Mark", {0, 0.5f}, {8, 0}, {12, 90}, kResultGold);
+        GameObject* hint = kit::panel(s, kit::tf(holder), names[i], {0.5f, 0.78f}, {0, 0},
+                                      {1300, 90}, {0, 0, 0, 0.6f});
+        kit::panel(s, kit::tf(hint), "Mark", {0, 0.5f}, {8, 0}, {12, 90}, kResultGold);
         // A hint never takes a press meant for the controls under it.
-        kit::caption(s, rs_tf(hint), "Text", "", 38)->raycast_target = false;
+        kit::caption(s, kit::tf(hint), "Text", "", 38)->raycast_target = false;
         hint->set_active(false);
         *slots[i] = hint;
     }

@@ -30,10 +30,6 @@ const Color kRewardPanel{0.1f, 0.12f, 0.16f, 0.97f};
 const Color kRewardGold{1.0f, 0.82f, 0.2f, 1};
 const Color kRewardGreen{0.2f, 0.6f, 0.32f, 1};
 
-Transform* rp_tf(GameObject* o) {
-    return &o->transform();
-}
-
 // A pop-up page: a dimmed backdrop filling the canvas with a panel in the middle.
 struct RewardShell {
     GameObject* page;
@@ -44,10 +40,10 @@ RewardShell rp_shell(eng::Scene& s, Transform* canvas, const std::string& name,
                      const std::string& title, Vec2 size) {
     GameObject* page = kit::page(s, canvas, name, {0, 0, 0, 0.6f});
     GameObject* popup =
-        kit::panel(s, rp_tf(page), "PopUp", {0.5f, 0.5f}, {0, 0}, size, kRewardPanel, true);
-    kit::panel(s, rp_tf(popup), "Band", {0.5f, 1}, {0, -6}, {size.x, 12}, kRewardGold);
-    kit::label(s, rp_tf(popup), "Title", {0.5f, 1}, {0, -80}, {size.x - 60, 80}, title, 54)->color =
-        kRewardGold;
+        kit::panel(s, kit::tf(page), "PopUp", {0.5f, 0.5f}, {0, 0}, size, kRewardPanel, true);
+    kit::panel(s, kit::tf(popup), "Band", {0.5f, 1}, {0, -6}, {size.x, 12}, kRewardGold);
+    kit::label(s, kit::tf(popup), "Title", {0.5f, 1}, {0, -80}, {size.x - 60, 80}, title, 54)
+        ->color = kRewardGold;
     return {page, popup};
 }
 
@@ -73,7 +69,7 @@ void rp_balance(eng::Scene& s, Transform* popup) {
 GameObject* rp_effect(eng::Scene& s, Transform* popup, const std::string& name) {
     GameObject* fx = kit::element(s, popup, name, {0.5f, 0.5f}, {0, 40}, {220, 220});
     for (int i = 0; i < 6; ++i) {
-        GameObject* coin = kit::panel(s, rp_tf(fx), "Coin" + std::to_string(i), {0.5f, 0.5f},
+        GameObject* coin = kit::panel(s, kit::tf(fx), "Coin" + std::to_string(i), {0.5f, 0.5f},
                                       kit::row(6, 70, {0, (i % 2) ? 40.0f : -40.0f})[size_t(i)],
                                       {40, 40}, kRewardGold);
         coin->get_component<eng::Image>()->sprite = "circle";
@@ -94,31 +90,31 @@ void build_daily_gift(eng::Scene& s, Transform* canvas) {
     auto* dg = page->add_component<DailyGiftPage>();
     eng::Ref<DailyGiftPage> ref(dg);
     dg->PopUp = popup;
-    kit::label(s, rp_tf(popup), "Desc", {0.5f, 0.5f}, {0, 130}, {800, 50}, "Your gift for today",
+    kit::label(s, kit::tf(popup), "Desc", {0.5f, 0.5f}, {0, 130}, {800, 50}, "Your gift for today",
                32);
     dg->RewardValueTxt =
-        kit::label(s, rp_tf(popup), "RewardValueTxt", {0.5f, 0.5f}, {0, 40}, {600, 110}, "0", 96);
+        kit::label(s, kit::tf(popup), "RewardValueTxt", {0.5f, 0.5f}, {0, 40}, {600, 110}, "0", 96);
     dg->RewardValueTxt->color = kRewardGold;
-    dg->CoinEffect = rp_effect(s, rp_tf(popup), "CoinEffect");
+    dg->CoinEffect = rp_effect(s, kit::tf(popup), "CoinEffect");
     dg->ClaimDouble = rp_button(
-        s, rp_tf(popup), "ClaimDouble", {-180, -130}, {320, 100}, "Claim x2 (video)",
+        s, kit::tf(popup), "ClaimDouble", {-180, -130}, {320, 100}, "Claim x2 (video)",
         [ref] {
             if (ref) ref->ClaimVideoBtnClick();
         },
         kit::kActionColor);
     dg->Claim = rp_button(
-        s, rp_tf(popup), "Claim", {180, -130}, {320, 100}, "Claim",
+        s, kit::tf(popup), "Claim", {180, -130}, {320, 100}, "Claim",
         [ref] {
             if (ref) ref->ClaimBtnClick();
         },
         kRewardGreen);
     dg->CloseBtn = rp_button(
-        s, rp_tf(popup), "CloseBtn", {size.x / 2 - 50, size.y / 2 - 50}, {70, 70}, "X",
+        s, kit::tf(popup), "CloseBtn", {size.x / 2 - 50, size.y / 2 - 50}, {70, 70}, "X",
         [ref] {
             if (ref) ref->Close();
         },
         kit::kButtonColor);
-    rp_balance(s, rp_tf(popup));
+    rp_balance(s, kit::tf(popup));
     rp_focus(page, dg->ClaimDouble.get(), dg->CloseBtn.get());
 }
 
@@ -128,25 +124,25 @@ void build_offline_earnings(eng::Scene& s, Transform* canvas) {
     auto* oe = page->add_component<OfflineEarningsPage>();
     eng::Ref<OfflineEarningsPage> ref(oe);
     oe->PopUp = popup;
-    kit::label(s, rp_tf(popup), "Desc", {0.5f, 0.5f}, {0, 130}, {800, 50},
+    kit::label(s, kit::tf(popup), "Desc", {0.5f, 0.5f}, {0, 130}, {800, 50},
                "Your squad earned while you were away", 32);
     oe->CoinsTxt =
-        kit::label(s, rp_tf(popup), "CoinsTxt", {0.5f, 0.5f}, {0, 40}, {600, 110}, "0", 96);
+        kit::label(s, kit::tf(popup), "CoinsTxt", {0.5f, 0.5f}, {0, 40}, {600, 110}, "0", 96);
     oe->CoinsTxt->color = kRewardGold;
-    oe->CoinsBlastEffect = rp_effect(s, rp_tf(popup), "CoinsBlastEffect");
+    oe->CoinsBlastEffect = rp_effect(s, kit::tf(popup), "CoinsBlastEffect");
     oe->ClaimDouble = rp_button(
-        s, rp_tf(popup), "ClaimDouble", {-180, -130}, {320, 100}, "Claim x2 (video)",
+        s, kit::tf(popup), "ClaimDouble", {-180, -130}, {320, 100}, "Claim x2 (video)",
         [ref] {
             if (ref) ref->Claim_DoubleClick();
         },
         kit::kActionColor);
     oe->Claim = rp_button(
-        s, rp_tf(popup), "Claim", {180, -130}, {320, 100}, "Claim",
+        s, kit::tf(popup), "Claim", {180, -130}, {320, 100}, "Claim",
         [ref] {
             if (ref) ref->ClaimBtnClick();
         },
         kRewardGreen);
-    rp_balance(s, rp_tf(popup));
+    rp_balance(s, kit::tf(popup));
     rp_focus(page, oe->ClaimDouble.get(), oe->Claim.get());
 }
 
@@ -156,19 +152,19 @@ void build_gift_box(eng::Scene& s, Transform* canvas) {
     auto* gb = page->add_component<GiftBoxPopUp>();
     eng::Ref<GiftBoxPopUp> ref(gb);
     gb->PopUp = popup;
-    GameObject* box = kit::panel(s, rp_tf(popup), "Box", {0.5f, 0.5f}, {0, 50}, {170, 150},
+    GameObject* box = kit::panel(s, kit::tf(popup), "Box", {0.5f, 0.5f}, {0, 50}, {170, 150},
                                  {0.7f, 0.2f, 0.2f, 1});
-    kit::panel(s, rp_tf(box), "Ribbon", {0.5f, 0.5f}, {0, 0}, {30, 150}, kRewardGold);
-    kit::label(s, rp_tf(popup), "Desc", {0.5f, 0.5f}, {0, -60}, {700, 50},
+    kit::panel(s, kit::tf(box), "Ribbon", {0.5f, 0.5f}, {0, 0}, {30, 150}, kRewardGold);
+    kit::label(s, kit::tf(popup), "Desc", {0.5f, 0.5f}, {0, -60}, {700, 50},
                "Watch a video to open it", 30);
     gb->ContinueBtn = rp_button(
-        s, rp_tf(popup), "ContinueBtn", {0, -150}, {380, 100}, "Open (video)",
+        s, kit::tf(popup), "ContinueBtn", {0, -150}, {380, 100}, "Open (video)",
         [ref] {
             if (ref) ref->ContinueBtnClick();
         },
         kit::kActionColor);
     gb->NoThanksBtn = rp_button(
-        s, rp_tf(popup), "NoThanksBtn", {0, -240}, {260, 60}, "No thanks",
+        s, kit::tf(popup), "NoThanksBtn", {0, -240}, {260, 60}, "No thanks",
         [ref] {
             if (ref) ref->NoThanksBtnClick();
         },
@@ -182,18 +178,18 @@ void build_coins_added(eng::Scene& s, Transform* canvas) {
     auto* ca = page->add_component<CoinsAddedPopUp>();
     eng::Ref<CoinsAddedPopUp> ref(ca);
     ca->PopUp = popup;
-    ca->Desc = kit::label(s, rp_tf(popup), "Desc", {0.5f, 0.5f}, {0, 110}, {700, 50}, "", 32);
+    ca->Desc = kit::label(s, kit::tf(popup), "Desc", {0.5f, 0.5f}, {0, 110}, {700, 50}, "", 32);
     ca->RewardDesc =
-        kit::label(s, rp_tf(popup), "RewardDesc", {0.5f, 0.5f}, {0, 20}, {600, 110}, "0", 96);
+        kit::label(s, kit::tf(popup), "RewardDesc", {0.5f, 0.5f}, {0, 20}, {600, 110}, "0", 96);
     ca->RewardDesc->color = kRewardGold;
     ca->Claim2XBtn = rp_button(
-        s, rp_tf(popup), "Claim2XBtn", {-170, -130}, {300, 100}, "Claim x2 (video)",
+        s, kit::tf(popup), "Claim2XBtn", {-170, -130}, {300, 100}, "Claim x2 (video)",
         [ref] {
             if (ref) ref->Claim2XBtnClick();
         },
         kit::kActionColor);
     ca->ClaimBtn = rp_button(
-        s, rp_tf(popup), "ClaimBtn", {170, -130}, {300, 100}, "Claim",
+        s, kit::tf(popup), "ClaimBtn", {170, -130}, {300, 100}, "Claim",
         [ref] {
             if (ref) ref->ClaimBtnClick();
         },
@@ -218,7 +214,7 @@ void build_rate_share_pages(eng::Scene& s, Transform* canvas, Transform* main_bo
         auto* rp = page->add_component<RatePage>();
         eng::Ref<RatePage> ref(rp);
         rp->PopUp = popup;
-        rp->Desc = kit::label(s, rp_tf(popup), "Desc", {0.5f, 0.5f}, {0, 120}, {800, 50},
+        rp->Desc = kit::label(s, kit::tf(popup), "Desc", {0.5f, 0.5f}, {0, 120}, {800, 50},
                               "Tap the stars to rate us", 32);
         const auto at = kit::row(5, 130, {0, 10});
         GameObject* first_star = nullptr;
@@ -228,7 +224,7 @@ void build_rate_share_pages(eng::Scene& s, Transform* canvas, Transform* main_bo
             style.color = {0.3f, 0.3f, 0.34f, 1};
             style.highlight = true;
             GameObject* b = kit::button(
-                s, rp_tf(popup), "Star_" + std::to_string(stars), {0.5f, 0.5f}, at[size_t(i)],
+                s, kit::tf(popup), "Star_" + std::to_string(stars), {0.5f, 0.5f}, at[size_t(i)],
                 {100, 100}, "",
                 [ref, stars] {
                     if (ref) ref->StarClick(stars);
@@ -236,26 +232,26 @@ void build_rate_share_pages(eng::Scene& s, Transform* canvas, Transform* main_bo
                 style);
             b->get_component<eng::Image>()->sprite = "circle";
             GameObject* fill =
-                kit::panel(s, rp_tf(b), "Fill", {0.5f, 0.5f}, {0, 0}, {84, 84}, kRewardGold);
+                kit::panel(s, kit::tf(b), "Fill", {0.5f, 0.5f}, {0, 0}, {84, 84}, kRewardGold);
             fill->get_component<eng::Image>()->sprite = "circle";
             fill->set_active(false);
             rp->FillStars.emplace_back(fill);
             if (!first_star) first_star = b;
         }
         rp->RateBtn = rp_button(
-            s, rp_tf(popup), "RateBtn", {0, -140}, {360, 100}, "Rate us",
+            s, kit::tf(popup), "RateBtn", {0, -140}, {360, 100}, "Rate us",
             [ref] {
                 if (ref) ref->RateClick();
             },
             kit::kActionColor);
         rp->ThankYouBtn = rp_button(
-            s, rp_tf(popup), "ThankYouBtn", {0, -140}, {360, 100}, "Thank you",
+            s, kit::tf(popup), "ThankYouBtn", {0, -140}, {360, 100}, "Thank you",
             [ref] {
                 if (ref) ref->ThankYouClick();
             },
             kRewardGreen);
         GameObject* close = rp_button(
-            s, rp_tf(popup), "CloseBtn", {size.x / 2 - 50, size.y / 2 - 50}, {70, 70}, "X",
+            s, kit::tf(popup), "CloseBtn", {size.x / 2 - 50, size.y / 2 - 50}, {70, 70}, "X",
             [ref] {
                 if (ref) ref->Close();
             },
@@ -268,16 +264,16 @@ void build_rate_share_pages(eng::Scene& s, Transform* canvas, Transform* main_bo
         auto* sp = page->add_component<SharePage>();
         eng::Ref<SharePage> ref(sp);
         sp->PopUp = popup;
-        sp->Desc = kit::label(s, rp_tf(popup), "Desc", {0.5f, 0.5f}, {0, 60}, {780, 50},
+        sp->Desc = kit::label(s, kit::tf(popup), "Desc", {0.5f, 0.5f}, {0, 60}, {780, 50},
                               "Share the game with your friends", 32);
         GameObject* share = rp_button(
-            s, rp_tf(popup), "ShareBtn", {0, -80}, {360, 100}, "Share",
+            s, kit::tf(popup), "ShareBtn", {0, -80}, {360, 100}, "Share",
             [ref] {
                 if (ref) ref->ShareClick();
             },
             kit::kActionColor);
         sp->CloseBtn = rp_button(
-            s, rp_tf(popup), "CloseBtn", {size.x / 2 - 50, size.y / 2 - 50}, {70, 70}, "X",
+            s, kit::tf(popup), "CloseBtn", {size.x / 2 - 50, size.y / 2 - 50}, {70, 70}, "X",
             [ref] {
                 if (ref) ref->Close();
             },
@@ -289,17 +285,17 @@ void build_rate_share_pages(eng::Scene& s, Transform* canvas, Transform* main_bo
         holder->set_active(false);  // awake hides the pop-up, so it must be set first
         auto* up = holder->add_component<UpdatePopHandler>();
         eng::Ref<UpdatePopHandler> ref(up);
-        auto [page, popup] = rp_shell(s, rp_tf(holder), "PopUp", "UPDATE AVAILABLE", {860, 440});
-        kit::label(s, rp_tf(popup), "Desc", {0.5f, 0.5f}, {0, 40}, {780, 50},
+        auto [page, popup] = rp_shell(s, kit::tf(holder), "PopUp", "UPDATE AVAILABLE", {860, 440});
+        kit::label(s, kit::tf(popup), "Desc", {0.5f, 0.5f}, {0, 40}, {780, 50},
                    "A newer version is in the store", 32);
         GameObject* go = rp_button(
-            s, rp_tf(popup), "UpdateBtn", {-170, -100}, {300, 100}, "Update",
+            s, kit::tf(popup), "UpdateBtn", {-170, -100}, {300, 100}, "Update",
             [ref] {
                 if (ref) ref->UpdateClick();
             },
             kit::kActionColor);
         GameObject* later = rp_button(
-            s, rp_tf(popup), "LaterBtn", {170, -100}, {300, 100}, "Later",
+            s, kit::tf(popup), "LaterBtn", {170, -100}, {300, 100}, "Later",
             [ref] {
                 if (ref) ref->Close();
             },

@@ -21,28 +21,30 @@ bool vs_start(LevelReader& r, const json& e, const std::string& f, std::string& 
            r.opt_vec3(e, f, "position", position);
 }
 
-bool read_gun_truck_entry(LevelReader& r, const json& e, const std::string& f, GunTruckDef& d) {
-    return vs_start(r, e, f, d.name, d.position) && r.opt_number(e, f, "yaw", d.yaw) &&
-           r.opt_number(e, f, "health", d.health) &&
+// What trucks and tanks share: health, the range they open fire from, and their shells.
+template <class Def>
+bool vs_read_shooter(LevelReader& r, const json& e, const std::string& f, Def& d) {
+    return r.opt_number(e, f, "health", d.health) &&
            r.opt_number(e, f, "fire_range", d.fire_range) &&
            r.opt_number(e, f, "shell_speed", d.shell_speed) &&
-           r.opt_number(e, f, "shell_range", d.shell_range) &&
-           vs_above(r, f, "health", d.health, 0) && vs_above(r, f, "fire_range", d.fire_range, 0) &&
+           r.opt_number(e, f, "shell_range", d.shell_range);
+}
+template <class Def>
+bool vs_check_shooter(LevelReader& r, const std::string& f, const Def& d) {
+    return vs_above(r, f, "health", d.health, 0) && vs_above(r, f, "fire_range", d.fire_range, 0) &&
            vs_above(r, f, "shell_speed", d.shell_speed, 0) &&
            vs_above(r, f, "shell_range", d.shell_range, 0);
 }
 
+bool read_gun_truck_entry(LevelReader& r, const json& e, const std::string& f, GunTruckDef& d) {
+    return vs_start(r, e, f, d.name, d.position) && r.opt_number(e, f, "yaw", d.yaw) &&
+           vs_read_shooter(r, e, f, d) && vs_check_shooter(r, f, d);
+}
+
 bool read_panzer_entry(LevelReader& r, const json& e, const std::string& f, PanzerDef& d) {
     return vs_start(r, e, f, d.name, d.position) && r.opt_number(e, f, "yaw", d.yaw) &&
-           r.opt_number(e, f, "health", d.health) &&
-           r.opt_number(e, f, "fire_range", d.fire_range) &&
-           r.opt_number(e, f, "shell_speed", d.shell_speed) &&
-           r.opt_number(e, f, "shell_range", d.shell_range) &&
-           r.opt_number(e, f, "blast_radius", d.blast_radius) &&
-           vs_above(r, f, "health", d.health, 0) && vs_above(r, f, "fire_range", d.fire_range, 0) &&
-           vs_above(r, f, "shell_speed", d.shell_speed, 0) &&
-           vs_above(r, f, "shell_range", d.shell_range, 0) &&
-           vs_above(r, f, "blast_radius", d.blast_radius, 0);
+           vs_read_shooter(r, e, f, d) && r.opt_number(e, f, "blast_radius", d.blast_radius) &&
+           vs_check_shooter(r, f, d) && vs_above(r, f, "blast_radius", d.blast_radius, 0);
 }
 
 bool read_mounted_gun_entry(LevelReader& r, const json& e, const std::string& f, MountedGunDef& d) {
