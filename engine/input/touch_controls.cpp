@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/camera.h"
+#include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/input/input_log.h"
 #include "engine/ui/graphic.h"

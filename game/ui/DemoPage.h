@@ -10,7 +10,7 @@
 #include "game/ui/MoveTweenAnim.h"
 #include "game/ui/PageAnimHandler.h"
 #include "game/ui/RotateObject.h"
-#include "game/ui/Rotateobject.h"
+#include "game/ui/RotateobjectZ.h"
 #include "game/ui/ScaleTweenAnim.h"
 #include "game/ui/ShakeCamera.h"
 #include "game/ui/TweenHandler.h"

@@ -1,4 +1,4 @@
-#include "game/ui/Rotateobject.h"
+#include "game/ui/RotateobjectZ.h"
 
 #include "engine/core/time.h"
 
