@@ -126,10 +126,23 @@ def fence(L, x0, z0, x1, z1, gap=None):
         if q - p < 0.5:
             continue
         mid, length = (p + q) / 2, q - p
+        # The wall that stops people is not drawn; posts and rails show where it stands and
+        # leave the view through it open.
         if horizontal:
-            L.box("Fence", (mid, z0), (length, 2.2, 0.15), [0.55, 0.58, 0.6, 0.8], "metal")
+            L.box("Fence", (mid, z0), (length, 2.2, 0.15), [0.55, 0.58, 0.6, 0.0], "metal")
         else:
-            L.box("Fence", (x0, mid), (0.15, 2.2, length), [0.55, 0.58, 0.6, 0.8], "metal")
+            L.box("Fence", (x0, mid), (0.15, 2.2, length), [0.55, 0.58, 0.6, 0.0], "metal")
+        posts = max(1, round(length / 3.0))
+        for i in range(posts + 1):
+            at = p + length * i / posts
+            where = (at, z0) if horizontal else (x0, at)
+            L.box("FencePost", where, (0.12, 2.3, 0.12), "metal", "metal", layer=None,
+                  collider="none")
+        for y in (0.35, 2.1):
+            size = (length, 0.06, 0.06) if horizontal else (0.06, 0.06, length)
+            where = (mid, z0) if horizontal else (x0, mid)
+            L.box("FenceRail", where, size, "metal", "metal", layer=None, collider="none",
+                  height_base=y)
 
 
 def runway(L, x, z, length, width=12):
