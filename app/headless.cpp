@@ -53,8 +53,8 @@ bool shown(const eng::Ref<eng::GameObject>& o) {
 }  // namespace
 
 std::string level_outcome_now(std::string& page) {
-    auto gm = game::GameManager::myScript;
-    auto hud = game::PlayAreaManager::myScript;
+    auto gm = game::GameManager::myScript.ref();
+    auto hud = game::PlayAreaManager::myScript.ref();
     const eng::Ref<eng::GameObject> wins[] = {
         gm ? gm->LevelComplete_Obj : eng::Ref<eng::GameObject>{},
         hud ? hud->Obj_LC : eng::Ref<eng::GameObject>{}};
@@ -80,7 +80,7 @@ void fill_level_statistics(RunSummary& s) {
             if (auto* w =
                     v->Vulcan_Gun ? v->Vulcan_Gun->get_component<game::WeaponManger>() : nullptr)
                 s.gun_shots += w->FiredBullets;
-    if (auto gm = game::GameManager::myScript) {
+    if (auto gm = game::GameManager::myScript.ref()) {
         s.kills = gm->TotalKills;
         s.head_shots = gm->HeadShotCount;
         s.shots_fired = gm->ShootedBulletCount;
@@ -92,11 +92,11 @@ void fill_level_statistics(RunSummary& s) {
         }
     }
     if (s.outcome == "fail" && s.reason.empty()) {
-        auto timer = game::TimerScript::myScript;
+        auto timer = game::TimerScript::myScript.ref();
         bool time_up = timer && timer->TimerTimeInSec <= 0;
         s.reason = time_up ? "Time Up!" : "You Dead!";
     }
-    if (auto pm = game::PlayerManager::myScript) s.health = pm->PlayerHealth;
+    if (auto pm = game::PlayerManager::myScript.ref()) s.health = pm->PlayerHealth;
 }
 
 void fill_store_figures(RunSummary& s) {

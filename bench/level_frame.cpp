@@ -45,7 +45,7 @@ struct Level {
     }
     static std::vector<EnemyStatus*> wave() {
         std::vector<EnemyStatus*> out;
-        if (auto w = Level_Info::myScript)
+        if (auto w = Level_Info::myScript.ref())
             for (auto& e : w->Enemies_in_Wave)
                 if (e)
                     if (auto* s = e->get_component<EnemyStatus>()) out.push_back(s);
@@ -197,17 +197,17 @@ void BM_Level1AutoplayRun(benchmark::State& st) {
             bot_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - b0).count();
             l.h.step();
             ++frames;
-            auto gm = GameManager::myScript;
+            auto gm = GameManager::myScript.ref();
             if (gm && gm->LevelComplete_Obj && gm->LevelComplete_Obj->active_in_hierarchy()) {
                 ++wins;
                 break;
             }
-            auto hud = PlayAreaManager::myScript;
+            auto hud = PlayAreaManager::myScript.ref();
             if (hud && hud->Obj_LF && hud->Obj_LF->active_in_hierarchy()) break;
         }
         game_s += Time::unscaled_time() - t0;
-        if (auto pm = PlayerManager::myScript) health += pm->PlayerHealth;
-        if (auto gm = GameManager::myScript) shots += gm->ShootedBulletCount;
+        if (auto pm = PlayerManager::myScript.ref()) health += pm->PlayerHealth;
+        if (auto gm = GameManager::myScript.ref()) shots += gm->ShootedBulletCount;
     }
     st.counters["game_s"] = benchmark::Counter(game_s, benchmark::Counter::kAvgIterations);
     st.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);

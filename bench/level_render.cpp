@@ -34,7 +34,7 @@ EngineConfig level_render_config() {
 
 std::vector<EnemyStatus*> level_render_wave() {
     std::vector<EnemyStatus*> out;
-    if (auto w = Level_Info::myScript)
+    if (auto w = Level_Info::myScript.ref())
         for (auto& e : w->Enemies_in_Wave)
             if (e)
                 if (auto* s = e->get_component<EnemyStatus>()) out.push_back(s);
@@ -70,7 +70,7 @@ void BM_Level1Picture_1280x720(benchmark::State& st) {
     std::vector<double> ms;
     for (auto _ : st) {
         auto t0 = std::chrono::steady_clock::now();
-        if (auto pm = PlayerManager::myScript) pm->PlayerHealth = 100;
+        if (auto pm = PlayerManager::myScript.ref()) pm->PlayerHealth = 100;
         h.step();
         off.render_only();
         gl::glFinish();  // the frame is done, as a swap would wait for it

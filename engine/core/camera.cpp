@@ -4,33 +4,34 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/engine_state.h"
 #include "engine/core/scene.h"
 
 namespace eng {
 
-namespace {
-int g_w = 1920, g_h = 1080;
-}
-
 int Screen::width() {
-    return g_w;
+    const EngineState* s = current_engine_state();
+    return s ? s->screen_w : 1920;
 }
 int Screen::height() {
-    return g_h;
+    const EngineState* s = current_engine_state();
+    return s ? s->screen_h : 1080;
 }
 float Screen::dpi() {
     return 160.0f;
 }
 void Screen::set_size(int w, int h) {
-    g_w = w > 0 ? w : 1;
-    g_h = h > 0 ? h : 1;
+    EngineState* s = current_engine_state();
+    if (!s) return;
+    s->screen_w = w > 0 ? w : 1;
+    s->screen_h = h > 0 ? h : 1;
 }
 
 namespace {
-// Enabled cameras, in the order they were enabled; looked up every frame by several callers.
 std::vector<Ref<Camera>>& enabled_cameras() {
-    static std::vector<Ref<Camera>> list;
-    return list;
+    if (EngineState* s = current_engine_state()) return s->cameras;
+    static thread_local std::vector<Ref<Camera>> outside;
+    return outside;
 }
 }  // namespace
 

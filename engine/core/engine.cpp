@@ -6,6 +6,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/camera.h"
+#include "engine/core/engine_state.h"
 #include "engine/core/internals.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -19,7 +20,9 @@ Engine* g_current = nullptr;
 // ---------------------------------------------------------------- Engine
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), in_(std::make_unique<Internals>()) {
+    : config_(std::move(config)),
+      in_(std::make_unique<Internals>()),
+      state_(std::make_unique<EngineState>()) {
     if (g_current) Log::warning("a second engine replaces the current one");
     g_current = this;
     Log::set_print_level(config_.log_level);
@@ -55,6 +58,12 @@ Engine& Engine::current() {
 }
 bool Engine::has_current() {
     return g_current != nullptr;
+}
+Registry* current_registry() {
+    return g_current ? &g_current->registry() : nullptr;
+}
+EngineState* current_engine_state() {
+    return g_current ? &g_current->state() : nullptr;
 }
 
 void Engine::run_phase(Phase p, float dt) {

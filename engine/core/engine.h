@@ -10,12 +10,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/registry.h"
 #include "engine/core/scene.h"
 #include "engine/prefs/prefs.h"
 
 namespace eng {
 
 class Engine;
+struct EngineState;
 
 // Points in the frame at which subsystems run (see Engine::step).
 enum class Phase {
@@ -111,6 +113,10 @@ public:
     };
     Clock& clock() { return clock_; }
 
+    // The class-wide registrations of this engine's components (eng::Registered).
+    Registry& registry() { return registry_; }
+    EngineState& state() { return *state_; }
+
     // Internal bookkeeping used by the object model.
     struct Internals;
     Internals& internals() { return *in_; }
@@ -133,6 +139,8 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> subsystems_;
     std::vector<Subsystem*> order_;
     std::unique_ptr<Internals> in_;
+    Registry registry_;
+    std::unique_ptr<EngineState> state_;
     bool quit_ = false;
     bool shutting_down_ = false;
 };

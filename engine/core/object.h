@@ -9,6 +9,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/registry.h"
 #include "engine/core/routine.h"
 
 namespace eng {

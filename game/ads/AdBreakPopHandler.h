@@ -7,7 +7,7 @@ namespace game {
 // The ad-break overlay shown while a rewarded video is loaded on demand.
 class AdBreakPopHandler : public AdPopUpPage {
 public:
-    static inline eng::Ref<AdBreakPopHandler> Instance;
+    static inline eng::Registered<AdBreakPopHandler> Instance;
 
     AdBreakPopHandler() : AdPopUpPage(AdPopUp::AdBreak) {}
     void awake() override;

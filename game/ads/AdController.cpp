@@ -27,7 +27,7 @@ void AdEvent(const std::string& name) {
 }
 
 bool AdBreakMode() {
-    auto am = AdManager::instance;
+    auto am = AdManager::instance.ref();
     return am && am->M_Ad_Configs->IsRwdAdBreakEnabled == 1;
 }
 
@@ -42,7 +42,7 @@ void CloseAdBreak() {
 }
 
 void Toast(const std::string& msg) {
-    if (auto am = AdManager::instance)
+    if (auto am = AdManager::instance.ref())
         am->ShowToast(msg);
     else
         eng::Log::info("toast: " + msg);
@@ -51,7 +51,7 @@ void Toast(const std::string& msg) {
 // No rewarded video anywhere: the player is told, and the waiting request is answered.
 void NoRewardedVideo() {
     Toast(kRewardNotAvailable);
-    if (auto am = AdManager::instance) am->RewardedVideoUnavailable();
+    if (auto am = AdManager::instance.ref()) am->RewardedVideoUnavailable();
 }
 
 // The next network after the current one in a preference order: the entry after its first
@@ -128,7 +128,7 @@ void AdController::on_destroy() {
 
 void AdController::OnAppStateChanged(bool foreground) {
     if (!foreground) return;
-    if (auto a = AppOpenAdManager::instance) a->ShowAdIfAvailable();
+    if (auto a = AppOpenAdManager::instance.ref()) a->ShowAdIfAvailable();
 }
 
 void AdController::OnApplicationPause(bool paused) {
@@ -137,7 +137,7 @@ void AdController::OnApplicationPause(bool paused) {
 
 // The house pages show the game's own promotion pictures once they have arrived.
 void AdController::FeedHousePictures() {
-    auto am = AdManager::instance;
+    auto am = AdManager::instance.ref();
     if (!am) return;
     std::vector<std::shared_ptr<const eng::Sprite>> pics;
     if (am->MenuAdTexture) pics.push_back(eng::Sprite::whole(am->MenuAdTexture));
@@ -156,7 +156,7 @@ void AdController::update() {
         const bool rewarded = IsVideoRewarded;
         IsVideoRewarded = false;
         adc::AdEvent(rewarded ? "Admob_RWD_Rewarded" : "Admob_RWD_NotRewarded");
-        if (auto am = AdManager::instance) am->VideoWatchedSuccessfully(rewarded);
+        if (auto am = AdManager::instance.ref()) am->VideoWatchedSuccessfully(rewarded);
     }
 }
 
@@ -389,7 +389,7 @@ void AdController::RequestAdmobRewardedAd() {
 
 void AdController::ShowAdmobRewardedNow() {
     IsVideoRewarded = false;
-    if (auto am = AdManager::instance) am->RewardedVideoShowing();
+    if (auto am = AdManager::instance.ref()) am->RewardedVideoShowing();
     eng::Ref<AdController> self = this;
     AdmobRewardedAd->show([self](const eng::sdk::AdReward&) {
         if (self) self->IsVideoRewarded = true;
@@ -413,7 +413,7 @@ void AdController::ShowIronSourceRewardedVideo() {
         return;
     }
     IsVideoRewarded = false;
-    if (auto am = AdManager::instance) am->RewardedVideoShowing();
+    if (auto am = AdManager::instance.ref()) am->RewardedVideoShowing();
     eng::sdk::ad_slot_network().show_rewarded_video();
     adc::AdEvent("Ironsource_RWD_Show");
 }
@@ -438,7 +438,7 @@ void AdController::SetRewardRequest() {
     IsRewardAdRequested = false;
     adc::CloseAdBreak();
     if (!adc::AdBreakMode())
-        if (auto am = AdManager::instance) am->RequestRewardVideo();
+        if (auto am = AdManager::instance.ref()) am->RequestRewardVideo();
 }
 
 void AdController::ListenToSecondNetwork() {
@@ -474,7 +474,7 @@ void AdController::ListenToSecondNetwork() {
         adc::AdEvent("Ironsource_BAN_Loaded");
         if (!self) return;
         self->IsIronsourceBannerAdLoaded = true;
-        if (auto am = AdManager::instance) am->CheckNShowBannerAd();
+        if (auto am = AdManager::instance.ref()) am->CheckNShowBannerAd();
     };
     l.on_banner_load_failed = [self](const std::string& e) {
         eng::Log::info("Ironsource banner failed to load: " + e);
@@ -510,7 +510,7 @@ void AdController::RequestAdmobBanner() {
             if (!self) return;
             self->IsAdmobBannerAdLoaded = true;
             adc::AdEvent("Admob_BAN_Loaded");
-            if (auto am = AdManager::instance) am->CheckNShowBannerAd();
+            if (auto am = AdManager::instance.ref()) am->CheckNShowBannerAd();
         };
         AdmobBannerView->on_load_failed = [self](const std::string& e) {
             eng::Log::info("Admob banner failed to load: " + e);

@@ -14,7 +14,7 @@ namespace game {
 // analytics). Rewarded results are handed to the game loop through a flag checked each frame.
 class AdController : public eng::Component {
 public:
-    static inline eng::Ref<AdController> Instance;
+    static inline eng::Registered<AdController> Instance;
 
     // Settings of the build
     std::string AdmobAppOpenID = "house/app-open";

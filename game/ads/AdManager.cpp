@@ -172,7 +172,7 @@ void AdManager::SetInitialAdIndex() {
     IsForceHideBannerAd = true;
     AdIndexAtRAdsList = AdIndexAtVideoRAdsList = AdIndexAtBannerAdsList = -1;
     c.LastAdShownTime = -float(c.AdDelay);
-    if (auto ctl = AdController::Instance) {
+    if (auto ctl = AdController::Instance.ref()) {
         auto build = [](const std::vector<int>& list, std::vector<AdType>& order, int& count) {
             order.clear();
             count = 0;
@@ -235,12 +235,12 @@ bool AdManager::IsOtherAdNetworkAvailable(int Value) {
 // ---------------------------------------------------------------- game-flow decisions
 
 void AdManager::RewardedPreload() {
-    auto reader = XMLReader::Instance;
+    auto reader = XMLReader::Instance.ref();
     if (!reader || !reader->IsXmlDataLoaded || M_Ad_Configs->IsRwdAdBreakEnabled == 1) return;
     if (!RequestRwdFirstTime) {
         RequestRewardVideo();
         RequestRwdFirstTime = true;
-    } else if (auto ctl = AdController::Instance; ctl && !ctl->IsRewardAdRequested) {
+    } else if (auto ctl = AdController::Instance.ref(); ctl && !ctl->IsRewardAdRequested) {
         RequestRewardVideo();
     }
 }
@@ -304,7 +304,7 @@ void AdManager::RunActions(Actiontype CurrentAction, int LvlNo, int /*score*/) {
 void AdManager::RequestAd() {
     const auto& c = *M_Ad_Configs;
     if (c.IsAdsOn != 1) return;
-    auto ctl = AdController::Instance;
+    auto ctl = AdController::Instance.ref();
     if (!ctl) return;
     try {
         ctl->RequestInterstitialLoopCheckCount = 0;
@@ -334,7 +334,7 @@ void AdManager::ShowAd() {
     }
     try {
         const int entry = adm::EntryAt(c.RotationAdsList, AdIndexAtRAdsList);
-        if (auto ctl = AdController::Instance) {
+        if (auto ctl = AdController::Instance.ref()) {
             if (entry == int(AdType::Admob))
                 ctl->ShowAdmobInterstitial();
             else if (entry == int(AdType::IronSource))
@@ -348,7 +348,7 @@ void AdManager::ShowAd() {
 }
 
 void AdManager::CheckNShowBannerAd() {
-    auto ctl = AdController::Instance;
+    auto ctl = AdController::Instance.ref();
     if (!ctl) return;
     if (!IsShowBannerAd || IsForceHideBannerAd) {
         ctl->HideAllBannerAds();
@@ -371,7 +371,7 @@ void AdManager::CheckNShowBannerAd() {
 }
 
 void AdManager::RequestBanner() {
-    auto ctl = AdController::Instance;
+    auto ctl = AdController::Instance.ref();
     if (!ctl) return;
     try {
         ctl->RequestBannerLoopCheckCount = 0;
@@ -388,11 +388,11 @@ void AdManager::RequestBanner() {
 }
 
 void AdManager::hideBannerAd() {
-    if (auto ctl = AdController::Instance) ctl->HideAllBannerAds();
+    if (auto ctl = AdController::Instance.ref()) ctl->HideAllBannerAds();
 }
 
 void AdManager::RequestRewardVideo() {
-    auto ctl = AdController::Instance;
+    auto ctl = AdController::Instance.ref();
     if (!ctl) return;
     const auto& c = *M_Ad_Configs;
     try {
@@ -431,7 +431,7 @@ void AdManager::ShowRewardVideoWithCallback(RewardVideoCallback SuccessCallback)
     reward_shown_ = false;
     reward_unavailable_ = false;
     reward_scene_ = adm::SceneLoads().loads;
-    auto ctl = AdController::Instance;
+    auto ctl = AdController::Instance.ref();
     if (!ctl) {
         ShowToast("Reward Ad not available at this time");
         RewardedVideoUnavailable();
@@ -565,17 +565,17 @@ void AdManager::PrivayPolicyClick() {
 }
 
 void AdManager::Share(int /*rewardCoins*/) {
-    if (auto sh = NativeShareHandler::Instance)
+    if (auto sh = NativeShareHandler::Instance.ref())
         sh->NativeShareLink();
     else
         eng::Log::info("share: no share service in this run");
 }
 
 void AdManager::ShowSocialBtns() {
-    if (auto p = SocialBtnsController::instance) p->Open();
+    if (auto p = SocialBtnsController::instance.ref()) p->Open();
 }
 void AdManager::HideSocialBtns() {
-    if (auto p = SocialBtnsController::instance) p->Close();
+    if (auto p = SocialBtnsController::instance.ref()) p->Close();
 }
 
 void AdManager::SocialPage(const std::string& url, const char* key, int rewardCoins) {
@@ -604,7 +604,7 @@ void AdManager::AddCoinsWithDelay(float waitTime, int coins, RewardDescType Type
 
 eng::Routine AdManager::AddCoinsRoutine(float waitTime, int coins, RewardDescType desc) {
     co_await eng::wait_seconds(waitTime);
-    if (auto cc = CallbacksController::instance)
+    if (auto cc = CallbacksController::instance.ref())
         cc->AddCoins(coins, desc, RewardType::Coins);
     else
         CallbacksController::Credit(coins);
@@ -614,7 +614,7 @@ eng::Routine AdManager::AddCoinsRoutine(float waitTime, int coins, RewardDescTyp
 
 void AdManager::ShowToast(const std::string& msg) {
     LastToast = msg;
-    if (auto t = ToastHandler::Instance)
+    if (auto t = ToastHandler::Instance.ref())
         t->ShowToast(msg);
     else
         eng::Log::info("toast: " + msg);

@@ -31,7 +31,7 @@ using RewardVideoCallback = std::function<void(bool rewarded)>;
 // services. It never talks to an ad network itself; the ad network controller does.
 class AdManager : public eng::Component {
 public:
-    static inline eng::Ref<AdManager> instance;
+    static inline eng::Registered<AdManager> instance;
 
     // Settings of the build
     bool IsShowLaunchAppOpenAdFirstTime = true;

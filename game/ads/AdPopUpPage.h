@@ -51,7 +51,7 @@ public:
     static AdClaimDates* Find() { return instance_.get(); }
 
 private:
-    static inline eng::Ref<AdClaimDates> instance_;
+    static inline eng::Registered<AdClaimDates> instance_;
 };
 
 }  // namespace game

@@ -19,7 +19,7 @@ double AppOpenAdManager::Now() const {
 void AppOpenAdManager::LoadAd() {
     if (AdmobAppOpenAd) AdmobAppOpenAd->destroy();
     AdmobAppOpenAd.reset();
-    auto ctl = AdController::Instance;
+    auto ctl = AdController::Instance.ref();
     const std::string unit = ctl ? ctl->AdmobAppOpenID : std::string();
     const std::string keyword = ctl ? ctl->TargetingKeyword : std::string();
     using O = eng::sdk::AdObjectNetwork::Orientation;
@@ -36,7 +36,7 @@ void AppOpenAdManager::LoadAd() {
             self->_expireTime = self->Now();
             ad->events.on_opened = [self] {
                 if (!self) return;
-                if (auto am = AdManager::instance; am && am->IsShowLaunchAppOpenAdFirstTime) {
+                if (auto am = AdManager::instance.ref(); am && am->IsShowLaunchAppOpenAdFirstTime) {
                     am->IsShowLaunchAppOpenAdFirstTime = false;
                     am->IsShownAppOpenAdFirstTime = true;
                 }
@@ -52,7 +52,8 @@ void AppOpenAdManager::LoadAd() {
                 eng::Log::info("app-open advert failed to open: " + e);
                 if (self) self->LoadAd();
             };
-            if (auto am = AdManager::instance; am && am->IsShowLaunchAppOpenAdFirstTime) ad->show();
+            if (auto am = AdManager::instance.ref(); am && am->IsShowLaunchAppOpenAdFirstTime)
+                ad->show();
         });
 }
 

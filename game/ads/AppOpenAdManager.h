@@ -10,7 +10,7 @@ namespace game {
 // once, while the game is launching. An advert older than TIMEOUT is not shown.
 class AppOpenAdManager : public eng::Component {
 public:
-    static inline eng::Ref<AppOpenAdManager> instance;
+    static inline eng::Registered<AppOpenAdManager> instance;
     static constexpr double TIMEOUT = 4 * 3600.0;  // seconds
 
     eng::sdk::FullScreenAdPtr AdmobAppOpenAd;

@@ -8,7 +8,7 @@ namespace game {
 // The coin credit service of the first scene.
 class CallbacksController : public eng::Component {
 public:
-    static inline eng::Ref<CallbacksController> instance;
+    static inline eng::Registered<CallbacksController> instance;
 
     void awake() override { instance = this; }
     // Adds `coins` to the stored balance; the reasons are accepted and not used.

@@ -48,7 +48,7 @@ void ExitPopUp::update() {
 
 void ExitPopUp::OpenExit() {
     HideVariants();
-    auto am = AdManager::instance;
+    auto am = AdManager::instance.ref();
     const bool landscape = !am || am->b_IslandScape;
     const eng::Ref<eng::Image>& picture = landscape ? ExitAdImg_L : ExitAdImg_P;
     // A promotion variant only with its picture in it (adverts off leave it empty).
@@ -81,13 +81,13 @@ void ExitPopUp::YesClick() {
 }
 
 void ExitPopUp::ExitAdClick() {
-    auto am = AdManager::instance;
+    auto am = AdManager::instance.ref();
     if (am && !am->M_Ad_Configs->ExitAdLinkTo.empty())
         PublisherLinks::OpenPromotion(am->M_Ad_Configs->ExitAdLinkTo);
 }
 
 void ExitPopUp::SetExitAdTexture() {
-    auto am = AdManager::instance;
+    auto am = AdManager::instance.ref();
     if (!am || am->M_Ad_Configs->IsAdsOn != 1 || !am->ExitAdTexture) return;
     auto sprite = eng::Sprite::whole(am->ExitAdTexture, 0.5f, 0.5f);
     auto& img = am->b_IslandScape ? ExitAdImg_L : ExitAdImg_P;

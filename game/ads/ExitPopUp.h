@@ -13,7 +13,7 @@ namespace game {
 // variants: with the exit promotion in landscape or portrait, or without one.
 class ExitPopUp : public eng::Component {
 public:
-    static inline eng::Ref<ExitPopUp> instance;
+    static inline eng::Registered<ExitPopUp> instance;
 
     eng::Ref<eng::GameObject> PopUp_Ad_Landscape, PopUp_Ad_Portrait, PopUp_NoAd;
     eng::Ref<eng::Image> ExitAdImg_L, ExitAdImg_P;

@@ -13,7 +13,7 @@ namespace menu_ad_page_detail {
 // The picture that has arrived, when the page has none yet (it was built after the download).
 void TakeArrivedPicture(eng::Image& img) {
     if (img.picture) return;
-    if (auto am = AdManager::instance; am && am->MenuAdTexture)
+    if (auto am = AdManager::instance.ref(); am && am->MenuAdTexture)
         img.picture = eng::Sprite::whole(am->MenuAdTexture, 0.5f, 0.5f);
 }
 }  // namespace menu_ad_page_detail
@@ -66,7 +66,7 @@ void MenuAdPage::Hide(const char* event) {
     if (CloseBtn) eng::tween::stop(*CloseBtn);
     game_object().set_active(false);
     // The menu's own pop-ups and banner are decided now that the promotion is gone.
-    if (auto am = AdManager::instance) am->RunActions(PageType::Menu, 1, 0);
+    if (auto am = AdManager::instance.ref()) am->RunActions(PageType::Menu, 1, 0);
     services::LogEvent(event);
 }
 
@@ -79,7 +79,7 @@ void MenuAdPage::ForceClose() {
 }
 
 void MenuAdPage::MenuAdClick() {
-    if (auto am = AdManager::instance; am && !am->M_Ad_Configs->MenuAdLinkTo.empty())
+    if (auto am = AdManager::instance.ref(); am && !am->M_Ad_Configs->MenuAdLinkTo.empty())
         PublisherLinks::OpenPromotion(am->M_Ad_Configs->MenuAdLinkTo);
     ForceClose();
     services::LogEvent("MenuAd_Clicks");

@@ -13,7 +13,7 @@ namespace game {
 // promotion alone for a while.
 class MenuAdPage : public AdPopUpPage {
 public:
-    static inline eng::Ref<MenuAdPage> instance;
+    static inline eng::Registered<MenuAdPage> instance;
     static constexpr float kCloseDelay = 2.5f;
 
     eng::Ref<eng::Image> MenuAdImg;  // shows the promotion picture

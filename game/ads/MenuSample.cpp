@@ -22,12 +22,12 @@ void MenuSample::start() {
     ShowCoins();
     const float delay = AdManager::instance ? AdManager::instance->menuAdDelay : 1.0f;
     invoke("MenuActions", delay, [] {
-        if (auto am = AdManager::instance) am->RunActions(PageType::Menu, 1, 0);
+        if (auto am = AdManager::instance.ref()) am->RunActions(PageType::Menu, 1, 0);
     });
 }
 
 bool MenuSample::OnBtnClick(const std::string& name) {
-    auto am = AdManager::instance;
+    auto am = AdManager::instance.ref();
     eng::Ref<MenuSample> self = this;
     if (name == "PlayClick") {
         eng::Scenes::load(SceneNames::LevelSelectionSample);
@@ -38,12 +38,12 @@ bool MenuSample::OnBtnClick(const std::string& name) {
                 if (!rewarded) return;
                 eng::Prefs::set_int("MyCoins", MyCoins() + 1000);
                 if (self) self->ShowCoins();
-                if (auto m = AdManager::instance) m->ShowToast("1000 coins added");
+                if (auto m = AdManager::instance.ref()) m->ShowToast("1000 coins added");
             });
     } else if (name == "ShowRewardVideoAd" || name == "ShowRewardedAd") {
         if (am)
             am->ShowRewardVideoWithCallback([](bool rewarded) {
-                if (auto m = AdManager::instance; m && rewarded) m->ShowToast(" Rewarded ");
+                if (auto m = AdManager::instance.ref(); m && rewarded) m->ShowToast(" Rewarded ");
             });
     } else if (name == "ShowAd" || name == "ShowInterstitialAd") {
         if (am) am->ShowAd();
@@ -63,7 +63,7 @@ bool MenuSample::OnBtnClick(const std::string& name) {
     } else if (name == "FBShareClick") {
         if (am) am->Share(0);
     } else if (name == "ValidateIronSource") {
-        if (auto ctl = AdController::Instance)
+        if (auto ctl = AdController::Instance.ref())
             eng::Log::info(std::string("second network integration: ") +
                            (ctl->ValidateIronSource() ? "valid" : "not valid"));
     } else if (name == "AdsCheckButtonClick") {

@@ -11,7 +11,7 @@ namespace game {
 // A native-advert page holder; nothing in the game fills or opens it yet.
 class NativeAdHandler : public eng::Component {
 public:
-    static inline eng::Ref<NativeAdHandler> Instance;
+    static inline eng::Registered<NativeAdHandler> Instance;
 
     eng::Ref<eng::Image> NativeAdImg;
     eng::Ref<eng::Text> HeadingTxt, DescriptionTxt;

@@ -9,7 +9,7 @@
 namespace game {
 
 void OtherGameController::on_enable() {
-    auto am = AdManager::instance;
+    auto am = AdManager::instance.ref();
     const bool lists = am && !am->M_Ad_Configs->MgImgLinkList.empty() && !am->MgImgList.empty();
     if (lists) {
         OtherGameIndex = eng::Prefs::get_int("LastShownMGIndex", -1) + 1;
@@ -32,7 +32,7 @@ void OtherGameController::on_enable() {
 }
 
 void OtherGameController::MGBtnClick() {
-    auto am = AdManager::instance;
+    auto am = AdManager::instance.ref();
     if (am) {
         const auto& targets = am->M_Ad_Configs->MgLinkToList;
         if (OtherGameIndex >= 0 && size_t(OtherGameIndex) < targets.size())

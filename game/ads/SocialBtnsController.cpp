@@ -72,19 +72,19 @@ void SocialBtnsController::ChooseButton() {
 }
 
 void SocialBtnsController::OnFacebook() {
-    if (auto am = AdManager::instance) am->FBLike(FBRewardCoins);
+    if (auto am = AdManager::instance.ref()) am->FBLike(FBRewardCoins);
     ChooseButton();
 }
 void SocialBtnsController::OnYoutube() {
-    if (auto am = AdManager::instance) am->YoutubeSubscribe(YoutubeRewardCoins);
+    if (auto am = AdManager::instance.ref()) am->YoutubeSubscribe(YoutubeRewardCoins);
     ChooseButton();
 }
 void SocialBtnsController::OnTwitter() {
-    if (auto am = AdManager::instance) am->TwitterFollow(TwitterRewardCoins);
+    if (auto am = AdManager::instance.ref()) am->TwitterFollow(TwitterRewardCoins);
     ChooseButton();
 }
 void SocialBtnsController::OnInstagram() {
-    if (auto am = AdManager::instance) am->InstagramFollow(InstagramRewardCoins);
+    if (auto am = AdManager::instance.ref()) am->InstagramFollow(InstagramRewardCoins);
     ChooseButton();
 }
 

@@ -13,7 +13,7 @@ namespace game {
 // it opens the page and credits its coins once.
 class SocialBtnsController : public eng::Component {
 public:
-    static inline eng::Ref<SocialBtnsController> instance;
+    static inline eng::Registered<SocialBtnsController> instance;
 
     eng::Ref<eng::GameObject> FacebookBtn, YoutubeBtn, TwitterBtn, InstagramBtn;
     eng::Ref<eng::Text> FBCoinsText, YoutubeCoinsText, TwitterCoinsText, InstagramCoinsText;

@@ -42,7 +42,7 @@ bool AircraftTest::LeftAirspace() {
     cancel_invoke();
     stop_all_routines();
     if (!shot_down_ && !gone_)
-        if (auto info = LevelInfo::_instance) info->Check_LevelTargets();
+        if (auto info = LevelInfo::_instance.ref()) info->Check_LevelTargets();
     gone_ = true;
     eng::destroy(&game_object());
     return true;
@@ -109,7 +109,7 @@ void AircraftTest::CrashLand() {
     rb->add_force({0, 0, 1}, eng::ForceMode::Impulse);
     cancel_invoke();
     stop_all_routines();
-    if (auto info = LevelInfo::_instance) info->Check_LevelTargets();
+    if (auto info = LevelInfo::_instance.ref()) info->Check_LevelTargets();
     eng::destroy(&game_object(), 5.0f);
     // A wreck that falls past the level's floor without touching anything goes at once.
     invoke_repeating("CrashFall", 1.0f, 1.0f, [this] {

@@ -12,7 +12,7 @@ namespace game {
 // the first thing it hits.
 class AircraftTest : public BomberTarget {
 public:
-    static inline eng::Ref<AircraftTest> myScript;
+    static inline eng::Registered<AircraftTest> myScript;
 
     eng::Ref<eng::GameObject> SpawnPoints;  // the base
     eng::Ref<eng::GameObject> TargetPoint;  // the exit point

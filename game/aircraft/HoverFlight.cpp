@@ -45,7 +45,7 @@ template <class Target>
 void HoverFlight<Target>::LeaveWave() {
     if (left_wave_) return;
     left_wave_ = true;
-    if (auto waves = Level_Info::myScript) {
+    if (auto waves = Level_Info::myScript.ref()) {
         waves->RemoveEnemy(&this->game_object());
         waves->checkEnemies();
     }
@@ -113,7 +113,7 @@ void HoverFlight<Target>::DroneShooting() {
         return;
     ShotVisuals();
     if (!hit.game_object || hit.game_object->tag != "Player") return;
-    auto pm = PlayerManager::myScript;
+    auto pm = PlayerManager::myScript.ref();
     if (!pm || !(pm->PlayerHealth > 0)) return;
     // Half the hits deal nothing, and still make the call.
     pm->PlayerDamage(float(eng::Random::range(0, 2)) * HitDamage());

@@ -327,13 +327,13 @@ eng::Routine XMLReader::GetAllXmlData() {
     if (!ReadGameData(MainNode)) co_return;
     IsXmlDataLoaded = true;
     CheckVersion();
-    auto am = AdManager::instance;
+    auto am = AdManager::instance.ref();
     if (am && MoreGamesNode && !Configs().MgImgLinkList.empty())
         start_routine("DownloadImg", DownloadImg(Configs().MgImgLinkList[0], 0));
 }
 
 int XMLReader::IsFoundMGLink(int Index) const {
-    auto am = AdManager::instance;
+    auto am = AdManager::instance.ref();
     if (!am || !M_Ad_Configs) return -1;
     const auto& links = M_Ad_Configs->MgImgLinkList;
     if (Index < 0 || size_t(Index) >= links.size()) return -1;
@@ -347,13 +347,14 @@ eng::Routine XMLReader::DownloadImg(std::string url, int Index) {
         int found = IsFoundMGLink(Index);
         NextMGIndex = Index + 1;
         if (found >= 0) {
-            if (auto am = AdManager::instance; am && size_t(Index) < am->MgImgList.size())
+            if (auto am = AdManager::instance.ref(); am && size_t(Index) < am->MgImgList.size())
                 am->MgImgList[size_t(Index)] = am->MgImgList[size_t(found)];
         } else {
             eng::HttpResult res = co_await eng::Http::get_linked_image(common_url_, url);
             if (!res.ok())
                 eng::Log::warning("more games image not loaded=" + res.error);
-            else if (auto am = AdManager::instance; am && size_t(Index) < am->MgImgList.size())
+            else if (auto am = AdManager::instance.ref();
+                     am && size_t(Index) < am->MgImgList.size())
                 am->MgImgList[size_t(Index)] = eng::Sprite::whole(res.image, 0, 0);
         }
         const Ad_Configs& c = Configs();
@@ -394,7 +395,7 @@ eng::Routine XMLReader::GetMenuAdData() {
             eng::Log::warning("menuAd not loaded=" + img.error);
         } else {
             if (AdManager::instance) AdManager::instance->MenuAdTexture = img.image;
-            if (auto page = MenuAdPage::instance; page && page->MenuAdImg)
+            if (auto page = MenuAdPage::instance.ref(); page && page->MenuAdImg)
                 page->MenuAdImg->picture = eng::Sprite::whole(img.image, 0.5f, 0.5f);
         }
     }

@@ -13,7 +13,7 @@ namespace game {
 // Reads the two remote configuration documents once per run and applies them to the record.
 class XMLReader : public eng::Component {
 public:
-    static inline eng::Ref<XMLReader> Instance;
+    static inline eng::Registered<XMLReader> Instance;
 
     bool IsEnableXMLDownloadSetup = true;
     bool IsXmlDataLoaded = false;

@@ -8,7 +8,7 @@ namespace game {
 
 void EnemyCreate::awake() {
     if (m_AIType != e_AIType::Human) return;
-    auto gm = GameManager::myScript;
+    auto gm = GameManager::myScript.ref();
     if (!gm || gm->mlist_Humans.empty()) {
         eng::Log::warning(
             eng::str("placeholder '", game_object().name, "' has no soldier to create"));

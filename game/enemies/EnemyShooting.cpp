@@ -51,7 +51,7 @@ bool StruckPlayer(const eng::RaycastHit& hit) {
 }
 
 float PlayerHealth() {
-    auto pm = PlayerManager::myScript;
+    auto pm = PlayerManager::myScript.ref();
     return pm ? pm->PlayerHealth : 0.0f;
 }
 
@@ -123,7 +123,7 @@ void EnemyShooting::update() {
 
 void EnemyShooting::OnStateEntered(EnemyState s) {
     if (IsDeathState(s)) {
-        auto waves = Level_Info::myScript;
+        auto waves = Level_Info::myScript.ref();
         if (!waves) return;
         waves->RemoveEnemy(&game_object());
         waves->checkEnemies();
@@ -229,7 +229,7 @@ void EnemyShooting::Investigate() {
     eng::RaycastHit hit;
     if (!eng::Physics::linecast(me + lift, them + lift, eng::LayerMask(Layer_mask), &hit)) return;
     if (StruckPlayer(hit))
-        if (auto waves = Level_Info::myScript) waves->MakingAlertEnemy();
+        if (auto waves = Level_Info::myScript.ref()) waves->MakingAlertEnemy();
 }
 
 void EnemyShooting::ShootPlayer() {
@@ -248,9 +248,9 @@ void EnemyShooting::ShootPlayer() {
     bool struck = eng::Physics::raycast(origin, d, kShotRange, eng::Layers::kDefaultRaycast, &hit);
     eng::Vec3 struck_point = hit.point;
     if (struck && StruckPlayer(hit)) {
-        auto pc = TPS_Controls::myScript;
+        auto pc = TPS_Controls::myScript.ref();
         bool crouching = pc && pc->PlayerState == PlayerStates::Crouch;
-        auto pm = PlayerManager::myScript;
+        auto pm = PlayerManager::myScript.ref();
         if (!crouching && pm) {
             const float before = pm->PlayerHealth;
             if (before > 0)
@@ -276,7 +276,7 @@ void EnemyShooting::ShootPlayer() {
     }
 
     if (struck && Bullet_Pos) {
-        auto gun = WeaponManger::myScript;
+        auto gun = WeaponManger::myScript.ref();
         if (gun && gun->BulletLine) {
             eng::Transform& muzzle = Bullet_Pos->transform();
             eng::GameObject* tracer =
@@ -327,7 +327,7 @@ void EnemyShooting::CheckCrouchpoints_for_G_Run() {
 
 eng::Routine EnemyShooting::AlertWaitTime() {
     co_await eng::wait_seconds(AlertTime);
-    if (auto waves = Level_Info::myScript) {
+    if (auto waves = Level_Info::myScript.ref()) {
         std::vector<eng::Ref<eng::GameObject>> listed = waves->Enemies_in_Wave;
         for (auto& e : listed)
             if (e)

@@ -19,7 +19,7 @@ class Enemy_GranedeManager;
 // cover and throws.
 class EnemyShooting : public eng::Component {
 public:
-    static inline eng::Ref<EnemyShooting> myScript;
+    static inline eng::Registered<EnemyShooting> myScript;
 
     eng::Prefab Fire_Particle;
     eng::Ref<eng::GameObject> player;

@@ -56,7 +56,7 @@ void EnemyStatus::ApplyDamage(float amount, int ValueFrom) {
         EnemyDeadEffect();
         if (!Is_OneTime) {
             Is_OneTime = true;
-            if (auto gm = GameManager::myScript) gm->HeadShotCount += 1;
+            if (auto gm = GameManager::myScript.ref()) gm->HeadShotCount += 1;
         }
     } else {
         CurrentEnemyState = crouched ? EnemyState::CrouchDeath : EnemyState::NormalDeath;
@@ -115,7 +115,7 @@ void EnemyStatus::CheckPrvStateFromHurt() {
     switch (back) {
         case EnemyState::IdleWalk:
         case EnemyState::Idle:
-            if (auto waves = Level_Info::myScript) waves->MakingAlertEnemy();
+            if (auto waves = Level_Info::myScript.ref()) waves->MakingAlertEnemy();
             ResumeAgent();
             break;
         case EnemyState::Hurt:
@@ -166,7 +166,7 @@ void EnemyStatus::EnemyDeadEffect() {
         opt.on_complete = [this] { DestroyEnemy(); };
         eng::tween::value_to(
             game_object(), 1.0f, 0.0f, [this](float v) { AlphaShaderValue(v); }, opt);
-        if (auto waves = Level_Info::myScript) waves->RemoveEnemy(&game_object());
+        if (auto waves = Level_Info::myScript.ref()) waves->RemoveEnemy(&game_object());
     }
     SetTotalKills();
 }
@@ -175,7 +175,7 @@ void EnemyStatus::SetTotalKills() {
     if (Is_OnlyOnce) return;
     Is_OnlyOnce = true;
     services::PlayEffect("die", transform().position(), 0.8f);
-    if (auto gm = GameManager::myScript) gm->TotalKills += 1;
+    if (auto gm = GameManager::myScript.ref()) gm->TotalKills += 1;
 }
 
 void EnemyStatus::AlphaShaderValue(float Value) {

@@ -23,7 +23,7 @@ class EnemyShooting;
 // the wave tracker's alert through the wave-enemy base.
 class EnemyStatus : public EnemyShotTarget, public WaveEnemy {
 public:
-    static inline eng::Ref<EnemyStatus> myScript;
+    static inline eng::Registered<EnemyStatus> myScript;
     static inline bool IsAlerted = true;
 
     eng::Ref<eng::GameObject> Player;

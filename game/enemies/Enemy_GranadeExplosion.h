@@ -10,7 +10,7 @@ class EnemyStatus;
 // off barrels and mines; it never hurts soldiers, vehicles or squad soldiers.
 class Enemy_GranadeExplosion : public eng::Component {
 public:
-    static inline eng::Ref<Enemy_GranadeExplosion> myScript;
+    static inline eng::Registered<Enemy_GranadeExplosion> myScript;
 
     float GrenadeExp_Radius = 6.0f;
     float GrenadeExp_Effect = 600.0f;

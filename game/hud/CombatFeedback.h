@@ -16,7 +16,7 @@ namespace game {
 // only when a frame is drawn, so headless runs pay nothing for it.
 class CombatFeedback : public eng::DrawHook {
 public:
-    static inline eng::Ref<CombatFeedback> myScript;
+    static inline eng::Registered<CombatFeedback> myScript;
 
     // The player's shot struck a soldier (killed: it was its last hit).
     static void ReportHit(bool head_shot, bool killed);

@@ -14,7 +14,7 @@ namespace game {
 // scene may also end a step through its HideHelp entry.
 class HelpManager : public eng::Component {
 public:
-    static inline eng::Ref<HelpManager> myScript;
+    static inline eng::Registered<HelpManager> myScript;
 
     bool Is_HelpNeed = false;
     eng::Ref<eng::GameObject> SwipeToRotateHelpObj, MoveJoyHelpObj, CrouchHelpObj, FireHelpObj;

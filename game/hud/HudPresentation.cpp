@@ -98,7 +98,7 @@ void HudPresentation::before_draw(float) {
     }
     // Levels fought against enemy waves have no targets to count: the wave and who is left.
     if (eng::Text* t = TargetsText.get()) {
-        auto waves = Level_Info::myScript;
+        auto waves = Level_Info::myScript.ref();
         bool targets = LevelInfo::_instance && LevelInfo::_instance->mi_TotalEnemies > 0;
         if (waves && !targets && !waves->Total_Waves.empty()) {
             int total = int(waves->Total_Waves.size());

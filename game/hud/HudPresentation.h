@@ -19,7 +19,7 @@ class HudPresentation : public eng::DrawHook {
 public:
     enum class Device { Touch, Keyboard, Gamepad };
 
-    static inline eng::Ref<HudPresentation> myScript;
+    static inline eng::Registered<HudPresentation> myScript;
 
     // Images drawn only with touch controls.
     void AddTouchWidget(eng::GameObject* widget);

@@ -11,7 +11,7 @@
 namespace game {
 
 void MinimapMarker::start() {
-    if (auto map = Minimap::myScript) map->Track(*this);
+    if (auto map = Minimap::myScript.ref()) map->Track(*this);
 }
 
 void Minimap::awake() {

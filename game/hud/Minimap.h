@@ -24,7 +24,7 @@ public:
 // the player as an arrow turned the way it faces, and a dot per marker.
 class Minimap : public eng::Component {
 public:
-    static inline eng::Ref<Minimap> myScript;
+    static inline eng::Registered<Minimap> myScript;
 
     // The world area (x, z) the map shows; set before footprints are added.
     eng::Vec2 WorldMin{-50, -50}, WorldMax{50, 50};

@@ -16,7 +16,7 @@ namespace game {
 // offer, pause, and the HUD path of the level end with its reward.
 class PlayAreaManager : public eng::Component {
 public:
-    static inline eng::Ref<PlayAreaManager> myScript;
+    static inline eng::Registered<PlayAreaManager> myScript;
 
     eng::Ref<eng::GameObject> Canvas_PlayArea;
     eng::Ref<eng::GameObject> mg_PlayArea;

@@ -6,7 +6,7 @@ namespace game {
 // Picks the graphics quality once, from the graphics memory, when its scene starts.
 class QualitySettingsInGame : public eng::Component {
 public:
-    static inline eng::Ref<QualitySettingsInGame> myScript;
+    static inline eng::Registered<QualitySettingsInGame> myScript;
 
     void awake() override { myScript = this; }
     void start() override;

@@ -6,7 +6,7 @@ namespace game {
 // Reloads the active scene, for a control.
 class RetryCS : public eng::Component {
 public:
-    static inline eng::Ref<RetryCS> myScript;
+    static inline eng::Registered<RetryCS> myScript;
 
     void awake() override { myScript = this; }
     void LoadScene();

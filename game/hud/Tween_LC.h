@@ -15,7 +15,7 @@ namespace game {
 // sequence runs once per showing, from the screen's first frame, on scene time.
 class Tween_LC : public eng::Component {
 public:
-    static inline eng::Ref<Tween_LC> myScript;
+    static inline eng::Registered<Tween_LC> myScript;
 
     eng::Ref<eng::GameObject> Bg, Ttl1, Circle, CircleObj;
     eng::Ref<eng::GameObject> UpFrame, DownFrame;

@@ -7,7 +7,7 @@ namespace game {
 // opens, one second after the screen starts. The reason line is set by whoever failed the level.
 class Tween_LF : public eng::Component {
 public:
-    static inline eng::Ref<Tween_LF> myScript;
+    static inline eng::Registered<Tween_LF> myScript;
     eng::Ref<eng::GameObject> Ttl, DownPanel, Mask_LF;
     float MaskHeight = 400;  // the opened mask, in this screen's units
 

@@ -10,7 +10,7 @@ namespace game {
 // and play on). One answer pays at most once, and only the offer that is still showing.
 class Tween_VideoPopUp : public eng::Component {
 public:
-    static inline eng::Ref<Tween_VideoPopUp> myScript;
+    static inline eng::Registered<Tween_VideoPopUp> myScript;
 
     eng::Ref<eng::GameObject> Panel_TimePopUp, Panel_LifePopUp;
     bool Is_OnlyOnce = false;  // an offer is showing

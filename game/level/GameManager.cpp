@@ -60,7 +60,7 @@ void GameManager::LevelWin_Call(float Delay) {
     invoke("LevelWin", Delay, [this, level] {
         services::PlaySoundAfterStopAll(services::Sound::LevelComplete);
         set_active(LevelComplete_Obj, true);
-        if (auto hud = PlayAreaManager::myScript) hud->Controls_Off();
+        if (auto hud = PlayAreaManager::myScript.ref()) hud->Controls_Off();
         eng::Log::info("Game State At Level Win");
         LevelCompleteBookkeeping();
         services::RunPage(services::Page::LCPage, level, StaticVariables::mi_TotalCoins());
@@ -78,7 +78,7 @@ void GameManager::LevelCompleteBookkeeping() {
     // One outcome's records land together: a kill part-way must not keep medals without cash.
     eng::Prefs::Batch batch;
     eng::Vec2 r{0, 0};
-    auto details = LevelDetailsManager::myScript;
+    auto details = LevelDetailsManager::myScript.ref();
     if (details && L >= 1 && L <= int(details->LevelReward.size())) {
         r = details->LevelReward[size_t(L - 1)];
     } else {
@@ -127,7 +127,7 @@ void GameManager::LevelFail_Call() {
     services::PlaySoundAfterStopAll(services::Sound::LevelFail);
     CurrentGameState = GameStates::At_LF;
     set_active(LevelFail_Obj, true);
-    if (auto hud = PlayAreaManager::myScript) hud->Controls_Off();
+    if (auto hud = PlayAreaManager::myScript.ref()) hud->Controls_Off();
     eng::Log::info("Game State At LevelFail");
 }
 

@@ -15,7 +15,7 @@ class Tween_LC;
 // failing, with the level-complete bookkeeping.
 class GameManager : public eng::Component {
 public:
-    static inline eng::Ref<GameManager> myScript;
+    static inline eng::Registered<GameManager> myScript;
 
     GameStates CurrentGameState = GameStates::At_InGame;
     eng::Ref<eng::GameObject> mg_Envi;

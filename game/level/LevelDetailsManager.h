@@ -8,7 +8,7 @@ namespace game {
 // Reward pairs of the scene's levels, index level - 1: x the medal award, y the base cash award.
 class LevelDetailsManager : public eng::Component {
 public:
-    static inline eng::Ref<LevelDetailsManager> myScript;
+    static inline eng::Registered<LevelDetailsManager> myScript;
 
     std::vector<eng::Vec2> LevelReward;
     std::vector<int> LevelType;

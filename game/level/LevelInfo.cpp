@@ -16,7 +16,7 @@ void LevelInfo::awake() {
     mi_TotalEnemies = 0;
     for (auto& w : m_LevelData.m_Waves)
         if (w.mg_EnemyObj) mi_TotalEnemies += w.mg_EnemyObj->transform().child_count();
-    if (auto hud = PlayAreaManager::myScript) hud->UpdateTargetText();
+    if (auto hud = PlayAreaManager::myScript.ref()) hud->UpdateTargetText();
     Set_Target();
 }
 
@@ -47,14 +47,14 @@ void LevelInfo::Check_LevelTargets() {
     if (w.mi_TargetsinWaves <= 0) return;
     --w.mi_TargetsinWaves;
     ++_iKilledCount;
-    if (auto hud = PlayAreaManager::myScript) {
+    if (auto hud = PlayAreaManager::myScript.ref()) {
         hud->_iTargetDoneCount = _iKilledCount;
         hud->UpdateTargetText();
     }
     if (w.mi_TargetsinWaves > 0) return;
 
     if (_iWavenum == int(waves.size()) - 1) {
-        auto gm = GameManager::myScript;
+        auto gm = GameManager::myScript.ref();
         // A target that blows up after the level was lost (a grenade still in flight) must not
         // turn the failure into a paid win.
         if (gm && gm->CurrentGameState == GameStates::At_LF) return;
@@ -63,7 +63,7 @@ void LevelInfo::Check_LevelTargets() {
         services::LogEvent(
             eng::str("Lvl_", StaticVariables::mi_CurrentLevel(), "_Reached_FinishPoint"));
         invoke("Call_LC", 2.0f, [] {
-            if (auto hud = PlayAreaManager::myScript) hud->Call_LC();
+            if (auto hud = PlayAreaManager::myScript.ref()) hud->Call_LC();
         });
         return;
     }
@@ -71,11 +71,11 @@ void LevelInfo::Check_LevelTargets() {
     Set_Target();
     eng::Log::info(eng::str("---- Activate  Next Wave :::: ", _iWavenum));
     invoke("GotoNextWave", 1.0f, [] {
-        if (auto pc = TPS_Controls::myScript) pc->GotoNextWave();
+        if (auto pc = TPS_Controls::myScript.ref()) pc->GotoNextWave();
     });
     auto& next = waves[size_t(_iWavenum)];
     if (next.mt_PlayerPos)
-        if (auto pc = TPS_Controls::myScript) pc->_tCurrentPos = next.mt_PlayerPos;
+        if (auto pc = TPS_Controls::myScript.ref()) pc->_tCurrentPos = next.mt_PlayerPos;
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@ namespace game {
 // destruction through Check_LevelTargets.
 class LevelInfo : public eng::Component {
 public:
-    static inline eng::Ref<LevelInfo> _instance;
+    static inline eng::Registered<LevelInfo> _instance;
 
     struct Waves {
         eng::Ref<eng::GameObject> mg_WaveObj;

@@ -11,7 +11,7 @@
 namespace game {
 
 bool LevelManager::HasLevel(int level) const {
-    auto gm = GameManager::myScript;
+    auto gm = GameManager::myScript.ref();
     if (!gm || level < 1 || level > int(LevelObjs.size()) || level > int(LevelPositions.size()) ||
         level > int(gm->LevelTime.size()))
         return false;
@@ -26,12 +26,12 @@ void LevelManager::start() {
         eng::Log::error(eng::str("level ", SelectedLevel, " is not part of scene ",
                                  game_object().scene().name(), "; nothing is switched on"));
         // Without a time limit the timer would end the level at once.
-        if (auto timer = TimerScript::myScript) timer->Is_RunTimer = false;
+        if (auto timer = TimerScript::myScript.ref()) timer->Is_RunTimer = false;
         return;
     }
     size_t idx = size_t(SelectedLevel - 1);
-    auto gm = GameManager::myScript;
-    if (auto timer = TimerScript::myScript) timer->TimerTimeInSec = gm->LevelTime[idx];
+    auto gm = GameManager::myScript.ref();
+    if (auto timer = TimerScript::myScript.ref()) timer->TimerTimeInSec = gm->LevelTime[idx];
     CurrentLevelPos = LevelPositions[idx];
     for (size_t i = 0; i < LevelObjs.size(); ++i) {
         auto& obj = LevelObjs[i];
@@ -43,7 +43,7 @@ void LevelManager::start() {
             obj->set_active(false);
         }
     }
-    if (auto pm = PlayerManager::myScript) pm->SetPlayerPosition();
+    if (auto pm = PlayerManager::myScript.ref()) pm->SetPlayerPosition();
 }
 
 }  // namespace game

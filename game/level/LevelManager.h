@@ -9,7 +9,7 @@ namespace game {
 // level time.
 class LevelManager : public eng::Component {
 public:
-    static inline eng::Ref<LevelManager> myScript;
+    static inline eng::Registered<LevelManager> myScript;
 
     bool Is_Test = false;
     int SelectedLevel = 1;

@@ -32,7 +32,7 @@ void Level_Info::checkEnemies() {
 void Level_Info::Check_WaveEnemies() {
     eng::Log::info(eng::str("Current Wave---", CurrentWave + 1));
     if (CurrentWave >= int(Total_Waves.size())) {
-        auto gm = GameManager::myScript;
+        auto gm = GameManager::myScript.ref();
         if (gm && gm->CurrentGameState != GameStates::At_LC &&
             gm->CurrentGameState != GameStates::At_LF)
             gm->LevelWin_Call(2.0f);

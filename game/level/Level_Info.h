@@ -10,7 +10,7 @@ namespace game {
 // an empty list brings the next wave, and no wave left wins the level.
 class Level_Info : public eng::Component {
 public:
-    static inline eng::Ref<Level_Info> myScript;
+    static inline eng::Registered<Level_Info> myScript;
 
     struct Waves {
         std::string WaveName;

@@ -27,18 +27,18 @@ void PlayerManager::start() {
 }
 
 void PlayerManager::PlayerDamage(float DamageValue) {
-    auto timer = TimerScript::myScript;
+    auto timer = TimerScript::myScript.ref();
     if (!(PlayerHealth > 0) || (timer && !timer->Is_RunTimer)) return;
     float damage = DamageValue;
     if (StaticVariables::mi_CurrentLevel() == 1) damage = 2.0f;
     if (damage > 20.0f)
-        if (auto pc = TPS_Controls::myScript) pc->HitCall_IN(1);
+        if (auto pc = TPS_Controls::myScript.ref()) pc->HitCall_IN(1);
     PlayerHealth -= damage;
     BloodAmount = 0.35f;
     services::PlayEffect("hit", transform().position(), 0.7f);
     if (PlayerHealth <= 0) {
         PlayerHealth = 0;
-        if (auto hud = PlayAreaManager::myScript) {
+        if (auto hud = PlayAreaManager::myScript.ref()) {
             hud->_isHealthBased = true;
             hud->Call_Revive();
         }
@@ -46,7 +46,7 @@ void PlayerManager::PlayerDamage(float DamageValue) {
 }
 
 void PlayerManager::SetPlayerPosition() {
-    auto lm = LevelManager::myScript;
+    auto lm = LevelManager::myScript.ref();
     if (!lm || !lm->CurrentLevelPos) return;
     eng::Transform& start = lm->CurrentLevelPos->transform();
     transform().set_position(start.position());
@@ -61,7 +61,7 @@ void PlayerManager::SetPlayerPosition() {
 
 void PlayerManager::ResetGameFromVideo() {
     PlayerHealth += 50.0f;
-    if (auto timer = TimerScript::myScript) timer->Is_RunTimer = true;
+    if (auto timer = TimerScript::myScript.ref()) timer->Is_RunTimer = true;
 }
 
 void PlayerManager::PlayerDieCallHold() {
@@ -71,12 +71,12 @@ void PlayerManager::PlayerDieCallHold() {
 }
 
 void PlayerManager::PlayerDieCall() {
-    auto gm = GameManager::myScript;
+    auto gm = GameManager::myScript.ref();
     if (gm &&
         (gm->CurrentGameState == GameStates::At_LC || gm->CurrentGameState == GameStates::At_LF))
         return;
     if (Text_LF) Text_LF->text = "You Dead!";
-    if (auto pc = TPS_Controls::myScript) pc->DeadCall_In();
+    if (auto pc = TPS_Controls::myScript.ref()) pc->DeadCall_In();
     if (gm) gm->LevelFail_Call();
 }
 

@@ -10,7 +10,7 @@ namespace game {
 // death routine.
 class PlayerManager : public eng::Component {
 public:
-    static inline eng::Ref<PlayerManager> myScript;
+    static inline eng::Registered<PlayerManager> myScript;
 
     float PlayerHealth = 100.0f;
     eng::Ref<eng::GameObject> CameraHolderP;

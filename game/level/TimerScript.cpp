@@ -21,7 +21,7 @@ std::string TimerScript::FormatTime(float seconds, int* min_out, int* sec_out) {
 }
 
 void TimerScript::update() {
-    auto gm = GameManager::myScript;
+    auto gm = GameManager::myScript.ref();
     if (gm && gm->CurrentGameState != GameStates::At_InGame) return;
     if (!Is_RunTimer) return;
     if (TimerTimeInSec > 0) {
@@ -32,7 +32,7 @@ void TimerScript::update() {
             Text_Time->color =
                 TimerTimeInSec < 5.0f ? eng::Color{1, 0, 0, 1} : eng::Color{1, 1, 1, 1};
         }
-    } else if (auto hud = PlayAreaManager::myScript) {
+    } else if (auto hud = PlayAreaManager::myScript.ref()) {
         hud->_isHealthBased = false;
         hud->Call_Revive();
     }
@@ -45,7 +45,7 @@ void TimerScript::ResetTimerFromVideo() {
 
 void TimerScript::Call_LFFromTimer() {
     if (Text_LF) Text_LF->text = "Time Up!";
-    if (auto gm = GameManager::myScript) gm->LevelFail_Call();
+    if (auto gm = GameManager::myScript.ref()) gm->LevelFail_Call();
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@ namespace game {
 // opens the revive offer when the time is up.
 class TimerScript : public eng::Component {
 public:
-    static inline eng::Ref<TimerScript> myScript;
+    static inline eng::Registered<TimerScript> myScript;
 
     float TimerTimeInSec = 0;
     int min = 0;

@@ -13,7 +13,7 @@ namespace game {
 // opening pays once.
 class CoinsAddedPopUp : public eng::Component {
 public:
-    static inline eng::Ref<CoinsAddedPopUp> instance;
+    static inline eng::Registered<CoinsAddedPopUp> instance;
 
     eng::Ref<eng::GameObject> PopUp, ClaimBtn, Claim2XBtn;
     eng::Ref<eng::Text> Desc, RewardDesc;

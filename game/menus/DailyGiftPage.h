@@ -14,7 +14,7 @@ namespace game {
 class DailyGiftPage : public AdPopUpPage {
 public:
     DailyGiftPage() : AdPopUpPage(AdPopUp::DailyGift) {}
-    static inline eng::Ref<DailyGiftPage> Instance;
+    static inline eng::Registered<DailyGiftPage> Instance;
 
     eng::Ref<eng::GameObject> PopUp, ClaimDouble, Claim, CloseBtn, CoinEffect;
     int CoinsCount = 0;

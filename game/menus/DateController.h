@@ -17,7 +17,7 @@ struct TimeSpan {
 // clock is the engine's wall clock.
 class DateController : public AdClaimDates {
 public:
-    static inline eng::Ref<DateController> Instance;
+    static inline eng::Registered<DateController> Instance;
     static inline const std::string DailyGiftKey = "DailyGiftLastTime";
     static inline const std::string OfflineEarningsKey = "OfflineEarningsLastTime";
 

@@ -40,7 +40,7 @@ void GiftBoxPopUp::ContinueBtnClick() {
             return;
         }
         const int coins = amounts[size_t(eng::Random::range(0, int(amounts.size())))];
-        auto pop = CoinsAddedPopUp::instance;
+        auto pop = CoinsAddedPopUp::instance.ref();
         if (ad && ad->M_Ad_Configs->CoinsAddedPopDesign == 1 && pop)
             pop->Open(coins, int(RewardDescType::Gift));
         else

@@ -10,7 +10,7 @@ namespace game {
 class GiftBoxPopUp : public AdPopUpPage {
 public:
     GiftBoxPopUp() : AdPopUpPage(AdPopUp::GiftBox) {}
-    static inline eng::Ref<GiftBoxPopUp> instance;
+    static inline eng::Registered<GiftBoxPopUp> instance;
 
     eng::Ref<eng::GameObject> PopUp, ContinueBtn, NoThanksBtn;
 

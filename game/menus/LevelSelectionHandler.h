@@ -23,7 +23,7 @@ struct LevelFace {
 // moves on to the gun upgrade page, a locked one answers with a toast.
 class LevelSelectionHandler : public eng::Component {
 public:
-    static inline eng::Ref<LevelSelectionHandler> _instance;
+    static inline eng::Registered<LevelSelectionHandler> _instance;
 
     std::vector<eng::Ref<eng::GameObject>> mlist_Levels;
     std::vector<eng::Ref<eng::Text>> mlist_LevelNum;

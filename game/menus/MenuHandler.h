@@ -12,7 +12,7 @@ namespace game {
 // with its name.
 class MenuHandler : public eng::Component {
 public:
-    static inline eng::Ref<MenuHandler> _instance;
+    static inline eng::Registered<MenuHandler> _instance;
 
     std::vector<eng::Ref<eng::GameObject>> mg_UIObjs;  // 0 the main menu, 1 the settings page
     eng::Ref<eng::GameObject> mg_LvlSel;

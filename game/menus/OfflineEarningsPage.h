@@ -14,7 +14,7 @@ namespace game {
 class OfflineEarningsPage : public AdPopUpPage {
 public:
     OfflineEarningsPage() : AdPopUpPage(AdPopUp::OfflineEarnings) {}
-    static inline eng::Ref<OfflineEarningsPage> Instance;
+    static inline eng::Registered<OfflineEarningsPage> Instance;
 
     eng::Ref<eng::GameObject> PopUp, ClaimDouble, Claim, CoinsBlastEffect;
     eng::Ref<eng::Text> CoinsTxt;

@@ -34,7 +34,7 @@ void RateBtnHandler::start() {
     click_ = b->on_click.add_listener([] {
         if (auto* ad = AdManager::instance.get())
             ad->ShowRatePopUp();
-        else if (auto page = RatePage::instance)
+        else if (auto page = RatePage::instance.ref())
             page->Open();
     });
 }

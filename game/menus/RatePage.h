@@ -15,7 +15,7 @@ namespace game {
 class RatePage : public AdPopUpPage {
 public:
     RatePage() : AdPopUpPage(AdPopUp::RatePage) {}
-    static inline eng::Ref<RatePage> instance;
+    static inline eng::Registered<RatePage> instance;
     static inline const std::string IsRatedKey = "IsRated";
 
     eng::Ref<eng::GameObject> PopUp, RateBtn, ThankYouBtn;

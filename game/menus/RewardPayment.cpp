@@ -9,7 +9,7 @@
 namespace game::reward_detail {
 
 void Credit(int coins) {
-    if (auto cc = CallbacksController::instance)
+    if (auto cc = CallbacksController::instance.ref())
         cc->AddCoins(coins, RewardDescType::Other, RewardType::Coins);
     else
         CallbacksController::Credit(coins);

@@ -11,7 +11,7 @@ namespace game {
 class SharePage : public AdPopUpPage {
 public:
     SharePage() : AdPopUpPage(AdPopUp::SharePage) {}
-    static inline eng::Ref<SharePage> instance;
+    static inline eng::Registered<SharePage> instance;
     static inline const std::string IsSharedKey = "IsFBShared";
 
     eng::Ref<eng::GameObject> PopUp, CloseBtn;

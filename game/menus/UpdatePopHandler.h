@@ -6,7 +6,7 @@ namespace game {
 // The update offer shown when the configuration names a newer version.
 class UpdatePopHandler : public eng::Component {
 public:
-    static inline eng::Ref<UpdatePopHandler> Instance;
+    static inline eng::Registered<UpdatePopHandler> Instance;
     eng::Ref<eng::GameObject> PopUp;  // created hidden
 
     void awake() override;

@@ -16,7 +16,7 @@ namespace game {
 // gun on show. The catalogue arrays are scene data, indexed by gun number − 1.
 class UpgradeManager : public eng::Component {
 public:
-    static inline eng::Ref<UpgradeManager> _instance;
+    static inline eng::Registered<UpgradeManager> _instance;
     static constexpr int GrenedePrice = 800;
     static constexpr int FireBottlePrice = 1100;
 

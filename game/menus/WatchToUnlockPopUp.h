@@ -15,7 +15,7 @@ namespace game {
 class WatchToUnlockPopUp : public AdPopUpPage {
 public:
     WatchToUnlockPopUp() : AdPopUpPage(AdPopUp::WatchToUnlock) {}
-    static inline eng::Ref<WatchToUnlockPopUp> instance;
+    static inline eng::Registered<WatchToUnlockPopUp> instance;
 
     eng::Ref<eng::GameObject> PopUp;
     eng::Ref<eng::GameObject> NoThanksBtn;

@@ -12,8 +12,8 @@ class FreeCameraLook : public Pivot {
 public:
     enum class PlayerTypes { Player = 0, VulcanGun = 1 };
 
-    static inline eng::Ref<FreeCameraLook> myScript;
-    static inline eng::Ref<FreeCameraLook> instance;
+    static inline eng::Registered<FreeCameraLook> myScript;
+    static inline eng::Registered<FreeCameraLook> instance;
 
     PlayerTypes PlayerType = PlayerTypes::Player;
     float turnSpeed = 1.5f;

@@ -18,7 +18,7 @@ namespace game {
 // mounted guns, the automatic run between waves, and the actions the HUD asks for.
 class TPS_Controls : public eng::Component {
 public:
-    static inline eng::Ref<TPS_Controls> myScript;
+    static inline eng::Registered<TPS_Controls> myScript;
 
     ControlsType Controls = ControlsType::PC;
     PlayerStates PlayerState = PlayerStates::Idle;

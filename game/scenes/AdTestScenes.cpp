@@ -70,8 +70,8 @@ public:
     eng::Ref<eng::Text> Lines;
     void update() override {
         if (!Lines) return;
-        auto ctl = AdController::Instance;
-        auto am = AdManager::instance;
+        auto ctl = AdController::Instance.ref();
+        auto am = AdManager::instance.ref();
         auto yes = [](bool b) { return std::string(b ? "yes" : "no"); };
         Lines->text =
             "Ad runner: " + yes(bool(am)) + "\nNetwork controller: " + yes(bool(ctl)) +

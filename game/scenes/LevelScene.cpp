@@ -128,7 +128,7 @@ void add_result_page_controls(
         kit::button(
             s, pt, "Btn_" + buttons[i].first, {0.5f, 0.5f}, at[i], {300, 110}, buttons[i].first,
             [entry] {
-                if (auto gm = GameManager::myScript) (gm.get()->*entry)();
+                if (auto gm = GameManager::myScript.ref()) (gm.get()->*entry)();
             },
             style);
     }

@@ -10,7 +10,7 @@ namespace game {
 void AdMobUMPHandler::start() {
     auto& sdk = eng::sdk::consent();
     sdk.set_form_page([](std::function<void(bool)> answer) {
-        if (auto page = ConsentPage::Instance)
+        if (auto page = ConsentPage::Instance.ref())
             page->Open(std::move(answer));
         else
             answer(false);  // nowhere to ask: treated as not given
@@ -20,7 +20,7 @@ void AdMobUMPHandler::start() {
     eng::sdk::Consent::DebugSettings debug;
     debug.geography = eng::sdk::Consent::Geography::EEA;
     debug.test_device_hashed_ids = TestDeviceHashedIds;
-    if (auto ctl = AdController::Instance; ctl && ctl->IsAdMobTest) {
+    if (auto ctl = AdController::Instance.ref(); ctl && ctl->IsAdMobTest) {
         params.has_debug = true;
         params.debug = debug;
         sdk.reset();

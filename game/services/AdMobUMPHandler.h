@@ -10,7 +10,7 @@ namespace game {
 // the consent page when it is. Once per launch; the ad networks never wait for it.
 class AdMobUMPHandler : public eng::Component {
 public:
-    static inline eng::Ref<AdMobUMPHandler> Instance;
+    static inline eng::Registered<AdMobUMPHandler> Instance;
 
     // Test devices of the build (hashed identifiers, 32 hexadecimal digits).
     std::vector<std::string> TestDeviceHashedIds = {"3F0C9A5E27B14D8E96A1C0D2B7E4F513",

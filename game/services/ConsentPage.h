@@ -9,7 +9,7 @@ namespace game {
 // required. A card along the bottom of the screen: what is behind it stays usable.
 class ConsentPage : public eng::Component {
 public:
-    static inline eng::Ref<ConsentPage> Instance;
+    static inline eng::Registered<ConsentPage> Instance;
 
     void awake() override;
     // Shows the page; `answer` is called once with the player's choice.

@@ -9,7 +9,7 @@ namespace game {
 // per-level counters in the preference store.
 class FirebaseAnalytics_Orvo : public eng::Component {
 public:
-    static inline eng::Ref<FirebaseAnalytics_Orvo> _instance;
+    static inline eng::Registered<FirebaseAnalytics_Orvo> _instance;
     static inline int _iStartFrom = 0;  // 1 while the pause page is open
 
     static inline const std::string kCounterDefault = "0000000000000000";

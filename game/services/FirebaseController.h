@@ -10,7 +10,7 @@ namespace game {
 // the service is ready are dropped, not queued.
 class FirebaseController : public eng::Component {
 public:
-    static inline eng::Ref<FirebaseController> Instance;
+    static inline eng::Registered<FirebaseController> Instance;
 
     bool IsFirebaseInitialized = false;
     eng::sdk::DependencyStatus isFirebaseInit = eng::sdk::DependencyStatus::Available;

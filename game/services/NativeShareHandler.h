@@ -9,7 +9,7 @@ namespace game {
 // says so).
 class NativeShareHandler : public eng::Component {
 public:
-    static inline eng::Ref<NativeShareHandler> Instance;
+    static inline eng::Registered<NativeShareHandler> Instance;
     static inline const std::string kShareText = "All New Exciting Game";
 
     std::string appUrl;

@@ -12,7 +12,7 @@ namespace game {
 // (day 1, day 2, ...) rather than one entry many times; entries past either table are skipped.
 class NotificationHandler : public eng::Component {
 public:
-    static inline eng::Ref<NotificationHandler> Instance;
+    static inline eng::Registered<NotificationHandler> Instance;
 
     std::vector<std::string> Allnotificaiontexts = {
         "Your squad is waiting for orders. Jump back in!",

@@ -10,7 +10,7 @@ namespace game {
 // scene loads, with stop-all and the sound on/off switch.
 class Sound_Manager : public eng::Component {
 public:
-    static inline eng::Ref<Sound_Manager> _instance;
+    static inline eng::Registered<Sound_Manager> _instance;
 
     eng::Ref<eng::AudioSource> Sound_Menu, Sound_PlayBG, Sound_Levelcomplete, Sound_LeveFail,
         Sound_Button, Sound_Bullet, Sound_Explosion;

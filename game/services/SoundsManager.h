@@ -7,7 +7,7 @@ namespace game {
 // each an object with an audio source.
 class SoundsManager : public eng::Component {
 public:
-    static inline eng::Ref<SoundsManager> myScript;
+    static inline eng::Registered<SoundsManager> myScript;
 
     eng::Ref<eng::GameObject> Sound_Bullet, Sound_Die;
 

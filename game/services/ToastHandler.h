@@ -16,7 +16,7 @@ namespace game {
 // the last one waiting is not queued again. Runs on real time, so it also shows while paused.
 class ToastHandler : public eng::Component {
 public:
-    static inline eng::Ref<ToastHandler> Instance;
+    static inline eng::Registered<ToastHandler> Instance;
 
     eng::Ref<eng::Text> ToastTxt;
     eng::Ref<eng::Image> ToastBg;     // the box behind the text

@@ -78,7 +78,7 @@ void AIproperties::on_enable() {
 
 void AIproperties::start() {
     m_Agent = get_component<eng::NavAgent>();
-    if (auto ui = UIcontrol::Obj) {
+    if (auto ui = UIcontrol::Obj.ref()) {
         ui->AllAIagents.emplace_back(this);
         if (AIteamtype == Teamtype::Playerteam)
             ui->SetPlayerTeamDetails(0, PlayerImage, PlayerName, this);
@@ -193,31 +193,31 @@ void AIproperties::Enableallcomponents() {
 
 void AIproperties::Disablemapicon() {
     if (Guneffects) Guneffects->set_active(false);
-    if (auto ui = UIcontrol::Obj)
+    if (auto ui = UIcontrol::Obj.ref())
         std::erase_if(ui->AllAIagents,
                       [this](const eng::Ref<AIproperties>& r) { return !r || r.get() == this; });
 }
 
 void AIproperties::OnAgentEngaging() {
-    if (auto ui = UIcontrol::Obj) ui->EnableAllPlayerAgents();
+    if (auto ui = UIcontrol::Obj.ref()) ui->EnableAllPlayerAgents();
 }
 
 void AIproperties::OnAgentDied() {
     if (AIteamtype == Teamtype::AIteam) {
         UIcontrol::Noofenemieskilled += 1;
         if (UIcontrol::Noofenemieskilled == UIcontrol::Leveltarget) {
-            if (auto ui = UIcontrol::Obj) ui->DisEngageallAgents();
+            if (auto ui = UIcontrol::Obj.ref()) ui->DisEngageallAgents();
             UIcontrol::Enablezoom = false;
         }
-        if (auto ui = UIcontrol::Obj) ui->DisableAIplayerIcon(Playerslistindexvalue);
+        if (auto ui = UIcontrol::Obj.ref()) ui->DisableAIplayerIcon(Playerslistindexvalue);
     } else {
         UIcontrol::Noofplayerteammatesdied += 1;
-        if (auto ui = UIcontrol::Obj) ui->DisablePlayerIcon(Playerslistindexvalue);
+        if (auto ui = UIcontrol::Obj.ref()) ui->DisablePlayerIcon(Playerslistindexvalue);
     }
     Disablemapicon();
     DisablePlayerIcon();
     // A dead agent of an enemy wave leaves it, as a fallen soldier does.
-    if (auto waves = Level_Info::myScript) {
+    if (auto waves = Level_Info::myScript.ref()) {
         waves->RemoveEnemy(&game_object());
         if (eng::GameObject* entry = WaveEntry.get()) {
             waves->RemoveEnemy(entry);

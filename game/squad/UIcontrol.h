@@ -27,7 +27,7 @@ public:
     static inline bool Enablezoom = false;
     static inline bool CheckCrouch = false;
     static inline bool CheckJump = false;
-    static inline eng::Ref<UIcontrol> Obj;
+    static inline eng::Registered<UIcontrol> Obj;
     static inline int Leveltarget = 0;
     static inline int Noofenemieskilled = 0;
     static inline int Noofheadshots = 0;

@@ -79,7 +79,7 @@ bool AgentGun::FireAt(eng::Vec3 point, float error_deg) {
         break;
     }
     if (struck_enemy) ++ShotsHit;
-    if (auto pool = Poolmanager::Obj)
+    if (auto pool = Poolmanager::Obj.ref())
         if (eng::GameObject* b = pool->GetPoolobject(BulletIndex)) {
             if (auto* tb = b->get_component<TacticalBullet>())
                 tb->Launch(from, end);
@@ -92,7 +92,7 @@ bool AgentGun::FireAt(eng::Vec3 point, float error_deg) {
 bool AgentGun::ThrowGrenade(eng::Vec3 point) {
     if (!is_active_and_enabled() || Grenades <= 0) return false;
     auto* me = get_component<TeamRecord>();
-    auto pool = Poolmanager::Obj;
+    auto pool = Poolmanager::Obj.ref();
     if (!me || !pool) return false;
     eng::GameObject* g = pool->GetPoolobject(GrenadeIndex);
     auto* tg = g ? g->get_component<TacticalGrenade>() : nullptr;

@@ -6,7 +6,7 @@ namespace game {
 // Fades its image or text to AlphaValue, at start (IsOnStart) or when asked.
 class AlphaScript : public eng::Component {
 public:
-    static inline eng::Ref<AlphaScript> myScript;
+    static inline eng::Registered<AlphaScript> myScript;
 
     bool IsText = false;
     eng::Color _textColor{1, 1, 1, 1};

@@ -6,7 +6,7 @@ namespace game {
 // Like AlphaScript, but fades from IsFrom, each time it is enabled (IsOnStart).
 class AlphaScriptIsFrom : public eng::Component {
 public:
-    static inline eng::Ref<AlphaScriptIsFrom> myScript;
+    static inline eng::Registered<AlphaScriptIsFrom> myScript;
 
     bool IsText = false;
     eng::Color _textColor{1, 1, 1, 1};

@@ -9,7 +9,7 @@ namespace game {
 // Works with 5 or 3 arrows; each arrow hides itself again.
 class ArrowAnimation : public eng::Component {
 public:
-    static inline eng::Ref<ArrowAnimation> myScript;
+    static inline eng::Registered<ArrowAnimation> myScript;
 
     std::vector<eng::Ref<eng::GameObject>> Arrows;
 

@@ -7,7 +7,7 @@ namespace game {
 // each in TimeToTranslate seconds.
 class ColorChange : public eng::Component {
 public:
-    static inline eng::Ref<ColorChange> myScript;
+    static inline eng::Registered<ColorChange> myScript;
 
     bool Is_Image = true;
     bool Is_Text = false;

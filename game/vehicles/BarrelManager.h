@@ -9,7 +9,7 @@ namespace game {
 // mines within its radius go off in turn.
 class BarrelManager : public BarrelTarget {
 public:
-    static inline eng::Ref<BarrelManager> myScript;
+    static inline eng::Registered<BarrelManager> myScript;
 
     float BarrelExp_Radius = 5.0f;
     float BarrelExp_Effect = 800.0f;

@@ -6,7 +6,7 @@ namespace game {
 // A door that swings open the first time the player walks into its trigger, and stays open.
 class DoorRotate : public eng::Component {
 public:
-    static inline eng::Ref<DoorRotate> myScript;
+    static inline eng::Registered<DoorRotate> myScript;
 
     eng::Ref<eng::GameObject> Rotate_obj;  // the door leaf
     bool Is_Rotate = false;

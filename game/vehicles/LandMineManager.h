@@ -8,7 +8,7 @@ namespace game {
 // blows up 0.5 s later, hurting the player and soldiers and setting off barrels and mines.
 class LandMineManager : public LandMineTarget {
 public:
-    static inline eng::Ref<LandMineManager> myScript;
+    static inline eng::Registered<LandMineManager> myScript;
 
     float LandMineExp_Radius = 5.0f;
     float LandMineExp_Effect = 800.0f;

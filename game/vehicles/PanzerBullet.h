@@ -8,7 +8,7 @@ namespace game {
 // The burst sets off every barrel and mine within `Exp_Radius` and hurts the player once (30).
 class PanzerBullet : public ShellFlight {
 public:
-    static inline eng::Ref<PanzerBullet> myScript;
+    static inline eng::Registered<PanzerBullet> myScript;
 
     eng::Prefab Explosion_Part;  // shown where the burst reaches the player, removed 1 s later
     float Disable_Delay = 0;

@@ -12,7 +12,7 @@ namespace game {
 // turret knocked off, and one target of the current wave is reported done.
 class PanzerManager : public PanzerTarget {
 public:
-    static inline eng::Ref<PanzerManager> myScript;
+    static inline eng::Registered<PanzerManager> myScript;
 
     eng::Ref<eng::GameObject> Player;
     eng::Prefab Bullet;  // carries PanzerBullet

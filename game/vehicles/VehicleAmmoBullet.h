@@ -8,7 +8,7 @@ namespace game {
 // strikes (a barrel or mine goes off; the player, while alive, takes 20).
 class VehicleAmmoBullet : public ShellFlight {
 public:
-    static inline eng::Ref<VehicleAmmoBullet> myScript;
+    static inline eng::Registered<VehicleAmmoBullet> myScript;
 
     eng::Prefab Explosion_Part;
     float Exp_Radius = 0;

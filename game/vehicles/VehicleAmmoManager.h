@@ -13,7 +13,7 @@ namespace game {
 // flames and reports one target of the current wave done.
 class VehicleAmmoManager : public GunTruckTarget {
 public:
-    static inline eng::Ref<VehicleAmmoManager> myScript;
+    static inline eng::Registered<VehicleAmmoManager> myScript;
 
     eng::Ref<eng::GameObject> Player;
     eng::Prefab Bullet;  // carries VehicleAmmoBullet

@@ -6,7 +6,7 @@ namespace game {
 // Turns a finger drag into look angles: the whole screen is 180 degrees across, 90 up.
 class CamTouchInput : public eng::Component {
 public:
-    static inline eng::Ref<CamTouchInput> myScript;
+    static inline eng::Registered<CamTouchInput> myScript;
 
     float FingerId = 0;
     eng::Vec3 FirstTouchPoint{0, 0, 0};

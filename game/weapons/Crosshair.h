@@ -10,7 +10,7 @@ namespace game {
 // Crosshair images around the screen centre: marked red on a target, spreads and rotates.
 class Crosshair : public eng::Component {
 public:
-    static inline eng::Ref<Crosshair> myScript;
+    static inline eng::Registered<Crosshair> myScript;
 
     std::string CrosshairName;
     bool Is_NeedSpread = false;

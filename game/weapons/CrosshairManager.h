@@ -10,7 +10,7 @@ namespace game {
 // Chooses which of several crosshairs is shown and active.
 class CrosshairManager : public eng::Component {
 public:
-    static inline eng::Ref<CrosshairManager> instace;
+    static inline eng::Registered<CrosshairManager> instace;
     static CrosshairManager* GetInstance() { return instace.get(); }
 
     int index = 0;

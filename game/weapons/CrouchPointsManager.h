@@ -13,7 +13,7 @@ namespace game {
 // particle marker shows while the player is within `DistanceMax` and more than 1 unit away.
 class CrouchPointsManager : public eng::Component {
 public:
-    static inline eng::Ref<CrouchPointsManager> myScript;
+    static inline eng::Registered<CrouchPointsManager> myScript;
 
     float DistanceMax = 12;
     eng::Ref<eng::GameObject> Target_;

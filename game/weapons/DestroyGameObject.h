@@ -8,7 +8,7 @@ namespace game {
 // Removes the listed objects each time its own object is switched on.
 class DestroyGameObject : public eng::Component {
 public:
-    static inline eng::Ref<DestroyGameObject> myScript;
+    static inline eng::Registered<DestroyGameObject> myScript;
 
     std::vector<eng::Ref<eng::GameObject>> DelObj;
 

@@ -7,7 +7,7 @@ namespace game {
 // The health bar of whatever the player last hit, as a fraction 0..1.
 class EnemyHealthBar : public eng::Component {
 public:
-    static inline eng::Ref<EnemyHealthBar> myScript;
+    static inline eng::Registered<EnemyHealthBar> myScript;
 
     eng::Ref<eng::Image> HealthBar;
     eng::Ref<eng::Image> HealthBarBG;

@@ -21,7 +21,7 @@ void FireBottleExposion::Explosion_Call() {
     b.vehicle = {20, 30};
     Explode(b);
     SpawnBlastEffect(FireBottleExpParticle, at, 10.0f);
-    if (auto t = FireBottleThrower::myScript) t->Is_FireBottleReady = true;
+    if (auto t = FireBottleThrower::myScript.ref()) t->Is_FireBottleReady = true;
     HideProjectileModel(game_object());
     eng::destroy(&game_object(), 1.0f);
 }

@@ -6,7 +6,7 @@ namespace game {
 // The fire bottle's blast: as the grenade's, but it sets off no mine and never hurts the player.
 class FireBottleExposion : public eng::Component {
 public:
-    static inline eng::Ref<FireBottleExposion> myScript;
+    static inline eng::Registered<FireBottleExposion> myScript;
 
     float FireBottleExp_Radius = 5.0f;
     float FireBottleExp_Effect = 300.0f;

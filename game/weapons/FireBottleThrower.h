@@ -6,7 +6,7 @@ namespace game {
 // The fire-bottle thrower as the player and the HUD use it (derived: FireBottleManager).
 class FireBottleThrower : public eng::Component {
 public:
-    static inline eng::Ref<FireBottleThrower> myScript;
+    static inline eng::Registered<FireBottleThrower> myScript;
 
     bool Is_FireBottleReady = false;
 

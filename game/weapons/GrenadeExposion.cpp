@@ -23,7 +23,7 @@ void GrenadeExposion::Explosion_Call() {
     const BlastReport r = Explode(b);
     if (r.DistanceFromPlayer >= 0) DistanceFromPlayer = r.DistanceFromPlayer;
     SpawnBlastEffect(GrenadeExpParticle, at, 5.0f);
-    if (auto t = GrenadeThrower::myScript) t->Is_GrenadeReady = true;
+    if (auto t = GrenadeThrower::myScript.ref()) t->Is_GrenadeReady = true;
     HideProjectileModel(game_object());
     eng::destroy(&game_object(), 1.0f);
 }

@@ -7,7 +7,7 @@ namespace game {
 // trucks within its radius and sets off barrels and mines.
 class GrenadeExposion : public eng::Component {
 public:
-    static inline eng::Ref<GrenadeExposion> myScript;
+    static inline eng::Registered<GrenadeExposion> myScript;
 
     float GrenadeExp_Radius = 5.0f;
     float GrenadeExp_Effect = 600.0f;  // explosion force

@@ -6,7 +6,7 @@ namespace game {
 // The grenade thrower as the player and the HUD use it (derived: GrenadeManager).
 class GrenadeThrower : public eng::Component {
 public:
-    static inline eng::Ref<GrenadeThrower> myScript;
+    static inline eng::Registered<GrenadeThrower> myScript;
 
     bool Is_GrenadeReady = false;
 

@@ -11,7 +11,7 @@ namespace game {
 // to restore full health.
 class MedKitManager : public eng::Component {
 public:
-    static inline eng::Ref<MedKitManager> myScript;
+    static inline eng::Registered<MedKitManager> myScript;
 
     int MedKitCount = 0;
     eng::Ref<eng::Text> Text_MedKitCount;

@@ -7,7 +7,7 @@ namespace game {
 // VulcanManager, which sits on the parent of the "VulcanGun_Point" trigger).
 class MountedGun : public eng::Component {
 public:
-    static inline eng::Ref<MountedGun> myScript;
+    static inline eng::Registered<MountedGun> myScript;
 
     bool Is_VulcanActive = false;
 

@@ -9,7 +9,7 @@ namespace game {
 // Hands out the squad soldiers' visible bullets. Returning one means deactivating it.
 class Poolmanager : public eng::Component {
 public:
-    static inline eng::Ref<Poolmanager> Obj;
+    static inline eng::Registered<Poolmanager> Obj;
 
     std::vector<TypeofBullets> Allbulletobjects;
 

@@ -7,7 +7,7 @@ namespace game {
 // Lets the HUD fire the level's sniper rifle while the scope is in use.
 class SniperManager : public eng::Component {
 public:
-    static inline eng::Ref<SniperManager> myScript;
+    static inline eng::Registered<SniperManager> myScript;
 
     eng::Ref<eng::GameObject> SniperGun;
     bool Is_SniperFire = false;

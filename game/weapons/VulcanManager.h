@@ -12,7 +12,7 @@ class WeaponManger;
 // of heat again, counted down whether or not it fires.
 class VulcanManager : public MountedGun {
 public:
-    static inline eng::Ref<VulcanManager> myScript;
+    static inline eng::Registered<VulcanManager> myScript;
 
     eng::Ref<eng::GameObject> Vulcan_Barrel;  // carries an eng::Rotator
     eng::Ref<eng::GameObject> Vulcan_Gun;     // carries a WeaponManger and an animator

@@ -115,7 +115,7 @@ void WeaponManger::RequestReloadAfterShot() {
 void WeaponManger::Call_Fire() {
     FiredBullets += 1;
     // The body's recoil is drawn from this count.
-    if (auto pc = TPS_Controls::myScript; pc && pc->CharacterAnim)
+    if (auto pc = TPS_Controls::myScript.ref(); pc && pc->CharacterAnim)
         pc->CharacterAnim->set_trigger("Fire");
     if (GameManager::myScript) GameManager::myScript->ShootedBulletCount += 1;
     if (MuzzleSplash && MuzzleSplashPos) {

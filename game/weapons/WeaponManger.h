@@ -11,7 +11,7 @@ namespace game {
 // ray that marks the crosshair every frame.
 class WeaponManger : public eng::Component {
 public:
-    static inline eng::Ref<WeaponManger> myScript;
+    static inline eng::Registered<WeaponManger> myScript;
 
     bool Is_ReadyToFire = true;
     int MagazineSize = 30;

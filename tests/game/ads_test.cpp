@@ -489,7 +489,7 @@ TEST_F(Ads, LevelEndPopUpsFollowTheConfiguredLevels) {
 TEST_F(Ads, AppOpenAdvertExpiresAfterFourHours) {
     AdWorld w(server, Doc{});
     w.ready();
-    auto app = game::AppOpenAdManager::instance;
+    auto app = game::AppOpenAdManager::instance.ref();
     ASSERT_TRUE(app);
     double now = 0;
     app->Clock = [&] { return now; };

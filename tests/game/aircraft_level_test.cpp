@@ -58,7 +58,7 @@ protected:
     // control until `alive` says it is down.
     bool shoot_down(eng::GameObject& unit, eng::Vec3 offset, const std::function<bool()>& alive) {
         eng::Camera* cam = eng::Camera::main();
-        auto hud = PlayAreaManager::myScript;
+        auto hud = PlayAreaManager::myScript.ref();
         if (!cam || !hud) return false;
         eng::Ref<eng::GameObject> target = &unit;
         for (int attempt = 0; attempt < 80 && target && alive(); ++attempt) {
@@ -74,8 +74,8 @@ protected:
 };
 
 TEST_F(AircraftLevelTest, DroneAndBomberShotDownThroughTheHudAdvanceBothTrackers) {
-    auto waves = Level_Info::myScript;
-    auto targets = LevelInfo::_instance;
+    auto waves = Level_Info::myScript.ref();
+    auto targets = LevelInfo::_instance.ref();
     ASSERT_TRUE(waves && targets);
     auto* drone = eng::find_object_of_type<DroneManager>();
     auto* plane = eng::find_object_of_type<AircraftTest>();
@@ -84,7 +84,7 @@ TEST_F(AircraftLevelTest, DroneAndBomberShotDownThroughTheHudAdvanceBothTrackers
 
     // Both show on the minimap while they fly.
     h.run_for(2.5f);
-    auto map = Minimap::myScript;
+    auto map = Minimap::myScript.ref();
     ASSERT_TRUE(map);
     EXPECT_EQ(map->ShownDots(), 2);
     EXPECT_TRUE(map->PlayerArrow->active_self());

@@ -41,18 +41,18 @@ struct BotOnLevel1 : ::testing::Test {
 
 TEST_F(BotOnLevel1, ClosesTheHelpPanelAndClearsTheFirstWave) {
     h.step();
-    auto hud = PlayAreaManager::myScript;
+    auto hud = PlayAreaManager::myScript.ref();
     ASSERT_TRUE(hud && hud->mg_Help && hud->mg_Help->active_self());
     play(1);
     EXPECT_FALSE(hud->mg_Help->active_self());
     EXPECT_EQ(StaticVariables::_iHelpDone(), 1);
     EXPECT_GT(bot.taps(), 0);
 
-    auto waves = Level_Info::myScript;
+    auto waves = Level_Info::myScript.ref();
     ASSERT_TRUE(waves);
     for (int i = 0; i < 20 * 60 && waves->CurrentWave == 0; ++i) play(1.0f / 60);
     EXPECT_EQ(waves->CurrentWave, 1);
-    auto gm = GameManager::myScript;
+    auto gm = GameManager::myScript.ref();
     EXPECT_EQ(gm->TotalKills, 3);
     EXPECT_GE(gm->ShootedBulletCount, 3);
     EXPECT_EQ(gm->CurrentGameState, GameStates::At_InGame);
@@ -74,7 +74,7 @@ struct BotWithSniper : BotOnLevel1 {
         h.step();
         // The tutorial is the first test's; this one is about the scope, from the start point.
         h.step();
-        if (auto help = HelpManager::myScript) {
+        if (auto help = HelpManager::myScript.ref()) {
             help->HideHelp_SwipeRotate();
             help->HideHelp_MoveJoy();
             help->HideHelp_Crouch();
@@ -85,10 +85,10 @@ struct BotWithSniper : BotOnLevel1 {
 
 TEST_F(BotWithSniper, ScopesInFiresAndClearsTheFirstWave) {
     h.step();
-    auto waves = Level_Info::myScript;
+    auto waves = Level_Info::myScript.ref();
     ASSERT_TRUE(waves);
     for (int i = 0; i < 60 * 60 && waves->CurrentWave == 0; ++i) play(1.0f / 60);
-    auto gm = GameManager::myScript;
+    auto gm = GameManager::myScript.ref();
     EXPECT_GE(gm->ShootedBulletCount, 3);
     EXPECT_EQ(waves->CurrentWave, 1);
     EXPECT_EQ(gm->CurrentGameState, GameStates::At_InGame);

@@ -167,7 +167,7 @@ TEST_F(DesktopLevel, FireFromTheKeyTheMouseAndTheTrigger) {
 }
 
 TEST_F(DesktopLevel, TheMouseAndTheRightStickLookThroughTheLookPads) {
-    auto rig = FreeCameraLook::myScript;
+    auto rig = FreeCameraLook::myScript.ref();
     ASSERT_TRUE(rig);
     const float yaw = rig->lookAngle;
     eng::drag_look_pads({40, 0});

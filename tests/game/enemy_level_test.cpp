@@ -80,7 +80,7 @@ protected:
     bool shoot_dead(EnemyStatus* s) {
         eng::Camera* cam = eng::Camera::main();
         if (!cam) return false;
-        auto hud = PlayAreaManager::myScript;
+        auto hud = PlayAreaManager::myScript.ref();
         for (int attempt = 0; attempt < 40 && s->currentHealth > 0; ++attempt) {
             eng::GameObject* head = s->game_object().find_child("Enemy_Head");
             if (!head) return false;
@@ -97,7 +97,7 @@ protected:
 };
 
 TEST_F(EnemyLevelTest, WavePatrolsSpotsThePlayerFightsByItsPatternsDiesToHudShotsAndAdvances) {
-    auto waves = Level_Info::myScript;
+    auto waves = Level_Info::myScript.ref();
     ASSERT_TRUE(waves);
     EnemyStatus* stander = soldier("Stander");
     EnemyStatus* runner = soldier("Runner");
@@ -124,7 +124,7 @@ TEST_F(EnemyLevelTest, WavePatrolsSpotsThePlayerFightsByItsPatternsDiesToHudShot
     EXPECT_LT(PlayerManager::myScript->PlayerHealth, 100);
 
     // Shot dead through the HUD; the wave's last death brings the next wave.
-    auto gm = GameManager::myScript;
+    auto gm = GameManager::myScript.ref();
     for (EnemyStatus* s : {stander, runner, skirmisher})
         ASSERT_TRUE(shoot_dead(s)) << s->game_object().name;
     EXPECT_EQ(gm->TotalKills, 3);

@@ -80,14 +80,14 @@ protected:
 };
 
 TEST_F(ExplosivesLevelTest, GrenadeFromTheHudButtonKillsTheGroupAndTheNextWaveComes) {
-    auto waves = Level_Info::myScript;
+    auto waves = Level_Info::myScript.ref();
     ASSERT_TRUE(waves);
     ASSERT_EQ(waves->Enemies_in_Wave.size(), 3u);
-    auto thrower = eng::ref_cast<GrenadeManager>(GrenadeThrower::myScript);
+    auto thrower = eng::ref_cast<GrenadeManager>(GrenadeThrower::myScript.ref());
     ASSERT_TRUE(thrower);
     ASSERT_TRUE(thrower->Is_GrenadeReady);
 
-    auto hud = PlayAreaManager::myScript;
+    auto hud = PlayAreaManager::myScript.ref();
     ASSERT_TRUE(hud && hud->Btn_Grenade);
     auto* button = hud->Btn_Grenade->get_component<eng::Button>();
     ASSERT_TRUE(button);

@@ -170,7 +170,7 @@ TEST(Level1Desktop, TouchWidgetsHideButtonsNameKeysAndPauseListsControls) {
     ASSERT_TRUE(Scenes::load("1_Mud_Envi"));
     h.step(3);
     // Past the tutorial, whose first steps hide the reload button.
-    if (auto help = HelpManager::myScript) {
+    if (auto help = HelpManager::myScript.ref()) {
         help->HideHelp_SwipeRotate();
         help->HideHelp_MoveJoy();
         help->HideHelp_Crouch();

@@ -46,7 +46,7 @@ TEST(MenuPictures, MainMenuLevelSelectionAndUpgrades) {
     begin_run(h.engine());
     ASSERT_TRUE(eng::Scenes::load("0_Menu"));
     h.run_for(1.5f);
-    auto menu = MenuHandler::_instance;
+    auto menu = MenuHandler::_instance.ref();
     ASSERT_TRUE(menu);
     struct Shot {
         const char* file;

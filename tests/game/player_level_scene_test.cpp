@@ -122,7 +122,7 @@ TEST(LevelPlayGun, AStoredGunOutsideTheCatalogueArmsTheSoldierWithGunOne) {
         StaticVariables::set_mi_SelectedGun(stored);
         ASSERT_TRUE(Scenes::load("2_Military_Envi"));
         h.step(3);
-        auto pc = TPS_Controls::myScript;
+        auto pc = TPS_Controls::myScript.ref();
         ASSERT_TRUE(pc);
         EXPECT_EQ(pc->SelectedGunType, 1);
         ASSERT_NE(pc->GunInHand(), nullptr);

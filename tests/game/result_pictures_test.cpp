@@ -50,7 +50,7 @@ TEST(ResultPictures, LevelCompleteAfterAWonLevelAndTheDailyGift) {
     begin_run(h.engine());
     ASSERT_TRUE(eng::Scenes::load("2_Military_Envi"));
     h.step(3);
-    auto gm = GameManager::myScript;
+    auto gm = GameManager::myScript.ref();
     gm->TotalKills = 9;
     gm->HeadShotCount = 3;
     gm->ShootedBulletCount = 30;

@@ -75,7 +75,7 @@ TEST(RewardStamps, LocalStampsAreNegativeTextsThatReadBack) {
 // First launch writes both stamps; the gift is due at exactly 24 hours, the earnings at one;
 // a clock set back makes neither due, however far.
 TEST_F(MenuRewards, GiftAndEarningsFollowTheWallClock) {
-    auto dates = DateController::Instance;
+    auto dates = DateController::Instance.ref();
     EXPECT_TRUE(eng::Prefs::has_key("DailyGiftLastTime"));
     EXPECT_TRUE(eng::Prefs::has_key("OfflineEarningsLastTime"));
     EXPECT_DOUBLE_EQ(dates->HoursSinceDailyGift(), 0);
@@ -114,7 +114,7 @@ TEST_F(MenuRewards, GiftAndEarningsFollowTheWallClock) {
 }
 
 TEST_F(MenuRewards, DailyGiftPaysOncePlainOrDoubledAndAFailedVideoPaysThePlainGift) {
-    auto page = DailyGiftPage::Instance;
+    auto page = DailyGiftPage::Instance.ref();
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->IsOpened());
     struct Case {
@@ -148,7 +148,7 @@ TEST_F(MenuRewards, DailyGiftPaysOncePlainOrDoubledAndAFailedVideoPaysThePlainGi
 }
 
 TEST_F(MenuRewards, AVideoThatFinishesAfterThePageClosedPaysNothing) {
-    auto page = DailyGiftPage::Instance;
+    auto page = DailyGiftPage::Instance.ref();
     video().settings().outcome = Outcome::Rewarded;
     video().settings().hold = true;
     page->Open();
@@ -176,7 +176,7 @@ TEST_F(MenuRewards, OfflineEarningsPayWholeHoursUpToFive) {
     } cases[] = {{3.9, 600}, {30, 1000}, {1, 200}, {-5, 0}};
     for (const Case& c : cases) EXPECT_EQ(OfflineEarningsPage::Earnings(c.hours, 200), c.earned);
 
-    auto page = OfflineEarningsPage::Instance;
+    auto page = OfflineEarningsPage::Instance.ref();
     ASSERT_TRUE(page);
     for (auto [hours, outcome, paid] :
          {std::tuple{3.9, Outcome::Rewarded, 1200}, std::tuple{30.0, Outcome::Rewarded, 2000},
@@ -194,7 +194,7 @@ TEST_F(MenuRewards, OfflineEarningsPayWholeHoursUpToFive) {
 }
 
 TEST_F(MenuRewards, CoinsAddedDescribesItsReasonAndDoublesOnlyOnAWatchedVideo) {
-    auto pop = CoinsAddedPopUp::instance;
+    auto pop = CoinsAddedPopUp::instance.ref();
     ASSERT_TRUE(pop);
     pop->Open(600, 5);
     EXPECT_EQ(pop->Desc->text, "Claim your gift.");
@@ -229,7 +229,7 @@ TEST_F(MenuRewards, CoinCounterFollowsTheBalanceEveryFrame) {
 // ---- rating and sharing ----
 
 TEST_F(MenuRewards, RatingOffersTheStoreForFourOrMoreStarsThroughTheAllowlist) {
-    auto page = RatePage::instance;
+    auto page = RatePage::instance.ref();
     ASSERT_TRUE(page && page->FillStars.size() == 5);
     int subscribers_called = 0;
     const uint64_t sub =
@@ -289,7 +289,7 @@ TEST_F(MenuRewards, RateButtonGreysOutOnRatingAndStartsGreyOnceRated) {
 
 TEST_F(MenuRewards, SharingPassesTheGameLinkOnAndMarksTheShare) {
     h.create("Share")->add_component<NativeShareHandler>();  // the first scene's share service
-    auto page = SharePage::instance;
+    auto page = SharePage::instance.ref();
     ASSERT_TRUE(page);
     page->Open();
     ASSERT_TRUE(page->IsOpened());
@@ -301,7 +301,7 @@ TEST_F(MenuRewards, SharingPassesTheGameLinkOnAndMarksTheShare) {
     EXPECT_FALSE(page->IsOpened());
 
     // The update offer opens the same store page and stays up.
-    auto update = UpdatePopHandler::Instance;
+    auto update = UpdatePopHandler::Instance.ref();
     ASSERT_TRUE(update && update->PopUp);
     update->Open();
     update->UpdateClick();

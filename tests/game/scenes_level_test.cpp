@@ -60,8 +60,8 @@ TEST_F(LevelScenes, EveryShippedLevelSetsUpItsContentStartAndTime) {
         for (int level : *levels) {
             SCOPED_TRACE(std::string(scene) + " level " + std::to_string(level));
             play(scene, level);
-            auto lm = LevelManager::myScript;
-            auto gm = GameManager::myScript;
+            auto lm = LevelManager::myScript.ref();
+            auto gm = GameManager::myScript.ref();
             ASSERT_TRUE(lm && gm);
             EXPECT_EQ(lm->SelectedLevel, level);
             for (size_t i = 0; i < lm->LevelObjs.size(); ++i) {
@@ -71,10 +71,10 @@ TEST_F(LevelScenes, EveryShippedLevelSetsUpItsContentStartAndTime) {
             }
             const LevelDef* def = file.file->find(level);
             ASSERT_NE(def, nullptr);
-            auto timer = TimerScript::myScript;
+            auto timer = TimerScript::myScript.ref();
             EXPECT_NEAR(timer->TimerTimeInSec, def->time, 0.1f);
             EXPECT_EQ(timer->Text_Time->text.size(), 5u);
-            auto pm = PlayerManager::myScript;
+            auto pm = PlayerManager::myScript.ref();
             eng::Vec3 at = pm->transform().position();
             EXPECT_NEAR(eng::distance(at, def->start.position), 0, 1e-3f);
             EXPECT_EQ(bool(gm->scr_LevelInfo), !def->target_waves.empty());
@@ -117,7 +117,7 @@ TEST_F(LevelScenes, EveryShippedLevelIsWonByDefeatingWhatItPlaces) {
         for (int level : *levels) {
             SCOPED_TRACE(std::string(scene) + " level " + std::to_string(level));
             play(scene, level);
-            auto gm = GameManager::myScript;
+            auto gm = GameManager::myScript.ref();
             ASSERT_TRUE(gm);
             for (int guard = 0; guard < 40 && gm->CurrentGameState == GameStates::At_InGame;
                  ++guard) {
@@ -140,14 +140,14 @@ TEST_F(LevelScenes, EveryShippedLevelIsWonByDefeatingWhatItPlaces) {
 TEST_F(LevelScenes, ClearingTheEnemyWavesStoresTheLevelRecords) {
     StaticVariables::set_iHelpDone(1);
     play("1_Mud_Envi", 1);
-    auto tracker = Level_Info::myScript;
+    auto tracker = Level_Info::myScript.ref();
     ASSERT_TRUE(tracker);
     for (int guard = 0; guard < 100 && !tracker->Enemies_in_Wave.empty(); ++guard) {
         eng::GameObject* e = tracker->Enemies_in_Wave.back().get();
         tracker->RemoveEnemy(e);
         tracker->checkEnemies();
     }
-    auto gm = GameManager::myScript;
+    auto gm = GameManager::myScript.ref();
     EXPECT_EQ(gm->CurrentGameState, GameStates::At_LC);
     h.run_for(2.1f);
     EXPECT_TRUE(gm->LevelComplete_Obj->active_self());
@@ -193,7 +193,7 @@ TEST_F(LevelScenes, DestroyingEveryTargetCompletesTheLevelThroughTheHud) {
     ASSERT_TRUE(info);
     int total = info->mi_TotalEnemies;
     int coins = StaticVariables::mi_TotalCoins();
-    auto hud = PlayAreaManager::myScript;
+    auto hud = PlayAreaManager::myScript.ref();
     EXPECT_EQ(hud->Text_Totaltargets->text, "0 / " + std::to_string(total));
     for (int i = 0; i < total; ++i) {
         info->Check_LevelTargets();
@@ -246,7 +246,7 @@ TEST_F(LevelScenes, EnemyEntriesReachTheirRegisteredBuilderWhole) {
 
 TEST_F(LevelScenes, ALevelOutsideTheSceneSwitchesNothingOn) {
     play("1_Mud_Envi", 2);  // level 2 is played in another scene
-    auto lm = LevelManager::myScript;
+    auto lm = LevelManager::myScript.ref();
     for (auto& obj : lm->LevelObjs) {
         if (obj) {
             EXPECT_FALSE(obj->active_self());

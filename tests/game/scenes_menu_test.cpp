@@ -25,7 +25,7 @@ TEST_F(MenuScene, ResultPageButtonsLeaveTheLevel) {
     eng::Scenes::load("2_Military_Envi");
     h.step();
     ASSERT_EQ(eng::Scenes::active_name(), "2_Military_Envi");
-    auto gm = game::GameManager::myScript;
+    auto gm = game::GameManager::myScript.ref();
     ASSERT_TRUE(gm);
     gm->LevelWin_Call(0.1f);
     h.run_for(0.5f);

@@ -29,7 +29,7 @@ TEST(Sounds, TheStartHoldersCarryTheClipsAndALevelSoundsAsItIsPlayed) {
     StaticVariables::set_mi_CurrentLevel(1);
     ASSERT_TRUE(eng::Scenes::load("Start"));
     h.step(2);
-    auto sm = Sound_Manager::_instance;
+    auto sm = Sound_Manager::_instance.ref();
     ASSERT_TRUE(sm);
     EXPECT_EQ(sm->mlist_Sounds.size(), 10u);
     for (auto& src : sm->mlist_Sounds) {
@@ -57,7 +57,7 @@ TEST(Sounds, TheStartHoldersCarryTheClipsAndALevelSoundsAsItIsPlayed) {
     EXPECT_EQ(eng::Audio::started_count("hit"), 1);
 
     // Every soldier falls (one death sound each), and the win plays its jingle.
-    auto waves = Level_Info::myScript;
+    auto waves = Level_Info::myScript.ref();
     int kills = 0;
     for (int guard = 0;
          guard < 40 && GameManager::myScript->CurrentGameState == GameStates::At_InGame; ++guard) {

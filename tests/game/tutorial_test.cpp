@@ -127,7 +127,7 @@ TEST(TutorialScene, OtherLevelsAndScenesWithoutABlockerShowNoHint) {
         begin_run(h.engine());
         ASSERT_TRUE(eng::Scenes::load("2_Military_Envi"));
         h.step(3);
-        auto help = HelpManager::myScript;
+        auto help = HelpManager::myScript.ref();
         ASSERT_TRUE(help);
         EXPECT_FALSE(help->Is_HelpNeed);
         EXPECT_EQ(help->CurrentStep(), 0);
@@ -140,7 +140,7 @@ TEST(TutorialScene, OtherLevelsAndScenesWithoutABlockerShowNoHint) {
         begin_run(h.engine());
         ASSERT_TRUE(eng::Scenes::load("1_Mud_Envi"));
         h.step(3);
-        auto help = HelpManager::myScript;
+        auto help = HelpManager::myScript.ref();
         ASSERT_TRUE(help && help->ColliderObj);
         EXPECT_FALSE(help->ColliderObj->active_self());
         EXPECT_FALSE(help->Is_HelpNeed);

@@ -1,0 +1,23 @@
+#pragma once
+// Small facts of the platform that each engine keeps for itself: its random generator, the
+// screen size and the enabled cameras. Read through the facades (Random, Screen, Camera::main);
+// only the engine's own sources include this.
+#include <random>
+#include <vector>
+
+#include "engine/core/camera.h"
+#include "engine/core/ref.h"
+
+namespace eng {
+
+struct EngineState {
+    std::mt19937_64 rng{1};
+    int screen_w = 1920, screen_h = 1080;
+    // Enabled cameras, in the order they were enabled; looked up every frame by several callers.
+    std::vector<Ref<Camera>> cameras;
+};
+
+// The current engine's state; null while no engine runs.
+EngineState* current_engine_state();
+
+}  // namespace eng
