@@ -15,6 +15,11 @@ namespace eng {
 
 namespace {
 Engine* g_current = nullptr;
+// Engines alive, oldest first: when the newest goes, the one before it is current again.
+std::vector<Engine*>& live_engines() {
+    static std::vector<Engine*> live;
+    return live;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- Engine
@@ -25,6 +30,7 @@ Engine::Engine(EngineConfig config)
       state_(std::make_unique<EngineState>()) {
     if (g_current) Log::warning("a second engine replaces the current one");
     g_current = this;
+    live_engines().push_back(this);
     Log::set_print_level(config_.log_level);
     Random::seed(config_.seed);
     Screen::set_size(1920, 1080);
@@ -46,7 +52,9 @@ Engine::~Engine() {
     in_->routines.clear();
     order_.clear();
     subsystems_.clear();
-    if (g_current == this) g_current = nullptr;
+    auto& live = live_engines();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (g_current == this) g_current = live.empty() ? nullptr : live.back();
 }
 
 Engine& Engine::current() {

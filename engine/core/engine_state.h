@@ -15,6 +15,9 @@ struct EngineState {
     int screen_w = 1920, screen_h = 1080;
     // Enabled cameras, in the order they were enabled; looked up every frame by several callers.
     std::vector<Ref<Camera>> cameras;
+    // A window shows this engine's frames (its clipboard is the system's); offscreen pictures
+    // and headless runs have none.
+    bool has_window = false;
 };
 
 // The current engine's state; null while no engine runs.

@@ -24,6 +24,11 @@ public:
     const Entry* find(size_t slot) const {
         return slot < entries_.size() ? &entries_[slot] : nullptr;
     }
+    // The value kept under a slot (eng::PerEngine); empty until first used.
+    std::shared_ptr<void>& value(size_t slot) {
+        if (slot >= values_.size()) values_.resize(slot + 1);
+        return values_[slot];
+    }
 
     // A new slot for each registration declared in the program (not state of any engine).
     static size_t new_slot() {
@@ -33,6 +38,7 @@ public:
 
 private:
     std::vector<Entry> entries_;
+    std::vector<std::shared_ptr<void>> values_;
 };
 
 // The current engine's registry; null while no engine runs.
@@ -94,6 +100,47 @@ public:
 
 private:
     size_t slot_;
+};
+
+// A class-wide value (a count, a switch) kept by the current engine: each engine starts from
+// the declared value, so one engine's run never sees another's.
+template <class T>
+class PerEngine {
+public:
+    explicit PerEngine(T initial = T{}) : slot_(Registry::new_slot()), initial_(initial) {}
+    PerEngine(const PerEngine&) = delete;
+    PerEngine& operator=(const PerEngine&) = delete;
+
+    T& get() {
+        Registry* r = current_registry();
+        if (!r) return outside_;
+        std::shared_ptr<void>& v = r->value(slot_);
+        if (!v) v = std::make_shared<T>(initial_);
+        return *static_cast<T*>(v.get());
+    }
+    const T& get() const { return const_cast<PerEngine*>(this)->get(); }
+    operator const T&() const { return get(); }
+    PerEngine& operator=(const T& v) {
+        get() = v;
+        return *this;
+    }
+    PerEngine& operator+=(const T& v) {
+        get() += v;
+        return *this;
+    }
+    PerEngine& operator-=(const T& v) {
+        get() -= v;
+        return *this;
+    }
+    T operator++(int) { return get()++; }
+    T operator--(int) { return get()--; }
+    T& operator++() { return ++get(); }
+    T& operator--() { return --get(); }
+
+private:
+    size_t slot_;
+    T initial_;
+    T outside_ = initial_;  // without an engine (a tool's set-up), one value
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include "engine/app/application.h"
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
+#include "engine/core/engine_state.h"
 #include "engine/core/log.h"
 #include "engine/render/desktop_controls.h"
 #include "engine/render/renderer.h"
@@ -56,6 +57,7 @@ std::unique_ptr<Desktop> Desktop::open(const Options& o, std::string* error) {
 }
 
 bool Desktop::poll() {
+    if (EngineState* s = current_engine_state()) s->has_window = true;
     controls_->begin_frame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

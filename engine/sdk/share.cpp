@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "engine/app/application.h"
+#include "engine/core/engine_state.h"
 #include "engine/core/log.h"
 
 namespace eng::sdk {
@@ -53,7 +54,11 @@ std::string Share::share() {
     last_ = text_;
     ++count_;
     on_clipboard_ = false;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(text_.c_str()) == 0)
+    // Only a run with a window of its own has the system clipboard: another engine of the
+    // process (a test's offscreen picture) may have started the video system.
+    const EngineState* state = current_engine_state();
+    if (state && state->has_window && SDL_WasInit(SDL_INIT_VIDEO) != 0 &&
+        SDL_SetClipboardText(text_.c_str()) == 0)
         on_clipboard_ = true;
     Log::info("share" + (title_.empty() ? std::string() : " (" + title_ + ")") + ": " + text_);
     return {};

@@ -10,7 +10,7 @@ namespace game {
 class FirebaseAnalytics_Orvo : public eng::Component {
 public:
     static inline eng::Registered<FirebaseAnalytics_Orvo> _instance;
-    static inline int _iStartFrom = 0;  // 1 while the pause page is open
+    static inline eng::PerEngine<int> _iStartFrom{0};  // 1 while the pause page is open
 
     static inline const std::string kCounterDefault = "0000000000000000";
 
