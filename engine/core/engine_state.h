@@ -2,6 +2,7 @@
 // Small facts of the platform that each engine keeps for itself: its random generator, the
 // screen size and the enabled cameras. Read through the facades (Random, Screen, Camera::main);
 // only the engine's own sources include this.
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct EngineState {
     // A window shows this engine's frames (its clipboard is the system's); offscreen pictures
     // and headless runs have none.
     bool has_window = false;
+    // Seeds the effects' own generators, one after another.
+    uint32_t effect_seed = 0x9e3779b9u;
 };
 
 // The current engine's state; null while no engine runs.

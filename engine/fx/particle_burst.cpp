@@ -3,20 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine_state.h"
 #include "engine/core/time.h"
 
 namespace eng {
-
-namespace {
-uint32_t g_seed_counter = 0x9e3779b9u;
-}
 
 // Effects draw from their own generator so that showing them never shifts the game's random
 // sequence.
 float ParticleBurst::random01() {
     if (rng_ == 0) {
-        g_seed_counter = g_seed_counter * 1664525u + 1013904223u;
-        rng_ = g_seed_counter | 1u;
+        // Each engine counts its own effects, so a run's pictures repeat whatever ran before.
+        static thread_local uint32_t outside = 0x9e3779b9u;
+        EngineState* s = current_engine_state();
+        uint32_t& counter = s ? s->effect_seed : outside;
+        counter = counter * 1664525u + 1013904223u;
+        rng_ = counter | 1u;
     }
     rng_ ^= rng_ << 13;
     rng_ ^= rng_ >> 17;
