@@ -380,6 +380,31 @@ TEST_P(AirPaceTest, LegsTakeTheSameTimeAtAnyFrameRate) {
 INSTANTIATE_TEST_SUITE_P(Fps, AirPaceTest, ::testing::Values(30, 60, 144),
                          [](const auto& info) { return std::to_string(info.param) + "fps"; });
 
+// The drone's approach tilts by degrees a second over the time its steps stand for, so it
+// leans as far at any frame rate.
+TEST(AirTilt, TheDroneLeansAsFarAtAnyFrameRate) {
+    auto widest_lean = [](int fps) {
+        eng::test::Harness h;
+        begin_run(h.engine());
+        h.create("Player")->tag = "Player";
+        auto* o = BuildDrone(h.scene());
+        o->transform().set_position({0, 10, 60});
+        auto* d = o->get_component<DroneManager>();
+        d->Dronespeed = 0.01f;
+        d->OffsetDistance = 0;
+        float widest = 0;
+        for (int i = 0; i < 5 * fps && !d->Hovering(); ++i) {
+            h.engine().step(1.0f / float(fps));
+            float z = eng::to_euler(o->transform().rotation()).z;
+            if (z > 180) z -= 360;
+            widest = std::max(widest, std::fabs(z));
+        }
+        return widest;
+    };
+    // About nine steps of 10 degrees a second for 0.025 s, then twenty the other way.
+    for (int fps : {30, 60, 144}) EXPECT_NEAR(widest_lean(fps), 2.25f, 0.5f) << fps << " fps";
+}
+
 TEST_F(BomberWorld, StartWithinTwentyTurnsAwayOnTheFirstStep) {
     make({0, 30, -10}, {0, 30, 100}, 0.8f);
     h.run_for(1.1f);
