@@ -134,6 +134,15 @@ TEST_F(MountedGunTest, ReleasedAtFullSpinTheBarrelStopsInAboutTwoSecondsAndResum
         h.run_for(0.1f);  // the last step finds the barrel stopped and ends the chain
         ASSERT_FALSE(gun->is_invoking());
     }
+    // Asked again while it runs (the fire released, then the gun left), it keeps its pace.
+    gun->ValueInc = -1200;
+    gun->GunDownRotate();
+    h.step(6);
+    gun->GunDownRotate();
+    const float steps_left = -gun->ValueInc / 15;
+    const float from = Time::time();
+    while (gun->ValueInc < 0 && Time::time() - from < 5) h.step();
+    EXPECT_NEAR(Time::time() - from, steps_left * 0.025f, 1.0f / 60 + 1e-3f);
 }
 
 TEST_F(MountedGunTest, OverheatingLocksTheGunForTheCoolDownThenFifteenSecondsCountDownRegardless) {
