@@ -21,6 +21,9 @@ struct TimedCall {
     std::weak_ptr<Object*> owner_cell;
     std::function<void()> fn;
     bool cancelled = false;
+    uint64_t not_in_pass = 0;  // a pass of timed calls it must wait out (scheduled in it, no delay)
+    uint64_t pass = 0;         // the frame's pass of timed calls that `runs` counts in
+    int runs = 0;              // runs of this call (or its chain of one-shots) in that pass
 };
 
 struct RoutineEntry {
@@ -45,6 +48,11 @@ struct Engine::Internals {
         calls;
     std::unordered_map<const Component*, std::vector<std::shared_ptr<TimedCall>>> calls_by_owner;
     uint64_t next_seq = 0;
+    // Repetitions of one call that one frame runs at most; the rest of a longer lag is dropped.
+    static constexpr int kMaxRunsPerFrame = 16;
+    uint64_t call_pass = 0;             // counts the frames' passes of timed calls
+    TimedCall* running_call = nullptr;  // the timed call being run, if any
+    double running_now = 0;             // the frame time of that pass
 
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     RoutineEntry* current_routine = nullptr;

@@ -1,5 +1,6 @@
 // Timed calls by name: a min-heap by (due, sequence), and each component's calls by owner.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/internals.h"
 
@@ -8,6 +9,21 @@ namespace eng {
 void Engine::Internals::schedule(Component* owner, const std::string& name, double due,
                                  float period, std::function<void()> fn) {
     auto c = std::make_shared<TimedCall>();
+    if (const TimedCall* from = running_call) {
+        // A timed call schedules from its own moment, not the frame's, so a call that keeps
+        // rescheduling itself keeps its pace however long the frames are.
+        const double delay = due - running_now;
+        due = from->due + delay;
+        if (!(delay > 0)) c->not_in_pass = call_pass;
+        if (owner == from->owner && name == from->name) {
+            c->pass = from->pass;
+            c->runs = from->runs;
+            if (c->runs >= kMaxRunsPerFrame) {  // a chain that fell too far behind drops the lag
+                due = running_now + delay;
+                c->not_in_pass = call_pass;
+            }
+        }
+    }
     c->due = due;
     c->seq = next_seq++;
     c->period = period;
@@ -38,23 +54,29 @@ bool Engine::Internals::invoking(const Component* owner, const std::string* name
 }
 
 void Engine::Internals::run_due_calls(double now) {
-    uint64_t limit = next_seq;  // calls scheduled while running wait for the next frame
+    ++call_pass;
+    // Every repetition that fell due since the last frame runs, in time order, up to
+    // kMaxRunsPerFrame of one call; a call scheduled without delay by a timed call waits.
     std::vector<std::shared_ptr<TimedCall>> deferred;
     while (!calls.empty() && calls.top()->due <= now + 1e-7) {
         auto c = calls.top();
-        if (c->seq >= limit) {
-            calls.pop();
+        calls.pop();
+        if (c->cancelled) continue;
+        if (c->not_in_pass == call_pass) {
             deferred.push_back(c);
             continue;
         }
-        calls.pop();
-        if (c->cancelled) continue;
         if (c->owner &&
             (c->owner_cell.expired() || !*c->owner_cell.lock() || c->owner->is_destroyed())) {
             c->cancelled = true;
             cancel(c->owner, nullptr);
             continue;
         }
+        if (c->pass != call_pass) {
+            c->pass = call_pass;
+            c->runs = 0;
+        }
+        ++c->runs;
         bool repeating = c->period > 0;
         if (!repeating) {
             c->cancelled = true;  // no longer pending
@@ -68,12 +90,16 @@ void Engine::Internals::run_due_calls(double now) {
             }
         }
         auto fn = c->fn;  // the call may cancel itself
+        running_call = c.get();
+        running_now = now;
         fn();
+        running_call = nullptr;
         if (repeating && !c->cancelled) {
             c->due += c->period;
-            if (c->due <= now) c->due = now + c->period;
+            if (c->runs >= kMaxRunsPerFrame && c->due <= now + 1e-7)  // too far behind
+                c->due += (std::floor((now + 1e-7 - c->due) / c->period) + 1) * c->period;
             c->seq = next_seq++;
-            deferred.push_back(c);
+            calls.push(c);
         }
     }
     for (auto& c : deferred) calls.push(c);

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/time.h"
 #include "engine/physics/rigidbody.h"
 #include "game/aircraft/Airspace.h"
 #include "game/level/LevelInfo.h"
@@ -54,7 +53,8 @@ void AircraftTest::GotoTarget() {
     const eng::Vec3 player = Player->transform().position();
     Aircraft_Direction = player - t.position();
     t.set_rotation(eng::kIdentity);
-    const float k = Aircraft_Speed * eng::Time::delta();
+    // Each step stands for its own 0.01 s, so the approach keeps its pace at any frame rate.
+    const float k = Aircraft_Speed * kBomberStepPeriod;
     t.translate({Aircraft_Direction.x * k, 0, Aircraft_Direction.z * k}, eng::Space::World);
     Distance = HorizontalDistanceToPlayer();
     if (std::fmod(Distance, 5.0f) <= 0.2f) t.look_at(player + eng::Vec3{0, 10, 0});

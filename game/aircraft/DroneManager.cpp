@@ -47,19 +47,19 @@ void DroneManager::start() {
 
 void DroneManager::ApproachTilt(float t) {
     if (t <= 0.1f)
-        DroneTiltRight(10);
+        DroneTiltRight(10, kFlyStep);
     else if (t <= 0.2f)
-        DroneTiltLeft(20);
+        DroneTiltLeft(20, kFlyStep);
     else if (t <= 0.3f)
-        DroneTiltRight(20);
+        DroneTiltRight(20, kFlyStep);
     else if (t <= 0.4f)
-        DroneTiltLeft(20);
+        DroneTiltLeft(20, kFlyStep);
     else if (t <= 0.5f)
-        DroneTiltRight(20);
+        DroneTiltRight(20, kFlyStep);
     else if (t <= 0.6f)
-        DroneTiltLeft(20);
+        DroneTiltLeft(20, kFlyStep);
     else if (t <= 0.7f)
-        DroneTiltRight(10);
+        DroneTiltRight(10, kFlyStep);
 }
 
 void DroneManager::ShotVisuals() {

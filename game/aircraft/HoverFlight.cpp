@@ -12,7 +12,6 @@ namespace game {
 
 namespace {
 
-constexpr float kHoverFlyPeriod = 0.025f;
 constexpr float kHoverStepPeriod = 0.1f;
 constexpr float kHoverShotPeriod = 1.0f;
 constexpr float kHoverShotRange = 100.0f;
@@ -29,7 +28,7 @@ void HoverFlight<Target>::BeginFlight() {
     mvTempPos = mvStartPos;
     currentPosition = eng::vec3::zero;
     counter = 0;
-    this->invoke_repeating("DroneFly", StartDelay(), kHoverFlyPeriod, [this] { DroneFly(); });
+    this->invoke_repeating("DroneFly", StartDelay(), kFlyStep, [this] { DroneFly(); });
 }
 
 template <class Target>
@@ -120,15 +119,13 @@ void HoverFlight<Target>::DroneShooting() {
 }
 
 template <class Target>
-void HoverFlight<Target>::DroneTiltRight(int amount) {
-    this->transform().rotate(eng::vec3::forward * (float(amount) * eng::Time::delta()),
-                             eng::Space::Self);
+void HoverFlight<Target>::DroneTiltRight(int amount, float seconds) {
+    this->transform().rotate(eng::vec3::forward * (float(amount) * seconds), eng::Space::Self);
 }
 
 template <class Target>
-void HoverFlight<Target>::DroneTiltLeft(int amount) {
-    this->transform().rotate(eng::vec3::back * (float(amount) * eng::Time::delta()),
-                             eng::Space::Self);
+void HoverFlight<Target>::DroneTiltLeft(int amount, float seconds) {
+    this->transform().rotate(eng::vec3::back * (float(amount) * seconds), eng::Space::Self);
 }
 
 template <class Target>

@@ -6,6 +6,7 @@
 
 #include "engine/anim/curve.h"
 #include "engine/core/object.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "game/weapons/ShotTargets.h"
 
@@ -47,8 +48,11 @@ public:
     void DroneFly();
     void DroneShooting();
     void DroneFlywhenShoot();
-    void DroneTiltRight(int amount);
-    void DroneTiltLeft(int amount);
+    // Tilts by amount x the frame time; the approach's steps pass the time each step stands for.
+    void DroneTiltRight(int amount) { DroneTiltRight(amount, eng::Time::delta()); }
+    void DroneTiltLeft(int amount) { DroneTiltLeft(amount, eng::Time::delta()); }
+    void DroneTiltRight(int amount, float seconds);
+    void DroneTiltLeft(int amount, float seconds);
     void TiltDrone();
     static eng::Vec3 LinearMove(const eng::Vec3& pStart, const eng::Vec3& pEnd, float pTime) {
         return pStart + (pEnd - pStart) * pTime;
@@ -65,7 +69,9 @@ protected:
     virtual const bool& ShootingFlag() const = 0;
     virtual void SetShootingFlag(bool on) = 0;
     virtual bool FacesPlayerOnApproach() const = 0;
+    // One approach step's tilt, `progress` the approach's progress; a step stands for kFlyStep.
     virtual void ApproachTilt(float progress) { (void)progress; }
+    static constexpr float kFlyStep = 0.025f;
     virtual void ShotVisuals() = 0;
     virtual float HitDamage() const = 0;  // a hit on the player deals 0 or this
 

@@ -50,6 +50,18 @@ bool StruckPlayer(const eng::RaycastHit& hit) {
     return hit.rigidbody && hit.rigidbody->game_object().tag == "Player";
 }
 
+// The nearest hit along the ray that is not one of the soldier's own colliders: its eye and its
+// shot's origin sit inside or beside its own hit boxes, which must not stand in its way.
+bool FirstHitPastOwnBody(const eng::Transform& self, const eng::Vec3& from, const eng::Vec3& dir,
+                         float length, eng::LayerMask mask, eng::RaycastHit& out) {
+    for (const eng::RaycastHit& h : eng::Physics::raycast_all(from, dir, length, mask)) {
+        if (h.game_object && h.game_object->transform().is_child_of(self)) continue;
+        out = h;
+        return true;
+    }
+    return false;
+}
+
 float PlayerHealth() {
     auto pm = PlayerManager::myScript.ref();
     return pm ? pm->PlayerHealth : 0.0f;
@@ -227,7 +239,9 @@ void EnemyShooting::Investigate() {
     if (!(Enemy_FOV_Angle < Enemy_DetectAngle)) return;
     eng::Vec3 lift{0, Height_Damp, 0};
     eng::RaycastHit hit;
-    if (!eng::Physics::linecast(me + lift, them + lift, eng::LayerMask(Layer_mask), &hit)) return;
+    if (!FirstHitPastOwnBody(transform(), me + lift, TargetDir, Enemy_Player_Dist,
+                             eng::LayerMask(Layer_mask), hit))
+        return;
     if (StruckPlayer(hit))
         if (auto waves = Level_Info::myScript.ref()) waves->MakingAlertEnemy();
 }
@@ -245,7 +259,8 @@ void EnemyShooting::ShootPlayer() {
     eng::Vec3 origin = me + eng::Vec3{eng::Random::range(-Player_Offset, Player_Offset), 0, 0};
 
     eng::RaycastHit hit;
-    bool struck = eng::Physics::raycast(origin, d, kShotRange, eng::Layers::kDefaultRaycast, &hit);
+    bool struck =
+        FirstHitPastOwnBody(transform(), origin, d, kShotRange, eng::Layers::kDefaultRaycast, hit);
     eng::Vec3 struck_point = hit.point;
     if (struck && StruckPlayer(hit)) {
         auto pc = TPS_Controls::myScript.ref();

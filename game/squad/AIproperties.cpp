@@ -96,6 +96,7 @@ void AIproperties::update() {
     // The agent holds its node from now on, and may be alerted there.
     _isReachedNode = true;
     brain->Navigation.SetSpeed(0);
+    if (switched_off_) StoreNavigationspeed = 0;  // switching on must not undo the hold
     if (auto t = _Targetscriptref) t->CanBeAlerted = true;
     brain->RunSpeed = 0;
     brain->SprintSpeed = 0;
@@ -165,9 +166,10 @@ void AIproperties::SetStoppingDist() {
 
 void AIproperties::Disableallcomponents() {
     if (auto brain = _Basescriptref) {
-        StoreNavigationspeed = brain->Navigation.GetSpeed();
+        if (!switched_off_) StoreNavigationspeed = brain->Navigation.GetSpeed();
         brain->Navigation.SetSpeed(0);
     }
+    switched_off_ = true;
     for (eng::Component* c : {static_cast<eng::Component*>(_Rotatetoaimref.get()),
                               static_cast<eng::Component*>(_Soundscriptref.get()),
                               static_cast<eng::Component*>(_Coverfinderref.get()),
@@ -180,7 +182,10 @@ void AIproperties::Disableallcomponents() {
 }
 
 void AIproperties::Enableallcomponents() {
-    if (auto brain = _Basescriptref) brain->Navigation.SetSpeed(StoreNavigationspeed);
+    // An agent that was never switched off keeps the speed it has.
+    if (auto brain = _Basescriptref; brain && switched_off_)
+        brain->Navigation.SetSpeed(StoreNavigationspeed);
+    switched_off_ = false;
     for (eng::Component* c : {static_cast<eng::Component*>(_Rotatetoaimref.get()),
                               static_cast<eng::Component*>(_Soundscriptref.get()),
                               static_cast<eng::Component*>(_Coverfinderref.get()),

@@ -109,6 +109,9 @@ public:
 
 private:
     void find_parts();
+    // Set between a switch-off and the next switch-on: a second switch-off must not save the
+    // zero speed it left over the speed the agent walked at.
+    bool switched_off_ = false;
 };
 
 }  // namespace game

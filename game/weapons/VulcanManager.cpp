@@ -83,6 +83,8 @@ void VulcanManager::VulcanFire() {
 }
 
 void VulcanManager::GunDownRotate() {
+    // One spin-down at a time: a second request (release, then dismount) must not double its pace.
+    cancel_invoke("GunDownRotate");
     if (ValueInc < 0) {
         ValueInc += kSpinDownStep;
         invoke("GunDownRotate", kSpinDownDelay, [this] { GunDownRotate(); });

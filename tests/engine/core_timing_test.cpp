@@ -156,3 +156,76 @@ TEST_F(TimingTest, TimeCountsFramesAndFixedSteps) {
     EXPECT_EQ(Time::frame_count(), 61u);
     EXPECT_FLOAT_EQ(Time::fixed_delta(), 0.02f);
 }
+
+namespace {
+// Counts runs of a repetition and of a one-shot that reschedules itself, over `seconds` of
+// frames `frame` long.
+struct Paces {
+    int repeating = 0, chained = 0;
+};
+struct Chain : Component {
+    int* n = nullptr;
+    float delay = 0;
+    void go() {
+        ++*n;
+        invoke("Next", delay, [this] { go(); });
+    }
+};
+}  // namespace
+
+class RepetitionPaceTest : public TimingTest, public ::testing::WithParamInterface<int> {
+protected:
+    void run(float seconds) {
+        const float frame = 1.0f / float(GetParam());
+        for (int i = 0; i < int(seconds / frame + 0.5f); ++i) h.engine().step(frame);
+    }
+};
+
+TEST_P(RepetitionPaceTest, RepetitionsShorterThanAFrameKeepTheirPace) {
+    const int fps = GetParam();
+    int every_hundredth = 0, chained = 0;
+    d->invoke_repeating("Fast", 0.01f, 0.01f, [&] { ++every_hundredth; });
+    auto* c = h.create("c")->add_component<Chain>();
+    c->n = &chained;
+    c->delay = 0.025f;
+    c->invoke("Next", 0.025f, [c] { c->go(); });
+    run(2.0f);
+    // Within one frame's worth of runs of the 200 and 80 that 2 s hold.
+    EXPECT_NEAR(every_hundredth, 200, 100.0 / fps + 1);
+    EXPECT_NEAR(chained, 80, 40.0 / fps + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fps, RepetitionPaceTest, ::testing::Values(30, 60, 144),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
+
+TEST_F(TimingTest, CaughtUpRunsGoInTimeOrderAndALongStallRunsAtMostSixteen) {
+    std::string order;
+    d->invoke_repeating("A", 0.01f, 0.01f, [&] { order += "A"; });
+    d->invoke_repeating("B", 0.025f, 0.025f, [&] { order += "B"; });
+    h.engine().step(0.04f);
+    EXPECT_EQ(order, "AABAA");
+
+    d->cancel_invoke();
+    int fast = 0, chained = 0;
+    d->invoke_repeating("Fast", 0.01f, 0.01f, [&] { ++fast; });
+    auto* c = h.create("c")->add_component<Chain>();
+    c->n = &chained;
+    c->delay = 0.01f;
+    c->invoke("Next", 0.01f, [c] { c->go(); });
+    h.engine().step(5.0f);  // 500 steps due: the bound runs 16 and drops the rest
+    EXPECT_EQ(fast, 16);
+    EXPECT_EQ(chained, 16);
+    fast = chained = 0;
+    h.engine().step(0.05f);  // back to its pace from here, no catching up
+    EXPECT_NEAR(fast, 5, 1);
+    EXPECT_NEAR(chained, 5, 1);
+}
+
+TEST_F(TimingTest, ACallReschedulingItselfWithoutDelayRunsOncePerFrame) {
+    int n = 0;
+    auto* c = h.create("c")->add_component<Chain>();
+    c->n = &n;
+    c->invoke("Next", 0.0f, [c] { c->go(); });
+    h.step(3);
+    EXPECT_EQ(n, 3);
+}

@@ -312,29 +312,34 @@ TEST_F(BomberWorld, RunsAtThePlayerTurnsToTheExitWaitsAndReturnsToBase) {
     h.run_for(0.9f);
     EXPECT_EQ(plane->transform().position(), base);
 
-    // The approach slows as it nears and ends at 20 units; the height never changes.
-    float turned = -1, last_step = 1e9f, prev = 100;
+    // The approach slows as it nears and ends at 20 units; the height never changes. Frames hold
+    // one or two steps, so the drop is compared over 0.2 s windows.
+    float turned = -1, last_drop = 1e9f, prev = 100;
     for (int i = 0; i < 600 && turned < 0; ++i) {
         h.step();
-        if (plane->Distance > 0 && plane->Distance < prev) {
-            const float step = prev - plane->Distance;
-            EXPECT_LE(step, last_step + 1e-3f);
-            last_step = step;
+        if (plane->is_invoking("GotoTargetOffset")) turned = eng::Time::time();
+        if (i % 12 == 11 && turned < 0) {
+            const float drop = prev - plane->Distance;
+            if (i > 11) {  // the first window began before the first step
+                EXPECT_GT(drop, 0);
+                EXPECT_LT(drop, last_drop);
+                last_drop = drop;
+            }
             prev = plane->Distance;
         }
-        if (plane->is_invoking("GotoTargetOffset")) turned = eng::Time::time();
     }
     ASSERT_GT(turned, 0);
     EXPECT_LE(plane->Distance, 20.5f);
     EXPECT_FLOAT_EQ(plane->transform().position().y, 30);
-    // Analytically: the distance shrinks by the factor (1 - speed x dt) a frame.
+    // Analytically: the distance shrinks by the factor (1 - speed x 0.01) a step, 100 steps a
+    // second.
     EXPECT_NEAR(turned - 1.0f, std::log(100.0f / 20.0f) / 0.8f, 0.15f);
 
     // Straight to the exit at speed units a step, then a second's wait, then back at the base.
     const float at_exit = time_until([&] { return plane->is_routine_running("GotoBase"); }, 10);
     ASSERT_GT(at_exit, 0);
     EXPECT_NEAR(plane->transform().position().z, 100, 1.0f);
-    EXPECT_NEAR(at_exit - turned, 120.0f / 0.8f / 60.0f, 0.1f);
+    EXPECT_NEAR(at_exit - turned, 120.0f / 0.8f / 100.0f, 0.1f);
     h.run_for(0.95f);
     EXPECT_NEAR(plane->transform().position().z, 100, 1.0f);
     const float back = time_until([&] { return plane->transform().position().z < 0; }, 1);
@@ -342,6 +347,62 @@ TEST_F(BomberWorld, RunsAtThePlayerTurnsToTheExitWaitsAndReturnsToBase) {
     EXPECT_EQ(plane->transform().position(), base);
     h.step(2);
     EXPECT_TRUE(plane->is_invoking("GotoTarget"));
+}
+
+// The steps of the air units' legs are timed repetitions shorter than a frame: every one due
+// runs, so a leg takes the same time at any frame rate.
+class AirPaceTest : public BomberWorld, public ::testing::WithParamInterface<int> {
+protected:
+    float frame() const { return 1.0f / float(GetParam()); }
+    // Scene time when `done` first holds, frames of the tested length; -1 if not within `limit`.
+    template <class Fn>
+    float at_fps_until(Fn done, float limit) {
+        for (int i = 0; i < int(limit / frame()) && !done(); ++i) h.engine().step(frame());
+        return done() ? eng::Time::time() : -1.0f;
+    }
+};
+
+TEST_P(AirPaceTest, LegsTakeTheSameTimeAtAnyFrameRate) {
+    make({0, 30, -100}, {0, 30, 100}, 0.8f, 100);
+    DroneManager* d = drone_at({0, 10, 60}, 0.01f, 0);
+    const float turned = at_fps_until([&] { return plane->is_invoking("GotoTargetOffset"); }, 5);
+    const float hover = at_fps_until([&] { return d->Hovering(); }, 5);
+    const float at_exit = at_fps_until([&] { return plane->is_routine_running("GotoBase"); }, 5);
+    const float slack = frame() + 0.02f;
+    // After the 1 s start delays: 201 approach steps of 0.01 s (100 x 0.992^n reaches 20),
+    // 91 drone steps of 0.025 s (1 / (0.01 + 0.001)), 149 exit steps of 0.8 units to 1 unit short.
+    const float started = frame() + 1.0f;  // the first frame starts them
+    EXPECT_NEAR(turned - started, 2.01f, slack);
+    EXPECT_NEAR(hover - started, 91 * 0.025f, slack);
+    EXPECT_NEAR(at_exit - turned, 1.49f, slack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fps, AirPaceTest, ::testing::Values(30, 60, 144),
+                         [](const auto& info) { return std::to_string(info.param) + "fps"; });
+
+// The drone's approach tilts by degrees a second over the time its steps stand for, so it
+// leans as far at any frame rate.
+TEST(AirTilt, TheDroneLeansAsFarAtAnyFrameRate) {
+    auto widest_lean = [](int fps) {
+        eng::test::Harness h;
+        begin_run(h.engine());
+        h.create("Player")->tag = "Player";
+        auto* o = BuildDrone(h.scene());
+        o->transform().set_position({0, 10, 60});
+        auto* d = o->get_component<DroneManager>();
+        d->Dronespeed = 0.01f;
+        d->OffsetDistance = 0;
+        float widest = 0;
+        for (int i = 0; i < 5 * fps && !d->Hovering(); ++i) {
+            h.engine().step(1.0f / float(fps));
+            float z = eng::to_euler(o->transform().rotation()).z;
+            if (z > 180) z -= 360;
+            widest = std::max(widest, std::fabs(z));
+        }
+        return widest;
+    };
+    // About nine steps of 10 degrees a second for 0.025 s, then twenty the other way.
+    for (int fps : {30, 60, 144}) EXPECT_NEAR(widest_lean(fps), 2.25f, 0.5f) << fps << " fps";
 }
 
 TEST_F(BomberWorld, StartWithinTwentyTurnsAwayOnTheFirstStep) {

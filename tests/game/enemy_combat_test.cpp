@@ -272,6 +272,53 @@ INSTANTIATE_TEST_SUITE_P(Sight, EnemySightTest,
                                     "_" + EnemyStateName(info.param.state);
                          });
 
+// The eye sits just under the soldier's head and beside its arms: a line to a player above it or
+// far to its side leaves through its own hit boxes, which must not hide the player. Another
+// soldier's body does.
+struct OwnBodyCase {
+    const char* name;
+    eng::Vec3 player;
+    float cone;
+    bool other_soldier_between;
+    bool sees;
+};
+
+class EnemySightPastOwnBodyTest : public EnemyCombatTest,
+                                  public ::testing::WithParamInterface<OwnBodyCase> {};
+
+TEST_P(EnemySightPastOwnBodyTest, OnlyTheSoldiersOwnCollidersAreLookedThrough) {
+    const OwnBodyCase c = GetParam();
+    place_player(c.player);
+    if (c.other_soldier_between)
+        soldier({.position = {0, 0, 6}, .yaw = 180, .start = EnemyState::Idle}, 1);
+    Soldier s =
+        soldier({.position = {0, 0, 0}, .route = {{0, 0, 0}, {0, 0, 4}}, .tune = [&](Soldier& x) {
+                     x.shooting->Enemy_DetectAngle = c.cone;
+                 }});
+    h.step(3);
+    EXPECT_EQ(waves->Is_EnemiesAlert, c.sees);
+    EXPECT_EQ(s.state() == EnemyState::Alert, c.sees);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sight, EnemySightPastOwnBodyTest,
+    ::testing::Values(OwnBodyCase{"RaisedAhead", {0, 5, 4}, 60, false, true},
+                      OwnBodyCase{"RaisedOnTheFlank", {6, 4, 1}, 100, false, true},
+                      OwnBodyCase{"LowOnTheFlank", {8, -0.5f, 1.5f}, 100, false, true},
+                      OwnBodyCase{"BehindAnotherSoldier", {0, 0, 12}, 60, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A shot leaves from the soldier's feet; a player right above it is struck, not the soldier's hip.
+TEST_F(EnemyCombatTest, ShotAtAPlayerRightAboveIsNotStoppedByTheShootersOwnBody) {
+    place_player({0, 10, 0.5f});
+    Soldier s = soldier({.position = {0, 0, 0}});
+    h.step();
+    waves->MakingAlertEnemy();
+    ASSERT_TRUE(run_until([&] { return pm->PlayerHealth < 100; }, 1.5f));
+    EXPECT_EQ(s.state(), EnemyState::StandandFire);
+    EXPECT_FLOAT_EQ(100 - pm->PlayerHealth, 4);
+}
+
 TEST_F(EnemyCombatTest, SightOutsideTheConeOrRangeIsNoSight) {
     place_player({10, 0, 1});  // almost square to the soldier's right
     Soldier s = soldier({.position = {0, 0, 0}});

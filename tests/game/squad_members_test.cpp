@@ -104,6 +104,42 @@ TEST_F(SquadMembers, SwitchingOffAndOnKeepsTheNavigationSpeed) {
     EXPECT_FLOAT_EQ(b.brain()->Navigation.GetSpeed(), 3.2f);
 }
 
+// The HUD may switch the team off twice (its resume page, then the last kill while it is open)
+// or switch on an agent it never switched off.
+TEST_F(SquadMembers, SwitchingOnRestoresTheSpeedFromBeforeTheFirstSwitchOff) {
+    bake();
+    struct Case {
+        const char* name;
+        const char* calls;  // 'd' switch off, 'e' switch on, 'n' reach the first patrol node
+        float speed;
+    } cases[] = {
+        {"off twice", "dde", 4.25f},
+        {"off, on, off, on", "dede", 4.25f},
+        {"on without off", "e", 4.25f},
+        {"node reached while off", "dne", 0},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Agent a = spawn(Team::AIteam, {x, 0, 0});
+        x += 4;
+        h.step();
+        a.brain()->Navigation.SetSpeed(4.25f);
+        for (const char* k = c.calls; *k; ++k) {
+            if (*k == 'd') a.props->Disableallcomponents();
+            if (*k == 'e') a.props->Enableallcomponents();
+            if (*k == 'n') {
+                a.brain()->PatrolNodes = {h.create("Node")};
+                a.brain()->PatrolNodes.front()->transform().set_position(
+                    a.obj->transform().position());
+                h.step();
+            }
+        }
+        EXPECT_FLOAT_EQ(a.brain()->Navigation.GetSpeed(), c.speed);
+        EXPECT_TRUE(a.gun()->enabled());
+    }
+}
+
 TEST_F(SquadMembers, BehaviourSwitches) {
     bake();
     Agent a = spawn(Team::AIteam, {0, 0, 0});

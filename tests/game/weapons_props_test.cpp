@@ -123,14 +123,26 @@ TEST_F(MountedGunTest, ReleasedAtFullSpinTheBarrelStopsInAboutTwoSecondsAndResum
     h.run_for(2.0f);
     ASSERT_FLOAT_EQ(gun->ValueInc, 0);
     ASSERT_FALSE(gun->is_invoking());
-    // From the top: 80 steps at least 0.025 s apart.
+    // From the top: 80 steps 0.025 s apart, the first at once, at any frame rate.
+    for (int fps : {30, 60, 144}) {
+        SCOPED_TRACE(fps);
+        gun->ValueInc = -1200;
+        gun->GunDownRotate();
+        const float from = Time::time();
+        while (gun->ValueInc < 0 && Time::time() - from < 5) h.engine().step(1.0f / float(fps));
+        EXPECT_NEAR(Time::time() - from, 79 * 0.025f, 1.0f / float(fps) + 1e-3f);
+        h.run_for(0.1f);  // the last step finds the barrel stopped and ends the chain
+        ASSERT_FALSE(gun->is_invoking());
+    }
+    // Asked again while it runs (the fire released, then the gun left), it keeps its pace.
     gun->ValueInc = -1200;
     gun->GunDownRotate();
+    h.step(6);
+    gun->GunDownRotate();
+    const float steps_left = -gun->ValueInc / 15;
     const float from = Time::time();
     while (gun->ValueInc < 0 && Time::time() - from < 5) h.step();
-    const float took = Time::time() - from;
-    EXPECT_GE(took, 2.0f);
-    EXPECT_LE(took, 2.75f);
+    EXPECT_NEAR(Time::time() - from, steps_left * 0.025f, 1.0f / 60 + 1e-3f);
 }
 
 TEST_F(MountedGunTest, OverheatingLocksTheGunForTheCoolDownThenFifteenSecondsCountDownRegardless) {
