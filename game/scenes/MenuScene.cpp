@@ -13,6 +13,7 @@
 #include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/OtherGameController.h"
+#include "game/hud/LookSpeed.h"
 #include "game/menus/LevelSelectionHandler.h"
 #include "game/menus/MenuHandler.h"
 #include "game/menus/UpgradeManager.h"
@@ -194,8 +195,8 @@ void build_sensitivity_row(MenuRig& m, Transform* panel) {
     auto* slider = track->add_component<eng::Slider>();
     slider->fill_rect = fill->get_component<eng::RectTransform>();
     slider->handle_rect = handle->get_component<eng::RectTransform>();
-    slider->set_range(1, 10);
-    slider->set_value_without_notify(StaticVariables::_fSensVal());
+    slider->set_range(LookSpeed::kMin, LookSpeed::kMax);
+    slider->set_value_without_notify(LookSpeed::Clamp(StaticVariables::_fSensVal()));
     slider->on_value_changed.add_listener([](float v) { StaticVariables::set_fSensVal(v); });
 }
 
