@@ -156,7 +156,7 @@ void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& r
     hud.JoyStick_Fire = fire;
     rig.fire_control = fire;
     hud.JoyStick_Fire2 =
-        hud_fire_control(s, pa, "JoyStick_Fire2", {0, 0}, {260, 560}, 130, call.hud);
+        hud_fire_control(s, pa, "JoyStick_Fire2", {0, 0}, {260, 515}, 130, call.hud);
 
     GameObject* ring =
         kit::element(s, &fire->transform(), "FireRelaodRing", {0.5f, 0.5f}, {0, 0}, {250, 250});
@@ -318,7 +318,7 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
                                HudPresentation* show) {
     GameObject* pause = kit::page(s, root, "mg_Pause", Color{0, 0, 0, 0.7f});
     Transform* pt = &pause->transform();
-    kit::label(s, pt, "Title", {0.5f, 0.5f}, {0, 300}, {800, 70}, "Paused", 56);
+    kit::label(s, pt, "Title", {0.5f, 0.5f}, {0, 300}, {500, 70}, "Paused", 56);
     // A clear gap between the buttons: the pointer must never find two under it.
     GameObject* resume =
         kit::button(s, pt, "Btn_Resume", {0.5f, 0.5f}, {0, 170}, {300, 80}, "Resume",
@@ -353,9 +353,9 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
     hud.mslider_Sensitivity = slider;
     // The controls of the input in use, beside the buttons.
     // Right of the buttons: the minimap keeps the top left corner.
-    kit::panel(s, pt, "ControlsBack", {0.5f, 0.5f}, {560, -10}, {520, 640}, Color{1, 1, 1, 0.08f});
+    kit::panel(s, pt, "ControlsBack", {0.5f, 0.5f}, {560, -20}, {520, 600}, Color{1, 1, 1, 0.08f});
     eng::Text* controls =
-        kit::label(s, pt, "Text_Controls", {0.5f, 0.5f}, {560, -10}, {480, 620},
+        kit::label(s, pt, "Text_Controls", {0.5f, 0.5f}, {560, -20}, {480, 580},
                    HudPresentation::ControlsFor(HudPresentation::DeviceInUse()), 28);
     if (show) show->ControlsText = controls;
     // In the window every run is recorded, so a player can hand in exactly what happened.
@@ -378,7 +378,7 @@ GameObject* hud_add_help_page(Scene& s, Transform* root, const HudCall& call,
     GameObject* help = kit::page(s, root, "mg_Help", Color{0, 0, 0, 0.2f});
     kit::panel(s, &help->transform(), "Band", {0.5f, 0.5f}, {0, 20}, {1920, 420},
                Color{0.05f, 0.06f, 0.08f, 0.7f});
-    eng::Text* text = kit::label(s, &help->transform(), "Text", {0.5f, 0.5f}, {0, 100}, {1400, 200},
+    eng::Text* text = kit::label(s, &help->transform(), "Text", {0.5f, 0.5f}, {0, 100}, {1200, 200},
                                  HudPresentation::HelpFor(HudPresentation::DeviceInUse()), 36);
     if (show) show->HelpText = text;
     GameObject* ok = kit::button(s, &help->transform(), "Btn_CloseHelp", {0.5f, 0.5f}, {0, -150},

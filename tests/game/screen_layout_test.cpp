@@ -23,6 +23,7 @@
 #include "engine/ui/ui.h"
 #include "game/ads/ExitPopUp.h"
 #include "game/ads/MenuAdPage.h"
+#include "game/hud/CombatFeedback.h"
 #include "game/hud/Minimap.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/hud/Tween_VideoPopUp.h"
@@ -36,6 +37,7 @@
 #include "game/menus/UpgradeManager.h"
 #include "game/menus/WatchToUnlockPopUp.h"
 #include "game/scenes/Run.h"
+#include "game/scenes/ServicePages.h"
 #include "game/squad/UIcontrol.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
@@ -117,8 +119,10 @@ Seen look() {
     Seen seen;
     int order = 0;
     for (auto* c : canvases) walk(c->game_object(), seen, order);
-    // A backdrop drawn later hides what lies under it.
+    // A backdrop drawn later hides what lies under it, but for the coin counters: a player
+    // reads them through the dimming of a pop-up.
     std::erase_if(seen.items, [&](const Seen::Item& it) {
+        if (it.name.find("Coins") != std::string::npos) return false;
         for (const auto& b : seen.backdrops)
             if (b.order > it.order && !under(*it.obj, *b.obj) && b.obj != it.obj) return true;
         return false;
@@ -190,6 +194,13 @@ void level(eng::test::Harness& h, const char* scene, int n, float s = 1.5f) {
     settle(h, s);
 }
 
+// A level a few kills in: the kill feed is full.
+void fighting(eng::test::Harness& h, const char* scene, int n) {
+    level(h, scene, n, 2.0f);
+    for (int i = 0; i < 4; ++i) game::CombatFeedback::ReportHit(i % 2 == 0, true);
+    settle(h, 0.1f);
+}
+
 template <class T, class F>
 void open_on_menu(eng::test::Harness& h, const eng::Ref<T>& page, F open) {
     menu(h);
@@ -249,14 +260,21 @@ const std::vector<Page>& pages() {
          [](H& h) { open_on_menu(h, game::RatePage::instance, [](auto& p) { p.Open(); }); }},
         {"share", Input::Desktop,
          [](H& h) { open_on_menu(h, game::SharePage::instance, [](auto& p) { p.Open(); }); }},
+        {"menu promotion", Input::Desktop,
+         [](H& h) {
+             menu(h);
+             ASSERT_TRUE(game::MenuAdPage::instance);
+             game::MenuAdPage::instance->Open(0);
+             settle(h, 5.0f);
+         }},
         {"exit pop-up", Input::Desktop,
          [](H& h) {
              menu(h);
              press(h, Key::Backspace);
              settle(h, 0.3f);
          }},
-        {"HUD in play", Input::Desktop, [](H& h) { level(h, "1_Mud_Envi", 2); }, false},
-        {"HUD in play, touch", Input::Touch, [](H& h) { level(h, "1_Mud_Envi", 2); }, false},
+        {"HUD in play", Input::Desktop, [](H& h) { fighting(h, "1_Mud_Envi", 2); }, false},
+        {"HUD in play, touch", Input::Touch, [](H& h) { fighting(h, "1_Mud_Envi", 2); }, false},
         {"first-level help", Input::Desktop,
          [](H& h) {
              StaticVariables::set_iHelpDone(0);
@@ -316,10 +334,10 @@ const std::vector<Page>& pages() {
              game::GameManager::myScript->LevelFail_Call();
              settle(h, 3.0f);
          }},
-        {"squad battle HUD", Input::Desktop, [](H& h) { level(h, "2_Military_Envi", 11, 2.0f); },
+        {"squad battle HUD", Input::Desktop, [](H& h) { fighting(h, "2_Military_Envi", 11); },
          false},
         {"squad battle HUD, touch", Input::Touch,
-         [](H& h) { level(h, "2_Military_Envi", 11, 2.0f); }, false},
+         [](H& h) { fighting(h, "2_Military_Envi", 11); }, false},
     };
     return list;
 }
@@ -332,6 +350,10 @@ std::unique_ptr<eng::test::Harness> start(const Page& p, Size size) {
     auto h = std::make_unique<eng::test::Harness>(cfg);
     eng::Screen::set_size(size.w, size.h);
     game::begin_run(h->engine());
+    {
+        eng::ConstructionBatch batch;  // the first scene's pages stay over every scene
+        game::build_service_pages(h->scene());
+    }
     StaticVariables::set_iHelpDone(1);
     return h;
 }
@@ -348,6 +370,10 @@ TEST_P(ScreenLayout, NoTwoButtonsOrLabelsOverlap) {
         eng::run_draw_hooks();  // the presentation is applied when a frame is drawn
         const Seen seen = look();
         EXPECT_GE(seen.items.size(), 2u);
+        if (getenv("SP_LAYOUT_DUMP"))
+            for (const auto& it : seen.items)
+                printf("%s  %.0f %.0f %.0f %.0f\n", it.name.c_str(), it.rect.x, it.rect.y,
+                       it.rect.width, it.rect.height);
         for (const std::string& o : overlaps(seen)) ADD_FAILURE() << o;
     }
 }
