@@ -336,8 +336,8 @@ const std::vector<Page>& pages() {
          }},
         {"squad battle HUD", Input::Desktop, [](H& h) { fighting(h, "2_Military_Envi", 11); },
          false},
-        {"squad battle HUD, touch", Input::Touch,
-         [](H& h) { fighting(h, "2_Military_Envi", 11); }, false},
+        {"squad battle HUD, touch", Input::Touch, [](H& h) { fighting(h, "2_Military_Envi", 11); },
+         false},
     };
     return list;
 }
@@ -370,10 +370,6 @@ TEST_P(ScreenLayout, NoTwoButtonsOrLabelsOverlap) {
         eng::run_draw_hooks();  // the presentation is applied when a frame is drawn
         const Seen seen = look();
         EXPECT_GE(seen.items.size(), 2u);
-        if (getenv("SP_LAYOUT_DUMP"))
-            for (const auto& it : seen.items)
-                printf("%s  %.0f %.0f %.0f %.0f\n", it.name.c_str(), it.rect.x, it.rect.y,
-                       it.rect.width, it.rect.height);
         for (const std::string& o : overlaps(seen)) ADD_FAILURE() << o;
     }
 }
