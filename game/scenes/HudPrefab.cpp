@@ -316,7 +316,7 @@ GameObject* hud_add_level_fail_page(Scene& s, Transform* root, PlayAreaManager& 
 
 GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, const HudCall& call,
                                HudPresentation* show) {
-    GameObject* pause = kit::page(s, root, "mg_Pause", Color{0, 0, 0, 0.7f});
+    GameObject* pause = kit::page(s, root, "mg_Pause", Color{0, 0, 0, 0.8f});
     Transform* pt = &pause->transform();
     kit::label(s, pt, "Title", {0.5f, 0.5f}, {0, 300}, {500, 70}, "Paused", 56);
     // A clear gap between the buttons: the pointer must never find two under it.
@@ -329,7 +329,7 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
                 call.click("Btn_Home"));
     kit::label(s, pt, "SensitivityCaption", {0.5f, 0.5f}, {0, -175}, {500, 40}, "Look speed", 30);
     GameObject* sliderObj = kit::panel(s, pt, "mslider_Sensitivity", {0.5f, 0.5f}, {0, -240},
-                                       {500, 24}, Color{1, 1, 1, 0.3f}, true);
+                                       {500, 24}, Color{0.35f, 0.36f, 0.4f, 1}, true);
     // The fill runs from the left to the value; the handle sits on the value.
     GameObject* fill = kit::element(s, &sliderObj->transform(), "Fill", {0, 0}, {0, 0}, {0, 0});
     auto* fill_rt = fill->get_component<eng::RectTransform>();
@@ -353,7 +353,8 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
     hud.mslider_Sensitivity = slider;
     // The controls of the input in use, beside the buttons.
     // Right of the buttons: the minimap keeps the top left corner.
-    kit::panel(s, pt, "ControlsBack", {0.5f, 0.5f}, {560, -20}, {520, 600}, Color{1, 1, 1, 0.08f});
+    kit::panel(s, pt, "ControlsBack", {0.5f, 0.5f}, {560, -20}, {520, 600},
+               Color{0.1f, 0.11f, 0.13f, 0.95f});
     eng::Text* controls =
         kit::label(s, pt, "Text_Controls", {0.5f, 0.5f}, {560, -20}, {480, 580},
                    HudPresentation::ControlsFor(HudPresentation::DeviceInUse()), 28);
