@@ -42,8 +42,8 @@ struct HudPages : ::testing::Test {
     }
     void SetUp() override { start(); }
 
-    void play(const char* scene, int level) {
-        StaticVariables::set_iHelpDone(1);
+    void play(const char* scene, int level, bool help_done = true) {
+        StaticVariables::set_iHelpDone(help_done ? 1 : 0);
         StaticVariables::set_mi_CurrentLevel(level);
         StaticVariables::set_mi_UnlockedLevels(level);
         ASSERT_TRUE(eng::Scenes::load(scene));
@@ -108,6 +108,23 @@ TEST_F(HudPages, TheBackKeyAsksWhetherToQuitAndEscapePauses) {
     key(Key::Escape);
     EXPECT_FALSE(paused());
     EXPECT_EQ(eng::Time::time_scale(), 1.0f);
+}
+
+// The first level's help card is answered with one Return (the gamepad's A), and the level
+// then runs.
+TEST_F(HudPages, ReturnAnswersTheHelpCard) {
+    for (bool gamepad : {false, true}) {
+        play("1_Mud_Envi", 1, false);
+        ASSERT_TRUE(hud().mg_Help->active_self());
+        EXPECT_EQ(eng::Time::time_scale(), 0.0f);
+        if (gamepad)
+            pad(eng::PadButton::A);
+        else
+            key(Key::Return);
+        EXPECT_FALSE(hud().mg_Help->active_self());
+        EXPECT_EQ(eng::Time::time_scale(), 1.0f);
+        EXPECT_EQ(StaticVariables::_iHelpDone(), 1);
+    }
 }
 
 // The settings page and the pause page show one setting on one scale: a stored value sits at

@@ -375,14 +375,17 @@ TEST_P(ScreenLayout, NoTwoButtonsOrLabelsOverlap) {
 }
 
 // From the first arrow on, the focus ring shows; every button of the page is reached by
-// arrow presses alone, and the gamepad's d-pad moves the same focus.
+// arrow presses alone, and the gamepad's d-pad moves the same focus. In play no page takes them.
 TEST_P(ScreenLayout, KeysReachEveryButton) {
     const Page& p = pages()[GetParam()];
-    if (!p.keys) GTEST_SKIP() << "a page nobody answers";
     auto h = start(p, kSizes[0]);
     p.open(*h);
     eng::run_draw_hooks();
     eng::FocusScope* scope = eng::ui::open_focus_scope();
+    if (!p.keys) {  // in play the arrows move the soldier: no page may take them
+        EXPECT_EQ(scope, nullptr) << p.name << ": " << path_of(scope->game_object());
+        return;
+    }
     ASSERT_NE(scope, nullptr) << p.name << ": no keys answer this page";
     eng::Actions::press_pad(eng::PadButton::DpadDown, true);
     h->step();
