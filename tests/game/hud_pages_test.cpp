@@ -35,6 +35,7 @@ struct HudPages : ::testing::Test {
     void start(bool touch = false) {
         eng::EngineConfig cfg;
         if (touch) cfg.settings[game::run_settings::Touch] = "1";
+        h.reset();  // one engine at a time
         h = std::make_unique<eng::test::Harness>(cfg);
         game::begin_run(h->engine());
         eng::ConstructionBatch batch;
