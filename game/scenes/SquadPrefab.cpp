@@ -225,9 +225,9 @@ void squad_portraits(Scene& s, Transform* panel, float first_x, float step, int 
     }
 }
 
-// The team rows under the counters and the kill feed, clear of the minimap and the controls: the player's team
-// left of the middle (the human player nearest it), the AI team right of it. Hidden until the
-// balancing has run.
+// The team rows under the counters and the kill feed, clear of the minimap and the controls:
+// the player's team left of the middle (the human player nearest it), the AI team right of it.
+// Hidden until the balancing has run.
 void squad_add_team_columns(Scene& s, UIcontrol& ui, Transform* root) {
     GameObject* panel = kit::stretched(s, root, "Profilepicset");
     ui.Profilepicset = panel;
