@@ -180,10 +180,14 @@ void FocusSystem::run(Phase phase, float) {
             visible = true;  // the first key shows where the focus is
     }
     if (Input::get_key_down(Key::Return)) {
-        if (visible)
-            press();
-        else
+        // A page's default control answers Return at once; elsewhere the first press only
+        // shows where the focus is.
+        if (visible || (scope->first && current.get() == scope->first.get())) {
             visible = true;
+            press();
+        } else {
+            visible = true;
+        }
     }
     if (Input::get_key_down(Key::Escape) || Input::get_key_down(Key::Backspace) ||
         Input::get_key_down(Key::GamepadB)) {

@@ -2,7 +2,8 @@
 // Keyboard and gamepad focus for canvas pages. A page opts in with a FocusScope on its root:
 // while it is the newest open scope, the arrow keys (a gamepad's d-pad presses them) move a
 // visible focus between the page's controls by where they sit on the screen, Return (the
-// gamepad's A) presses the focused control as a mouse click would, and Escape, Backspace or
+// gamepad's A) presses the focused control as a mouse click would (the scope's `first`, its
+// default, even before the focus ring shows), and Escape, Backspace or
 // the gamepad's B press the scope's cancel button. Left and right change a focused slider.
 // Pages without a scope (the play-area HUD) never take the keys.
 //
@@ -20,7 +21,7 @@ namespace eng {
 
 class FocusScope : public Component {
 public:
-    Ref<Selectable> first;  // focused when the scope opens; empty: the control at the top left
+    Ref<Selectable> first;  // the default: focused when the scope opens (empty: the top left)
     Ref<Button> cancel;     // pressed by the back keys; empty: they only call on_cancel
     Event<> on_cancel;      // after the back keys (and the cancel press, if any)
 

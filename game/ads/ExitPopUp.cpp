@@ -27,19 +27,23 @@ void ExitPopUp::HideVariants() {
         if (*v) (*v)->set_active(false);
 }
 
-bool ExitPopUp::BackKeyIsFree() {
-    // In a level the back key is the pause key; on a page with its own back button it goes
-    // back. Only where nothing else takes it does it offer to quit.
+bool ExitPopUp::InLevel() {
     const std::string& scene = eng::Scenes::active_name();
-    if (SceneNames::IsLevelScene(scene) || scene == SceneNames::AbandonedCity) return false;
+    return SceneNames::IsLevelScene(scene) || scene == SceneNames::AbandonedCity;
+}
+
+bool ExitPopUp::BackKeyIsFree() {
+    // In a level the back key always asks (Escape is the pause key there); on a menu page with
+    // its own back button it goes back. Only where nothing else takes it does it offer to quit.
+    if (InLevel()) return true;
     auto* scope = eng::ui::open_focus_scope();
     return !scope || !scope->cancel;
 }
 
 void ExitPopUp::update() {
-    if (!eng::Input::get_key_down(eng::Key::Escape) &&
-        !eng::Input::get_key_down(eng::Key::Backspace))
-        return;
+    const bool back = eng::Input::get_key_down(eng::Key::Backspace);
+    // In a level Escape belongs to the pause page.
+    if (!back && (InLevel() || !eng::Input::get_key_down(eng::Key::Escape))) return;
     if (isNativeExitOpened)
         CloseExit();
     else if (BackKeyIsFree())

@@ -36,6 +36,7 @@ public:
 
     // Whether the back key may open the pop-up here.
     static bool BackKeyIsFree();
+    static bool InLevel();  // a level scene is running
 
 private:
     void HideVariants();

@@ -17,6 +17,8 @@ void HudPresentation::AddTouchWidget(eng::GameObject* widget) {
     if (!widget) return;
     for (auto* img : widget->get_components_in_children<eng::Image>(true))
         widgets_.push_back({eng::Ref<eng::Image>(img), img->color.a});
+    for (auto* t : widget->get_components_in_children<eng::Text>(true))
+        captions_.push_back({eng::Ref<eng::Text>(t), t->color.a});
 }
 
 void HudPresentation::AddKeyHint(eng::Scene& s, eng::GameObject* button, const std::string& key,
@@ -72,12 +74,15 @@ std::string HudPresentation::ControlsFor(Device d) {
                    "to aim\nButtons: reload, grenade,\nfire bottle, zoom, get up";
         case Device::Gamepad:
             return "Controls\n\nLeft stick: move\nRight stick: look\nRight trigger: fire\nLeft "
-                   "trigger / Y: zoom\nX: reload\nB: crouch, get up\nRB: grenade\nStart: pause";
+                   "trigger / Y: zoom\nX: reload\nB: crouch, get up\nRB: grenade\nLB: fire "
+                   "bottle\nStart: "
+                   "pause\nBack: quit the game?";
         case Device::Keyboard:
             break;
     }
     return "Controls\n\nW A S D: move\nMouse: look\nLeft button / F: fire\nRight button / Z: "
-           "zoom\nR: reload\nC: crouch, get up\nG: grenade\nB: fire bottle\nEsc: pause";
+           "zoom\nR: reload\nC: crouch, get up\nG: grenade\nB: fire bottle\nH: use a "
+           "medkit\nEsc: pause\nBackspace: quit the game?";
 }
 
 void HudPresentation::before_draw(float) {
@@ -87,6 +92,8 @@ void HudPresentation::before_draw(float) {
         applied_ = true;
         for (Widget& w : widgets_)
             if (w.image) w.image->color.a = d == Device::Touch ? w.alpha : 0.0f;
+        for (TextWidget& w : captions_)
+            if (w.text) w.text->color.a = d == Device::Touch ? w.alpha : 0.0f;
         for (Hint& h : hints_) {
             if (!h.badge) continue;
             const std::string& name = d == Device::Gamepad ? h.pad : h.key;
@@ -105,7 +112,8 @@ void HudPresentation::before_draw(float) {
             int wave = std::min(waves->CurrentWave + 1, total);
             int left = 0;
             for (auto& e : waves->Enemies_in_Wave) left += e ? 1 : 0;
-            t->text = eng::str("Wave ", wave, " / ", total, "   Enemies ", left);
+            t->text = eng::str(wave, " / ", total, "   Enemies ", left);
+            if (TargetsCaption) TargetsCaption->text = "Wave";
         }
     }
 }

@@ -21,13 +21,13 @@ public:
 
     static inline eng::Registered<HudPresentation> myScript;
 
-    // Images drawn only with touch controls.
+    // Images and captions drawn only with touch controls.
     void AddTouchWidget(eng::GameObject* widget);
     // A badge on `button` naming its key and its gamepad button.
     void AddKeyHint(eng::Scene& s, eng::GameObject* button, const std::string& key,
                     const std::string& pad);
 
-    eng::Ref<eng::Text> HelpText, ControlsText, TargetsText;
+    eng::Ref<eng::Text> HelpText, ControlsText, TargetsText, TargetsCaption;
 
     // The input the HUD shows: touch when the game runs with its phone controls, else a gamepad
     // once one is connected, else mouse and keys.
@@ -50,6 +50,11 @@ private:
         std::string key, pad;
     };
     std::vector<Widget> widgets_;
+    struct TextWidget {
+        eng::Ref<eng::Text> text;
+        float alpha;
+    };
+    std::vector<TextWidget> captions_;
     std::vector<Hint> hints_;
     Device shown_ = Device::Touch;
     bool applied_ = false;

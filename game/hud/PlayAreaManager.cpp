@@ -1,5 +1,6 @@
 #include "game/hud/PlayAreaManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -12,6 +13,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
+#include "game/ads/ExitPopUp.h"
+#include "game/hud/LookSpeed.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/PlayerManager.h"
@@ -76,13 +79,15 @@ void PlayAreaManager::start() {
         eng::Time::set_time_scale(0);
         set_active(mg_Help, true);
     }
-    if (mslider_Sensitivity) mslider_Sensitivity->set_value(StaticVariables::_fSensVal());
+    if (mslider_Sensitivity)
+        mslider_Sensitivity->set_value(LookSpeed::Clamp(StaticVariables::_fSensVal()));
 }
 
 void PlayAreaManager::update() {
     const float health = PlayerManager::myScript ? PlayerManager::myScript->PlayerHealth : 0.0f;
     if (Text_Health) Text_Health->text = eng::str("Health ", int(health), "%");
     if (HealthBar) HealthBar->set_fill_amount(health / 100.0f);
+    UpdateAmmoText();
 
     if (DevelopmentKeys::On() && eng::Input::get_key_down(eng::Key::O)) Call_Revive();
     ActionKeys();
@@ -119,6 +124,8 @@ void PlayAreaManager::update() {
 // The desktop controls (keys, mouse buttons, a gamepad) reach the same entries as the on-screen
 // buttons, through the engine's actions, so headless runs and tests drive them the same way.
 void PlayAreaManager::ActionKeys() {
+    // The quit question is answered first; the pause key waits under it.
+    if (auto* exit = ExitPopUp::instance.get(); exit && exit->isNativeExitOpened) return;
     if (eng::Actions::down("Pause")) {
         if (mg_Pause && mg_Pause->active_self())
             Call_Pause(false);
@@ -137,6 +144,22 @@ void PlayAreaManager::ActionKeys() {
         else
             Btn_Zoom();
     }
+}
+
+void PlayAreaManager::UpdateAmmoText() {
+    if (!Text_Ammo) return;
+    std::string text;
+    auto* player = TPS_Controls::myScript.get();
+    if (active_mounted_gun()) {
+        text = "";  // the mounted gun shows its heat instead
+    } else if (player && (player->PlayerState == PlayerStates::Reloading ||
+                          player->PlayerState == PlayerStates::CrouchReloading)) {
+        text = "Reloading";
+    } else if (auto* gun = gun_in_hand()) {
+        text = eng::str("Ammo ", std::max(0, gun->MagazineSize - gun->FiredBullets), " / ",
+                        gun->MagazineSize);
+    }
+    if (Text_Ammo->text != text) Text_Ammo->text = text;
 }
 
 void PlayAreaManager::FireCheck(bool IsPressed) {
@@ -238,6 +261,9 @@ void PlayAreaManager::Btn_Getup() {
         }
         if (icon) icon->set_local_euler_angles({0, 0, 180});
     }
+    // The button names what a press does next.
+    if (eng::GameObject* word = mg_BtnGetup ? mg_BtnGetup->find_child("Text_Getup") : nullptr)
+        if (auto* t = word->get_component<eng::Text>()) t->text = _status ? "Stand" : "Crouch";
 }
 
 void PlayAreaManager::Btn_Zoom() {
@@ -331,6 +357,13 @@ void PlayAreaManager::Show_LC() {
     CounterTween(Text_HeadShots, _iHeadShotCount, 0.25f);
     CounterTween(Text_lvlReward, _iLevelReward, 0.25f);
     CounterTween(Text_TotalRewards, _iTotalRewards, 0.5f);
+    // The coins behind the total, so the page adds up.
+    if (Text_TargetsCoins)
+        Text_TargetsCoins->text =
+            eng::str("+", 50LL * _iTargetDoneCount, "  (", _iTargetDoneCount, " x 50)");
+    if (Text_HeadShotsCoins)
+        Text_HeadShotsCoins->text =
+            eng::str("+", 100LL * _iHeadShotCount, "  (", _iHeadShotCount, " x 100)");
     services::LevelCompleteAnalytics(L);
     services::RunPage(services::Page::LCPage, L, StaticVariables::mi_TotalCoins());
 }
@@ -437,6 +470,7 @@ void PlayAreaManager::Call_LF() {
 void PlayAreaManager::Show_LF() {
     services::PlaySoundAfterStopAll(services::Sound::LevelFail);
     if (GameManager::myScript) GameManager::myScript->CurrentGameState = GameStates::At_LF;
+    if (Text_LFReason) Text_LFReason->text = _isHealthBased ? "You Dead!" : "Time Up!";
     set_active(Obj_LF, true);
     services::PageTweenIn(Obj_LF);
     Controls_Off();
@@ -448,7 +482,8 @@ void PlayAreaManager::Show_LF() {
 
 void PlayAreaManager::Call_Pause(bool state) {
     const int L = current_level();
-    if (mslider_Sensitivity) mslider_Sensitivity->set_value(StaticVariables::_fSensVal());
+    if (mslider_Sensitivity)
+        mslider_Sensitivity->set_value(LookSpeed::Clamp(StaticVariables::_fSensVal()));
     set_active(mg_Pause, state);
     if (state) {
         SendEvent(eng::str("Lvl_", L, "_PauseClick"));

@@ -47,6 +47,12 @@ public:
     eng::Ref<eng::Text> Text_lvlReward;
     eng::Ref<eng::Text> Text_TotalRewards;
     eng::Ref<eng::Slider> mslider_Sensitivity;
+    // What the HUD adds to its pages: the rounds in the magazine, the coins each line of the
+    // level-complete page adds, and why a level failed.
+    eng::Ref<eng::Text> Text_Ammo;
+    eng::Ref<eng::Text> Text_TargetsCoins;
+    eng::Ref<eng::Text> Text_HeadShotsCoins;
+    eng::Ref<eng::Text> Text_LFReason;
     bool Is_OnFireButton = false;
     bool Is_FireBtnPressd = false;
     bool Is_FirstFire = false;
@@ -106,6 +112,7 @@ private:
     void RewardVideo(std::function<void(bool)> cb);
     void SendEvent(const std::string& name);
     void CounterTween(const eng::Ref<eng::Text>& label, int value, float delay);
+    void UpdateAmmoText();
 };
 
 }  // namespace game

@@ -7,9 +7,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/event.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "game/hud/CombatFeedback.h"
 #include "game/hud/HudPresentation.h"
+#include "game/hud/LookSpeed.h"
 #include "game/hud/Minimap.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/hud/VulcanHeatIndicator.h"
@@ -44,6 +46,13 @@ struct HudCall {
     }
 };
 
+// Keys and a gamepad answer the page: the focus starts on `first`. The back keys are left to
+// the level (Backspace asks whether to quit, Escape pauses), so no page takes them.
+void hud_focus(GameObject* page, GameObject* first) {
+    auto* scope = page->add_component<eng::FocusScope>();
+    if (first) scope->first = first->get_component<eng::Selectable>();
+}
+
 // A fire control: pressing it fires, dragging on it aims (the rig's second pad).
 GameObject* hud_fire_control(Scene& s, Transform* parent, const std::string& name, Vec2 anchor,
                              Vec2 pos, float diameter, eng::Ref<PlayAreaManager> hud) {
@@ -58,6 +67,7 @@ GameObject* hud_fire_control(Scene& s, Transform* parent, const std::string& nam
     });
     o->add_component<eng::TouchPad>()->sensitivity = 0.1f;
     o->add_component<eng::Joystick>();
+    kit::caption(s, &o->transform(), "Caption", "Fire", diameter > 160 ? 36 : 28);
     return o;
 }
 
@@ -109,12 +119,18 @@ void hud_add_status(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig
     hud.Text_Health =
         kit::label(s, root, "Text_Health", {0, 1}, {220, -88}, {340, 40}, "Health 100%", 32);
     // The counter and the timer sit on a dark band, readable over a bright sky.
-    kit::panel(s, root, "StatusBand", {0.5f, 1}, {0, -62}, {520, 110}, Color{0, 0, 0, 0.35f});
+    kit::panel(s, root, "StatusBand", {0.5f, 1}, {0, -62}, {620, 110}, Color{0, 0, 0, 0.35f});
+    eng::Text* caption = kit::label(s, root, "Text_TargetsCaption", {0.5f, 1}, {-215, -38},
+                                    {170, 46}, "Targets", 30);
+    caption->color = {1, 1, 1, 0.75f};
     hud.Text_Totaltargets =
-        kit::label(s, root, "Text_Totaltargets", {0.5f, 1}, {0, -38}, {500, 46}, "0 / 0", 38);
+        kit::label(s, root, "Text_Totaltargets", {0.5f, 1}, {75, -38}, {400, 46}, "0 / 0", 38);
     rig.timer_label = &kit::label(s, root, "Text_Time", {0.5f, 1}, {0, -86}, {240, 42}, "00:00", 34)
                            ->game_object();
-    if (show) show->TargetsText = hud.Text_Totaltargets;
+    if (show) {
+        show->TargetsText = hud.Text_Totaltargets;
+        show->TargetsCaption = caption;
+    }
 }
 
 // Sticks, pads and buttons; hidden during the automatic run.
@@ -140,7 +156,7 @@ void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& r
     hud.JoyStick_Fire = fire;
     rig.fire_control = fire;
     hud.JoyStick_Fire2 =
-        hud_fire_control(s, pa, "JoyStick_Fire2", {0, 0}, {260, 560}, 130, call.hud);
+        hud_fire_control(s, pa, "JoyStick_Fire2", {0, 0}, {260, 515}, 130, call.hud);
 
     GameObject* ring =
         kit::element(s, &fire->transform(), "FireRelaodRing", {0.5f, 0.5f}, {0, 0}, {250, 250});
@@ -163,8 +179,14 @@ void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& r
     hud.Btn_Bazooka->set_active(false);
     GameObject* getup = kit::button(s, pa, "Btn_Getup", {1, 0}, {-760, 140}, small, "",
                                     call([](PlayAreaManager& h) { h.Btn_Getup(); }));
-    GameObject* icon = kit::panel(s, &getup->transform(), "Icon", {0.5f, 0.5f}, {0, 0}, {60, 60},
+    // The icon (the first child, which the HUD turns) is an arrow head over the button's word.
+    GameObject* icon =
+        kit::element(s, &getup->transform(), "Icon", {0.5f, 0.5f}, {0, 18}, {40, 20});
+    GameObject* head = kit::panel(s, &icon->transform(), "Head", {0.5f, 0.5f}, {0, 0}, {18, 18},
                                   Color{1, 1, 1, 0.9f});
+    head->transform().set_local_euler_angles({0, 0, 45});
+    kit::label(s, &getup->transform(), "Text_Getup", {0.5f, 0.5f}, {0, -20}, {126, 40}, "Crouch",
+               24);
     icon->transform().set_local_euler_angles({0, 0, 180});
     hud.mg_BtnGetup = getup;
     GameObject* pause_button = kit::button(s, pa, "Btn_Pause", {1, 1}, {-70, -60}, {90, 80}, "II",
@@ -175,12 +197,14 @@ void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& r
             show->AddTouchWidget(w);
         show->AddKeyHint(s, hud.Btn_Reload.get(), "R", "X");
         show->AddKeyHint(s, hud.Btn_Grenade.get(), "G", "RB");
-        show->AddKeyHint(s, hud.Btn_FireBottle.get(), "B", "");
+        show->AddKeyHint(s, hud.Btn_FireBottle.get(), "B", "LB");
         show->AddKeyHint(s, hud.Btn_Sniper.get(), "Z", "LT");
         show->AddKeyHint(s, hud.Btn_AssaultZoom.get(), "Z", "LT");
         show->AddKeyHint(s, getup, "C", "B");
         show->AddKeyHint(s, pause_button, "Esc", "Start");
     }
+    // The rounds left in the magazine, over the fire control.
+    hud.Text_Ammo = kit::label(s, pa, "Text_Ammo", {1, 0}, {-260, 415}, {220, 50}, "", 32);
     rig.grenade_label = &kit::label(s, &hud.Btn_Grenade->transform(), "Text_Grenade", {1, 1},
                                     {-10, -10}, {40, 30}, "0", 22)
                              ->game_object();
@@ -191,7 +215,7 @@ void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& r
 
 // The medkit button with its count (key H on the desktop), and the mounted gun's heat gauge,
 // shown while the player mans one.
-void hud_add_medkit_and_heat(Scene& s, GameObject* canvas, Transform* pa) {
+void hud_add_medkit_and_heat(Scene& s, GameObject* canvas, Transform* pa, HudPresentation* show) {
     auto* kits = canvas->add_component<MedKitManager>();
     GameObject* btn =
         kit::button(s, pa, "Btn_MedKit", {1, 0}, {-760, 260}, {130, 90}, "Medkit", [] {
@@ -199,6 +223,7 @@ void hud_add_medkit_and_heat(Scene& s, GameObject* canvas, Transform* pa) {
         });
     kits->Text_MedKitCount =
         kit::label(s, &btn->transform(), "Text_MedKitCount", {1, 1}, {-10, -10}, {40, 30}, "0", 22);
+    if (show) show->AddKeyHint(s, btn, "H", "");
 
     auto* heat = canvas->add_component<VulcanHeatIndicator>();
     GameObject* gauge = kit::panel(s, &canvas->transform(), "VulcanHeat", {0.5f, 0}, {0, 190},
@@ -220,10 +245,12 @@ GameObject* hud_add_revive_page(Scene& s, Transform* root, PlayAreaManager& hud,
     GameObject* fillObj = kit::element(s, rt, "im_ReviveFill", {0.5f, 0.5f}, {0, 40}, {200, 200});
     hud.im_ReviveFill = kit::image(fillObj, Color{1, 0.8f, 0.2f, 1}, false);
     hud.im_ReviveFill->type = eng::Image::Type::Filled;
-    kit::button(s, rt, "Btn_WatchVideotoResume", {0.5f, 0.5f}, {0, -150}, {360, 90},
-                "Watch video to resume", call.click("Btn_WatchVideotoResume"));
+    GameObject* watch =
+        kit::button(s, rt, "Btn_WatchVideotoResume", {0.5f, 0.5f}, {0, -150}, {360, 90},
+                    "Watch video to resume", call.click("Btn_WatchVideotoResume"));
     kit::button(s, rt, "Btn_NoThanks", {0.5f, 0.5f}, {0, -260}, {260, 70}, "No thanks",
                 call([](PlayAreaManager& h) { h.Call_LF(); }));
+    hud_focus(revive, watch);
     return revive;
 }
 
@@ -241,54 +268,68 @@ GameObject* hud_add_level_complete_page(Scene& s, Transform* root, PlayAreaManag
                           {hud.Text_HeadShots, "Text_HeadShots", "HeadCaption", "Head shots"},
                           {hud.Text_lvlReward, "Text_lvlReward", "RewardCaption", "Level reward"},
                           {hud.Text_TotalRewards, "Text_TotalRewards", "TotalCaption", "Total"}};
+    // Counts in the middle column, the coins each line adds in the right one; the total adds up.
+    for (size_t i = 0; i < 4; ++i) {
+        const bool count = i < 2;
+        lines[i].value = kit::label(s, lct, lines[i].name, {0.5f, 0.5f},
+                                    {count ? 40.0f : 260.0f, 160 - 60 * float(i)},
+                                    {count ? 160.0f : 240.0f, 44}, " 0");
+    }
     for (size_t i = 0; i < 4; ++i)
-        lines[i].value = kit::label(s, lct, lines[i].name, {0.5f, 0.5f}, {120, 160 - 60 * float(i)},
-                                    {300, 44}, " 0");
-    for (size_t i = 0; i < 4; ++i)
-        kit::label(s, lct, lines[i].caption_name, {0.5f, 0.5f}, {-160, 160 - 60 * float(i)},
+        kit::label(s, lct, lines[i].caption_name, {0.5f, 0.5f}, {-240, 160 - 60 * float(i)},
                    {260, 44}, lines[i].caption);
+    hud.Text_TargetsCoins =
+        kit::label(s, lct, "Text_TargetsCoins", {0.5f, 0.5f}, {260, 160}, {240, 44}, "", 28);
+    hud.Text_HeadShotsCoins =
+        kit::label(s, lct, "Text_HeadShotsCoins", {0.5f, 0.5f}, {260, 100}, {240, 44}, "", 28);
+    kit::panel(s, lct, "TotalRule", {0.5f, 0.5f}, {0, 10}, {760, 3}, Color{1, 1, 1, 0.5f});
     kit::button(s, lct, "Btn_DoubleRew", {0.5f, 0.5f}, {0, -140}, {360, 80}, "Double reward",
                 call([](PlayAreaManager& h) { h.Call_DoubleRew(); }));
-    kit::button(s, lct, "Btn_Next", {0.5f, 0.5f}, {150, -260}, {240, 80}, "Next",
-                call.click("Btn_Next"));
+    GameObject* next = kit::button(s, lct, "Btn_Next", {0.5f, 0.5f}, {150, -260}, {240, 80}, "Next",
+                                   call.click("Btn_Next"));
     kit::button(s, lct, "Btn_Home", {0.5f, 0.5f}, {-150, -260}, {240, 80}, "Home",
                 call.click("Btn_Home"));
     lc->add_component<PageAnimHandler>();
+    hud_focus(lc, next);
     return lc;
 }
 
-GameObject* hud_add_level_fail_page(Scene& s, Transform* root, const HudCall& call) {
+GameObject* hud_add_level_fail_page(Scene& s, Transform* root, PlayAreaManager& hud,
+                                    const HudCall& call) {
     GameObject* lf = kit::page(s, root, "Obj_LF", Color{0.15f, 0.03f, 0.03f, 0.85f});
     Transform* lft = &lf->transform();
     kit::label(s, lft, "Title", {0.5f, 0.5f}, {0, 300}, {800, 70}, "Level Failed", 56);
+    hud.Text_LFReason =
+        kit::label(s, lft, "Text_LFReason", {0.5f, 0.5f}, {0, 200}, {800, 60}, "", 40);
     kit::button(s, lft, "Btn_SkipLevel", {0.5f, 0.5f}, {0, 40}, {360, 80}, "Skip level",
                 call([](PlayAreaManager& h) { h.Call_SkipLevel(); }));
-    kit::button(s, lft, "Btn_LFRetry", {0.5f, 0.5f}, {150, -120}, {240, 80}, "Retry",
-                call.click("Btn_LFRetry"));
+    GameObject* retry = kit::button(s, lft, "Btn_LFRetry", {0.5f, 0.5f}, {150, -120}, {240, 80},
+                                    "Retry", call.click("Btn_LFRetry"));
     kit::button(s, lft, "Btn_Home", {0.5f, 0.5f}, {-150, -120}, {240, 80}, "Home",
                 call.click("Btn_Home"));
     kit::button(s, lft, "Btn_MG", {0.5f, 0.5f}, {0, -240}, {240, 70}, "More games",
                 call.click("Btn_MG"));
     lf->add_component<PageAnimHandler>();
+    hud_focus(lf, retry);
     return lf;
 }
 
 GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, const HudCall& call,
                                HudPresentation* show) {
-    GameObject* pause = kit::page(s, root, "mg_Pause", Color{0, 0, 0, 0.7f});
+    GameObject* pause = kit::page(s, root, "mg_Pause", Color{0, 0, 0, 0.8f});
     Transform* pt = &pause->transform();
-    kit::label(s, pt, "Title", {0.5f, 0.5f}, {0, 300}, {800, 70}, "Paused", 56);
+    kit::label(s, pt, "Title", {0.5f, 0.5f}, {0, 300}, {500, 70}, "Paused", 56);
     // A clear gap between the buttons: the pointer must never find two under it.
-    kit::button(s, pt, "Btn_Resume", {0.5f, 0.5f}, {0, 170}, {300, 80}, "Resume",
-                call([](PlayAreaManager& h) { h.Call_Pause(false); }));
+    GameObject* resume =
+        kit::button(s, pt, "Btn_Resume", {0.5f, 0.5f}, {0, 170}, {300, 80}, "Resume",
+                    call([](PlayAreaManager& h) { h.Call_Pause(false); }));
     kit::button(s, pt, "Btn_PauseRetry", {0.5f, 0.5f}, {0, 50}, {300, 80}, "Retry",
                 call.click("Btn_PauseRetry"));
     kit::button(s, pt, "Btn_Home", {0.5f, 0.5f}, {0, -70}, {300, 80}, "Home",
                 call.click("Btn_Home"));
-    kit::label(s, pt, "SensitivityCaption", {0.5f, 0.5f}, {0, -180}, {500, 40}, "Look sensitivity",
-               30);
+    kit::label(s, pt, "SensitivityCaption", {0.5f, 0.5f}, {0, -175}, {500, 40}, "Look speed", 30);
     GameObject* sliderObj = kit::panel(s, pt, "mslider_Sensitivity", {0.5f, 0.5f}, {0, -240},
-                                       {500, 24}, Color{1, 1, 1, 0.3f}, true);
+                                       {500, 24}, Color{0.35f, 0.36f, 0.4f, 1}, true);
     // The fill runs from the left to the value; the handle sits on the value.
     GameObject* fill = kit::element(s, &sliderObj->transform(), "Fill", {0, 0}, {0, 0}, {0, 0});
     auto* fill_rt = fill->get_component<eng::RectTransform>();
@@ -305,16 +346,17 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
     auto* slider = sliderObj->add_component<eng::Slider>();
     slider->fill_rect = fill_rt;
     slider->handle_rect = handle_rt;
-    slider->set_range(0.5f, 6.0f);
+    slider->set_range(LookSpeed::kMin, LookSpeed::kMax);
     slider->on_value_changed.add_listener([h = call.hud](float) {
         if (h) h->SliderCheck();
     });
     hud.mslider_Sensitivity = slider;
-    kit::label(s, pt, "SensitivityCaption", {0.5f, 0.5f}, {0, -160}, {500, 36}, "Look speed", 26);
     // The controls of the input in use, beside the buttons.
-    kit::panel(s, pt, "ControlsBack", {0.5f, 0.5f}, {-620, 20}, {560, 520}, Color{1, 1, 1, 0.08f});
+    // Right of the buttons: the minimap keeps the top left corner.
+    kit::panel(s, pt, "ControlsBack", {0.5f, 0.5f}, {560, -20}, {520, 600},
+               Color{0.1f, 0.11f, 0.13f, 0.95f});
     eng::Text* controls =
-        kit::label(s, pt, "Text_Controls", {0.5f, 0.5f}, {-620, 20}, {520, 500},
+        kit::label(s, pt, "Text_Controls", {0.5f, 0.5f}, {560, -20}, {480, 580},
                    HudPresentation::ControlsFor(HudPresentation::DeviceInUse()), 28);
     if (show) show->ControlsText = controls;
     // In the window every run is recorded, so a player can hand in exactly what happened.
@@ -327,6 +369,7 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
                         if (saved) saved->text = where;
                     });
     }
+    hud_focus(pause, resume);
     return pause;
 }
 
@@ -336,11 +379,12 @@ GameObject* hud_add_help_page(Scene& s, Transform* root, const HudCall& call,
     GameObject* help = kit::page(s, root, "mg_Help", Color{0, 0, 0, 0.2f});
     kit::panel(s, &help->transform(), "Band", {0.5f, 0.5f}, {0, 20}, {1920, 420},
                Color{0.05f, 0.06f, 0.08f, 0.7f});
-    eng::Text* text = kit::label(s, &help->transform(), "Text", {0.5f, 0.5f}, {0, 100}, {1400, 200},
+    eng::Text* text = kit::label(s, &help->transform(), "Text", {0.5f, 0.5f}, {0, 100}, {1200, 200},
                                  HudPresentation::HelpFor(HudPresentation::DeviceInUse()), 36);
     if (show) show->HelpText = text;
-    kit::button(s, &help->transform(), "Btn_CloseHelp", {0.5f, 0.5f}, {0, -150}, {260, 80}, "OK",
-                call.click("Btn_CloseHelp"));
+    GameObject* ok = kit::button(s, &help->transform(), "Btn_CloseHelp", {0.5f, 0.5f}, {0, -150},
+                                 {260, 80}, "OK", call.click("Btn_CloseHelp"));
+    hud_focus(help, ok);
     return help;
 }
 
@@ -374,11 +418,11 @@ HudRig build_hud(Scene& s) {
     hud_add_aim_marks(s, canvas, *hud);
     hud_add_status(s, root, *hud, rig, show);
     hud_add_controls(s, root, *hud, rig, call, show);
-    hud_add_medkit_and_heat(s, canvas, &hud->mg_PlayArea->transform());
+    hud_add_medkit_and_heat(s, canvas, &hud->mg_PlayArea->transform(), show);
     hud_add_minimap(s, root);
     hud->mg_Revive = hud_hidden(hud_add_revive_page(s, root, *hud, call));
     hud->Obj_LC = hud_hidden(hud_add_level_complete_page(s, root, *hud, call));
-    hud->Obj_LF = hud_hidden(hud_add_level_fail_page(s, root, call));
+    hud->Obj_LF = hud_hidden(hud_add_level_fail_page(s, root, *hud, call));
     hud->mg_Pause = hud_hidden(hud_add_pause_page(s, root, *hud, call, show));
     hud->mg_Help = hud_hidden(hud_add_help_page(s, root, call, show));
     return rig;

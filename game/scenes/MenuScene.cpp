@@ -13,6 +13,7 @@
 #include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/OtherGameController.h"
+#include "game/hud/LookSpeed.h"
 #include "game/menus/LevelSelectionHandler.h"
 #include "game/menus/MenuHandler.h"
 #include "game/menus/UpgradeManager.h"
@@ -113,7 +114,7 @@ void menu_service_buttons(MenuRig& m, Transform* parent) {
     style.highlight = true;
     style.font_size = 30;
     kit::button(
-        m.s, parent, "Btn_Share", {0, 1}, {170, -60}, {260, 76}, "Share",
+        m.s, parent, "Btn_Share", {0, 1}, {430, -60}, {260, 76}, "Share",
         [] {
             services::PlayButtonSound();
             services::Share();
@@ -121,7 +122,7 @@ void menu_service_buttons(MenuRig& m, Transform* parent) {
         style);
     if (DevelopmentKeys::On())
         kit::button(
-            m.s, parent, "Btn_AdTest", {0, 1}, {450, -60}, {260, 76}, "Ad test",
+            m.s, parent, "Btn_AdTest", {0, 1}, {710, -60}, {260, 76}, "Ad test",
             [] {
                 services::PlayButtonSound();
                 eng::Scenes::load(SceneNames::MenuSample);
@@ -169,7 +170,7 @@ GameObject* build_main_page(MenuRig& m) {
 // The quality presets, stepped with two arrows.
 void build_quality_row(MenuRig& m, Transform* panel) {
     kit::label(m.s, panel, "QualityTitle", {0.5f, 0.5f}, {-300, -110}, {300, 60}, "Quality", 34);
-    auto* value = kit::label(m.s, panel, "QualityValue", {0.5f, 0.5f}, {160, -110}, {300, 60},
+    auto* value = kit::label(m.s, panel, "QualityValue", {0.5f, 0.5f}, {160, -110}, {260, 60},
                              eng::Quality::level_name(), 34);
     eng::Ref<eng::Text> vref(value);
     auto step = [vref](int d) {
@@ -194,8 +195,8 @@ void build_sensitivity_row(MenuRig& m, Transform* panel) {
     auto* slider = track->add_component<eng::Slider>();
     slider->fill_rect = fill->get_component<eng::RectTransform>();
     slider->handle_rect = handle->get_component<eng::RectTransform>();
-    slider->set_range(1, 10);
-    slider->set_value_without_notify(StaticVariables::_fSensVal());
+    slider->set_range(LookSpeed::kMin, LookSpeed::kMax);
+    slider->set_value_without_notify(LookSpeed::Clamp(StaticVariables::_fSensVal()));
     slider->on_value_changed.add_listener([](float v) { StaticVariables::set_fSensVal(v); });
 }
 
@@ -413,8 +414,8 @@ void build_upgrade_panel(MenuRig& m, Transform* page, UpgradeManager* up) {
     eng::Text* values[3] = {};
     for (int i = 0; i < 3; ++i) {
         const float y = 100 - 100 * float(i);
-        kit::label(m.s, kit::tf(stats), std::string(titles[i]) + "Title", {0.5f, 0.5f}, {-70, y},
-                   {240, 60}, titles[i], 34)
+        kit::label(m.s, kit::tf(stats), std::string(titles[i]) + "Title", {0.5f, 0.5f}, {-90, y},
+                   {200, 60}, titles[i], 34)
             ->alignment = eng::Text::Alignment::MiddleLeft;
         values[i] = kit::label(m.s, kit::tf(stats), "Value" + std::to_string(i), {0.5f, 0.5f},
                                {110, y}, {170, 60}, "", 36);

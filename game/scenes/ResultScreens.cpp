@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "game/hud/HelpManager.h"
+#include "game/hud/PlayAreaManager.h"
 #include "game/hud/Tween_LC.h"
 #include "game/hud/Tween_LF.h"
 #include "game/hud/Tween_VideoPopUp.h"
@@ -120,6 +122,8 @@ void build_level_complete_screen(eng::Scene& s, GameObject* page) {
 
     lc->DownBar =
         kit::panel(s, pt, "DownBar", {0.5f, 0.5f}, {-2200, -455}, {1920, 170}, kResultFrame);
+    // Keys and a gamepad answer the page from its first (leftmost) button on.
+    page->add_component<eng::FocusScope>();
 }
 
 eng::Text* build_level_fail_screen(eng::Scene& s, GameObject* page) {
@@ -133,6 +137,7 @@ eng::Text* build_level_fail_screen(eng::Scene& s, GameObject* page) {
     lf->Ttl = &ttl->game_object();
     lf->DownPanel =
         kit::panel(s, pt, "DownPanel", {0.5f, 0.5f}, {-2200, -100}, {1920, 160}, kResultFrame);
+    page->add_component<eng::FocusScope>();
     return kit::label(s, pt, "Text_LF", {0.5f, 0.5f}, {0, 50}, {700, 70}, "", 44);
 }
 
@@ -181,14 +186,23 @@ void build_video_offers(eng::Scene& s, Transform* canvas) {
         kit::label(s, kit::tf(p), "Title", {0.5f, 0.5f}, {0, 140}, {760, 80}, t.title, 54)->color =
             kResultGold;
         kit::label(s, kit::tf(p), "Desc", {0.5f, 0.5f}, {0, 40}, {760, 80}, t.body, 32);
-        kit::button(s, kit::tf(p), t.watch, {0.5f, 0.5f}, {-170, -110}, {300, 90}, "Watch video",
-                    click(t.watch), action);
+        GameObject* watch = kit::button(s, kit::tf(p), t.watch, {0.5f, 0.5f}, {-170, -110},
+                                        {300, 90}, "Watch video", click(t.watch), action);
+        p->add_component<eng::FocusScope>()->first = watch->get_component<eng::Selectable>();
         kit::button(s, kit::tf(p), t.close, {0.5f, 0.5f}, {170, -110}, {300, 90}, "No thanks",
                     click(t.close), plain);
         rs_scale(p, 0);
         p->set_active(false);
         (i == 0 ? offers->Panel_TimePopUp : offers->Panel_LifePopUp) = p;
     }
+    // The HUD's own pages (pause, help, result pages) dim the offers and their button too.
+    if (auto* hud = canvas->game_object().get_component<PlayAreaManager>())
+        for (auto* page :
+             {&hud->mg_Revive, &hud->Obj_LC, &hud->Obj_LF, &hud->mg_Pause, &hud->mg_Help})
+            if (*page) {  // to the end of the canvas' children: drawn last
+                (*page)->transform().set_parent(nullptr, false);
+                (*page)->transform().set_parent(canvas, false);
+            }
 }
 
 void build_tutorial(eng::Scene& s, Transform* canvas, GameObject* blocker) {

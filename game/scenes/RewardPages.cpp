@@ -42,7 +42,8 @@ RewardShell rp_shell(eng::Scene& s, Transform* canvas, const std::string& name,
     GameObject* popup =
         kit::panel(s, kit::tf(page), "PopUp", {0.5f, 0.5f}, {0, 0}, size, kRewardPanel, true);
     kit::panel(s, kit::tf(popup), "Band", {0.5f, 1}, {0, -6}, {size.x, 12}, kRewardGold);
-    kit::label(s, kit::tf(popup), "Title", {0.5f, 1}, {0, -80}, {size.x - 60, 80}, title, 54)
+    // Narrower than the card: its corner keeps room for a close button.
+    kit::label(s, kit::tf(popup), "Title", {0.5f, 1}, {0, -80}, {size.x - 200, 80}, title, 54)
         ->color = kRewardGold;
     return {page, popup};
 }
@@ -90,10 +91,10 @@ void build_daily_gift(eng::Scene& s, Transform* canvas) {
     auto* dg = page->add_component<DailyGiftPage>();
     eng::Ref<DailyGiftPage> ref(dg);
     dg->PopUp = popup;
-    kit::label(s, kit::tf(popup), "Desc", {0.5f, 0.5f}, {0, 130}, {800, 50}, "Your gift for today",
+    kit::label(s, kit::tf(popup), "Desc", {0.5f, 0.5f}, {0, 110}, {800, 50}, "Your gift for today",
                32);
     dg->RewardValueTxt =
-        kit::label(s, kit::tf(popup), "RewardValueTxt", {0.5f, 0.5f}, {0, 40}, {600, 110}, "0", 96);
+        kit::label(s, kit::tf(popup), "RewardValueTxt", {0.5f, 0.5f}, {0, 25}, {600, 100}, "0", 96);
     dg->RewardValueTxt->color = kRewardGold;
     dg->CoinEffect = rp_effect(s, kit::tf(popup), "CoinEffect");
     dg->ClaimDouble = rp_button(
@@ -124,10 +125,10 @@ void build_offline_earnings(eng::Scene& s, Transform* canvas) {
     auto* oe = page->add_component<OfflineEarningsPage>();
     eng::Ref<OfflineEarningsPage> ref(oe);
     oe->PopUp = popup;
-    kit::label(s, kit::tf(popup), "Desc", {0.5f, 0.5f}, {0, 130}, {800, 50},
+    kit::label(s, kit::tf(popup), "Desc", {0.5f, 0.5f}, {0, 110}, {800, 50},
                "Your squad earned while you were away", 32);
     oe->CoinsTxt =
-        kit::label(s, kit::tf(popup), "CoinsTxt", {0.5f, 0.5f}, {0, 40}, {600, 110}, "0", 96);
+        kit::label(s, kit::tf(popup), "CoinsTxt", {0.5f, 0.5f}, {0, 25}, {600, 100}, "0", 96);
     oe->CoinsTxt->color = kRewardGold;
     oe->CoinsBlastEffect = rp_effect(s, kit::tf(popup), "CoinsBlastEffect");
     oe->ClaimDouble = rp_button(

@@ -52,12 +52,17 @@ void BuildMenuPromotion(eng::Scene& s, eng::Transform* root) {
     close.font_size = 40;
     close.highlight = true;
     menu_ad->CloseBtn = kit::button(
-        s, &page->transform(), "CloseBtn", {1, 1}, {-90, -70}, {120, 100}, "X",
+        s, &page->transform(), "CloseBtn", {1, 1}, {-90, -170}, {120, 100}, "X",
         [p] {
             if (p) p->Close();
         },
         close);
     menu_ad->CloseBtn->get_component_in_children<eng::Text>()->color = {0.1f, 0.1f, 0.1f, 1};
+    // Below the menu's coin counter, which stays readable through the dimming. Return or a
+    // back key closes the page as the button does.
+    auto* scope = page->add_component<eng::FocusScope>();
+    scope->first = menu_ad->CloseBtn->get_component<eng::Selectable>();
+    scope->cancel = menu_ad->CloseBtn->get_component<eng::Button>();
 }
 
 eng::GameObject* ExitVariant(eng::Scene& s, eng::Transform* root, const char* name, eng::Vec2 card,

@@ -1,5 +1,6 @@
 #include "game/scenes/SquadPrefab.h"
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -206,41 +207,41 @@ void build_squad_pool(Scene& s) {
 
 // ---- the squad HUD ----
 
-// One column of portrait slots: a team-coloured square with a cross that shows at death, and
-// the name beside it.
-void squad_portraits(Scene& s, Transform* panel, float x, Vec2 anchor, int n, Color team,
+// One row of portrait slots under the kill counter: a team-coloured square with a cross that
+// shows at death, and the name under it. `first_x` is the first slot's distance from the
+// screen's centre line, `step` the distance to the next (negative: leftwards).
+void squad_portraits(Scene& s, Transform* panel, float first_x, float step, int n, Color team,
                      std::vector<eng::Ref<eng::Image>>& images,
-                     std::vector<eng::Ref<eng::Text>>& names, bool right) {
+                     std::vector<eng::Ref<eng::Text>>& names) {
     for (int i = 0; i < n; ++i) {
         const std::string k = std::to_string(i);
-        const Vec2 at{x, -40.0f - 62.0f * float(i)};
-        GameObject* slot = kit::panel(s, panel, "Slot_" + k, anchor, at, {52, 52}, team);
+        const Vec2 at{first_x + step * float(i), -330.0f};
+        GameObject* slot = kit::panel(s, panel, "Slot_" + k, {0.5f, 1}, at, {52, 52}, team);
         images.emplace_back(slot->get_component<eng::Image>());
         kit::panel(s, &slot->transform(), "Dead", {0.5f, 0.5f}, {0, 0}, {52, 52},
                    Color{0.85f, 0.1f, 0.1f, 0.0f});
-        auto* t = kit::label(s, panel, "Name_" + k, anchor,
-                             {at.x + (right ? -130.0f : 130.0f), at.y}, {200, 50}, "", 22);
-        t->alignment = right ? eng::Text::Alignment::MiddleRight : eng::Text::Alignment::MiddleLeft;
-        names.emplace_back(t);
+        names.emplace_back(kit::label(s, panel, "Name_" + k, {0.5f, 1}, {at.x, at.y - 48},
+                                      {std::fabs(step) - 6, 36}, "", 22));
     }
 }
 
-// The team columns: the player's team on the left (the human player first), the AI team on the
-// right. Hidden until the balancing has run.
+// The team rows under the counters and the kill feed, clear of the minimap and the controls:
+// the player's team left of the middle (the human player nearest it), the AI team right of it.
+// Hidden until the balancing has run.
 void squad_add_team_columns(Scene& s, UIcontrol& ui, Transform* root) {
     GameObject* panel = kit::stretched(s, root, "Profilepicset");
     ui.Profilepicset = panel;
-    squad_portraits(s, &panel->transform(), 60, {0, 0.78f}, 5, Color{0.2f, 0.36f, 0.68f, 0.9f},
-                    ui.AllplayerTeamimages, ui.AllplayerTeamNames, false);
-    squad_portraits(s, &panel->transform(), -60, {1, 0.78f}, 8, Color{0.62f, 0.2f, 0.16f, 0.9f},
-                    ui.AllAIplayerimages, ui.AllAIplayerTeamnames, true);
+    squad_portraits(s, &panel->transform(), -160, -100, 5, Color{0.2f, 0.36f, 0.68f, 0.9f},
+                    ui.AllplayerTeamimages, ui.AllplayerTeamNames);
+    squad_portraits(s, &panel->transform(), 160, 100, 8, Color{0.62f, 0.2f, 0.16f, 0.9f},
+                    ui.AllAIplayerimages, ui.AllAIplayerTeamnames);
     if (!ui.AllplayerTeamNames.empty() && ui.AllplayerTeamNames[0])
         ui.AllplayerTeamNames[0]->text = "You";
     panel->set_active(false);
 }
 
 // The kill counter, the centre dot and the scope with its toggle. The play-area HUD already
-// has the pause and zoom buttons; the squad scope toggle sits under the team column.
+// has the pause and zoom buttons; the squad scope toggle sits with the other action buttons.
 void squad_add_aim_marks(Scene& s, UIcontrol& ui, Transform* root, const kit::ButtonStyle& style) {
     ui.Text_Kills = kit::label(s, root, "Text_Kills", {0.5f, 1}, {0, -140}, {400, 50}, "", 34);
     ui.Crosshair_ = kit::image(kit::element(s, root, "Crosshair_", {0.5f, 0.5f}, {0, 0}, {6, 6}),
@@ -250,7 +251,7 @@ void squad_add_aim_marks(Scene& s, UIcontrol& ui, Transform* root, const kit::Bu
                    Color{0, 0, 0, 0.35f}, false);
     eng::Ref<UIcontrol> ref(&ui);
     kit::button(
-        s, root, "Btn_SquadScope", {0, 0.5f}, {105, -45}, {150, 70}, "Scope",
+        s, root, "Btn_SquadScope", {1, 0}, {-520, 500}, {150, 70}, "Scope",
         [ref] {
             if (ref) ref->CheckZoomstatus();
         },

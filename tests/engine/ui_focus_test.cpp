@@ -47,18 +47,22 @@ struct Focus : eng::test::CanvasTest {
 // A 3×2 grid: the arrows go to the nearest control straight ahead and stop at the edges.
 TEST_F(Focus, ArrowsMoveByPlaceAndStopAtTheEdge) {
     auto* p = page("Page");
+    int clicks = 0;
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             button(&p->transform(), "B" + std::to_string(r) + std::to_string(c),
-                   {float(c - 1) * 200, float(-r) * 120});
+                   {float(c - 1) * 200, float(-r) * 120}, &clicks);
     p->add_component<eng::FocusScope>();
     h.step();
     EXPECT_EQ(focused(), "B00");  // top left
+    // Without a default control the first key, Return too, only shows the focus.
+    key(Key::Return);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(eng::ui::focus_visible());
     struct Step {
         Key key;
         const char* then;
-    } steps[] = {{Key::Right, "B00"},  // the first key only shows the focus
-                 {Key::Right, "B01"}, {Key::Right, "B02"}, {Key::Right, "B02"}, {Key::Down, "B12"},
+    } steps[] = {{Key::Right, "B01"}, {Key::Right, "B02"}, {Key::Right, "B02"}, {Key::Down, "B12"},
                  {Key::Down, "B12"},  {Key::Left, "B11"},  {Key::Up, "B01"}};
     for (const Step& s : steps) {
         key(s.key);
@@ -81,9 +85,10 @@ TEST_F(Focus, TheNewestScopeTakesReturnAndBack) {
     auto* no = button(&pop->transform(), "No", {0, -100}, &cancel);
     pop->add_component<eng::FocusScope>()->cancel = no;
     h.step();
-    key(Key::Return);  // shows the focus
-    key(Key::Return);
+    EXPECT_FALSE(eng::ui::focus_visible());
+    key(Key::Return);  // the page's default answers at once, as a dialog's does
     EXPECT_EQ(under, 1);
+    EXPECT_TRUE(eng::ui::focus_visible());
 
     pop->set_active(true);
     h.step();
