@@ -202,7 +202,7 @@ void fighting(eng::test::Harness& h, const char* scene, int n) {
 }
 
 template <class T, class F>
-void open_on_menu(eng::test::Harness& h, const eng::Ref<T>& page, F open) {
+void open_on_menu(eng::test::Harness& h, const eng::Registered<T>& page, F open) {
     menu(h);
     ASSERT_TRUE(page);
     open(*page);
