@@ -65,7 +65,7 @@ void HelpManager::OffAllControls() {
     if (!hud) return;
     for (auto* o : {&hud->JoyStick_Movement, &hud->JoyStick_Fire, &hud->TouchPad, &hud->Btn_Sniper,
                     &hud->Btn_AssaultZoom, &hud->Btn_Grenade, &hud->Btn_FireBottle,
-                    &hud->Btn_Bazooka, &hud->Btn_Reload})
+                    &hud->Btn_Bazooka, &hud->Btn_Reload, &hud->SniperScope})
         help_show(*o, false);
 }
 
@@ -93,9 +93,9 @@ void HelpManager::ShowHelp_SwipeRotate() {
     Is_MoveJoyStickHelp = true;
     if (auto* hud = PlayAreaManager::myScript.get()) {
         help_show(hud->TouchPad, true);
-        for (auto* o :
-             {&hud->JoyStick_Movement, &hud->JoyStick_Fire, &hud->Btn_Sniper, &hud->Btn_AssaultZoom,
-              &hud->Btn_Grenade, &hud->Btn_FireBottle, &hud->Btn_Bazooka, &hud->Btn_Reload})
+        for (auto* o : {&hud->JoyStick_Movement, &hud->JoyStick_Fire, &hud->Btn_Sniper,
+                        &hud->Btn_AssaultZoom, &hud->Btn_Grenade, &hud->Btn_FireBottle,
+                        &hud->Btn_Bazooka, &hud->Btn_Reload, &hud->SniperScope})
             help_show(*o, false);
     }
     if (auto* look = FreeCameraLook::myScript.get()) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/time.h"
+#include "game/hud/HelpManager.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 
@@ -24,6 +25,8 @@ void TimerScript::update() {
     auto gm = GameManager::myScript;
     if (gm && gm->CurrentGameState != GameStates::At_InGame) return;
     if (!Is_RunTimer) return;
+    // The level-1 lessons are not played against the clock: time stands while a hint shows.
+    if (auto help = HelpManager::myScript; help && help->CurrentStep() != 0) return;
     if (TimerTimeInSec > 0) {
         TimerTimeInSec -= eng::Time::delta();
         std::string label = FormatTime(TimerTimeInSec, &min, &sec);

@@ -20,6 +20,7 @@
 #include "game/scenes/CanvasKit.h"
 #include "game/scenes/GunCatalogue.h"
 #include "game/scenes/MenuBackdrop.h"
+#include "game/scenes/PlayerPrefab.h"
 #include "game/scenes/RewardPages.h"
 #include "game/services/Services.h"
 #include "game/state/DevelopmentKeys.h"
@@ -216,6 +217,7 @@ GameObject* build_settings_page(MenuRig& m) {
     m.menu->Text_SoundOff = &off->game_object();
     build_sensitivity_row(m, kit::tf(body));
     build_quality_row(m, kit::tf(body));
+    build_step_sideways_toggle(m.s, kit::tf(body), {-200, -172}, {250, -172}, 26);
     auto* back = named_button(m, kit::tf(body), "Btn_SetBack", {0.5f, 0}, {0, 80}, {300, 90},
                               "Back", click, kit::kActionColor);
     page_animation(page, body);
