@@ -194,7 +194,8 @@ void TPS_Controls::update() {
         case PlayerStates::GrenadeThorwing:
             break;
         default: {
-            const bool sidestep = StepSideways && x != 0 && !(y > 0) && !(y < -0.00001f);
+            const bool sidestep = StepSideways && Controls == ControlsType::PC && x != 0 &&
+                                  !(y > 0) && !(y < -0.00001f);
             // Standing on a mounted gun: pushing the stick leaves the gun before moving.
             if (Is_CanMoveFromValcunGun && mounted_gun_active() &&
                 (y > 0.4f || y < -0.00001f || sidestep))

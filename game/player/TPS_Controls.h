@@ -69,8 +69,9 @@ public:
     eng::Ref<eng::GameObject> _tCurrentPos;
     eng::Ref<eng::GameObject> _tRunPos;
     eng::Ref<eng::GameObject> _tShootPos;
-    // A desktop choice, off by default: sideways keys alone step the soldier sideways at walking
-    // speed (otherwise sideways input alone does not move him). Read from the store at start.
+    // A desktop choice, off by default: sideways keys alone (PC controls) step the soldier at
+    // walking speed (otherwise sideways input alone does not move him). Read from the store at
+    // start.
     bool StepSideways = false;
     static bool StoredStepSideways();
     static void SetStepSideways(bool on);  // stores it and applies it to the running level
