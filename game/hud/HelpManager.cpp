@@ -31,7 +31,10 @@ std::string HelpManager::HintText(int step, bool touch) {
             return touch ? "Swipe on the right of the screen to look around"
                          : "Move the mouse to look around";
         case 2:
-            return touch ? "Push the left stick to move" : "Press W A S D to move";
+            if (touch) return "Push the left stick to move";
+            // A and D alone move the soldier only when the player chose to step sideways.
+            return TPS_Controls::StoredStepSideways() ? "Press W A S D to move"
+                                                      : "Press W to walk, S to back off";
         case 3:
             return touch ? "Walk into the cover point behind the sandbags to take cover"
                          : "Walk into the cover point behind the sandbags to take cover (C to "

@@ -26,16 +26,17 @@ void TimerScript::update() {
     if (gm && gm->CurrentGameState != GameStates::At_InGame) return;
     if (!Is_RunTimer) return;
     // The level-1 lessons are not played against the clock: time stands while a hint shows.
-    if (auto help = HelpManager::myScript; help && help->CurrentStep() != 0) return;
+    auto help = HelpManager::myScript;
+    const bool lesson = help && help->CurrentStep() != 0;
     if (TimerTimeInSec > 0) {
-        TimerTimeInSec -= eng::Time::delta();
+        if (!lesson) TimerTimeInSec -= eng::Time::delta();
         std::string label = FormatTime(TimerTimeInSec, &min, &sec);
         if (Text_Time) {
             Text_Time->text = label;
             Text_Time->color =
                 TimerTimeInSec < 5.0f ? eng::Color{1, 0, 0, 1} : eng::Color{1, 1, 1, 1};
         }
-    } else if (auto hud = PlayAreaManager::myScript) {
+    } else if (auto hud = PlayAreaManager::myScript; hud && !lesson) {
         hud->_isHealthBased = false;
         hud->Call_Revive();
     }

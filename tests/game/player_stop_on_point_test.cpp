@@ -3,6 +3,8 @@
 // off a point he stopped on. Every shipped gun pad and level 1's cover points, through the keys.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/scenes.h"
@@ -34,21 +36,27 @@ struct StopOnPoint : ::testing::Test {
     Vec3 at() { return player().Character->transform().position(); }
     static float apart(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-    // Faces `yaw` three metres short of `point`, holds W and lets go once the soldier's centre
-    // is `past` metres beyond the point's centre, then waits a second.
-    void walk_onto(Vec3 point, float yaw, float past) {
+    // Faces `yaw` three metres short of `point` (and `aside` metres to its right), holds W and
+    // lets go once `stop` says so, then waits a second.
+    void walk_onto(Vec3 point, float yaw, float aside, const std::function<bool()>& stop) {
         auto* rig = player().CameraHolder->get_component<FreeCameraLook>();
         ASSERT_TRUE(rig);
         rig->lookAngle = yaw;
-        const Vec3 ahead = eng::euler(0, yaw, 0) * eng::vec3::forward;
-        Vec3 from = point - ahead * 3.0f;
+        const eng::Quat facing = eng::euler(0, yaw, 0);
+        Vec3 from = point - facing * eng::vec3::forward * 3.0f + facing * eng::vec3::right * aside;
         from.y = at().y;
         player().Character->transform().set_position(from);
         h.step(2);
         eng::Input::inject_key(eng::Key::W, true);
-        for (int i = 0; i < 600 && glm::dot(at() - point, ahead) < past; ++i) h.step();
+        for (int i = 0; i < 600 && !stop(); ++i) h.step();
         eng::Input::inject_key(eng::Key::W, false);
         h.run_for(1.0f);
+    }
+    // Stops once the soldier's centre is `past` metres beyond `point` along his way.
+    std::function<bool()> past(Vec3 point, float yaw, float metres) {
+        return [this, point, yaw, metres] {
+            return glm::dot(at() - point, eng::euler(0, yaw, 0) * eng::vec3::forward) >= metres;
+        };
     }
 };
 
@@ -69,26 +77,35 @@ std::vector<std::pair<std::string, int>> shipped_levels_with(const std::string& 
     return out;
 }
 
-TEST_F(StopOnPoint, EveryShippedMountedGunIsMannedFromItsPadByLettingGoOfTheKeys) {
+TEST_F(StopOnPoint, EveryShippedMountedGunIsMannedFromOnOrBesideItsPad) {
     const auto levels = shipped_levels_with("mounted_gun");
     EXPECT_GE(levels.size(), 8u);
-    for (const auto& [scene, level] : levels) {
-        SCOPED_TRACE(scene + " level " + std::to_string(level));
-        play(scene, level);
-        std::vector<eng::GameObject*> pads;
-        for (auto* p : eng::find_all_with_tag("VulcanGun_Point"))
-            if (p->active_in_hierarchy()) pads.push_back(p);
-        ASSERT_EQ(pads.size(), 1u);  // a gun is taken once per level
-        eng::GameObject* pad = pads[0];
-        auto* gun = pad->transform().parent()->game_object().get_component<MountedGun>();
-        ASSERT_TRUE(gun);
-        // Let go with the soldier still on the yellow disc (0.45 in radius), past its middle.
-        walk_onto(pad->transform().position(), pad->transform().euler_angles().y, 0.4f);
-        EXPECT_TRUE(gun->Is_VulcanActive);
-        EXPECT_FALSE(player().Is_AbleToVulcanGun);
-        EXPECT_LT(apart(at(), pad->transform().position()), 0.05f);  // and he stays put
-        EXPECT_FALSE(player().PlayerCamera->get_component<eng::Camera>()->enabled());
-    }
+    struct Stop {
+        const char* how;
+        float aside, past;
+    };
+    // The yellow disc is 0.45 in radius and the soldier 0.35: on it past its middle, or stopped
+    // a hand's width beside it.
+    const Stop stops[] = {{"on the disc", 0, 0.4f}, {"beside the disc", 0.9f, 0}};
+    for (const auto& [scene, level] : levels)
+        for (const Stop& stop : stops) {
+            SCOPED_TRACE(scene + " level " + std::to_string(level) + ", " + stop.how);
+            play(scene, level);
+            std::vector<eng::GameObject*> pads;
+            for (auto* p : eng::find_all_with_tag("VulcanGun_Point"))
+                if (p->active_in_hierarchy()) pads.push_back(p);
+            ASSERT_EQ(pads.size(), 1u);  // a gun is taken once per level
+            eng::GameObject* pad = pads[0];
+            auto* gun = pad->transform().parent()->game_object().get_component<MountedGun>();
+            ASSERT_TRUE(gun);
+            const Vec3 centre = pad->transform().position();
+            const float yaw = pad->transform().euler_angles().y;
+            walk_onto(centre, yaw, stop.aside, past(centre, yaw, stop.past));
+            EXPECT_TRUE(gun->Is_VulcanActive);
+            EXPECT_FALSE(player().Is_AbleToVulcanGun);
+            EXPECT_LT(apart(at(), centre), 0.05f);  // put on the pad, and he stays there
+            EXPECT_FALSE(player().PlayerCamera->get_component<eng::Camera>()->enabled());
+        }
 }
 
 TEST_F(StopOnPoint, EveryCoverPointOfLevelOneTakesASoldierWhoStopsOnIt) {
@@ -104,11 +121,13 @@ TEST_F(StopOnPoint, EveryCoverPointOfLevelOneTakesASoldierWhoStopsOnIt) {
         for (auto* p : eng::find_all_with_tag("CrouchPoint"))
             if (p->name == name && p->active_in_hierarchy()) point = p;
         ASSERT_TRUE(point);
-        // Facing the sandbags the point lies behind; let go half a metre past its middle.
-        walk_onto(point->transform().position(), 0, 0.5f);
+        // Facing the sandbags the point lies behind, let go half a metre past its middle (its
+        // trigger reaches 0.6 beyond it).
+        const Vec3 centre = point->transform().position();
+        walk_onto(centre, 0, 0, past(centre, 0, 0.5f));
         EXPECT_EQ(player().PlayerState, PlayerStates::Crouch);
         EXPECT_FALSE(player().Is_AbleToCrouch);
-        EXPECT_LT(apart(at(), point->transform().position()), 0.05f);
+        EXPECT_LT(apart(at(), centre), 0.05f);
     }
 }
 

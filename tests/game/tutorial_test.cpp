@@ -219,6 +219,7 @@ TEST(TutorialByKeys, ADesktopPlayerFinishesItWhileTheClockStands) {
     EXPECT_EQ(player->PlayerState, PlayerStates::Crouch);
     ASSERT_EQ(help->CurrentStep(), 4);
     EXPECT_FLOAT_EQ(timer->TimerTimeInSec, clock);
+    EXPECT_EQ(timer->Text_Time->text, TimerScript::FormatTime(clock));  // shown, standing
 
     eng::Input::inject_key(eng::Key::F, true);
     h.step(3);
