@@ -203,6 +203,13 @@ bool HelpManager::Fired() const {
 
 void HelpManager::update() {
     if (!Is_HelpNeed) return;
+    // A level that has ended teaches nothing more: its result page shows without a hint.
+    if (auto* gm = GameManager::myScript.get(); gm && (gm->CurrentGameState == GameStates::At_LC ||
+                                                       gm->CurrentGameState == GameStates::At_LF)) {
+        for (auto* o : {&SwipeToRotateHelpObj, &MoveJoyHelpObj, &CrouchHelpObj, &FireHelpObj})
+            help_show(*o, false);
+        return;
+    }
     if (Is_SwipeToRotHelp) {
         if (Looked()) HideHelp_SwipeRotate();
     } else if (Is_MoveJoyStickHelp) {

@@ -318,7 +318,7 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
         kit::label(s, pt, "Text_Controls", {0.5f, 0.5f}, {-620, 20}, {520, 500},
                    HudPresentation::ControlsFor(HudPresentation::DeviceInUse()), 28);
     if (show) show->ControlsText = controls;
-    build_step_sideways_toggle(s, pt, {560, 110}, {560, 50}, 28);
+    build_step_sideways_toggle(s, pt, {560, 110}, {560, 50}, {200, 70}, 28);
     // In the window every run is recorded, so a player can hand in exactly what happened.
     if (eng::InputLog::can_save()) {
         eng::Ref<eng::Text> saved =

@@ -227,7 +227,7 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
 }
 
 eng::GameObject* build_step_sideways_toggle(Scene& s, Transform* parent, Vec2 caption_pos,
-                                            Vec2 button_pos, int font_size) {
+                                            Vec2 button_pos, Vec2 button_size, int font_size) {
     const float h = float(font_size) + 16;
     kit::label(s, parent, "StepSidewaysCaption", {0.5f, 0.5f}, caption_pos,
                {float(font_size) * 14, h}, "Step sideways with A/D", font_size);
@@ -236,7 +236,7 @@ eng::GameObject* build_step_sideways_toggle(Scene& s, Transform* parent, Vec2 ca
     style.font_size = font_size;
     style.highlight = true;
     GameObject* button = kit::button(s, parent, "Btn_StepSideways", {0.5f, 0.5f}, button_pos,
-                                     {float(font_size) * 5, h}, shown(), {}, style);
+                                     button_size, shown(), {}, style);
     eng::Ref<eng::Text> text = button->get_component_in_children<eng::Text>();
     button->get_component<eng::Button>()->on_click.add_listener([text, shown] {
         TPS_Controls::SetStepSideways(!TPS_Controls::StoredStepSideways());

@@ -27,6 +27,6 @@ PlayerRig build_player(eng::Scene& scene, const eng::Vec3& position, float yaw);
 // showing ON or OFF that switches and stores it. Returns the button.
 eng::GameObject* build_step_sideways_toggle(eng::Scene& scene, eng::Transform* parent,
                                             eng::Vec2 caption_pos, eng::Vec2 button_pos,
-                                            int font_size);
+                                            eng::Vec2 button_size, int font_size);
 
 }  // namespace game

@@ -229,9 +229,9 @@ TEST(TutorialByKeys, ADesktopPlayerFinishesItWhileTheClockStands) {
     EXPECT_LT(timer->TimerTimeInSec, clock - 0.5f);  // the clock runs once they are done
 }
 
-// The hints lie above the play area's controls and under every page; hiding every control
-// includes the scope overlay.
-TEST(TutorialScene, HintsLieUnderEveryPageAndHidingTheControlsHidesTheScope) {
+// The hints lie above the play area's controls and under every page, and go when the level
+// ends; hiding every control includes the scope overlay.
+TEST(TutorialScene, HintsLieUnderEveryPageGoAtTheEndAndHidingTheControlsHidesTheScope) {
     eng::test::Harness h;
     StaticVariables::set_iHelpDone(1);
     StaticVariables::set_mi_CurrentLevel(1);
@@ -254,6 +254,12 @@ TEST(TutorialScene, HintsLieUnderEveryPageAndHidingTheControlsHidesTheScope) {
         ASSERT_TRUE(t);
         EXPECT_GT(t->sibling_index(), hints.sibling_index());
     }
+
+    // Once the level has ended its result page shows without a hint.
+    ASSERT_TRUE(help->SwipeToRotateHelpObj->active_self());
+    GameManager::myScript->LevelWin_Call(0);
+    h.step(2);
+    EXPECT_FALSE(help->SwipeToRotateHelpObj->active_self());
 
     set_active(hud->SniperScope, true);
     help->OffAllControls();
