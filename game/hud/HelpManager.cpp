@@ -36,9 +36,10 @@ std::string HelpManager::HintText(int step, bool touch) {
             return TPS_Controls::StoredStepSideways() ? "Press W A S D to move"
                                                       : "Press W to walk, S to back off";
         case 3:
-            return touch ? "Walk into the cover point behind the sandbags to take cover"
-                         : "Walk into the cover point behind the sandbags to take cover (C to "
-                           "get up)";
+            // The marker is what the player sees of the point, and stopping is what takes it.
+            return touch ? "Stop on the green marker behind the sandbags to take cover"
+                         : "Stop on the green marker behind the sandbags to take cover (C to get "
+                           "up)";
         case 4:
             return touch ? "Press the red button to fire" : "Press the left mouse button to fire";
         default:
