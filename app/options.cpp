@@ -35,7 +35,7 @@ const char* options_help() {
            "  --touch               on-screen sticks and pads driven by the mouse\n"
            "  --fixed-scale         keep the 3D view at the quality's resolution even when\n"
            "                        frames run slower than 60 fps\n"
-           "  --dev-keys            developer shortcuts: C counts a target done, O opens the "
+           "  --dev-keys            developer shortcuts: K counts a target done, O opens the "
            "revive offer,\n"
            "                        T blows up every barrel, L sets off every mine; the menu\n"
            "                        offers the ad test menu\n"

@@ -31,11 +31,15 @@ std::string HelpManager::HintText(int step, bool touch) {
             return touch ? "Swipe on the right of the screen to look around"
                          : "Move the mouse to look around";
         case 2:
-            return touch ? "Push the left stick to move" : "Press W A S D to move";
+            if (touch) return "Push the left stick to move";
+            // A and D alone move the soldier only when the player chose to step sideways.
+            return TPS_Controls::StoredStepSideways() ? "Press W A S D to move"
+                                                      : "Press W to walk, S to back off";
         case 3:
-            return touch ? "Walk into the cover point behind the sandbags to take cover"
-                         : "Walk into the cover point behind the sandbags to take cover (C to "
-                           "get up)";
+            // The marker is what the player sees of the point, and stopping is what takes it.
+            return touch ? "Stop on the green marker behind the sandbags to take cover"
+                         : "Stop on the green marker behind the sandbags to take cover (C to get "
+                           "up)";
         case 4:
             return touch ? "Press the red button to fire" : "Press the left mouse button to fire";
         default:
@@ -65,7 +69,7 @@ void HelpManager::OffAllControls() {
     if (!hud) return;
     for (auto* o : {&hud->JoyStick_Movement, &hud->JoyStick_Fire, &hud->TouchPad, &hud->Btn_Sniper,
                     &hud->Btn_AssaultZoom, &hud->Btn_Grenade, &hud->Btn_FireBottle,
-                    &hud->Btn_Bazooka, &hud->Btn_Reload})
+                    &hud->Btn_Bazooka, &hud->Btn_Reload, &hud->SniperScope})
         help_show(*o, false);
 }
 
@@ -93,9 +97,9 @@ void HelpManager::ShowHelp_SwipeRotate() {
     Is_MoveJoyStickHelp = true;
     if (auto* hud = PlayAreaManager::myScript.get()) {
         help_show(hud->TouchPad, true);
-        for (auto* o :
-             {&hud->JoyStick_Movement, &hud->JoyStick_Fire, &hud->Btn_Sniper, &hud->Btn_AssaultZoom,
-              &hud->Btn_Grenade, &hud->Btn_FireBottle, &hud->Btn_Bazooka, &hud->Btn_Reload})
+        for (auto* o : {&hud->JoyStick_Movement, &hud->JoyStick_Fire, &hud->Btn_Sniper,
+                        &hud->Btn_AssaultZoom, &hud->Btn_Grenade, &hud->Btn_FireBottle,
+                        &hud->Btn_Bazooka, &hud->Btn_Reload, &hud->SniperScope})
             help_show(*o, false);
     }
     if (auto* look = FreeCameraLook::myScript.get()) {
@@ -200,6 +204,13 @@ bool HelpManager::Fired() const {
 
 void HelpManager::update() {
     if (!Is_HelpNeed) return;
+    // A level that has ended teaches nothing more: its result page shows without a hint.
+    if (auto* gm = GameManager::myScript.get(); gm && (gm->CurrentGameState == GameStates::At_LC ||
+                                                       gm->CurrentGameState == GameStates::At_LF)) {
+        for (auto* o : {&SwipeToRotateHelpObj, &MoveJoyHelpObj, &CrouchHelpObj, &FireHelpObj})
+            help_show(*o, false);
+        return;
+    }
     if (Is_SwipeToRotHelp) {
         if (Looked()) HideHelp_SwipeRotate();
     } else if (Is_MoveJoyStickHelp) {

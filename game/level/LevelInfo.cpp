@@ -22,7 +22,7 @@ void LevelInfo::awake() {
 
 void LevelInfo::update() {
     // Development shortcut: one target done.
-    if (DevelopmentKeys::On() && eng::Input::get_key_down(eng::Key::C)) Check_LevelTargets();
+    if (DevelopmentKeys::On() && eng::Input::get_key_down(eng::Key::K)) Check_LevelTargets();
 }
 
 void LevelInfo::Set_Target() {

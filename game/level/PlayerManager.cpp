@@ -29,6 +29,10 @@ void PlayerManager::start() {
 void PlayerManager::PlayerDamage(float DamageValue) {
     auto timer = TimerScript::myScript.ref();
     if (!(PlayerHealth > 0) || (timer && !timer->Is_RunTimer)) return;
+    // A level that has ended, won or lost, hurts nobody: the result page is not a battlefield.
+    if (auto gm = GameManager::myScript.ref(); gm && (gm->CurrentGameState == GameStates::At_LC ||
+                                                gm->CurrentGameState == GameStates::At_LF))
+        return;
     float damage = DamageValue;
     if (StaticVariables::mi_CurrentLevel() == 1) damage = 2.0f;
     if (damage > 20.0f)

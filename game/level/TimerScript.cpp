@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/time.h"
+#include "game/hud/HelpManager.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 
@@ -24,15 +25,18 @@ void TimerScript::update() {
     auto gm = GameManager::myScript.ref();
     if (gm && gm->CurrentGameState != GameStates::At_InGame) return;
     if (!Is_RunTimer) return;
+    // The level-1 lessons are not played against the clock: time stands while a hint shows.
+    auto help = HelpManager::myScript.ref();
+    const bool lesson = help && help->CurrentStep() != 0;
     if (TimerTimeInSec > 0) {
-        TimerTimeInSec -= eng::Time::delta();
+        if (!lesson) TimerTimeInSec -= eng::Time::delta();
         std::string label = FormatTime(TimerTimeInSec, &min, &sec);
         if (Text_Time) {
             Text_Time->text = label;
             Text_Time->color =
                 TimerTimeInSec < 5.0f ? eng::Color{1, 0, 0, 1} : eng::Color{1, 1, 1, 1};
         }
-    } else if (auto hud = PlayAreaManager::myScript.ref()) {
+    } else if (auto hud = PlayAreaManager::myScript.ref(); hud && !lesson) {
         hud->_isHealthBased = false;
         hud->Call_Revive();
     }

@@ -13,6 +13,7 @@
 #include "engine/input/touch_controls.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
@@ -49,6 +50,8 @@ bool mounted_gun_active() {
 // the usual sensitivity 2 turns the camera 0.15 degrees per pixel dragged.
 constexpr float kPadPixelsPerSensitivity = 0.05f;
 
+constexpr const char* kStepSidewaysKey = "StepSidewaysAD";
+
 void set_pad_sensitivity(const eng::Ref<eng::GameObject>& pad, float s) {
     if (!pad) return;
     if (auto* p = pad->get_component<eng::TouchPad>())
@@ -65,7 +68,17 @@ void TPS_Controls::awake() {
     eng::Log::info(eng::str("---- GunType ::::", SelectedWeaponType, " ----- ID", gun));
 }
 
+bool TPS_Controls::StoredStepSideways() {
+    return eng::Prefs::get_int(kStepSidewaysKey, 0) != 0;
+}
+
+void TPS_Controls::SetStepSideways(bool on) {
+    eng::Prefs::set_int(kStepSidewaysKey, on ? 1 : 0);
+    if (auto* p = myScript.get()) p->StepSideways = on;
+}
+
 void TPS_Controls::start() {
+    StepSideways = StoredStepSideways();
     const bool touch = eng::Application::is_mobile_platform() ||
                        eng::Engine::current().config().flag(run_settings::Touch);
     Controls = touch ? ControlsType::Mobile : ControlsType::PC;
@@ -130,16 +143,18 @@ void TPS_Controls::update() {
     if (mb_CanAutoMove && m_Agent->remaining_distance() <= 0) Arrive();
 
     // Input is frozen while a vault plays.
-    if (GetBool(IsVault) || GetBool(IsVault_Back)) {
-        MoveDirInput = eng::vec3::zero;
-    } else if (Controls == ControlsType::PC) {
+    if (Controls == ControlsType::PC) {
+        held_ = {eng::Input::get_axis_raw("Horizontal"), eng::Input::get_axis_raw("Vertical")};
         MoveDirInput = {eng::Input::get_axis("Horizontal"), eng::Input::get_axis("Vertical"), 0};
     } else {
         eng::Vec2 v{0, 0};
         if (Move_JoyStick)
             if (auto* stick = Move_JoyStick->get_component<eng::Joystick>()) v = stick->value();
+        held_ = v;
         MoveDirInput = {v.x, v.y, 0};
     }
+    if (settled_ && (held_.x != 0 || held_.y != 0)) settled_ = false;
+    if (settled_ || GetBool(IsVault) || GetBool(IsVault_Back)) MoveDirInput = eng::vec3::zero;
     const float x = MoveDirInput.x;
     const float y = MoveDirInput.y;
 
@@ -178,9 +193,12 @@ void TPS_Controls::update() {
             break;
         case PlayerStates::GrenadeThorwing:
             break;
-        default:
+        default: {
+            const bool sidestep = StepSideways && Controls == ControlsType::PC && x != 0 &&
+                                  !(y > 0) && !(y < -0.00001f);
             // Standing on a mounted gun: pushing the stick leaves the gun before moving.
-            if (Is_CanMoveFromValcunGun && mounted_gun_active() && (y > 0.4f || y < -0.00001f))
+            if (Is_CanMoveFromValcunGun && mounted_gun_active() &&
+                (y > 0.4f || y < -0.00001f || sidestep))
                 VulcanGunCall_Out();
             if (y <= 0.1f) {
                 SetFloat(Value_InputMagnitude, 0);
@@ -189,6 +207,8 @@ void TPS_Controls::update() {
             if (y > 0 && y < 0.9f) WalkForward(x, y);
             if (y < -0.00001f) WalkBackward(x, y);
             if (y > 0.9f) RunForward(x, y);
+            // A step to the side walks along the soldier's right at the keys' deflection.
+            if (sidestep && !mounted_gun_active()) WalkForward(x, 0);
             if (x == 0 && y == 0 && !Is_ValutMoveUp && PlayerState != PlayerStates::Firing &&
                 PlayerState != PlayerStates::CrouchFiring &&
                 PlayerState != PlayerStates::CrouchReloading &&
@@ -196,6 +216,7 @@ void TPS_Controls::update() {
                 PlayerState = PlayerStates::Idle;
                 CameraEffectValue_Z = 0.555f;
             }
+        }
     }
 
     if (PlayerCamera)
@@ -315,7 +336,8 @@ void TPS_Controls::EndVault() {
 
 void TPS_Controls::ContactStay(eng::GameObject& other) {
     if (PlayerState == PlayerStates::Jumping) return;
-    const bool noInput = MoveDirInput.x == 0 && MoveDirInput.y == 0;
+    // Stopped means the player has let go; the keys' glide would carry him off a small point.
+    const bool noInput = held_.x == 0 && held_.y == 0;
     // The soldier steps onto the point but stays on the ground: a trigger's centre sits above it.
     auto step_onto = [this](const eng::GameObject& point) {
         if (!Character) return;
@@ -326,10 +348,12 @@ void TPS_Controls::ContactStay(eng::GameObject& other) {
     if (other.compare_tag("CrouchPoint") && Is_AbleToCrouch && noInput) {
         Is_AbleToCrouch = false;
         step_onto(other);
+        settled_ = true;
         CrouchCall_In();
     } else if (other.compare_tag("VulcanGun_Point") && Is_AbleToVulcanGun && noInput) {
         Is_AbleToVulcanGun = false;
         step_onto(other);
+        settled_ = true;
         TempVulcanGun = &other;
         VulcanGunCall_In();
     }

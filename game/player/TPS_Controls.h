@@ -69,6 +69,12 @@ public:
     eng::Ref<eng::GameObject> _tCurrentPos;
     eng::Ref<eng::GameObject> _tRunPos;
     eng::Ref<eng::GameObject> _tShootPos;
+    // A desktop choice, off by default: sideways keys alone (PC controls) step the soldier at
+    // walking speed (otherwise sideways input alone does not move him). Read from the store at
+    // start.
+    bool StepSideways = false;
+    static bool StoredStepSideways();
+    static void SetStepSideways(bool on);  // stores it and applies it to the running level
 
     void awake() override;
     void start() override;
@@ -107,6 +113,12 @@ public:
 private:
     void Footsteps(float dt);
     float step_timer_ = 0;
+    // What the player holds this frame (keys or stick), without the keys' smoothing: letting go
+    // is stopping, even while the smoothed value still glides the soldier on.
+    eng::Vec2 held_{0, 0};
+    // Set when a cover point or a gun has taken the soldier: the glide is dropped so he stays
+    // where he was put, until the player moves again.
+    bool settled_ = false;
 
     void WalkForward(float x, float y);
     void WalkBackward(float x, float y);

@@ -16,6 +16,7 @@
 #include "game/hud/PlayAreaManager.h"
 #include "game/hud/VulcanHeatIndicator.h"
 #include "game/scenes/CanvasKit.h"
+#include "game/scenes/PlayerPrefab.h"
 #include "game/ui/PageAnimHandler.h"
 #include "game/weapons/Crosshair.h"
 #include "game/weapons/CrosshairManager.h"
@@ -359,6 +360,8 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
         kit::label(s, pt, "Text_Controls", {0.5f, 0.5f}, {560, -20}, {480, 580},
                    HudPresentation::ControlsFor(HudPresentation::DeviceInUse()), 28);
     if (show) show->ControlsText = controls;
+    // Left of the buttons, clear of the controls list and the minimap above it.
+    build_step_sideways_toggle(s, pt, {-560, 0}, {-560, -60}, {200, 70}, 28);
     // In the window every run is recorded, so a player can hand in exactly what happened.
     if (eng::InputLog::can_save()) {
         eng::Ref<eng::Text> saved =

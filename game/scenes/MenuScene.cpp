@@ -21,6 +21,7 @@
 #include "game/scenes/CanvasKit.h"
 #include "game/scenes/GunCatalogue.h"
 #include "game/scenes/MenuBackdrop.h"
+#include "game/scenes/PlayerPrefab.h"
 #include "game/scenes/RewardPages.h"
 #include "game/services/Services.h"
 #include "game/state/DevelopmentKeys.h"
@@ -203,7 +204,7 @@ void build_sensitivity_row(MenuRig& m, Transform* panel) {
 GameObject* build_settings_page(MenuRig& m) {
     auto* page = kit::page(m.s, m.root, "Settings", kMenuBackdrop);
     auto* body =
-        kit::panel(m.s, kit::tf(page), "Body", {0.5f, 0.5f}, {0, 0}, {1000, 640}, kMenuPanel);
+        kit::panel(m.s, kit::tf(page), "Body", {0.5f, 0.5f}, {0, 0}, {1000, 760}, kMenuPanel);
     kit::label(m.s, kit::tf(body), "Title", {0.5f, 1}, {0, -60}, {800, 80}, "Settings", 56);
     auto click = to_menu(m);
     kit::label(m.s, kit::tf(body), "SoundTitle", {0.5f, 0.5f}, {-300, 110}, {300, 60}, "Sound", 34);
@@ -217,6 +218,7 @@ GameObject* build_settings_page(MenuRig& m) {
     m.menu->Text_SoundOff = &off->game_object();
     build_sensitivity_row(m, kit::tf(body));
     build_quality_row(m, kit::tf(body));
+    build_step_sideways_toggle(m.s, kit::tf(body), {-240, -210}, {160, -210}, {300, 70}, 30);
     auto* back = named_button(m, kit::tf(body), "Btn_SetBack", {0.5f, 0}, {0, 80}, {300, 90},
                               "Back", click, kit::kActionColor);
     page_animation(page, body);

@@ -10,6 +10,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphic.h"
 #include "game/level/PlayerManager.h"
 #include "game/player/FreeCameraLook.h"
 #include "game/player/TPS_Controls.h"
@@ -222,6 +224,25 @@ PlayerRig build_player(Scene& s, const Vec3& position, float yaw) {
     rig.look_pad2 = hud.fire_control;
     rig.fire_control = hud.fire_control;
     return rig;
+}
+
+eng::GameObject* build_step_sideways_toggle(Scene& s, Transform* parent, Vec2 caption_pos,
+                                            Vec2 button_pos, Vec2 button_size, int font_size) {
+    const float h = float(font_size) + 16;
+    kit::label(s, parent, "StepSidewaysCaption", {0.5f, 0.5f}, caption_pos,
+               {float(font_size) * 14, h}, "Step sideways with A/D", font_size);
+    auto shown = [] { return TPS_Controls::StoredStepSideways() ? "ON" : "OFF"; };
+    kit::ButtonStyle style;
+    style.font_size = font_size;
+    style.highlight = true;
+    GameObject* button = kit::button(s, parent, "Btn_StepSideways", {0.5f, 0.5f}, button_pos,
+                                     button_size, shown(), {}, style);
+    eng::Ref<eng::Text> text = button->get_component_in_children<eng::Text>();
+    button->get_component<eng::Button>()->on_click.add_listener([text, shown] {
+        TPS_Controls::SetStepSideways(!TPS_Controls::StoredStepSideways());
+        if (text) text->text = shown();
+    });
+    return button;
 }
 
 }  // namespace game

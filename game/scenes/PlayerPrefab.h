@@ -23,4 +23,10 @@ struct PlayerRig {
 // placed at `position` facing `yaw` degrees. Reads the selected gun from the preference store.
 PlayerRig build_player(eng::Scene& scene, const eng::Vec3& position, float yaw);
 
+// The desktop choice "Step sideways with A/D" on a settings page: its caption, and a button
+// showing ON or OFF that switches and stores it. Returns the button.
+eng::GameObject* build_step_sideways_toggle(eng::Scene& scene, eng::Transform* parent,
+                                            eng::Vec2 caption_pos, eng::Vec2 button_pos,
+                                            eng::Vec2 button_size, int font_size);
+
 }  // namespace game

@@ -222,6 +222,18 @@ void build_tutorial(eng::Scene& s, Transform* canvas, GameObject* blocker) {
         hint->set_active(false);
         *slots[i] = hint;
     }
+    // The hints lie over the play area's controls but under every page (pause, results, offers,
+    // help): the pages built before them move up, above the hints.
+    std::vector<Transform*> pages;
+    bool above_play_area = false;
+    for (Transform* c : canvas->children()) {
+        if (above_play_area && c != &holder->transform()) pages.push_back(c);
+        if (c->game_object().name == "PlayArea") above_play_area = true;
+    }
+    for (Transform* page : pages) {
+        page->set_parent(nullptr, false);
+        page->set_parent(canvas, false);
+    }
     holder->set_active(true);
 }
 

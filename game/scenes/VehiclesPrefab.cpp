@@ -420,7 +420,8 @@ GameObject* BuildMountedGun(Scene& s, const MountedGunDef& d, Transform* parent)
     {
         auto* c = point->add_component<eng::BoxCollider>();
         c->is_trigger = true;
-        c->size = {1.0f, 1.8f, 1.0f};
+        // Wider than the yellow disc, so a soldier who stops beside it mans the gun too.
+        c->size = {1.4f, 1.8f, 1.4f};
         c->center = {0, 0.9f, 0};
         auto* pad = vp_part(s, "Pad", &point->transform(), {0, 0.01f, 0});
         auto* mr = vp_mesh(pad, Shape::Cylinder, {0.9f, 0.02f, 0.9f}, {0.95f, 0.75f, 0.2f, 0.5f});

@@ -4,9 +4,8 @@
 
 namespace game {
 
-// The level's developer shortcuts (C counts a target done, O opens the revive offer, T and L set
-// off barrels and mines) are off unless the run asks for them (--dev-keys): on the desktop C is
-// also the crouch key.
+// The level's developer shortcuts (K counts a target done, O opens the revive offer, T and L set
+// off barrels and mines) are off unless the run asks for them (--dev-keys).
 struct DevelopmentKeys {
     static bool On() {
         return eng::Engine::has_current() &&

@@ -63,8 +63,10 @@ protected:
         fs::remove_all(dir, ec);
     }
     std::string prefs(const std::string& name) const { return (dir / name).string(); }
-    static std::string level1(const std::string& prefs_path, const std::string& extra) {
-        return "--headless --scene 1_Mud_Envi --level 1 --json --prefs " + prefs_path + " " + extra;
+    static std::string level1(const std::string& prefs_path, const std::string& extra,
+                              int level = 1) {
+        return "--headless --scene 1_Mud_Envi --level " + std::to_string(level) +
+               " --json --prefs " + prefs_path + " " + extra;
     }
 };
 
@@ -108,7 +110,9 @@ TEST_F(Level1, BotWinsFromAFreshStoreAndTheBookkeepingIsStored) {
     EXPECT_EQ(s["stars"], stars->s);
 }
 
-TEST_F(Level1, APlayerWhoNeverMovesOrFiresLoses) {
+// Level 1's lessons wait for the player with the clock standing; the same scene's level 5 has
+// none, and an idle player loses it.
+TEST_F(Level1, APlayerWhoNeverMovesOrFiresLosesALevelWithoutLessons) {
     const std::string store = prefs("idle.sqlite3");
     {
         // The first-level help panel would hold the game paused: it was closed before.
@@ -117,7 +121,11 @@ TEST_F(Level1, APlayerWhoNeverMovesOrFiresLoses) {
         one.i = 1;
         p->write("HelpDone", one);
     }
-    RunResult r = run(level1(store, ""));
+    RunResult waiting = run(level1(store, "--seconds 400"));
+    ASSERT_TRUE(waiting.summary.is_object()) << waiting.out;
+    EXPECT_EQ(waiting.summary["outcome"], "timeout") << waiting.out;  // the run's own limit
+
+    RunResult r = run(level1(store, "", 5));
     ASSERT_TRUE(r.summary.is_object()) << r.out;
     EXPECT_EQ(r.exit_code, 1);
     const json& s = r.summary;

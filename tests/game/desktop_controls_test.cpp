@@ -19,6 +19,7 @@
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/CrosshairManager.h"
 #include "game/weapons/FireBottleThrower.h"
@@ -152,6 +153,66 @@ TEST_F(DesktopLevel, EscapeAgainResumesAndCAgainStands) {
     tap(Key::C);
     tap(Key::C);
     EXPECT_EQ(player().PlayerState, PlayerStates::Idle);
+}
+
+// D alone leaves the soldier where he is unless the player chose to step sideways (pause page
+// or settings): then he walks to his right at walking speed, and the choice is kept.
+TEST_F(DesktopLevel, SidewaysKeysStepOnlyWhenChosen) {
+    eng::Transform& soldier = player().Character->transform();
+    auto hold_d = [&](float seconds) {
+        const eng::Vec3 from = soldier.position();
+        eng::Input::inject_key(Key::D, true);
+        h.run_for(seconds);
+        eng::Input::inject_key(Key::D, false);
+        h.run_for(0.5f);
+        return glm::dot(soldier.position() - from, soldier.right());
+    };
+    EXPECT_FALSE(player().StepSideways);  // off by default
+    EXPECT_NEAR(hold_d(1.0f), 0, 1e-4f);
+
+    hud().Call_Pause(true);
+    h.step();
+    eng::GameObject* toggle = hud().mg_Pause->find_child("Btn_StepSideways");
+    ASSERT_TRUE(toggle);
+    toggle->get_component<eng::Button>()->on_click.invoke();
+    EXPECT_EQ(toggle->get_component_in_children<eng::Text>()->text, "ON");
+    hud().Call_Pause(false);
+    h.step();
+    EXPECT_TRUE(player().StepSideways);
+    // One second at full deflection after the keys' ramp: close to the walking speed.
+    EXPECT_NEAR(hold_d(1.0f), player().MoveSpeed * 1.0f, 0.6f);
+    EXPECT_EQ(player().PlayerState, PlayerStates::Idle);
+
+    open(1);  // the next level reads the stored choice
+    EXPECT_TRUE(player().StepSideways);
+    TPS_Controls::SetStepSideways(false);
+}
+
+// The developer shortcut that counts a target done is K; C only crouches.
+TEST(DesktopDevKeys, KCountsATargetAndCCrouches) {
+    eng::EngineConfig config;
+    config.settings[game::run_settings::DevKeys] = "1";
+    eng::test::Harness h(config);
+    begin_run(h.engine());
+    StaticVariables::set_iHelpDone(1);
+    StaticVariables::set_mi_CurrentLevel(2);
+    ASSERT_TRUE(eng::Scenes::load("2_Military_Envi"));
+    h.step(3);
+    auto* hud = PlayAreaManager::myScript.get();
+    ASSERT_TRUE(hud);
+    auto done = [&] { return hud->Text_Totaltargets->text; };
+    const std::string before = done();
+    eng::Input::inject_key(Key::C, true);
+    h.step();
+    eng::Input::inject_key(Key::C, false);
+    h.step(2);
+    EXPECT_EQ(TPS_Controls::myScript->PlayerState, PlayerStates::Crouch);
+    EXPECT_EQ(done(), before);
+    eng::Input::inject_key(Key::K, true);
+    h.step();
+    eng::Input::inject_key(Key::K, false);
+    h.step(2);
+    EXPECT_NE(done(), before);
 }
 
 TEST_F(DesktopLevel, FireFromTheKeyTheMouseAndTheTrigger) {

@@ -266,6 +266,25 @@ TEST_F(LevelFlow, PlayerDamage) {
     }
 }
 
+// Won or lost, an ended level hurts nobody, though the timer's flag still reads running.
+TEST_F(LevelFlow, NothingHurtsThePlayerOnceTheLevelHasEnded) {
+    StaticVariables::set_mi_CurrentLevel(2);
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        gm->CurrentGameState = GameStates::At_InGame;
+        pm->PlayerHealth = 44;
+        if (won)
+            gm->LevelWin_Call(0);
+        else
+            gm->LevelFail_Call();
+        h.step();
+        EXPECT_TRUE(timer->Is_RunTimer);
+        for (int i = 0; i < 5; ++i) pm->PlayerDamage(30);
+        EXPECT_FLOAT_EQ(pm->PlayerHealth, 44);
+        EXPECT_EQ(gm->CurrentGameState, won ? GameStates::At_LC : GameStates::At_LF);
+    }
+}
+
 TEST_F(LevelFlow, HealthRunningOutOpensTheReviveOfferOnce) {
     StaticVariables::set_mi_CurrentLevel(3);
     pm->PlayerHealth = 10;

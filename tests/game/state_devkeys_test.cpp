@@ -5,7 +5,8 @@
 #include "game/level/LevelInfo.h"
 #include "game/state/DevelopmentKeys.h"
 
-// The crouch key must not count targets unless the developer shortcuts are asked for.
+// The target shortcut works only when the developer shortcuts are asked for, and never on the
+// crouch key.
 TEST(DevelopmentKeys, TargetShortcutOnlyWhenSwitchedOn) {
     for (bool on : {false, true}) {
         eng::EngineConfig config;
@@ -26,13 +27,15 @@ TEST(DevelopmentKeys, TargetShortcutOnlyWhenSwitchedOn) {
             info->m_LevelData.m_Waves.push_back(w);
         }
         h.step();
-        {
+        // K counts a target when the shortcuts are on; C, the crouch key, never does.
+        for (eng::Key k : {eng::Key::K, eng::Key::C}) {
             int before = info->_iKilledCount;
-            eng::Input::inject_key(eng::Key::C, true);
+            eng::Input::inject_key(k, true);
             h.step();
-            eng::Input::inject_key(eng::Key::C, false);
+            eng::Input::inject_key(k, false);
             h.step();
-            EXPECT_EQ(info->_iKilledCount - before, on ? 1 : 0) << "shortcut on: " << on;
+            EXPECT_EQ(info->_iKilledCount - before, on && k == eng::Key::K ? 1 : 0)
+                << "shortcut on: " << on << ", key " << eng::key_name(k);
         }
     }
 }

@@ -2,12 +2,17 @@
 // and ends on the player's own action, never on another step's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/input/input.h"
+#include "engine/input/touch_controls.h"
 #include "game/hud/HelpManager.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
+#include "game/level/TimerScript.h"
 #include "game/player/FreeCameraLook.h"
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/Run.h"
@@ -158,6 +163,110 @@ TEST(TutorialScene, OtherLevelsAndScenesWithoutABlockerShowNoHint) {
         EXPECT_FALSE(help->Is_HelpNeed);
         EXPECT_FALSE(hint->active_self());
     }
+}
+
+// A desktop player through the keys and the mouse only: look, walk to the right-hand cover point
+// behind the first sandbags and let go on it, fire. The level clock stands while a hint shows,
+// so the lessons cannot lose the level.
+TEST(TutorialByKeys, ADesktopPlayerFinishesItWhileTheClockStands) {
+    eng::test::Harness h;
+    StaticVariables::set_iHelpDone(1);
+    StaticVariables::set_mi_CurrentLevel(1);
+    begin_run(h.engine());
+    ASSERT_TRUE(eng::Scenes::load("1_Mud_Envi"));
+    h.step(3);
+    auto help = HelpManager::myScript.ref();
+    auto timer = TimerScript::myScript.ref();
+    auto player = TPS_Controls::myScript.ref();
+    ASSERT_TRUE(help && timer && player && help->Is_HelpNeed);
+    const float clock = timer->TimerTimeInSec;
+    eng::Transform& soldier = player->Character->transform();
+
+    for (int i = 0; i < 60 && help->CurrentStep() == 1; ++i) {
+        eng::drag_look_pads({20, 0});
+        h.step();
+    }
+    ASSERT_EQ(help->CurrentStep(), 2);
+
+    // The right-hand one of the two cover points nearest the start.
+    std::vector<eng::GameObject*> points;
+    for (auto* p : eng::find_all_with_tag("CrouchPoint"))
+        if (p->active_in_hierarchy()) points.push_back(p);
+    ASSERT_GE(points.size(), 2u);
+    const eng::Vec3 start = soldier.position();
+    std::sort(points.begin(), points.end(), [&](auto* a, auto* b) {
+        return eng::distance(a->transform().position(), start) <
+               eng::distance(b->transform().position(), start);
+    });
+    eng::GameObject* point =
+        points[0]->transform().position().x > points[1]->transform().position().x ? points[0]
+                                                                                  : points[1];
+    const eng::Vec3 goal = point->transform().position();
+    const eng::Vec3 way = glm::normalize(eng::Vec3{goal.x - start.x, 0, goal.z - start.z});
+    const float yaw = std::atan2(way.x, way.z) * eng::kRad2Deg;
+    // Turn with the mouse until the view settles on the way there (the look is smoothed).
+    for (int i = 0; i < 300; ++i) {
+        eng::drag_look_pads(
+            {std::clamp((yaw - soldier.euler_angles().y) * 0.5f, -10.0f, 10.0f), 0});
+        h.step();
+    }
+    ASSERT_NEAR(soldier.euler_angles().y, yaw, 0.5f);
+    // Walk on and let go half a metre past the point's middle, still on it.
+    eng::Input::inject_key(eng::Key::W, true);
+    for (int i = 0; i < 900 && glm::dot(soldier.position() - goal, way) < 0.5f; ++i) h.step();
+    eng::Input::inject_key(eng::Key::W, false);
+    h.run_for(1.0f);
+    EXPECT_EQ(player->PlayerState, PlayerStates::Crouch);
+    ASSERT_EQ(help->CurrentStep(), 4);
+    EXPECT_FLOAT_EQ(timer->TimerTimeInSec, clock);
+    EXPECT_EQ(timer->Text_Time->text, TimerScript::FormatTime(clock));  // shown, standing
+
+    eng::Input::inject_key(eng::Key::F, true);
+    h.step(3);
+    eng::Input::inject_key(eng::Key::F, false);
+    h.run_for(1.0f);
+    EXPECT_EQ(help->CurrentStep(), 0);
+    EXPECT_LT(timer->TimerTimeInSec, clock - 0.5f);  // the clock runs once they are done
+}
+
+// The hints lie above the play area's controls and under every page, and go when the level
+// ends; hiding every control includes the scope overlay.
+TEST(TutorialScene, HintsLieUnderEveryPageGoAtTheEndAndHidingTheControlsHidesTheScope) {
+    eng::test::Harness h;
+    StaticVariables::set_iHelpDone(1);
+    StaticVariables::set_mi_CurrentLevel(1);
+    begin_run(h.engine());
+    ASSERT_TRUE(eng::Scenes::load("1_Mud_Envi"));
+    h.step(3);
+    auto help = HelpManager::myScript.ref();
+    auto hud = PlayAreaManager::myScript.ref();
+    ASSERT_TRUE(help && hud);
+    eng::Transform& hints = help->transform();
+    eng::Transform* canvas = hints.parent();
+    ASSERT_TRUE(canvas);
+    EXPECT_GT(hints.sibling_index(), hud->mg_PlayArea->transform().sibling_index());
+    for (const char* page : {"mg_Pause", "Obj_LC", "Obj_LF", "mg_Revive", "mg_Help", "VideoPopUps",
+                             "LevelComplete", "LevelFail"}) {
+        SCOPED_TRACE(page);
+        eng::Transform* t = nullptr;
+        for (eng::Transform* c : canvas->children())
+            if (c->game_object().name == page) t = c;
+        ASSERT_TRUE(t);
+        EXPECT_GT(t->sibling_index(), hints.sibling_index());
+    }
+
+    // Once the level has ended its result page shows without a hint.
+    ASSERT_TRUE(help->SwipeToRotateHelpObj->active_self());
+    GameManager::myScript->LevelWin_Call(0);
+    h.step(2);
+    EXPECT_FALSE(help->SwipeToRotateHelpObj->active_self());
+
+    set_active(hud->SniperScope, true);
+    help->OffAllControls();
+    EXPECT_FALSE(hud->SniperScope->active_self());
+    set_active(hud->SniperScope, true);
+    help->ShowHelp_SwipeRotate();
+    EXPECT_FALSE(hud->SniperScope->active_self());
 }
 
 }  // namespace tutorial_tests
