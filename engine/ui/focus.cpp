@@ -29,9 +29,10 @@ public:
     void run(Phase phase, float) override;
     FocusScope* open_scope();
     std::vector<Selectable*> candidates(FocusScope& scope);
-    void focus(Selectable* s);
+    void focus(Selectable* s, bool reveal = true);
     void move(Vec2 dir);
     void press();
+    void show();
 };
 
 bool focus_under(const FocusScope& scope, const Selectable& s) {
@@ -89,9 +90,9 @@ FocusScope* FocusSystem::open_scope() {
     return best;
 }
 
-void FocusSystem::focus(Selectable* s) {
+void FocusSystem::focus(Selectable* s, bool reveal) {
     current = s;
-    if (!s) return;
+    if (!s || !reveal) return;
     Transform* p = s->transform().parent();
     if (auto* view = p ? p->game_object().get_component_in_parent<ScrollRect>() : nullptr)
         if (auto* rt = s->get_component<RectTransform>()) view->scroll_into_view(*rt);
@@ -131,6 +132,12 @@ void FocusSystem::move(Vec2 dir) {
     if (best) focus(best);
 }
 
+// The ring appears on the focused control, scrolled into view if its opening left it out.
+void FocusSystem::show() {
+    visible = true;
+    focus(current.get());
+}
+
 void FocusSystem::press() {
     if (auto* s = current.get()) ui::click(*s, kFocusPointerId);
 }
@@ -162,7 +169,8 @@ void FocusSystem::run(Phase phase, float) {
             pick = scope->first.get();
         else
             pick = top_left(list);
-        focus(pick);
+        // Only the scope's own opening may skip the scroll; a lost focus found again is shown.
+        focus(pick, !scope_changed || scope->reveal_first);
     }
     // The key that opened a page does not act on it too.
     if (scope->opened_frame() == int64_t(Time::frame_count())) return;
@@ -177,13 +185,13 @@ void FocusSystem::run(Phase phase, float) {
         if (visible)
             move(a.dir);
         else
-            visible = true;  // the first key shows where the focus is
+            show();  // the first key shows where the focus is
     }
     if (Input::get_key_down(Key::Return)) {
         if (visible)
             press();
         else
-            visible = true;
+            show();
     }
     if (Input::get_key_down(Key::Escape) || Input::get_key_down(Key::Backspace) ||
         Input::get_key_down(Key::GamepadB)) {

@@ -22,7 +22,10 @@ class FocusScope : public Component {
 public:
     Ref<Selectable> first;  // focused when the scope opens; empty: the control at the top left
     Ref<Button> cancel;     // pressed by the back keys; empty: they only call on_cancel
-    Event<> on_cancel;      // after the back keys (and the cancel press, if any)
+    // Whether the control focused when the scope opens is scrolled into view. A page that
+    // places its own scroll position when it opens turns this off so the focus keeps it.
+    bool reveal_first = true;
+    Event<> on_cancel;  // after the back keys (and the cancel press, if any)
 
     void awake() override;
     void on_enable() override;

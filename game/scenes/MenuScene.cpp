@@ -301,6 +301,7 @@ GameObject* build_level_selection_page(MenuRig& m) {
         ->color = {1, 1, 1, 0.5f};
     auto* scope = page->add_component<eng::FocusScope>();
     scope->first = selectable(focus_first);
+    scope->reveal_first = false;  // the row's scroll is placed when the page opens
     scope->cancel = button_of(back);
     m.menu->mg_LvlSel = page;
     return page;

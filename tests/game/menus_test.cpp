@@ -135,6 +135,36 @@ TEST_F(MenuPages, TheRowScrollsByWheelAndShowsStarRecords) {
     EXPECT_GT(ls->_horzBar->value(), 0.05f);
 }
 
+TEST_F(MenuPages, OpeningTheRowKeepsItsScrollPlaceAndTheFirstKeyShowsTheFocus) {
+    struct Case {
+        int open;
+        float left_at;   // where the row was left before the page opens again
+        float expected;  // where it must stand once the page has opened
+    };
+    const Case cases[] = {{1, 0.5f, 0.5f}, {2, 0.5f, 0.5f}, {3, 0.5f, 0.12f}, {15, 0.0f, 0.92f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        StaticVariables::set_mi_UnlockedLevels(c.open);
+        open_menu();
+        click("Btn_Play");
+        auto* ls = game::LevelSelectionHandler::_instance.get();
+        ASSERT_NE(ls, nullptr);
+        ls->_horzBar->set_value(c.left_at);
+        click("Btn_LSBack");
+        click("Btn_Play", 0.8f);
+        EXPECT_NEAR(ls->_horzBar->value(), c.expected, 1e-4f);
+        const std::string top = "Btn_Level" + std::to_string(c.open);
+        EXPECT_EQ(focused(), top);
+        // A keyboard player's first key brings the focused level into view.
+        key(Key::Down);
+        auto view = obj("LevelScroll")->get_component<eng::RectTransform>()->world_rect();
+        auto b = obj(top)->get_component<eng::RectTransform>()->world_rect();
+        EXPECT_GE(b.x, view.x - 1);
+        EXPECT_LE(b.x + b.width, view.x + view.width + 1);
+        click("Btn_LSBack");
+    }
+}
+
 // ---- keys and gamepad focus ----
 
 TEST_F(MenuPages, KeysAndGamepadWalkThePagesWithAVisibleFocus) {
