@@ -381,6 +381,9 @@ GameObject* build_consumables(MenuRig& m, Transform* page, UpgradeManager* up) {
     }
     up->Text_GrenedeCount = counts[0];
     up->Text_FireBottleCount = counts[1];
+    eng::Text* coins = nullptr;
+    coin_badge(m, kit::tf(shop), {1, 1}, {-190, -60}, &coins);
+    up->Text_ShopCoins = coins;
     auto* close = kit::button(m.s, kit::tf(shop), "Btn_CloseShop", {0, 0}, {190, 90}, {280, 90},
                               "Back", [uref] {
                                   if (uref) uref->Call_Consumables(false);

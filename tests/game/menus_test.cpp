@@ -17,6 +17,7 @@
 #include "game/menus/UpgradeManager.h"
 #include "game/menus/WatchToUnlockPopUp.h"
 #include "game/scenes/Run.h"
+#include "game/services/ToastHandler.h"
 #include "game/state/StaticVariables.h"
 
 using eng::Key;
@@ -246,6 +247,45 @@ TEST_F(MenuPages, TooFewCoinsBuyNothing) {
     EXPECT_EQ(StaticVariables::mi_TotalCoins(), 7999);
     EXPECT_FALSE(StaticVariables::IsGunUnlocked(4));
     EXPECT_EQ(eng::Scenes::active_name(), "0_Menu");
+}
+
+TEST_F(MenuPages, TooFewCoinsSayWhyAndTheSuppliesShowTheBalance) {
+    auto* holder = h.create("toast");
+    eng::Scenes::keep_across_loads(holder);
+    auto* toast = holder->add_component<game::ToastHandler>();
+    StaticVariables::set_mi_TotalCoins(799);
+    open_upgrade(1);
+    struct Case {
+        const char* button;
+        bool in_shop;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"Btn_Buy", false, "Not enough coins: 8000 needed, you have 799"},
+        {"Btn_Play", false, "Not enough coins: 8000 needed, you have 799"},
+        {"Btn_BuyGrenede", true, "Not enough coins: 800 needed, you have 799"},
+        {"Btn_BuyFireBottle", true, "Not enough coins: 1100 needed, you have 799"},
+    };
+    for (int i = 0; i < 3; ++i) click("Btn_NextUpgrade");
+    ASSERT_EQ(upgrade().mi_UpgradeID, 4);  // 8000 coins, no videos
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        if (c.in_shop && !shown("Consumables")) click("Btn_Shop");
+        toast->ShowToast("-");
+        click(c.button, 0.1f);
+        EXPECT_EQ(toast->Current(), c.says);
+        EXPECT_EQ(StaticVariables::mi_TotalCoins(), 799);
+    }
+    EXPECT_FALSE(StaticVariables::IsGunUnlocked(4));
+    EXPECT_EQ(StaticVariables::_iGrenedeCount(), 2);
+    // The shop shows what there is to spend, and follows a purchase.
+    auto* balance = obj("Consumables")->find_child("Coins/Text_Coins");
+    ASSERT_NE(balance, nullptr);
+    EXPECT_TRUE(balance->active_in_hierarchy());
+    EXPECT_EQ(balance->get_component<eng::Text>()->text, "799");
+    StaticVariables::set_mi_TotalCoins(900);
+    click("Btn_BuyGrenede");
+    EXPECT_EQ(balance->get_component<eng::Text>()->text, "100");
 }
 
 TEST_F(MenuPages, EnoughCoinsBuyTheGunAtItsPriceAndPlaySelectsIt) {
