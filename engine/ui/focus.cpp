@@ -82,6 +82,12 @@ FocusScope* FocusSystem::open_scope() {
     FocusScope* best = nullptr;
     for (auto& r : scopes) {
         FocusScope* sc = r.get();
+        if (!sc->modal || !sc->is_active_and_enabled()) continue;
+        if (!best || sc->opened() > best->opened()) best = sc;
+    }
+    if (best) return best;
+    for (auto& r : scopes) {
+        FocusScope* sc = r.get();
         if (!sc->is_active_and_enabled()) continue;
         if (best && sc->opened() < best->opened()) continue;
         if (candidates(*sc).empty()) continue;

@@ -32,8 +32,9 @@ bool ExitPopUp::BackKeyIsFree() {
     // back. Only where nothing else takes it does it offer to quit.
     const std::string& scene = eng::Scenes::active_name();
     if (SceneNames::IsLevelScene(scene) || scene == SceneNames::AbandonedCity) return false;
+    // A question or an advert on screen keeps the back key for itself.
     auto* scope = eng::ui::open_focus_scope();
-    return !scope || !scope->cancel;
+    return !scope || (!scope->cancel && !scope->modal);
 }
 
 void ExitPopUp::update() {

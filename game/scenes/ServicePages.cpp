@@ -58,6 +58,13 @@ void BuildMenuPromotion(eng::Scene& s, eng::Transform* root) {
         },
         close);
     menu_ad->CloseBtn->get_component_in_children<eng::Text>()->color = {0.1f, 0.1f, 0.1f, 1};
+    // The keys stay on the promotion: the back key and Return close it once its close button
+    // is there; only the mouse opens the promoted game.
+    pic->get_component<eng::Selectable>()->navigable = false;
+    auto* scope = page->add_component<eng::FocusScope>();
+    scope->modal = true;
+    scope->first = menu_ad->CloseBtn->get_component<eng::Selectable>();
+    scope->cancel = menu_ad->CloseBtn->get_component<eng::Button>();
 }
 
 eng::GameObject* ExitVariant(eng::Scene& s, eng::Transform* root, const char* name, eng::Vec2 card,
@@ -176,6 +183,8 @@ void BuildConsent(eng::Scene& s) {
             if (p) p->Btn_DoNotConsent();
         },
         no);
+    // The keys answer the question while it is open; the back key does not skip it.
+    card->add_component<eng::FocusScope>()->modal = true;
 }
 
 void BuildToast(eng::Scene& s) {

@@ -219,7 +219,10 @@ TEST_F(AppServices, ShareCopiesTheStoreLinkWithTheShareText) {
         "https://store.example.com/store/apps/details?id=" + eng::Application::identifier();
     EXPECT_EQ(game::NativeShareHandler::Instance->appUrl, url);
     EXPECT_EQ(eng::sdk::share().last_shared(), "All New Exciting Game\n" + url);
-    EXPECT_EQ(game::ToastHandler::Instance->Current(), "Link ready to share");
+    // Where a window has been opened in this process the link also lands on its clipboard.
+    EXPECT_EQ(game::ToastHandler::Instance->Current(), eng::sdk::share().on_clipboard()
+                                                           ? "Link copied to the clipboard"
+                                                           : "Link ready to share");
 }
 
 TEST_F(AppServices, AStoreHostSettingThatIsNotAHostSharesNothing) {
