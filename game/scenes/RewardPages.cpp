@@ -230,10 +230,10 @@ void build_rate_share_pages(eng::Scene& s, Transform* canvas, Transform* main_bo
                     if (ref) ref->StarClick(stars);
                 },
                 style);
-            b->get_component<eng::Image>()->sprite = "circle";
+            b->get_component<eng::Image>()->sprite = "star";
             GameObject* fill =
                 kit::panel(s, kit::tf(b), "Fill", {0.5f, 0.5f}, {0, 0}, {84, 84}, kRewardGold);
-            fill->get_component<eng::Image>()->sprite = "circle";
+            fill->get_component<eng::Image>()->sprite = "star";
             fill->set_active(false);
             rp->FillStars.emplace_back(fill);
             if (!first_star) first_star = b;

@@ -117,8 +117,13 @@ def tower(L, x, z):
     L.box("TowerRoof", (x, z), (3.6, 0.2, 3.6), "roof", "wood", height_base=9)
 
 
+# The play-area walls that cross the military base: they block, and are not seen (a colour with
+# no opacity builds no mesh).
+INVISIBLE = [0.55, 0.58, 0.6, 0.0]
+
+
 def fence(L, x0, z0, x1, z1, gap=None):
-    """A fence from (x0, z0) to (x1, z1) along one axis, with an opening around `gap`."""
+    """An invisible wall from (x0, z0) to (x1, z1) along one axis, with an opening around `gap`."""
     horizontal = z0 == z1
     a, b = (x0, x1) if horizontal else (z0, z1)
     parts = [(a, b)] if gap is None else [(a, gap - 2.5), (gap + 2.5, b)]
@@ -127,9 +132,9 @@ def fence(L, x0, z0, x1, z1, gap=None):
             continue
         mid, length = (p + q) / 2, q - p
         if horizontal:
-            L.box("Fence", (mid, z0), (length, 2.2, 0.15), [0.55, 0.58, 0.6, 0.8], "metal")
+            L.box("Fence", (mid, z0), (length, 2.2, 0.15), INVISIBLE, "metal")
         else:
-            L.box("Fence", (x0, mid), (0.15, 2.2, length), [0.55, 0.58, 0.6, 0.8], "metal")
+            L.box("Fence", (x0, mid), (0.15, 2.2, length), INVISIBLE, "metal")
 
 
 def runway(L, x, z, length, width=12):
