@@ -18,7 +18,8 @@ namespace game {
 namespace service_pages_detail {
 
 const eng::Color kDim{0.02f, 0.03f, 0.05f, 0.82f};
-const eng::Color kCard{0.12f, 0.14f, 0.17f, 0.98f};
+// Opaque: what is behind a card (a loading bar, a menu label) must not show through it.
+const eng::Color kCard{0.12f, 0.14f, 0.17f, 1};
 const eng::Color kTitle{0.95f, 0.75f, 0.2f, 1};
 
 eng::GameObject* Canvas(eng::Scene& s, const char* name, int order) {
