@@ -26,7 +26,7 @@ using eng::GameObject;
 using eng::Transform;
 using eng::Vec2;
 
-const Color kRewardPanel{0.1f, 0.12f, 0.16f, 0.97f};
+const Color kRewardPanel{0.1f, 0.12f, 0.16f, 1};  // opaque: the menu must not show through
 const Color kRewardGold{1.0f, 0.82f, 0.2f, 1};
 const Color kRewardGreen{0.2f, 0.6f, 0.32f, 1};
 
