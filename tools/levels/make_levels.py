@@ -5,8 +5,8 @@ The layouts are laid out here in a few lines each, from the pieces of each scene
 fields' trenches, farm buildings and fences; the military base's hangars, towers, invisible
 walls and runway; the city's streets, ruined buildings with doorways, rooftops and cars. Each
 level is a run north from its start through two or three fights, every one with its cover,
-props and targets. Difficulty is a table: soldiers, their fire, vehicles from level 4, aircraft from
-level 6 and bombers from level 9.
+props and targets. Difficulty is a table: soldiers, their fire, vehicles from level 4,
+aircraft from level 6 and bombers from level 9.
 
 Run from the repository root: tools/levels/make_levels.py; then strikepoint --check-levels.
 """
