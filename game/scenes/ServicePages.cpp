@@ -130,6 +130,8 @@ void BuildExitPopUp(eng::Scene& s, eng::Transform* root) {
 void BuildAdBreak(eng::Scene& s, eng::Transform* root) {
     auto* page = kit::page(s, root, "AdBreakPop", kDim);
     page->add_component<AdBreakPopHandler>();
+    // Shown only while a video is on its way: the keys wait for it, the back key too.
+    page->add_component<eng::FocusScope>()->modal = true;
     eng::Transform* t = &page->transform();
     kit::label(s, t, "Title", {0.5f, 0.55f}, {0, 0}, {1200, 120}, "Ad Break", 80)->color = kTitle;
     kit::label(s, t, "Hint", {0.5f, 0.45f}, {0, 0}, {1200, 60}, "Your video is on its way", 34);

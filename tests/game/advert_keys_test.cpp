@@ -11,6 +11,7 @@
 #include "engine/sdk/consent.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/focus.h"
+#include "game/ads/AdBreakPopHandler.h"
 #include "game/ads/ExitPopUp.h"
 #include "game/ads/MenuAdPage.h"
 #include "game/scenes/CanvasKit.h"
@@ -128,6 +129,13 @@ TEST_F(AdvertKeys, TheBackKeyClosesAnAdvertPageOnceItsCloseButtonIsThereAndNever
         EXPECT_FALSE(quit_offered()) << "the back key closed the advert, nothing more";
         EXPECT_EQ(menu_presses, 0);
     }
+    // The overlay shown while a video is on its way keeps the back key as well.
+    game::AdBreakPopHandler::Instance->Open();
+    key(Key::Escape);
+    EXPECT_FALSE(quit_offered());
+    EXPECT_TRUE(game::AdBreakPopHandler::Instance->IsOpened());
+    game::AdBreakPopHandler::Instance->Close();
+    h().step();
     // With no advert left the back key offers to quit again.
     key(Key::Escape);
     EXPECT_TRUE(quit_offered());
