@@ -145,7 +145,12 @@ void FocusSystem::show() {
 }
 
 void FocusSystem::press() {
-    if (auto* s = current.get()) ui::click(*s, kFocusPointerId);
+    // A control the page's own scroll left partly out of view is brought in first, so the
+    // press lands on it.
+    if (auto* s = current.get()) {
+        focus(s);
+        ui::click(*s, kFocusPointerId);
+    }
 }
 
 void FocusSystem::run(Phase phase, float) {

@@ -166,6 +166,21 @@ TEST_F(MenuPages, OpeningTheRowKeepsItsScrollPlaceAndTheFirstKeyShowsTheFocus) {
     }
 }
 
+TEST_F(MenuPages, AKeyboardPlayerReachesTheLastLevelWhereTheRowWasPlaced) {
+    StaticVariables::set_mi_UnlockedLevels(15);
+    open_menu();
+    key(Key::Down);  // the ring shows on Play
+    key(Key::Return, 0.8f);
+    ASSERT_TRUE(shown("LevelSelection"));
+    auto* ls = game::LevelSelectionHandler::_instance.get();
+    EXPECT_NEAR(ls->_horzBar->value(), 15.0f / 15.0f - 0.08f, 1e-4f);
+    EXPECT_EQ(focused(), "Btn_Level15");
+    EXPECT_TRUE(eng::ui::focus_visible());
+    key(Key::Return, 0.5f);  // the button the row left half out of view still takes the press
+    EXPECT_TRUE(shown("Upgrade"));
+    EXPECT_EQ(StaticVariables::mi_CurrentLevel(), 15);
+}
+
 // ---- keys and gamepad focus ----
 
 TEST_F(MenuPages, KeysAndGamepadWalkThePagesWithAVisibleFocus) {
