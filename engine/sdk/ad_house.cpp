@@ -8,8 +8,10 @@
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/net/bitmap.h"
+#include "engine/sdk/consent.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 
 namespace eng::sdk {
@@ -126,6 +128,11 @@ void AdHouse::run(Phase phase, float dt) {
     });
     for (auto& p : due)
         if (p.fn) p.fn();
+    if (waiting_.active && !page_.active && !consent().form_showing()) {
+        Page next = std::move(waiting_);
+        waiting_ = Page{};
+        open_page(std::move(next));
+    }
     update_page();
 }
 
@@ -151,10 +158,21 @@ float AdHouse::countdown_left() const {
 
 void AdHouse::show_page(PageKind kind, std::function<void()> on_complete,
                         std::function<void(bool)> on_close) {
-    if (page_.active) return;
-    page_ = Page{true, kind, now_, false, std::move(on_complete), std::move(on_close)};
+    if (page_.active || waiting_.active) return;
+    Page page{true, kind, now_, false, std::move(on_complete), std::move(on_close)};
+    // An advert never covers the consent question: it waits for the answer.
+    if (consent().form_showing()) {
+        waiting_ = std::move(page);
+        return;
+    }
+    open_page(std::move(page));
+}
+
+void AdHouse::open_page(Page page) {
+    page_ = std::move(page);
+    page_.opened_at = now_;
     // A rewarded countdown may be closed early (and earns nothing); other pages after a while.
-    page_.close_shown = kind == PageKind::Rewarded;
+    page_.close_shown = page_.kind == PageKind::Rewarded;
     ++tally_.full_screen_shown;
     build_page();
 }
@@ -199,6 +217,12 @@ void AdHouse::build_page() {
                {0.1f, 0.1f, 0.1f, 1});
     close->set_active(page_.close_shown);
     close_btn_ = close;
+    // The page keeps the keys from what is under it; the back keys press its close button
+    // once it is offered, and do nothing before.
+    auto* scope = page->add_component<FocusScope>();
+    scope->modal = true;
+    scope->first = btn;
+    scope->cancel = btn;
     update_page();
 }
 

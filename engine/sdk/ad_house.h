@@ -81,8 +81,10 @@ public:
     // One full-screen page at a time. `on_close(completed)`: the page went away, `completed`
     // when a countdown ran to its end. `on_complete` runs just before that close.
     enum class PageKind { Interstitial, Rewarded, AppOpen };
-    bool page_showing() const { return page_.active; }
-    PageKind page_kind() const { return page_.kind; }
+    // A page asked for while the consent form is showing waits for its answer (and counts as
+    // showing meanwhile).
+    bool page_showing() const { return page_.active || waiting_.active; }
+    PageKind page_kind() const { return page_.active ? page_.kind : waiting_.kind; }
     void show_page(PageKind kind, std::function<void()> on_complete,
                    std::function<void(bool completed)> on_close);
     // The close button, as a viewer would press it; false when no close is offered yet.
@@ -111,6 +113,7 @@ private:
         std::function<void()> on_complete;
         std::function<void(bool)> on_close;
     };
+    void open_page(Page page);
     void build_page();
     void update_page();
     void finish_page(bool completed);
@@ -124,6 +127,7 @@ private:
     uint64_t seq_ = 0;
     float now_ = 0;
     Page page_;
+    Page waiting_;  // asked for while the consent question was open
     int banner_owner_ = -1;
     Ref<GameObject> root_, page_obj_, close_btn_, banner_obj_;
     Ref<Text> countdown_text_;

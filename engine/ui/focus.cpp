@@ -29,9 +29,10 @@ public:
     void run(Phase phase, float) override;
     FocusScope* open_scope();
     std::vector<Selectable*> candidates(FocusScope& scope);
-    void focus(Selectable* s);
+    void focus(Selectable* s, bool reveal = true);
     void move(Vec2 dir);
     void press();
+    void show();
 };
 
 bool focus_under(const FocusScope& scope, const Selectable& s) {
@@ -81,6 +82,12 @@ FocusScope* FocusSystem::open_scope() {
     FocusScope* best = nullptr;
     for (auto& r : scopes) {
         FocusScope* sc = r.get();
+        if (!sc->modal || !sc->is_active_and_enabled()) continue;
+        if (!best || sc->opened() > best->opened()) best = sc;
+    }
+    if (best) return best;
+    for (auto& r : scopes) {
+        FocusScope* sc = r.get();
         if (!sc->is_active_and_enabled()) continue;
         if (best && sc->opened() < best->opened()) continue;
         if (candidates(*sc).empty()) continue;
@@ -89,9 +96,9 @@ FocusScope* FocusSystem::open_scope() {
     return best;
 }
 
-void FocusSystem::focus(Selectable* s) {
+void FocusSystem::focus(Selectable* s, bool reveal) {
     current = s;
-    if (!s) return;
+    if (!s || !reveal) return;
     Transform* p = s->transform().parent();
     if (auto* view = p ? p->game_object().get_component_in_parent<ScrollRect>() : nullptr)
         if (auto* rt = s->get_component<RectTransform>()) view->scroll_into_view(*rt);
@@ -131,8 +138,19 @@ void FocusSystem::move(Vec2 dir) {
     if (best) focus(best);
 }
 
+// The ring appears on the focused control, scrolled into view if its opening left it out.
+void FocusSystem::show() {
+    visible = true;
+    focus(current.get());
+}
+
 void FocusSystem::press() {
-    if (auto* s = current.get()) ui::click(*s, kFocusPointerId);
+    // A control the page's own scroll left partly out of view is brought in first, so the
+    // press lands on it.
+    if (auto* s = current.get()) {
+        focus(s);
+        ui::click(*s, kFocusPointerId);
+    }
 }
 
 void FocusSystem::run(Phase phase, float) {
@@ -162,7 +180,8 @@ void FocusSystem::run(Phase phase, float) {
             pick = scope->first.get();
         else
             pick = top_left(list);
-        focus(pick);
+        // Only the scope's own opening may skip the scroll; a lost focus found again is shown.
+        focus(pick, !scope_changed || scope->reveal_first);
     }
     // The key that opened a page does not act on it too.
     if (scope->opened_frame() == int64_t(Time::frame_count())) return;
@@ -177,16 +196,16 @@ void FocusSystem::run(Phase phase, float) {
         if (visible)
             move(a.dir);
         else
-            visible = true;  // the first key shows where the focus is
+            show();  // the first key shows where the focus is
     }
     if (Input::get_key_down(Key::Return)) {
         // A page's default control answers Return at once; elsewhere the first press only
         // shows where the focus is.
         if (visible || (scope->first && current.get() == scope->first.get())) {
-            visible = true;
+            show();
             press();
         } else {
-            visible = true;
+            show();
         }
     }
     if (Input::get_key_down(Key::Escape) || Input::get_key_down(Key::Backspace) ||

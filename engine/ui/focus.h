@@ -23,7 +23,14 @@ class FocusScope : public Component {
 public:
     Ref<Selectable> first;  // the default: focused when the scope opens (empty: the top left)
     Ref<Button> cancel;     // pressed by the back keys; empty: they only call on_cancel
-    Event<> on_cancel;      // after the back keys (and the cancel press, if any)
+    // Whether the control focused when the scope opens is scrolled into view. A page that
+    // places its own scroll position when it opens turns this off so the focus keeps it.
+    bool reveal_first = true;
+    // A modal scope (a question that must be answered, an advert) owns the keys while it is
+    // open, back keys included, even over scopes opened after it and before it holds a
+    // control that can take the focus. The newest open modal scope wins.
+    bool modal = false;
+    Event<> on_cancel;  // after the back keys (and the cancel press, if any)
 
     void awake() override;
     void on_enable() override;
@@ -42,7 +49,8 @@ Selectable* focused();
 // Focuses `s` (when it belongs to the open scope) and shows the ring.
 bool set_focus(Selectable* s);
 bool focus_visible();
-// The newest open scope that holds a control that can take the focus, or null.
+// The newest open modal scope, else the newest open scope that holds a control that can take
+// the focus, or null.
 FocusScope* open_focus_scope();
 // The controls the focus may move between: navigable, interactable and shown, in the open scope.
 std::vector<Selectable*> focus_candidates();

@@ -33,10 +33,12 @@ bool ExitPopUp::InLevel() {
 }
 
 bool ExitPopUp::BackKeyIsFree() {
-    // In a level the back key always asks (Escape is the pause key there); on a menu page with
-    // its own back button it goes back. Only where nothing else takes it does it offer to quit.
-    if (InLevel()) return true;
+    // A question or an advert on screen keeps the back key for itself. In a level the back key
+    // asks otherwise (Escape is the pause key there); on a menu page with its own back button
+    // it goes back. Only where nothing else takes it does it offer to quit.
     auto* scope = eng::ui::open_focus_scope();
+    if (scope && scope->modal) return false;
+    if (InLevel()) return true;
     return !scope || !scope->cancel;
 }
 

@@ -2,9 +2,11 @@
 
 #include "engine/net/bitmap.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/PublisherLinks.h"
+#include "game/services/ConsentPage.h"
 #include "game/services/Services.h"
 
 namespace game {
@@ -34,6 +36,11 @@ bool MenuAdPage::IsOpened() const {
 }
 
 void MenuAdPage::Show() {
+    // The consent question is answered first; the promotion follows it.
+    if (auto consent = ConsentPage::Instance.ref(); consent && consent->IsOpened()) {
+        invoke("ShowMenuAd", kWaitForConsent, [this] { Show(); });
+        return;
+    }
     game_object().set_active(true);
     if (MenuAdImg) {
         menu_ad_page_detail::TakeArrivedPicture(*MenuAdImg);
@@ -50,6 +57,9 @@ void MenuAdPage::Show() {
             fade);
     }
     if (CloseBtn) {
+        // Not pressable, by mouse or keys, before it can be seen.
+        SetCloseOffered(false);
+        invoke("OfferClose", kCloseDelay, [this] { SetCloseOffered(true); });
         CloseBtn->transform().set_local_scale({1, 1, 1});
         eng::tween::Options grow;
         grow.time = 0.4f;
@@ -61,8 +71,13 @@ void MenuAdPage::Show() {
     services::LogEvent("MenuAd_Open");
 }
 
+void MenuAdPage::SetCloseOffered(bool on) {
+    if (auto* b = CloseBtn ? CloseBtn->get_component<eng::Button>() : nullptr) b->interactable = on;
+}
+
 void MenuAdPage::Hide(const char* event) {
     cancel_invoke("ShowMenuAd");
+    cancel_invoke("OfferClose");
     if (CloseBtn) eng::tween::stop(*CloseBtn);
     game_object().set_active(false);
     // The menu's own pop-ups and banner are decided now that the promotion is gone.

@@ -15,6 +15,7 @@ class MenuAdPage : public AdPopUpPage {
 public:
     static inline eng::Registered<MenuAdPage> instance;
     static constexpr float kCloseDelay = 2.5f;
+    static constexpr float kWaitForConsent = 0.25f;  // how often a waiting promotion looks again
 
     eng::Ref<eng::Image> MenuAdImg;  // shows the promotion picture
     eng::Ref<eng::GameObject> CloseBtn;
@@ -32,6 +33,7 @@ public:
 
 private:
     void Show();
+    void SetCloseOffered(bool on);
     void Hide(const char* event);
 };
 

@@ -88,22 +88,35 @@ void UpgradeManager::OnBtnClick(const std::string& _str) {
             menu->Call_LvlSel(true);
         }
     } else if (_str == "Btn_BuyGrenede") {
-        const int coins = StaticVariables::mi_TotalCoins();
-        if (coins >= GrenedePrice) {
-            StaticVariables::set_mi_TotalCoins(coins - GrenedePrice);
-            StaticVariables::set_iGrenedeCount(StaticVariables::_iGrenedeCount() + 1);
-            RefreshStock();
-        }
+        BuyConsumable(GrenedePrice, true);
     } else if (_str == "Btn_BuyFireBottle") {
-        const int coins = StaticVariables::mi_TotalCoins();
-        if (coins >= FireBottlePrice) {
-            StaticVariables::set_mi_TotalCoins(coins - FireBottlePrice);
-            StaticVariables::set_iFireBottleCount(StaticVariables::_iFireBottleCount() + 1);
-            RefreshStock();
-        }
+        BuyConsumable(FireBottlePrice, false);
     } else if (_str == "Btn_Youtube") {
         invoke("YoutubeHook", 1.0f, [] {});
     }
+}
+
+std::string UpgradeManager::ShortOfCoinsText(int price, int coins) {
+    return "Not enough coins: " + std::to_string(price) + " needed, you have " +
+           std::to_string(coins);
+}
+
+void UpgradeManager::BuyConsumable(int price, bool grenade) {
+    const int coins = StaticVariables::mi_TotalCoins();
+    if (coins < price) {
+        services::Toast(ShortOfCoinsText(price, coins));
+        return;
+    }
+    {
+        // The coins and the item land together: a kill between them must not take one alone.
+        eng::Prefs::Batch batch;
+        StaticVariables::set_mi_TotalCoins(coins - price);
+        if (grenade)
+            StaticVariables::set_iGrenedeCount(StaticVariables::_iGrenedeCount() + 1);
+        else
+            StaticVariables::set_iFireBottleCount(StaticVariables::_iFireBottleCount() + 1);
+    }
+    RefreshStock();
 }
 
 void UpgradeManager::SelectGun(int ID) {
@@ -212,11 +225,15 @@ void UpgradeManager::PurchaseCheck() {
             services::LogEvent("RewardVideo_Upgrade_" + gun + "_Finish");
             const std::string key = WatchVideoKey(id);
             const int watched = eng::Prefs::get_int(key, 0) + 1;
-            eng::Prefs::set_int(key, watched);
+            {
+                // The last video's count and the gun it pays for land together.
+                eng::Prefs::Batch batch;
+                eng::Prefs::set_int(key, watched);
+                if (watched == needed) upgrade_unlock_flag(id);
+            }
             const bool showing = self && self->mi_UpgradeID == id;
             if (showing) self->ShowVideoCount(id);
             if (watched == needed) {
-                upgrade_unlock_flag(id);
                 if (showing) self->Check_GunAvailability();
                 services::Toast("Gun Unlocked Successfully!");
             }
@@ -225,10 +242,17 @@ void UpgradeManager::PurchaseCheck() {
     }
     const int coins = StaticVariables::mi_TotalCoins();
     const int price = upgrade_at(mi_GunCost, id);
-    if (coins < price) return;
+    if (coins < price) {
+        services::Toast(ShortOfCoinsText(price, coins));
+        return;
+    }
     upgrade_set_active(mg_WarnPanel, false);
-    StaticVariables::set_mi_TotalCoins(coins - price);
-    upgrade_unlock_flag(id);
+    {
+        // The price and the gun land together, or neither does.
+        eng::Prefs::Batch batch;
+        StaticVariables::set_mi_TotalCoins(coins - price);
+        upgrade_unlock_flag(id);
+    }
     Check_GunAvailability();
     RefreshCoins();
 }
@@ -263,7 +287,9 @@ void UpgradeManager::RefreshStock() {
 }
 
 void UpgradeManager::RefreshCoins() {
-    upgrade_set_text(Text_Coins, std::to_string(StaticVariables::mi_TotalCoins()));
+    const std::string coins = std::to_string(StaticVariables::mi_TotalCoins());
+    upgrade_set_text(Text_Coins, coins);
+    upgrade_set_text(Text_ShopCoins, coins);
 }
 
 }  // namespace game

@@ -28,7 +28,8 @@ public:
     std::vector<int> WatchVideoCount;
 
     eng::Ref<eng::Text> Text_GunName, Text_FireRate, Text_Range, Text_ReloadTime, Text_GunCost;
-    eng::Ref<eng::Text> Text_Coins;  // the coin balance
+    eng::Ref<eng::Text> Text_Coins;      // the coin balance
+    eng::Ref<eng::Text> Text_ShopCoins;  // the same balance on the supplies shop
     eng::Ref<eng::GameObject> _gVideo, gWatchTxt, _gCoin;
     eng::Ref<eng::GameObject> mg_BtnBuy, mg_BtnYoutube, mg_BtnPlay, mg_BtnNext, mg_BtnPrev;
     eng::Ref<eng::GameObject> mg_WarnPanel;
@@ -56,11 +57,14 @@ public:
     int GunCount() const { return int(ms_GunNames.size()); }
     // "WatchVideo_" + 0-based index: videos watched towards gun `number`.
     static std::string WatchVideoKey(int number);
+    // What the player is told when coins are too few for a price.
+    static std::string ShortOfCoinsText(int price, int coins);
 
 private:
     eng::Routine DisplayRoutine(float delay);
     void RefreshStock();
     void RefreshCoins();
+    void BuyConsumable(int price, bool grenade);
     void ShowVideoCount(int number);
     int NeededVideos(int number) const;
 };

@@ -51,11 +51,14 @@ eng::GameObject* make_block(eng::Scene& s, const GeometryDef& g, eng::Transform*
     o->tag = g.tag;
     o->transform().set_position(g.position);
     o->transform().set_local_euler_angles(g.rotation);
-    auto* mr = o->add_component<eng::MeshRenderer>();
-    mr->shape = g.shape;
-    mr->size = g.size;
-    mr->color = g.color;
-    mr->surface = g.material;
+    // A piece with no opacity is an invisible wall: it blocks but draws nothing, no shadow.
+    if (g.color.a > 0) {
+        auto* mr = o->add_component<eng::MeshRenderer>();
+        mr->shape = g.shape;
+        mr->size = g.size;
+        mr->color = g.color;
+        mr->surface = g.material;
+    }
     int layer = eng::Layers::add(g.layer);
     if (layer < 0) {
         eng::Log::warning("no free layer for '" + g.layer + "'; " + g.name + " stays on Default");

@@ -304,6 +304,7 @@ GameObject* build_level_selection_page(MenuRig& m) {
         ->color = {1, 1, 1, 0.5f};
     auto* scope = page->add_component<eng::FocusScope>();
     scope->first = selectable(focus_first);
+    scope->reveal_first = false;  // the row's scroll is placed when the page opens
     scope->cancel = button_of(back);
     m.menu->mg_LvlSel = page;
     return page;
@@ -383,6 +384,9 @@ GameObject* build_consumables(MenuRig& m, Transform* page, UpgradeManager* up) {
     }
     up->Text_GrenedeCount = counts[0];
     up->Text_FireBottleCount = counts[1];
+    eng::Text* coins = nullptr;
+    coin_badge(m, kit::tf(shop), {1, 1}, {-190, -60}, &coins);
+    up->Text_ShopCoins = coins;
     auto* close = kit::button(m.s, kit::tf(shop), "Btn_CloseShop", {0, 0}, {190, 90}, {280, 90},
                               "Back", [uref] {
                                   if (uref) uref->Call_Consumables(false);

@@ -26,7 +26,7 @@ using eng::GameObject;
 using eng::Transform;
 using eng::Vec2;
 
-const Color kRewardPanel{0.1f, 0.12f, 0.16f, 0.97f};
+const Color kRewardPanel{0.1f, 0.12f, 0.16f, 1};  // opaque: the menu must not show through
 const Color kRewardGold{1.0f, 0.82f, 0.2f, 1};
 const Color kRewardGreen{0.2f, 0.6f, 0.32f, 1};
 
@@ -231,10 +231,10 @@ void build_rate_share_pages(eng::Scene& s, Transform* canvas, Transform* main_bo
                     if (ref) ref->StarClick(stars);
                 },
                 style);
-            b->get_component<eng::Image>()->sprite = "circle";
+            b->get_component<eng::Image>()->sprite = "star";
             GameObject* fill =
                 kit::panel(s, kit::tf(b), "Fill", {0.5f, 0.5f}, {0, 0}, {84, 84}, kRewardGold);
-            fill->get_component<eng::Image>()->sprite = "circle";
+            fill->get_component<eng::Image>()->sprite = "star";
             fill->set_active(false);
             rp->FillStars.emplace_back(fill);
             if (!first_star) first_star = b;

@@ -18,7 +18,8 @@ namespace game {
 namespace service_pages_detail {
 
 const eng::Color kDim{0.02f, 0.03f, 0.05f, 0.82f};
-const eng::Color kCard{0.12f, 0.14f, 0.17f, 0.98f};
+// Opaque: what is behind a card (a loading bar, a menu label) must not show through it.
+const eng::Color kCard{0.12f, 0.14f, 0.17f, 1};
 const eng::Color kTitle{0.95f, 0.75f, 0.2f, 1};
 
 eng::GameObject* Canvas(eng::Scene& s, const char* name, int order) {
@@ -58,9 +59,12 @@ void BuildMenuPromotion(eng::Scene& s, eng::Transform* root) {
         },
         close);
     menu_ad->CloseBtn->get_component_in_children<eng::Text>()->color = {0.1f, 0.1f, 0.1f, 1};
-    // Below the menu's coin counter, which stays readable through the dimming. Return or a
-    // back key closes the page as the button does.
+    // Below the menu's coin counter, which stays readable through the dimming. The keys stay on
+    // the promotion: the back key and Return close it once its close button is there; only the
+    // mouse opens the promoted game.
+    pic->get_component<eng::Selectable>()->navigable = false;
     auto* scope = page->add_component<eng::FocusScope>();
+    scope->modal = true;
     scope->first = menu_ad->CloseBtn->get_component<eng::Selectable>();
     scope->cancel = menu_ad->CloseBtn->get_component<eng::Button>();
 }
@@ -127,6 +131,8 @@ void BuildExitPopUp(eng::Scene& s, eng::Transform* root) {
 void BuildAdBreak(eng::Scene& s, eng::Transform* root) {
     auto* page = kit::page(s, root, "AdBreakPop", kDim);
     page->add_component<AdBreakPopHandler>();
+    // Shown only while a video is on its way: the keys wait for it, the back key too.
+    page->add_component<eng::FocusScope>()->modal = true;
     eng::Transform* t = &page->transform();
     kit::label(s, t, "Title", {0.5f, 0.55f}, {0, 0}, {1200, 120}, "Ad Break", 80)->color = kTitle;
     kit::label(s, t, "Hint", {0.5f, 0.45f}, {0, 0}, {1200, 60}, "Your video is on its way", 34);
@@ -181,6 +187,8 @@ void BuildConsent(eng::Scene& s) {
             if (p) p->Btn_DoNotConsent();
         },
         no);
+    // The keys answer the question while it is open; the back key does not skip it.
+    card->add_component<eng::FocusScope>()->modal = true;
 }
 
 void BuildToast(eng::Scene& s) {

@@ -17,14 +17,8 @@ void ToastHandler::awake() {
 
 void ToastHandler::ShowToast(const std::string& msg) {
     if (msg.empty()) return;
-    if ((showing_ && msg == current_ && queue_.empty()) ||
-        (!queue_.empty() && queue_.back() == msg))
-        return;
     eng::Log::info("toast: " + msg);
-    if (!showing_)
-        Begin(msg);
-    else
-        queue_.push_back(msg);
+    Begin(msg);
 }
 
 void ToastHandler::Begin(const std::string& msg) {
@@ -32,7 +26,11 @@ void ToastHandler::Begin(const std::string& msg) {
     showing_ = true;
     elapsed_ = 0;
     if (ToastTxt) ToastTxt->text = msg;
-    if (Toast) Toast->set_active(true);
+    // Off and on again, so anything animating on the box starts over as well.
+    if (Toast) {
+        Toast->set_active(false);
+        Toast->set_active(true);
+    }
     SetAlpha(0);
 }
 
@@ -51,11 +49,6 @@ void ToastHandler::update() {
         showing_ = false;
         SetAlpha(0);
         if (Toast) Toast->set_active(false);
-        if (!queue_.empty()) {
-            std::string next = std::move(queue_.front());
-            queue_.pop_front();
-            Begin(next);
-        }
         return;
     }
     const float in = std::min(1.0f, elapsed_ / fade);

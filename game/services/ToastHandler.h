@@ -1,5 +1,4 @@
 #pragma once
-#include <deque>
 #include <string>
 
 #include "engine/core/object.h"
@@ -11,9 +10,9 @@ class Image;
 
 namespace game {
 
-// A short message over the screen. Messages wait their turn: each fades in, stays and fades
-// out before the next one shows, so two never overlap. A message equal to the one on screen or
-// the last one waiting is not queued again. Runs on real time, so it also shows while paused.
+// A short message over the screen. A new message replaces the one on screen and starts its
+// fade-in, hold and fade-out from the beginning, also when it repeats the same text, so the
+// latest answer is always the one read. Runs on real time, so it also shows while paused.
 class ToastHandler : public eng::Component {
 public:
     static inline eng::Registered<ToastHandler> Instance;
@@ -31,13 +30,11 @@ public:
 
     bool IsShowing() const { return showing_; }
     const std::string& Current() const { return current_; }
-    size_t Waiting() const { return queue_.size(); }
     float Alpha() const { return alpha_; }
 
 private:
     void Begin(const std::string& msg);
     void SetAlpha(float a);
-    std::deque<std::string> queue_;
     std::string current_;
     bool showing_ = false;
     float elapsed_ = 0;

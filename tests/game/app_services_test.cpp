@@ -219,7 +219,10 @@ TEST_F(AppServices, ShareCopiesTheStoreLinkWithTheShareText) {
         "https://store.example.com/store/apps/details?id=" + eng::Application::identifier();
     EXPECT_EQ(game::NativeShareHandler::Instance->appUrl, url);
     EXPECT_EQ(eng::sdk::share().last_shared(), "All New Exciting Game\n" + url);
-    EXPECT_EQ(game::ToastHandler::Instance->Current(), "Link ready to share");
+    // Where a window has been opened in this process the link also lands on its clipboard.
+    EXPECT_EQ(game::ToastHandler::Instance->Current(), eng::sdk::share().on_clipboard()
+                                                           ? "Link copied to the clipboard"
+                                                           : "Link ready to share");
 }
 
 TEST_F(AppServices, AStoreHostSettingThatIsNotAHostSharesNothing) {
@@ -255,7 +258,7 @@ TEST_F(AppServices, SharedTextPassesOnlyHttpsAndStoreAddresses) {
         EXPECT_EQ(eng::sdk::Share::check_text(c.text).empty(), c.ok) << c.text;
 }
 
-// Toasts: one at a time, in the order asked, each from its own fade-in.
+// Toasts: the latest message replaces the one on screen and starts from its own fade-in.
 struct Toasts : ::testing::Test {
     eng::test::Harness h;
     void SetUp() override {
@@ -267,35 +270,42 @@ struct Toasts : ::testing::Test {
     float Total() { return 2 * T().FadeTime + T().HoldTime; }
 };
 
-TEST_F(Toasts, QueuedMessagesShowOneAfterAnotherEachFromItsStart) {
-    h.step();
-    game::services::Toast("first");
-    game::services::Toast("second");
-    EXPECT_EQ(T().Current(), "first");
-    EXPECT_EQ(T().Waiting(), 1u);
-    EXPECT_EQ(T().ToastTxt->text, "first");
-    h.run_for(T().FadeTime + 0.1f);
-    EXPECT_NEAR(T().Alpha(), 1.0f, 1e-4f);
-    h.run_for(Total() - T().FadeTime);  // the first has faded out; the second begins
-    EXPECT_EQ(T().Current(), "second");
-    EXPECT_EQ(T().ToastTxt->text, "second");
-    EXPECT_LT(T().Alpha(), 0.5f) << "the second fades in from the start";
-    h.run_for(Total() + 0.1f);
-    EXPECT_FALSE(T().IsShowing());
-    EXPECT_FALSE(T().Toast->active_self());
+TEST_F(Toasts, ANewMessageReplacesTheShownOneAndStartsOverSameTextOrNot) {
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {{"first", "second"}, {"Locked Level", "Locked Level"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        h.step();
+        game::services::Toast(c.first);
+        h.run_for(T().FadeTime + T().HoldTime * 0.5f);  // fully shown, half way through
+        EXPECT_NEAR(T().Alpha(), 1.0f, 1e-4f);
+        game::services::Toast(c.second);
+        EXPECT_EQ(T().Current(), c.second);
+        EXPECT_EQ(T().ToastTxt->text, c.second);
+        h.step();
+        EXPECT_LT(T().Alpha(), 0.5f) << "the new toast fades in from the start";
+        // It stays for its whole show from the moment it was asked for, not the first's rest.
+        h.run_for(Total() - T().FadeTime);
+        EXPECT_TRUE(T().IsShowing());
+        EXPECT_EQ(T().ToastTxt->text, c.second);
+        h.run_for(T().FadeTime + 0.1f);
+        EXPECT_FALSE(T().IsShowing());
+        EXPECT_FALSE(T().Toast->active_self());
+        EXPECT_EQ(T().Current(), c.second) << "nothing was waiting behind it";
+    }
 }
 
-TEST_F(Toasts, ARepeatedMessageIsNotQueuedTwiceAndToastsRunWhilePaused) {
+TEST_F(Toasts, ToastsRunWhilePaused) {
     h.step();
     eng::Time::set_time_scale(0);
     for (int i = 0; i < 5; ++i) game::AdManager::instance->ShowToast("Reward Ad not available");
-    EXPECT_EQ(T().Waiting(), 0u);
     EXPECT_EQ(game::AdManager::instance->LastToast, "Reward Ad not available");
-    game::services::Toast("other");
-    game::services::Toast("other");
-    EXPECT_EQ(T().Waiting(), 1u);
+    EXPECT_TRUE(T().IsShowing());
     h.run_for(Total() + 0.1f);
-    EXPECT_EQ(T().Current(), "other") << "real time moves toasts on at time scale 0";
+    EXPECT_FALSE(T().IsShowing()) << "real time moves toasts on at time scale 0";
 }
 
 TEST_F(AppServices, FullScreenIsForcedOnceAtTheFirstLaunch) {

@@ -17,6 +17,7 @@
 #include "game/menus/UpgradeManager.h"
 #include "game/menus/WatchToUnlockPopUp.h"
 #include "game/scenes/Run.h"
+#include "game/services/ToastHandler.h"
 #include "game/state/StaticVariables.h"
 
 using eng::Key;
@@ -135,6 +136,51 @@ TEST_F(MenuPages, TheRowScrollsByWheelAndShowsStarRecords) {
     EXPECT_GT(ls->_horzBar->value(), 0.05f);
 }
 
+TEST_F(MenuPages, OpeningTheRowKeepsItsScrollPlaceAndTheFirstKeyShowsTheFocus) {
+    struct Case {
+        int open;
+        float left_at;   // where the row was left before the page opens again
+        float expected;  // where it must stand once the page has opened
+    };
+    const Case cases[] = {{1, 0.5f, 0.5f}, {2, 0.5f, 0.5f}, {3, 0.5f, 0.12f}, {15, 0.0f, 0.92f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.open);
+        StaticVariables::set_mi_UnlockedLevels(c.open);
+        open_menu();
+        click("Btn_Play");
+        auto* ls = game::LevelSelectionHandler::_instance.get();
+        ASSERT_NE(ls, nullptr);
+        ls->_horzBar->set_value(c.left_at);
+        click("Btn_LSBack");
+        click("Btn_Play", 0.8f);
+        EXPECT_NEAR(ls->_horzBar->value(), c.expected, 1e-4f);
+        const std::string top = "Btn_Level" + std::to_string(c.open);
+        EXPECT_EQ(focused(), top);
+        // A keyboard player's first key brings the focused level into view.
+        key(Key::Down);
+        auto view = obj("LevelScroll")->get_component<eng::RectTransform>()->world_rect();
+        auto b = obj(top)->get_component<eng::RectTransform>()->world_rect();
+        EXPECT_GE(b.x, view.x - 1);
+        EXPECT_LE(b.x + b.width, view.x + view.width + 1);
+        click("Btn_LSBack");
+    }
+}
+
+TEST_F(MenuPages, AKeyboardPlayerReachesTheLastLevelWhereTheRowWasPlaced) {
+    StaticVariables::set_mi_UnlockedLevels(15);
+    open_menu();
+    key(Key::Down);  // the ring shows on Play
+    key(Key::Return, 0.8f);
+    ASSERT_TRUE(shown("LevelSelection"));
+    auto* ls = game::LevelSelectionHandler::_instance.get();
+    EXPECT_NEAR(ls->_horzBar->value(), 15.0f / 15.0f - 0.08f, 1e-4f);
+    EXPECT_EQ(focused(), "Btn_Level15");
+    EXPECT_TRUE(eng::ui::focus_visible());
+    key(Key::Return, 0.5f);  // the button the row left half out of view still takes the press
+    EXPECT_TRUE(shown("Upgrade"));
+    EXPECT_EQ(StaticVariables::mi_CurrentLevel(), 15);
+}
+
 // ---- keys and gamepad focus ----
 
 TEST_F(MenuPages, KeysAndGamepadWalkThePagesWithAVisibleFocus) {
@@ -216,6 +262,45 @@ TEST_F(MenuPages, TooFewCoinsBuyNothing) {
     EXPECT_EQ(StaticVariables::mi_TotalCoins(), 7999);
     EXPECT_FALSE(StaticVariables::IsGunUnlocked(4));
     EXPECT_EQ(eng::Scenes::active_name(), "0_Menu");
+}
+
+TEST_F(MenuPages, TooFewCoinsSayWhyAndTheSuppliesShowTheBalance) {
+    auto* holder = h.create("toast");
+    eng::Scenes::keep_across_loads(holder);
+    auto* toast = holder->add_component<game::ToastHandler>();
+    StaticVariables::set_mi_TotalCoins(799);
+    open_upgrade(1);
+    struct Case {
+        const char* button;
+        bool in_shop;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"Btn_Buy", false, "Not enough coins: 8000 needed, you have 799"},
+        {"Btn_Play", false, "Not enough coins: 8000 needed, you have 799"},
+        {"Btn_BuyGrenede", true, "Not enough coins: 800 needed, you have 799"},
+        {"Btn_BuyFireBottle", true, "Not enough coins: 1100 needed, you have 799"},
+    };
+    for (int i = 0; i < 3; ++i) click("Btn_NextUpgrade");
+    ASSERT_EQ(upgrade().mi_UpgradeID, 4);  // 8000 coins, no videos
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        if (c.in_shop && !shown("Consumables")) click("Btn_Shop");
+        toast->ShowToast("-");
+        click(c.button, 0.1f);
+        EXPECT_EQ(toast->Current(), c.says);
+        EXPECT_EQ(StaticVariables::mi_TotalCoins(), 799);
+    }
+    EXPECT_FALSE(StaticVariables::IsGunUnlocked(4));
+    EXPECT_EQ(StaticVariables::_iGrenedeCount(), 2);
+    // The shop shows what there is to spend, and follows a purchase.
+    auto* balance = obj("Consumables")->find_child("Coins/Text_Coins");
+    ASSERT_NE(balance, nullptr);
+    EXPECT_TRUE(balance->active_in_hierarchy());
+    EXPECT_EQ(balance->get_component<eng::Text>()->text, "799");
+    StaticVariables::set_mi_TotalCoins(900);
+    click("Btn_BuyGrenede");
+    EXPECT_EQ(balance->get_component<eng::Text>()->text, "100");
 }
 
 TEST_F(MenuPages, EnoughCoinsBuyTheGunAtItsPriceAndPlaySelectsIt) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/harness.h"
+#include "engine/core/mesh.h"
 #include "engine/core/scenes.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/ui.h"
 #include "game/level/GameManager.h"
@@ -36,4 +38,22 @@ TEST_F(MenuScene, ResultPageButtonsLeaveTheLevel) {
     EXPECT_TRUE(eng::ui::click(*home));
     h.run_for(4.0f);
     EXPECT_EQ(eng::Scenes::active_name(), "0_Menu");
+}
+
+// The walls that cross the military base keep the player to the lanes without being seen.
+TEST_F(MenuScene, TheMilitaryBasesCrossingWallsBlockButDrawNothing) {
+    StaticVariables::set_mi_CurrentLevel(4);
+    eng::Scenes::load("2_Military_Envi");
+    h.run_for(0.5f);
+    ASSERT_EQ(eng::Scenes::active_name(), "2_Military_Envi");
+    for (const char* name : {"Fence_1", "Fence_2"}) {
+        auto* wall = eng::find_object(name);
+        ASSERT_NE(wall, nullptr) << name;
+        EXPECT_NE(wall->get_component<eng::BoxCollider>(), nullptr) << name;
+        EXPECT_EQ(wall->get_component<eng::MeshRenderer>(), nullptr) << name;
+    }
+    // Seen pieces stay seen.
+    auto* cover = eng::find_object("Cover_1");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_NE(cover->get_component<eng::MeshRenderer>(), nullptr);
 }

@@ -393,11 +393,11 @@ TEST_P(ScreenLayout, KeysReachEveryButton) {
     h->step();
     ASSERT_TRUE(eng::ui::focus_visible()) << p.name;
 
-    // The buttons a player sees on the page.
+    // The buttons a player sees on the page (a picture that opens a link is for the mouse only).
     std::set<const eng::Selectable*> shown;
     for (const auto& it : look().items)
         if (auto* b = it.obj->get_component<eng::Button>();
-            b && b->is_interactable() && under(*it.obj, scope->game_object()))
+            b && b->is_interactable() && b->navigable && under(*it.obj, scope->game_object()))
             shown.insert(b);
     ASSERT_FALSE(shown.empty()) << p.name;
 

@@ -2,11 +2,11 @@
 """Writes the content of levels 2-15 (and level 1's target wave) into content/levels/*.json.
 
 The layouts are laid out here in a few lines each, from the pieces of each scene: the mud
-fields' trenches, farm buildings and fences; the military base's hangars, towers, fences and
-runway; the city's streets, ruined buildings with doorways, rooftops and cars. Each level is a
-run north from its start through two or three fights, every one with its cover, props and
-targets. Difficulty is a table: soldiers, their fire, vehicles from level 4, aircraft from
-level 6 and bombers from level 9.
+fields' trenches, farm buildings and fences; the military base's hangars, towers, invisible
+walls and runway; the city's streets, ruined buildings with doorways, rooftops and cars. Each
+level is a run north from its start through two or three fights, every one with its cover,
+props and targets. Difficulty is a table: soldiers, their fire, vehicles from level 4,
+aircraft from level 6 and bombers from level 9.
 
 Run from the repository root: tools/levels/make_levels.py; then strikepoint --check-levels.
 """
@@ -117,8 +117,14 @@ def tower(L, x, z):
     L.box("TowerRoof", (x, z), (3.6, 0.2, 3.6), "roof", "wood", height_base=9)
 
 
+# The play-area walls that cross the military base block without being drawn (a colour with no
+# opacity builds no mesh); posts and rails show where they stand.
+INVISIBLE = [0.55, 0.58, 0.6, 0.0]
+
+
 def fence(L, x0, z0, x1, z1, gap=None):
-    """A fence from (x0, z0) to (x1, z1) along one axis, with an opening around `gap`."""
+    """A fence from (x0, z0) to (x1, z1) along one axis, with an opening around `gap`: an invisible
+    wall that blocks, and the posts and rails a person sees."""
     horizontal = z0 == z1
     a, b = (x0, x1) if horizontal else (z0, z1)
     parts = [(a, b)] if gap is None else [(a, gap - 2.5), (gap + 2.5, b)]
@@ -129,9 +135,9 @@ def fence(L, x0, z0, x1, z1, gap=None):
         # The wall that stops people is not drawn; posts and rails show where it stands and
         # leave the view through it open.
         if horizontal:
-            L.box("Fence", (mid, z0), (length, 2.2, 0.15), [0.55, 0.58, 0.6, 0.0], "metal")
+            L.box("Fence", (mid, z0), (length, 2.2, 0.15), INVISIBLE, "metal")
         else:
-            L.box("Fence", (x0, mid), (0.15, 2.2, length), [0.55, 0.58, 0.6, 0.0], "metal")
+            L.box("Fence", (x0, mid), (0.15, 2.2, length), INVISIBLE, "metal")
         posts = max(1, round(length / 3.0))
         for i in range(posts + 1):
             at = p + length * i / posts
