@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -107,7 +108,8 @@ private:
 template <class T>
 class PerEngine {
 public:
-    explicit PerEngine(T initial = T{}) : slot_(Registry::new_slot()), initial_(initial) {}
+    PerEngine() : PerEngine(T{}) {}
+    explicit PerEngine(T initial) : slot_(Registry::new_slot()), initial_(std::move(initial)) {}
     PerEngine(const PerEngine&) = delete;
     PerEngine& operator=(const PerEngine&) = delete;
 

@@ -24,7 +24,7 @@ class EnemyShooting;
 class EnemyStatus : public EnemyShotTarget, public WaveEnemy {
 public:
     static inline eng::Registered<EnemyStatus> myScript;
-    static inline bool IsAlerted = true;
+    static inline eng::PerEngine<bool> IsAlerted{true};
 
     eng::Ref<eng::GameObject> Player;
     float MaxHealth = 100.0f;

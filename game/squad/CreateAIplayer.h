@@ -19,7 +19,7 @@ public:
     PlayerTeam _Currentplayerteamtype = PlayerTeam::AIplayerTeam;
     eng::Ref<eng::GameObject> obj;
     // Player-team agents spawned (a new squad HUD sets it back to 0).
-    static inline int count = 0;
+    static inline eng::PerEngine<int> count{0};
 
     // "Character5" for the player team; "AIPlayer1".."AIPlayer4", each as likely, for the AI team.
     static std::string ChooseResourceName(PlayerTeam team);

@@ -22,20 +22,19 @@ class AIproperties;
 // HUD without balancing.
 class UIcontrol : public eng::Component {
 public:
-    // Class-wide; they outlive a level, and a new HUD resets them.
-    static inline bool Enableshoot = false;
-    static inline bool Enablezoom = false;
-    static inline bool CheckCrouch = false;
-    static inline bool CheckJump = false;
+    // Class-wide within a run; they outlive a level, and a new HUD resets them.
+    static inline eng::PerEngine<bool> Enableshoot{false};
+    static inline eng::PerEngine<bool> Enablezoom{false};
+    static inline eng::PerEngine<bool> CheckCrouch{false};
+    static inline eng::PerEngine<bool> CheckJump{false};
     static inline eng::Registered<UIcontrol> Obj;
-    static inline int Leveltarget = 0;
-    static inline int Noofenemieskilled = 0;
-    static inline int Noofheadshots = 0;
-    static inline int Levelselected = 2;
-    static inline int Noofplayerteammates = 0;
-    static inline int Noofplayerteammatesdied = 0;
-    static inline int Sensitivityvalue = 0;
-    static inline std::vector<int> AIplayersindexvalues, AIRobotindexvalues, AIDroneindexvalues;
+    static inline eng::PerEngine<int> Leveltarget{0};
+    static inline eng::PerEngine<int> Noofenemieskilled{0};
+    static inline eng::PerEngine<int> Noofheadshots{0};
+    static inline eng::PerEngine<int> Levelselected{2};
+    static inline eng::PerEngine<int> Noofplayerteammates{0};
+    static inline eng::PerEngine<int> Noofplayerteammatesdied{0};
+    static inline eng::PerEngine<int> Sensitivityvalue{0};
 
     eng::Ref<eng::Image> Crosshair_;
     eng::Ref<eng::Image> Sniperscope;

@@ -73,18 +73,19 @@ bool BlastChain::Resolving() {
 
 void BlastChain::Run(std::function<void()> detonation) {
     if (!detonation) return;
+    auto& queue = queue_.get();
     if (resolving_) {
-        queue_.push_back(std::move(detonation));
+        queue.push_back(std::move(detonation));
         return;
     }
     resolving_ = true;
     detonation();
     // Detonations queued meanwhile may queue more; the list grows while it is worked through.
-    for (size_t i = 0; i < queue_.size(); ++i) {
-        auto next = std::move(queue_[i]);
+    for (size_t i = 0; i < queue.size(); ++i) {
+        auto next = std::move(queue[i]);
         next();
     }
-    queue_.clear();
+    queue.clear();
     resolving_ = false;
 }
 

@@ -64,8 +64,8 @@ public:
     static bool Resolving();
 
 private:
-    static inline bool resolving_ = false;
-    static inline std::vector<std::function<void()>> queue_;
+    static inline eng::PerEngine<bool> resolving_{false};
+    static inline eng::PerEngine<std::vector<std::function<void()>>> queue_;
 };
 
 }  // namespace game
