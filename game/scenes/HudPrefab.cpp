@@ -320,14 +320,18 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
     GameObject* pause = kit::page(s, root, "mg_Pause", Color{0, 0, 0, 0.8f});
     Transform* pt = &pause->transform();
     kit::label(s, pt, "Title", {0.5f, 0.5f}, {0, 300}, {500, 70}, "Paused", 56);
-    // A clear gap between the buttons: the pointer must never find two under it.
+    // A clear gap between the buttons: the pointer must never find two under it. Lighter than
+    // the HUD's buttons, which would melt into the dark backdrop.
+    kit::ButtonStyle on_dark;
+    on_dark.color = {0.28f, 0.3f, 0.35f, 0.95f};
+    on_dark.highlight = true;
     GameObject* resume =
         kit::button(s, pt, "Btn_Resume", {0.5f, 0.5f}, {0, 170}, {300, 80}, "Resume",
-                    call([](PlayAreaManager& h) { h.Call_Pause(false); }));
+                    call([](PlayAreaManager& h) { h.Call_Pause(false); }), on_dark);
     kit::button(s, pt, "Btn_PauseRetry", {0.5f, 0.5f}, {0, 50}, {300, 80}, "Retry",
-                call.click("Btn_PauseRetry"));
+                call.click("Btn_PauseRetry"), on_dark);
     kit::button(s, pt, "Btn_Home", {0.5f, 0.5f}, {0, -70}, {300, 80}, "Home",
-                call.click("Btn_Home"));
+                call.click("Btn_Home"), on_dark);
     kit::label(s, pt, "SensitivityCaption", {0.5f, 0.5f}, {0, -175}, {500, 40}, "Look speed", 30);
     GameObject* sliderObj = kit::panel(s, pt, "mslider_Sensitivity", {0.5f, 0.5f}, {0, -240},
                                        {500, 24}, Color{0.35f, 0.36f, 0.4f, 1}, true);
@@ -366,11 +370,14 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
     if (eng::InputLog::can_save()) {
         eng::Ref<eng::Text> saved =
             kit::label(s, pt, "Text_ReplaySaved", {0.5f, 0.5f}, {0, -420}, {1400, 50}, "", 26);
-        kit::button(s, pt, "Btn_SaveReplay", {0.5f, 0.5f}, {0, -330}, {520, 70},
-                    "save a replay of this run", [saved] {
-                        std::string where = eng::InputLog::save_now();
-                        if (saved) saved->text = where;
-                    });
+        kit::button(
+            s, pt, "Btn_SaveReplay", {0.5f, 0.5f}, {0, -330}, {520, 70},
+            "save a replay of this run",
+            [saved] {
+                std::string where = eng::InputLog::save_now();
+                if (saved) saved->text = where;
+            },
+            on_dark);
     }
     hud_focus(pause, resume);
     return pause;

@@ -235,6 +235,7 @@ eng::GameObject* build_step_sideways_toggle(Scene& s, Transform* parent, Vec2 ca
     kit::ButtonStyle style;
     style.font_size = font_size;
     style.highlight = true;
+    style.color = {0.28f, 0.3f, 0.35f, 0.95f};  // readable on the dark pause backdrop too
     GameObject* button = kit::button(s, parent, "Btn_StepSideways", {0.5f, 0.5f}, button_pos,
                                      button_size, shown(), {}, style);
     eng::Ref<eng::Text> text = button->get_component_in_children<eng::Text>();
