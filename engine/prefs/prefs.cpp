@@ -396,7 +396,7 @@ public:
         for (const std::string& p : {path_, journal_path_[0], journal_path_[1]})
             if (std::string bad = prefs_path_problem(p); !bad.empty()) {
                 Log::error("preferences: " + bad + "; nothing there is touched");
-                run_in_memory({}, bad);
+                run_in_memory(p == path_ ? PrefsRows{} : prefs_salvage(path_), bad);
                 return;
             }
         std::string why;
@@ -642,19 +642,26 @@ private:
             ++end;
 
         if (owner_) {
-            if (end > first) {
+            // Records past a gap are given up, and their numbers with them: a later record must
+            // never take the number of one whose bytes may still lie in a file.
+            const uint64_t base = applied.value_or(0);
+            uint64_t last = base;
+            for (auto& r : records) last = std::max(last, r.seq);
+            if (end > first || last != base) {
                 bool ok = exec("BEGIN IMMEDIATE");
                 for (size_t r = first; ok && r < end; ++r) ok = apply(records[r].payload);
-                ok = ok && mark_applied(records[end - 1].seq) && exec("COMMIT");
+                ok = ok && mark_applied(last) && exec("COMMIT");
                 if (!ok) {
                     why = str("cannot apply its journal: ", sqlite3_errmsg(db_));
                     exec("ROLLBACK");
                     return prefs_fault_of(sqlite3_extended_errcode(db_));
                 }
-                Log::info(str("preferences: applied ", end - first,
-                              " journal records a previous run left"));
+                if (end > first)
+                    Log::info(str("preferences: applied ", end - first,
+                                  " journal records a previous run left"));
             }
-            seq_ = end > first ? records[end - 1].seq : next - 1;
+            seq_ = last;
+            applied_seq_ = last;
             // Applied and synced (or stale, or unreadable): nothing in either file is needed.
             if (!journal_[0].truncate() || !journal_[1].truncate()) {
                 why = str("cannot empty '", journal_path_[0], "'");
