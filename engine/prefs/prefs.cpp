@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <thread>
 
 #include "engine/core/engine.h"
@@ -136,8 +140,11 @@ bool prefs_move_no_replace(const std::string& from, const std::string& to, int& 
 
 constexpr size_t kRecordHeader = 16;
 constexpr uint32_t kMaxRecord = 64u << 20;
-// A journal file past this size hands over to the other once that one has been emptied.
-constexpr int64_t kJournalRotateBytes = 256 << 10;
+// Each journal file is this long, in zeros, before the main thread writes to it: a set then
+// writes inside the file and never makes it grow, which on some file systems waits for the
+// file system's own journal while another file is being synced. A full file hands over to the
+// other once the applier has cleared that one (or grows, while it has not).
+constexpr int64_t kJournalFileBytes = 256 << 10;
 
 uint32_t prefs_crc32(const unsigned char* p, size_t n, uint32_t crc = 0) {
     static const auto table = [] {
@@ -316,10 +323,30 @@ public:
         std::free(file_);
         file_ = nullptr;
     }
+    // One write for any record under 64 KB. The file layer cannot take 128 KB at once; a larger
+    // record goes in pieces, and one torn by a kill between them is dropped whole.
     bool write(const std::string& bytes, int64_t at) {
-        return file_->pMethods->xWrite(file_, bytes.data(), int(bytes.size()), at) == SQLITE_OK;
+        constexpr size_t kPiece = 64 << 10;
+        for (size_t done = 0; done < bytes.size(); done += kPiece) {
+            const size_t n = std::min(kPiece, bytes.size() - done);
+            if (file_->pMethods->xWrite(file_, bytes.data() + done, int(n), at + int64_t(done)) !=
+                SQLITE_OK)
+                return false;
+        }
+        return true;
     }
     bool truncate() { return file_->pMethods->xTruncate(file_, 0) == SQLITE_OK; }
+    // Back to its first length, in zeros over what was used: no record is read there any more.
+    bool clear(int64_t used) {
+        static const std::string zeros(size_t(kJournalFileBytes), '\0');
+        sqlite3_int64 size = 0;
+        if (file_->pMethods->xFileSize(file_, &size) != SQLITE_OK) return false;
+        if (size > kJournalFileBytes &&
+            file_->pMethods->xTruncate(file_, kJournalFileBytes) != SQLITE_OK)
+            return false;
+        if (size < kJournalFileBytes) used = kJournalFileBytes;
+        return write(zeros.substr(0, size_t(std::min(used, kJournalFileBytes))), 0);
+    }
     bool read_all(std::string& out) {
         sqlite3_int64 size = 0;
         if (file_->pMethods->xFileSize(file_, &size) != SQLITE_OK) return false;
@@ -404,6 +431,7 @@ public:
         if (fault == PrefsFault::Damaged) fault = replace_damaged(why);
         if (fault == PrefsFault::None) fault = open_journal(why);
         if (fault == PrefsFault::None) return;
+        owner_ = false;
         close_journal();
         close();
         if (!fallback_) {
@@ -663,7 +691,8 @@ private:
             seq_ = last;
             applied_seq_ = last;
             // Applied and synced (or stale, or unreadable): nothing in either file is needed.
-            if (!journal_[0].truncate() || !journal_[1].truncate()) {
+            if (!journal_[0].truncate() || !journal_[1].truncate() ||
+                !journal_[0].clear(kJournalFileBytes) || !journal_[1].clear(kJournalFileBytes)) {
                 why = str("cannot empty '", journal_path_[0], "'");
                 return PrefsFault::Unavailable;
             }
@@ -797,7 +826,7 @@ private:
         auto* r = new PendingRecord;
         r->seq = ++seq_;
         const std::string bytes = frame_record(r->seq, payload);
-        rotate_if_due();
+        rotate_if_due(int64_t(bytes.size()));
         if (journal_[active_].write(bytes, offset_[active_])) {
             offset_[active_] += int64_t(bytes.size());
             last_in_[active_] = r->seq;
@@ -813,25 +842,31 @@ private:
         if (!applier_.joinable()) applier_ = std::thread([this] { run_applier(); });
         queue_.push(r);
         ++pushed_;
+        // The applier looks for records on its own: waking it from here would let it take the
+        // main thread's core in the middle of a frame.
         pushed_count_.store(pushed_, std::memory_order_release);
-        wake_applier();
     }
     // Moves on to the other file once the applier has emptied it; the one left behind is
     // emptied in turn once everything in it is applied.
-    void rotate_if_due() {
+    void rotate_if_due(int64_t next_bytes) {
         const int other = 1 - active_;
-        if (offset_[active_] < kJournalRotateBytes ||
+        if (offset_[active_] + next_bytes <= kJournalFileBytes ||
             !clean_[other].load(std::memory_order_acquire))
             return;
         clean_[other].store(false, std::memory_order_relaxed);
         retire_seq_[active_].store(last_in_[active_], std::memory_order_relaxed);
+        retire_bytes_[active_].store(offset_[active_], std::memory_order_relaxed);
         retired_[active_].store(true, std::memory_order_release);
         active_ = other;
         offset_[active_] = 0;
     }
+    // For sync() and closing only, never for a set.
     void wake_applier() {
-        wake_.fetch_add(1, std::memory_order_release);
-        wake_.notify_one();
+        {
+            std::lock_guard<std::mutex> lock(wake_mutex_);
+            ++wake_;
+        }
+        wake_cv_.notify_one();
     }
     void stop_applier() {
         if (!applier_.joinable()) return;
@@ -841,13 +876,21 @@ private:
     }
 
     void run_applier() {
+        // Behind the frame: when both want one core, the main thread gets it.
+        ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 10);
         std::vector<PendingRecord*> held;
         uint64_t taken = 0;
         bool reported = false;
+        auto idle = std::chrono::milliseconds(1);
         for (;;) {
-            const uint32_t seen = wake_.load(std::memory_order_acquire);
+            uint64_t seen = 0;
+            {
+                std::lock_guard<std::mutex> lock(wake_mutex_);
+                seen = wake_;
+            }
             const bool stopping = stopping_.load(std::memory_order_acquire);
             const uint64_t pushed = pushed_count_.load(std::memory_order_acquire);
+            const uint64_t before = taken;
             while (taken < pushed) {
                 PendingRecord* r = queue_.pop();
                 if (!r) {
@@ -876,8 +919,11 @@ private:
                 }
             }
             if (stopping && taken == pushed_count_.load(std::memory_order_acquire)) break;
-            if (taken == pushed_count_.load(std::memory_order_acquire))
-                wake_.wait(seen, std::memory_order_acquire);
+            // Every millisecond while sets come, backing off to every 8 while they do not.
+            idle = taken == before ? std::min(idle * 2, std::chrono::milliseconds(8))
+                                   : std::chrono::milliseconds(1);
+            std::unique_lock<std::mutex> lock(wake_mutex_);
+            wake_cv_.wait_for(lock, idle, [&] { return wake_ != seen; });
         }
         for (PendingRecord* r : held) delete r;
     }
@@ -900,7 +946,7 @@ private:
             if (!retired_[k].load(std::memory_order_acquire) ||
                 applied_seq_ < retire_seq_[k].load(std::memory_order_relaxed))
                 continue;
-            if (!journal_[k].truncate()) continue;
+            if (!journal_[k].clear(retire_bytes_[k].load(std::memory_order_relaxed))) continue;
             retired_[k].store(false, std::memory_order_relaxed);
             clean_[k].store(true, std::memory_order_release);
         }
@@ -966,11 +1012,14 @@ private:
     RecordQueue queue_;
     std::atomic<uint64_t> pushed_count_{0};
     std::atomic<uint64_t> applied_count_{0};
-    std::atomic<uint32_t> wake_{0};
+    std::mutex wake_mutex_;  // sync() and closing wake the applier; sets never do
+    std::condition_variable wake_cv_;
+    uint64_t wake_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<bool> clean_[2] = {false, false};    // emptied by the applier, free to use
     std::atomic<bool> retired_[2] = {false, false};  // left behind by the main thread
-    std::atomic<uint64_t> retire_seq_[2] = {0, 0};   // the last record in a retired file
+    std::atomic<uint64_t> retire_seq_[2] = {0, 0};
+    std::atomic<int64_t> retire_bytes_[2] = {0, 0};  // the last record in a retired file
     std::atomic<bool> apply_failed_{false};
 
     // The applier's side.

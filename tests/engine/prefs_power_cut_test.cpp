@@ -336,13 +336,17 @@ TEST_F(PrefsPowerCut, AtAnyMomentTheStoreOpensUndamagedWithEverySyncedSet) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         long long next = 1, synced = 0, made = 0;  // counter values
+        long long start_a = 0, start_c = 0;        // where the run began
         const long second = 1 + (first * 7) % 40;
         for (long cut_at : {first, second}) {
             {
                 PowerCutScope scope(cut_at, unsigned(first * 31 + cut_at));
                 {
                     auto p = make_sqlite_prefs(store);
-                    next = read_int(*p, "CashA", 0) + 1;  // on from what the last cut left
+                    // On from what the last cut left.
+                    start_a = read_int(*p, "CashA", 0);
+                    start_c = read_int(*p, "Counter", 0);
+                    next = start_a + 1;
                     synced = std::max(synced, play(*p, scope.cut, next, 40));
                     made = std::max(made, next - 1);
                 }
@@ -366,7 +370,13 @@ TEST_F(PrefsPowerCut, AtAnyMomentTheStoreOpensUndamagedWithEverySyncedSet) {
             EXPECT_EQ(a, b) << "a batch landed in part";
             EXPECT_GE(c, synced) << "a synced set was lost";
             EXPECT_LE(a, made);
-            EXPECT_TRUE(c == a || c == a - 1) << "not a prefix of the sets: " << a << " " << c;
+            // Nothing of the run, its first batch alone, or a batch and at most the counter
+            // after it.
+            const bool prefix = (a == start_a && c == start_c) ||
+                                (a == start_a + 1 && c == start_c) ||
+                                (a > start_a && (c == a || c == a - 1));
+            EXPECT_TRUE(prefix) << "not a prefix of the sets: " << a << " " << c << " from "
+                                << start_a << " " << start_c;
             p.reset();
             EXPECT_EQ(integrity(check), "ok");
             for (auto& e : fs::directory_iterator(check_dir))

@@ -358,7 +358,7 @@ TEST_F(PrefsSafety, AKilledRunKeepsEveryReturnedSet) {
     const Case cases[] = {
         {"nonstop", 3000, false, false},
         {"in bursts", 2000, true, false},
-        {"long enough to use both journal files", 40000, false, true},
+        {"long enough to use both journal files", 80000, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -371,8 +371,13 @@ TEST_F(PrefsSafety, AKilledRunKeepsEveryReturnedSet) {
                 if (c.bursts && i % 50 == 49)
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
-            // 40000 records are about 1.4 MB; applied ones are dropped as the files take turns.
-            if (c.synced_first && (!p->sync() || journal_bytes(store) > (600u << 10))) return 9;
+            // 80000 records are about 2.9 MB. The two files take turns, each cleared once its
+            // records are applied, and back to their first size once the sets pause.
+            if (c.synced_first) {
+                p->sync();
+                p->write("Key1", int_value(c.sets - 49));
+                if (!p->sync() || journal_bytes(store) > (512u << 10)) return 9;
+            }
             p->erase("Key0");
             kill_self();
             return 0;
@@ -382,8 +387,8 @@ TEST_F(PrefsSafety, AKilledRunKeepsEveryReturnedSet) {
         EXPECT_EQ(read_int(*p, "Key0"), -1);
         for (int k = 1; k < 50; ++k)
             EXPECT_EQ(read_int(*p, "Key" + std::to_string(k)), c.sets - 50 + k);
-        EXPECT_EQ(journal_bytes(store), 0u);
         p.reset();
+        EXPECT_EQ(journal_bytes(store), 0u);  // applied: nothing is kept
         EXPECT_EQ(integrity(store), "ok");
     }
 }
