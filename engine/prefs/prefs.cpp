@@ -256,18 +256,16 @@ bool decode_changes(const std::string& payload, std::vector<PrefsChange>& out) {
     return true;
 }
 
-std::string frame_record(uint64_t seq, const std::string& payload) {
-    std::string out;
-    out.reserve(kRecordHeader + payload.size());
-    std::string seq_bytes;
-    put_u64(seq_bytes, seq);
-    uint32_t crc = prefs_crc32(reinterpret_cast<const unsigned char*>(seq_bytes.data()), 8);
-    crc = prefs_crc32(reinterpret_cast<const unsigned char*>(payload.data()), payload.size(), crc);
+// Into `out`, which keeps its buffer from one record to the next.
+void frame_record(uint64_t seq, const std::string& payload, std::string& out) {
+    out.clear();
     put_u32(out, uint32_t(payload.size()));
-    put_u32(out, crc);
-    out += seq_bytes;
+    put_u32(out, 0);
+    put_u64(out, seq);
     out += payload;
-    return out;
+    auto* p = reinterpret_cast<const unsigned char*>(out.data());
+    const uint32_t crc = prefs_crc32(p + 8, out.size() - 8);
+    for (int k = 0; k < 4; ++k) out[size_t(4 + k)] = char((crc >> (8 * k)) & 0xff);
 }
 
 struct JournalRecord {
@@ -812,9 +810,9 @@ private:
     // The pending changes as one record: all of a batch or none of it.
     void commit_record() {
         if (batch_.empty()) return;
-        std::string payload;
-        payload.swap(batch_);
         if (!owner_) {
+            std::string payload;
+            payload.swap(batch_);
             // Not the journal's owner: straight to the file, synced before returning.
             bool ok = exec("BEGIN IMMEDIATE") && apply(payload) && exec("COMMIT");
             if (!ok) {
@@ -823,9 +821,15 @@ private:
             }
             return;
         }
-        auto* r = new PendingRecord;
+        // A record the applier is done with, so that neither thread frees what the other
+        // allocated (the allocator's lock would then be shared between them).
+        PendingRecord* r = spent_.pop();
+        if (!r) r = new PendingRecord;
         r->seq = ++seq_;
-        const std::string bytes = frame_record(r->seq, payload);
+        r->payload.assign(batch_);
+        batch_.clear();
+        frame_record(r->seq, r->payload, frame_);
+        const std::string& bytes = frame_;
         rotate_if_due(int64_t(bytes.size()));
         if (journal_[active_].write(bytes, offset_[active_])) {
             offset_[active_] += int64_t(bytes.size());
@@ -838,7 +842,6 @@ private:
                 Log::error(str("preferences: cannot write to '", journal_path_[active_], "'"));
             journal_failed_ = true;
         }
-        r->payload = std::move(payload);
         if (!applier_.joinable()) applier_ = std::thread([this] { run_applier(); });
         queue_.push(r);
         ++pushed_;
@@ -902,7 +905,7 @@ private:
             }
             if (!held.empty()) {
                 if (apply_held(held)) {
-                    for (PendingRecord* r : held) delete r;
+                    for (PendingRecord* r : held) spent_.push(r);
                     held.clear();
                     applied_count_.store(taken, std::memory_order_release);
                     apply_failed_ = false;
@@ -930,11 +933,39 @@ private:
     // One transaction for everything queued; its commit syncs. Then a retired journal file
     // whose records are all applied is emptied.
     bool apply_held(const std::vector<PendingRecord*>& held) {
+        // Only the last change of each key reaches the file, so a writer that never pauses
+        // costs the applier one row per key a round, however many sets it made.
         uint64_t last = 0;
-        bool ok = exec("BEGIN IMMEDIATE");
+        bool erase_all = false;
+        std::map<std::string, std::optional<Value>> latest;
+        std::vector<PrefsChange> changes;
         for (PendingRecord* r : held) {
-            ok = ok && apply(r->payload);
             if (r->seq) last = r->seq;
+            if (!decode_changes(r->payload, changes)) continue;
+            for (auto& c : changes) switch (c.op) {
+                    case PrefsOp::Set:
+                        latest[c.key] = std::move(c.value);
+                        break;
+                    case PrefsOp::Erase:
+                        latest[c.key] = std::nullopt;
+                        break;
+                    case PrefsOp::EraseAll:
+                        erase_all = true;
+                        latest.clear();
+                        break;
+                }
+        }
+        bool ok = exec("BEGIN IMMEDIATE") && (!erase_all || exec("DELETE FROM prefs"));
+        for (auto& [key, v] : latest) {
+            if (!ok) break;
+            if (v) {
+                ok = put(key, *v);
+            } else {
+                sqlite3_reset(del_);
+                sqlite3_bind_text(del_, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
+                ok = sqlite3_step(del_) == SQLITE_DONE;
+                sqlite3_reset(del_);
+            }
         }
         ok = ok && (last == 0 || mark_applied(last)) && exec("COMMIT");
         if (!ok) {
@@ -997,6 +1028,7 @@ private:
     // The main thread's side.
     std::map<std::string, Value> view_;  // every key, with the sets not yet applied
     std::string batch_;                  // changes of the open batch, encoded
+    std::string frame_;                  // the record being written
     int depth_ = 0;
     bool owner_ = false;
     int lock_fd_ = -1;
@@ -1010,6 +1042,7 @@ private:
 
     // Shared with the applier, without locks.
     RecordQueue queue_;
+    RecordQueue spent_;  // back from the applier, for the main thread to fill again
     std::atomic<uint64_t> pushed_count_{0};
     std::atomic<uint64_t> applied_count_{0};
     std::mutex wake_mutex_;  // sync() and closing wake the applier; sets never do

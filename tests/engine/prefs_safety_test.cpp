@@ -416,9 +416,18 @@ TEST_F(PrefsSafety, ATornOrGarbledJournalIsReadUpToTheDamageOnly) {
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     ASSERT_EQ(rc, 100 + SIGKILL);
-    const std::string pristine = slurp(journal);
-    ASSERT_GT(pristine.size(), 100u);
-    const size_t record = pristine.size() / 10;  // about one record's length
+    // The file is laid out in zeros ahead of the records; each record starts with its
+    // payload's length and a 12-byte rest of its header.
+    std::string pristine = slurp(journal);
+    std::vector<size_t> starts{0};
+    for (int r = 0; r < 10; ++r) {
+        size_t at = starts.back(), len = 0;
+        for (int k = 3; k >= 0; --k) len = (len << 8) | (unsigned char)pristine[at + size_t(k)];
+        ASSERT_GT(len, 0u);
+        starts.push_back(at + 16 + len);
+    }
+    pristine.resize(starts.back());
+    const size_t fifth = (starts[4] + starts[5]) / 2;
     struct Case {
         const char* what;
         std::function<void(std::string&)> damage;
@@ -429,8 +438,7 @@ TEST_F(PrefsSafety, ATornOrGarbledJournalIsReadUpToTheDamageOnly) {
         {"zeros after the last record", [](std::string& b) { b += std::string(300, '\0'); }, 10},
         {"the last record cut short", [](std::string& b) { b.resize(b.size() - 3); }, 9},
         {"a byte of the last record changed", [](std::string& b) { b[b.size() - 2] ^= 0x20; }, 9},
-        {"a byte of the fifth record changed",
-         [&](std::string& b) { b[record * 4 + record / 2] ^= 0x01; }, 4},
+        {"a byte of the fifth record changed", [&](std::string& b) { b[fifth] ^= 0x01; }, 4},
         {"garbage in place of everything", [](std::string& b) { b.assign(b.size(), '\x55'); }, 0},
     };
     const fs::path saved = dir / "saved";
