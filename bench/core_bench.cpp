@@ -90,9 +90,22 @@ void prefs_set_bench(benchmark::State& state, bool bursts) {
     EngineConfig cfg;
     cfg.prefs = EngineConfig::PrefsKind::File;
     cfg.prefs_path = (dir / "prefs.sqlite3").string();
+    // What the machine's load alone does to a loop that only reads the clock, for as long as
+    // the sets take: the floor under `worst_us`.
+    auto idle_gap = [](std::chrono::steady_clock::duration span) {
+        double worst = 0;
+        auto last = std::chrono::steady_clock::now(), end = last + span;
+        while (last < end) {
+            auto now = std::chrono::steady_clock::now();
+            worst = std::max(worst, std::chrono::duration<double, std::micro>(now - last).count());
+            last = now;
+        }
+        return worst;
+    };
     {
         eng::test::Harness h(cfg);
         int i = 0;
+        const auto began = std::chrono::steady_clock::now();
         std::vector<double> each;
         each.reserve(size_t(state.max_iterations));
         for (auto _ : state) {
@@ -107,10 +120,13 @@ void prefs_set_bench(benchmark::State& state, bool bursts) {
                 state.ResumeTiming();
             }
         }
+        const auto took = std::chrono::steady_clock::now() - began;
         std::sort(each.begin(), each.end());
         if (!each.empty()) {
             state.counters["worst_us"] = each.back();
             state.counters["median_us"] = each[each.size() / 2];
+            state.counters["load_gap_us"] = idle_gap(
+                std::min<std::chrono::steady_clock::duration>(took, std::chrono::seconds(2)));
             state.counters["p999_us"] = each[std::min(each.size() - 1, each.size() * 999 / 1000)];
         }
         // The store's journal: records not yet applied, and applied ones in a file not yet

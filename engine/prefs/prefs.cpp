@@ -144,7 +144,7 @@ constexpr uint32_t kMaxRecord = 64u << 20;
 // writes inside the file and never makes it grow, which on some file systems waits for the
 // file system's own journal while another file is being synced. A full file hands over to the
 // other once the applier has cleared that one (or grows, while it has not).
-constexpr int64_t kJournalFileBytes = 256 << 10;
+constexpr int64_t kJournalFileBytes = 1 << 20;
 
 uint32_t prefs_crc32(const unsigned char* p, size_t n, uint32_t crc = 0) {
     static const auto table = [] {
@@ -922,11 +922,14 @@ private:
                 }
             }
             if (stopping && taken == pushed_count_.load(std::memory_order_acquire)) break;
-            // Every millisecond while sets come, backing off to every 8 while they do not.
+            // A commit's sync makes the file system commit its own journal, which a set may
+            // meet (as a file's time is updated): at most one every 10 ms while sets come.
+            // Idle, it looks every millisecond at first, backing off to every 8.
             idle = taken == before ? std::min(idle * 2, std::chrono::milliseconds(8))
-                                   : std::chrono::milliseconds(1);
+                                   : std::chrono::milliseconds(10);
             std::unique_lock<std::mutex> lock(wake_mutex_);
             wake_cv_.wait_for(lock, idle, [&] { return wake_ != seen; });
+            if (taken != before) idle = std::chrono::milliseconds(1);
         }
         for (PendingRecord* r : held) delete r;
     }

@@ -376,7 +376,7 @@ TEST_F(PrefsSafety, AKilledRunKeepsEveryReturnedSet) {
             if (c.synced_first) {
                 p->sync();
                 p->write("Key1", int_value(c.sets - 49));
-                if (!p->sync() || journal_bytes(store) > (512u << 10)) return 9;
+                if (!p->sync() || journal_bytes(store) > (2048u << 10)) return 9;
             }
             p->erase("Key0");
             kill_self();
