@@ -1054,8 +1054,8 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> clean_[2] = {false, false};    // emptied by the applier, free to use
     std::atomic<bool> retired_[2] = {false, false};  // left behind by the main thread
-    std::atomic<uint64_t> retire_seq_[2] = {0, 0};
-    std::atomic<int64_t> retire_bytes_[2] = {0, 0};  // the last record in a retired file
+    std::atomic<uint64_t> retire_seq_[2] = {0, 0};   // the last record in a retired file
+    std::atomic<int64_t> retire_bytes_[2] = {0, 0};  // and where its records end
     std::atomic<bool> apply_failed_{false};
 
     // The applier's side.
