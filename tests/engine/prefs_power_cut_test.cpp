@@ -305,7 +305,7 @@ struct PrefsPowerCut : ::testing::Test {
 
 // A game's writes: a batch of two keys that must agree, then a counter, syncing now and then.
 // Returns the highest counter known to be synced before the cut.
-long long play(PrefsBackend& p, PowerCut& cut, long long& next, int rounds) {
+long long play(PrefsBackend& p, PowerCut& cut, long long& next, int rounds, int sync_every) {
     long long synced = 0;
     for (int r = 0; r < rounds; ++r) {
         const long long i = next++;
@@ -314,7 +314,7 @@ long long play(PrefsBackend& p, PowerCut& cut, long long& next, int rounds) {
         p.write("CashB", int_value(i));
         p.end_batch();
         p.write("Counter", int_value(i));
-        if (r % 5 == 4 && p.sync()) {
+        if (r % sync_every == sync_every - 1 && p.sync()) {
             std::lock_guard<std::mutex> lock(cut.mutex);
             if (!cut.down) synced = i;
         }
@@ -331,59 +331,69 @@ long long play(PrefsBackend& p, PowerCut& cut, long long& next, int rounds) {
 TEST_F(PrefsPowerCut, AtAnyMomentTheStoreOpensUndamagedWithEverySyncedSet) {
     Log::capture(true);  // a cut in the middle of things makes the store log; that is fine
     int cuts_landed = 0;
-    for (long first = 1; first <= 260; first += 3) {
-        SCOPED_TRACE("first cut at change " + std::to_string(first));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        long long next = 1, synced = 0, made = 0;  // counter values
-        long long start_a = 0, start_c = 0;        // where the run began
-        const long second = 1 + (first * 7) % 40;
-        for (long cut_at : {first, second}) {
-            {
-                PowerCutScope scope(cut_at, unsigned(first * 31 + cut_at));
+    struct Span {
+        long from, to, step;  // where the first cut falls, counted in changes to the disk
+        int rounds, sync_every;
+    };
+    // Short runs cut everywhere; long ones (two records a round, about 90 bytes) cut around
+    // the moment the first journal file is full and the applier clears it.
+    const Span spans[] = {{1, 260, 3, 40, 5}, {16000, 30000, 700, 15000, 500}};
+    for (const Span& span : spans)
+        for (long first = span.from; first <= span.to; first += span.step) {
+            SCOPED_TRACE("first cut at change " + std::to_string(first));
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            long long next = 1, synced = 0, made = 0;  // counter values
+            long long start_a = 0, start_c = 0;        // where the run began
+            const long second = 1 + (first * 7) % 40;
+            for (long cut_at : {first, second}) {
                 {
-                    auto p = make_sqlite_prefs(store);
-                    // On from what the last cut left.
-                    start_a = read_int(*p, "CashA", 0);
-                    start_c = read_int(*p, "Counter", 0);
-                    next = start_a + 1;
-                    synced = std::max(synced, play(*p, scope.cut, next, 40));
-                    made = std::max(made, next - 1);
+                    PowerCutScope scope(cut_at, unsigned(first * 31 + cut_at));
+                    {
+                        auto p = make_sqlite_prefs(store);
+                        // On from what the last cut left.
+                        start_a = read_int(*p, "CashA", 0);
+                        start_c = read_int(*p, "Counter", 0);
+                        next = start_a + 1;
+                        synced = std::max(synced,
+                                          play(*p, scope.cut, next, span.rounds, span.sync_every));
+                        made = std::max(made, next - 1);
+                    }
+                    if (!scope.cut.down) continue;  // the run ended before this cut
+                    ++cuts_landed;
+                    scope.restore_image();
                 }
-                if (!scope.cut.down) continue;  // the run ended before this cut
-                ++cuts_landed;
-                scope.restore_image();
+                std::error_code ec;
+                fs::remove(store + "-shm", ec);  // shared memory does not outlive the power
+                // Checked on a copy: the next run starts from the disk exactly as the cut left it.
+                const std::string check_dir = dir + "/check", check = check_dir + "/prefs.sqlite3";
+                fs::remove_all(check_dir, ec);
+                fs::create_directories(check_dir);
+                for (auto& e : fs::directory_iterator(dir))
+                    if (e.is_regular_file())
+                        fs::copy_file(e.path(), check_dir / e.path().filename());
+                ASSERT_EQ(integrity(check), "ok");
+                auto p = make_sqlite_prefs(check);
+                ASSERT_EQ(p->warning(), "");
+                const long long a = read_int(*p, "CashA", 0), b = read_int(*p, "CashB", 0),
+                                c = read_int(*p, "Counter", 0);
+                EXPECT_EQ(a, b) << "a batch landed in part";
+                EXPECT_GE(c, synced) << "a synced set was lost";
+                EXPECT_LE(a, made);
+                // Nothing of the run, its first batch alone, or a batch and at most the counter
+                // after it.
+                const bool prefix = (a == start_a && c == start_c) ||
+                                    (a == start_a + 1 && c == start_c) ||
+                                    (a > start_a && (c == a || c == a - 1));
+                EXPECT_TRUE(prefix) << "not a prefix of the sets: " << a << " " << c << " from "
+                                    << start_a << " " << start_c;
+                p.reset();
+                EXPECT_EQ(integrity(check), "ok");
+                for (auto& e : fs::directory_iterator(check_dir))
+                    EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos);
+                fs::remove_all(check_dir, ec);
             }
-            std::error_code ec;
-            fs::remove(store + "-shm", ec);  // shared memory does not outlive the power
-            // Checked on a copy: the next run starts from the disk exactly as the cut left it.
-            const std::string check_dir = dir + "/check", check = check_dir + "/prefs.sqlite3";
-            fs::remove_all(check_dir, ec);
-            fs::create_directories(check_dir);
-            for (auto& e : fs::directory_iterator(dir))
-                if (e.is_regular_file()) fs::copy_file(e.path(), check_dir / e.path().filename());
-            ASSERT_EQ(integrity(check), "ok");
-            auto p = make_sqlite_prefs(check);
-            ASSERT_EQ(p->warning(), "");
-            const long long a = read_int(*p, "CashA", 0), b = read_int(*p, "CashB", 0),
-                            c = read_int(*p, "Counter", 0);
-            EXPECT_EQ(a, b) << "a batch landed in part";
-            EXPECT_GE(c, synced) << "a synced set was lost";
-            EXPECT_LE(a, made);
-            // Nothing of the run, its first batch alone, or a batch and at most the counter
-            // after it.
-            const bool prefix = (a == start_a && c == start_c) ||
-                                (a == start_a + 1 && c == start_c) ||
-                                (a > start_a && (c == a || c == a - 1));
-            EXPECT_TRUE(prefix) << "not a prefix of the sets: " << a << " " << c << " from "
-                                << start_a << " " << start_c;
-            p.reset();
-            EXPECT_EQ(integrity(check), "ok");
-            for (auto& e : fs::directory_iterator(check_dir))
-                EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos);
-            fs::remove_all(check_dir, ec);
         }
-    }
     Log::capture(false);
     EXPECT_GT(cuts_landed, 100);  // the cuts fell inside the runs, not after them
 }
