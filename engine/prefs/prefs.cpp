@@ -500,7 +500,11 @@ public:
         }
         return !apply_failed_;
     }
-    std::string warning() const override { return warning_; }
+    std::string warning() const override {
+        if (warning_.empty() && journal_failed_)
+            return "Progress will not be saved: '" + journal_path_[active_] + "' cannot be written";
+        return warning_;
+    }
 
 private:
     bool exec(const char* sql) {
@@ -834,10 +838,12 @@ private:
         if (journal_[active_].write(bytes, offset_[active_])) {
             offset_[active_] += int64_t(bytes.size());
             last_in_[active_] = r->seq;
+            journal_failed_ = false;
         } else {
             // Not in the journal: the applier still saves it, but a kill before then loses it.
             --seq_;
             r->seq = 0;
+            // Until a write succeeds again the menu says so.
             if (!journal_failed_)
                 Log::error(str("preferences: cannot write to '", journal_path_[active_], "'"));
             journal_failed_ = true;
@@ -913,7 +919,7 @@ private:
                 } else {
                     if (!reported)
                         Log::error(str("preferences: cannot save to '", path_,
-                                       "' now: ", sqlite3_errmsg(db_), "; trying again"));
+                                       "' now: ", apply_error_, "; trying again"));
                     reported = true;
                     apply_failed_ = true;
                     if (stopping) break;  // left in the journal for the next start
@@ -972,6 +978,7 @@ private:
         }
         ok = ok && (last == 0 || mark_applied(last)) && exec("COMMIT");
         if (!ok) {
+            apply_error_ = sqlite3_errmsg(db_);
             exec("ROLLBACK");
             return false;
         }
@@ -1060,6 +1067,7 @@ private:
 
     // The applier's side.
     uint64_t applied_seq_ = 0;
+    std::string apply_error_;
     std::thread applier_;
 };
 

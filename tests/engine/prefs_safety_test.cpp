@@ -465,3 +465,29 @@ TEST_F(PrefsSafety, ATornOrGarbledJournalIsReadUpToTheDamageOnly) {
         EXPECT_TRUE(set_aside_files().empty());
     }
 }
+
+// A set that cannot reach the journal (the disk is full and the file must grow, because the
+// applier cannot clear the other one) is not reported as saved: the menu's warning says so.
+TEST_F(PrefsSafety, AJournalThatCannotBeWrittenIsReportedNotHidden) {
+    write_progress();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int rc = in_child([&] {
+        auto p = make_sqlite_prefs(store.string());
+        if (!p->warning().empty()) return 2;
+        // A file-size limit stands in for the full disk: no file may pass 1.5 MB.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{3u << 19, 3u << 19};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        int i = 0;
+        for (; i < 200000 && p->warning().empty(); ++i)
+            p->write("Key" + std::to_string(i % 50), int_value(i));
+        if (p->warning().find("will not be saved") == std::string::npos) return 3;
+        return i > 20000 ? 7 : 4;  // the first file was full before anything failed
+    });
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(rc, 7);
+    expect_progress_kept();
+}
