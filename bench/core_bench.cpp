@@ -1,5 +1,6 @@
 // Engine core costs: update dispatch, timed-call scheduling, preference writes.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -83,14 +84,28 @@ BENCHMARK(BM_EmptyFrame);
 // Sets one after another, or (bursts) a few per frame with the rest of a frame between them, as
 // a game makes them. A frame waits for the slowest set, not the average one.
 void prefs_set_bench(benchmark::State& state, bool bursts) {
-    auto dir = std::filesystem::temp_directory_path() / "sp-bench-prefs";
+    auto dir = std::filesystem::temp_directory_path() /
+               ("sp-bench-prefs-" + std::to_string(::getpid()));  // benches of other checkouts
     std::filesystem::remove_all(dir);
     EngineConfig cfg;
     cfg.prefs = EngineConfig::PrefsKind::File;
     cfg.prefs_path = (dir / "prefs.sqlite3").string();
+    // What the machine's load alone does to a loop that only reads the clock, for as long as
+    // the sets take: the floor under `worst_us`.
+    auto idle_gap = [](std::chrono::steady_clock::duration span) {
+        double worst = 0;
+        auto last = std::chrono::steady_clock::now(), end = last + span;
+        while (last < end) {
+            auto now = std::chrono::steady_clock::now();
+            worst = std::max(worst, std::chrono::duration<double, std::micro>(now - last).count());
+            last = now;
+        }
+        return worst;
+    };
     {
         eng::test::Harness h(cfg);
         int i = 0;
+        const auto began = std::chrono::steady_clock::now();
         std::vector<double> each;
         each.reserve(size_t(state.max_iterations));
         for (auto _ : state) {
@@ -105,16 +120,24 @@ void prefs_set_bench(benchmark::State& state, bool bursts) {
                 state.ResumeTiming();
             }
         }
+        const auto took = std::chrono::steady_clock::now() - began;
         std::sort(each.begin(), each.end());
         if (!each.empty()) {
             state.counters["worst_us"] = each.back();
+            state.counters["median_us"] = each[each.size() / 2];
+            state.counters["load_gap_us"] = idle_gap(
+                std::min<std::chrono::steady_clock::duration>(took, std::chrono::seconds(2)));
             state.counters["p999_us"] = each[std::min(each.size() - 1, each.size() * 999 / 1000)];
         }
-        // The journal starts over only after a pause long enough for a checkpoint, so nonstop
-        // sets grow it.
-        std::error_code ec;
-        auto journal = std::filesystem::file_size(cfg.prefs_path + "-wal", ec);
-        state.counters["journal_kb"] = ec ? 0.0 : double(journal) / 1024.0;
+        // The store's journal: records not yet applied, and applied ones in a file not yet
+        // handed back.
+        double journal = 0;
+        for (const char* suffix : {"-sets1", "-sets2"}) {
+            std::error_code ec;
+            auto n = std::filesystem::file_size(cfg.prefs_path + suffix, ec);
+            if (!ec) journal += double(n);
+        }
+        state.counters["journal_kb"] = journal / 1024.0;
     }
     std::filesystem::remove_all(dir);
 }

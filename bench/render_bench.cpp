@@ -281,6 +281,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     std::filesystem::remove(prefs);
     std::filesystem::remove(prefs.string() + "-wal");
     std::filesystem::remove(prefs.string() + "-shm");
+    std::filesystem::remove(prefs.string() + "-sets1");
+    std::filesystem::remove(prefs.string() + "-sets2");
     if (runs) {
         state.counters["first_frame_ms"] = first_ms / runs;
         state.counters["first_frame_seen_ms"] = seen_ms / runs;

@@ -27,12 +27,17 @@ public:
     // Writes between begin_batch and end_batch land together or not at all (nesting counts).
     virtual void begin_batch() {}
     virtual void end_batch() {}
+    // Waits until every write so far is on the disk, safe from a power cut; false when that
+    // cannot be done now. A write that has returned already survives the process being killed.
+    virtual bool sync() { return true; }
     // Empty while progress is being saved; otherwise why it is not (shown to the player).
     virtual std::string warning() const { return {}; }
 };
 
 std::unique_ptr<PrefsBackend> make_memory_prefs();
-// SQLite file. Only a regular file that SQLite reports as not a database or as corrupt is
+// SQLite file, with a journal of the store's own beside it (`path`-sets1 and -sets2) that
+// takes each write on the caller's thread; a thread of the store's own applies it to the file.
+// Only a regular file that SQLite reports as not a database or as corrupt is
 // moved aside (to a name never used before), after its readable keys are copied into the fresh
 // store. Anything else that stops the file from opening (a lock, a full disk, a read-only
 // folder) leaves it untouched: the store then runs in memory, with warning() saying so.

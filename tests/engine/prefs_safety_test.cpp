@@ -119,6 +119,19 @@ TEST_F(PrefsSafety, FoldersFifosAndDevicesAreRefusedAndLeftAlone) {
     EXPECT_EQ(prefs_path_problem(store.string()), "");  // not there yet: fine
     write_progress();
     EXPECT_EQ(prefs_path_problem(store.string()), "");
+    // The same for the store's journal: the file's progress is read, nothing is written.
+    const std::string journal = store.string() + "-sets2";
+    fs::remove(journal);
+    ASSERT_EQ(mkfifo(journal.c_str(), 0600), 0);
+    {
+        auto p = make_sqlite_prefs(store.string());
+        EXPECT_NE(p->warning().find("a FIFO"), std::string::npos) << p->warning();
+        EXPECT_EQ(read_int(*p, "TotalCashA"), 18600);
+        p->write("TotalCashA", int_value(1));
+    }
+    EXPECT_TRUE(fs::is_fifo(journal));
+    fs::remove(journal);
+    expect_progress_kept();
 }
 
 TEST_F(PrefsSafety, TemporaryConditionsKeepTheFileAndRunInMemory) {
@@ -315,55 +328,37 @@ TEST_F(PrefsSafety, ABatchLandsWholeOrNotAtAll) {
     EXPECT_EQ(read_int(*p, "TotalCashA"), 20000);
 }
 
-// Checkpoints run beside the sets: the journal stays small over a long run of sets, and a run
-// killed among them (a checkpoint perhaps half done) keeps every set that returned.
-TEST_F(PrefsSafety, CheckpointsKeepTheJournalSmallAndAKilledRunKeepsEverySet) {
-    int rc = in_child([&] {
-        auto p = make_sqlite_prefs(store.string());
-        std::uintmax_t largest = 0;
-        std::error_code ec;
-        for (int i = 0; i < 2000; ++i) {
-            p->write("Key" + std::to_string(i % 50), int_value(i));
-            if (i % 50 == 49) {  // a game's sets come in bursts with frames between them
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                largest = std::max(largest, fs::file_size(store.string() + "-wal", ec));
-            }
-        }
-        // Without checkpoints 2000 commits leave a journal of more than 8 MB.
-        _exit(largest < (std::uintmax_t(5) << 20) ? 7 : 8);
-        return 0;
-    });
-    EXPECT_EQ(rc, 7) << "the journal grew without checkpoints";
-    auto p = make_sqlite_prefs(store.string());
-    for (int k = 0; k < 50; ++k) EXPECT_EQ(read_int(*p, "Key" + std::to_string(k)), 1950 + k);
-    p.reset();
-    EXPECT_EQ(integrity(store), "ok");
+namespace {
+
+std::uintmax_t journal_bytes(const fs::path& store) {
+    std::error_code ec;
+    std::uintmax_t total = 0;
+    for (const char* suffix : {"-sets1", "-sets2"}) {
+        auto n = fs::file_size(store.string() + suffix, ec);
+        if (!ec) total += n;
+    }
+    return total;
 }
 
-namespace {
-// The journal's checkpoint sequence number, which moves each time the journal starts over.
-unsigned journal_generation(const fs::path& store) {
-    std::string head = slurp(store.string() + "-wal").substr(0, 16);
-    if (head.size() < 16) return 0;
-    unsigned n = 0;
-    for (int k = 12; k < 16; ++k) n = (n << 8) | (unsigned char)head[size_t(k)];
-    return n;
+void kill_self() {
+    ::kill(::getpid(), SIGKILL);
 }
+
 }  // namespace
 
-// Sets with no pause between them outrun every checkpoint: the journal grows instead of the
-// set waiting (up to a bound), nothing is lost when the run is killed there, and the first
-// pause lets the checkpoint thread finish so the journal starts over.
-TEST_F(PrefsSafety, ANonstopWriterBesideTheCheckpointsLosesNoSet) {
+// A set that has returned is kept when the process is killed right after it, whether the sets
+// came nonstop, in bursts, or for long enough that the journal moved from one file to the
+// other; the journal stays small meanwhile and is empty once the next open has applied it.
+TEST_F(PrefsSafety, AKilledRunKeepsEveryReturnedSet) {
     struct Case {
         const char* what;
         int sets;
-        bool pause;
+        bool bursts, synced_first;
     };
     const Case cases[] = {
-        {"killed among the sets", 3000, false},
-        {"killed after a pause", 3000, true},
-        {"killed past the journal's bound", 12000, false},
+        {"nonstop", 3000, false, false},
+        {"in bursts", 2000, true, false},
+        {"long enough to use both journal files", 80000, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -371,27 +366,128 @@ TEST_F(PrefsSafety, ANonstopWriterBesideTheCheckpointsLosesNoSet) {
         fs::create_directories(dir);
         int rc = in_child([&] {
             auto p = make_sqlite_prefs(store.string());
-            for (int i = 0; i < c.sets; ++i) p->write("Key" + std::to_string(i % 50), int_value(i));
-            // Two journal pages a set: 12000 sets would leave about 100 MB.
-            std::error_code ec;
-            if (fs::file_size(store.string() + "-wal", ec) > (std::uintmax_t(80) << 20)) _exit(9);
-            if (!c.pause) _exit(7);
-            const unsigned before = journal_generation(store);
-            for (int tick = 0; tick < 250; ++tick) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                p->write("Tick", int_value(tick));
-                if (journal_generation(store) != before) _exit(7);
+            for (int i = 0; i < c.sets; ++i) {
+                p->write("Key" + std::to_string(i % 50), int_value(i));
+                if (c.bursts && i % 50 == 49)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
-            _exit(8);
+            // 80000 records are about 2.9 MB. The two files take turns, each cleared once its
+            // records are applied, and back to their first size once the sets pause.
+            if (c.synced_first) {
+                p->sync();
+                p->write("Key1", int_value(c.sets - 49));
+                if (!p->sync() || journal_bytes(store) > (2048u << 10)) return 9;
+            }
+            p->erase("Key0");
+            kill_self();
             return 0;
         });
-        EXPECT_NE(rc, 8) << "the journal never started over after the sets paused";
-        EXPECT_NE(rc, 9) << "the journal grew without bound";
-        EXPECT_EQ(rc, 7);
+        EXPECT_EQ(rc, 100 + SIGKILL) << (rc == 9 ? "the journal kept applied records" : "");
         auto p = make_sqlite_prefs(store.string());
-        for (int k = 0; k < 50; ++k)
+        EXPECT_EQ(read_int(*p, "Key0"), -1);
+        for (int k = 1; k < 50; ++k)
             EXPECT_EQ(read_int(*p, "Key" + std::to_string(k)), c.sets - 50 + k);
         p.reset();
+        EXPECT_EQ(journal_bytes(store), 0u);  // applied: nothing is kept
         EXPECT_EQ(integrity(store), "ok");
     }
+}
+
+// Records a killed run left unapplied (another program held the file meanwhile), with the
+// journal's tail then torn or garbled: the store applies the whole records before the damage,
+// in order, and nothing after it; a damaged journal never damages the store.
+TEST_F(PrefsSafety, ATornOrGarbledJournalIsReadUpToTheDamageOnly) {
+    write_progress();
+    const std::string journal = store.string() + "-sets1";
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int rc = in_child([&] {
+        auto p = make_sqlite_prefs(store.string());
+        for (int i = 1; i <= 10; ++i) {
+            p->begin_batch();
+            p->write("Step", int_value(i));
+            p->write("Key" + std::to_string(i), int_value(i));
+            p->end_batch();
+        }
+        kill_self();
+        return 0;
+    });
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    ASSERT_EQ(rc, 100 + SIGKILL);
+    // The file is laid out in zeros ahead of the records; each record starts with its
+    // payload's length and a 12-byte rest of its header.
+    std::string pristine = slurp(journal);
+    std::vector<size_t> starts{0};
+    for (int r = 0; r < 10; ++r) {
+        size_t at = starts.back(), len = 0;
+        for (int k = 3; k >= 0; --k) len = (len << 8) | (unsigned char)pristine[at + size_t(k)];
+        ASSERT_GT(len, 0u);
+        starts.push_back(at + 16 + len);
+    }
+    pristine.resize(starts.back());
+    const size_t fifth = (starts[4] + starts[5]) / 2;
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        int steps;  // the last batch kept
+    };
+    const Case cases[] = {
+        {"intact", [](std::string&) {}, 10},
+        {"zeros after the last record", [](std::string& b) { b += std::string(300, '\0'); }, 10},
+        {"the last record cut short", [](std::string& b) { b.resize(b.size() - 3); }, 9},
+        {"a byte of the last record changed", [](std::string& b) { b[b.size() - 2] ^= 0x20; }, 9},
+        {"a byte of the fifth record changed", [&](std::string& b) { b[fifth] ^= 0x01; }, 4},
+        {"garbage in place of everything", [](std::string& b) { b.assign(b.size(), '\x55'); }, 0},
+    };
+    const fs::path saved = dir / "saved";
+    fs::create_directories(saved);
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.is_regular_file()) fs::copy_file(e.path(), saved / e.path().filename());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& e : fs::directory_iterator(saved))
+            fs::copy_file(e.path(), dir / e.path().filename(),
+                          fs::copy_options::overwrite_existing);
+        std::string bytes = pristine;
+        c.damage(bytes);
+        std::ofstream(journal, std::ios::binary | std::ios::trunc) << bytes;
+        auto p = make_sqlite_prefs(store.string());
+        EXPECT_EQ(p->warning(), "");
+        const long long steps = read_int(*p, "Step", 0);
+        EXPECT_EQ(steps, c.steps);
+        for (int i = 1; i <= 10; ++i)
+            EXPECT_EQ(read_int(*p, "Key" + std::to_string(i)), i <= steps ? i : -1) << i;
+        EXPECT_EQ(read_int(*p, "TotalCashA"), 18600);  // what the file held before
+        p.reset();
+        EXPECT_EQ(integrity(store), "ok");
+        EXPECT_TRUE(set_aside_files().empty());
+    }
+}
+
+// A set that cannot reach the journal (the disk is full and the file must grow, because the
+// applier cannot clear the other one) is not reported as saved: the menu's warning says so.
+TEST_F(PrefsSafety, AJournalThatCannotBeWrittenIsReportedNotHidden) {
+    write_progress();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int rc = in_child([&] {
+        auto p = make_sqlite_prefs(store.string());
+        if (!p->warning().empty()) return 2;
+        // A file-size limit stands in for the full disk: no file may pass 1.5 MB.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit lim{3u << 19, 3u << 19};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        int i = 0;
+        for (; i < 200000 && p->warning().empty(); ++i)
+            p->write("Key" + std::to_string(i % 50), int_value(i));
+        if (p->warning().find("will not be saved") == std::string::npos) return 3;
+        return i > 20000 ? 7 : 4;  // the first file was full before anything failed
+    });
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(rc, 7);
+    expect_progress_kept();
 }
