@@ -6,6 +6,7 @@
 #include "app/level_check.h"
 #include "app/options.h"
 #include "app/window.h"
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "strikepoint: %s\n", err.c_str());
         return 2;
     }
+    eng::Log::set_verbose(opt.verbose);
     if (opt.help) {
         std::fputs(options_help(), stdout);
         return 0;

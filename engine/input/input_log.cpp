@@ -1,13 +1,15 @@
 #include "engine/input/input_log.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_io.h"
 #include "engine/core/object.h"
 #include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"
+#include "engine/net/http.h"
 
 namespace eng {
 
@@ -35,8 +37,112 @@ InputLogState& input_log_state() {
 }
 
 constexpr int kReplayVersion = 1;
-constexpr size_t kReplayMaxBytes = size_t(256) << 20;
-constexpr uint64_t kReplayMaxFrames = 100000000;
+// Bounds of a replay: two hours of frames at 60 a second, more events in a frame than a person
+// makes, and the documents of a launch with room to spare; a file past them is refused before
+// it is parsed or played.
+constexpr size_t kReplayMaxBytes = size_t(32) << 20;
+constexpr int kReplayMaxDepth = 32;
+constexpr uint64_t kReplayMaxFrames = 432000;
+constexpr size_t kReplayMaxEvents = 2000000;
+constexpr size_t kReplayMaxEventsPerFrame = 256;
+constexpr size_t kReplayMaxDocuments = 256;
+constexpr size_t kReplayMaxDocumentBytes = size_t(4) << 20;
+constexpr size_t kReplayMaxUrl = 4096;
+
+const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string input_log_base64(const std::string& in) {
+    std::string out;
+    out.reserve((in.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < in.size(); i += 3) {
+        uint32_t v = uint32_t((unsigned char)in[i]) << 16;
+        if (i + 1 < in.size()) v |= uint32_t((unsigned char)in[i + 1]) << 8;
+        if (i + 2 < in.size()) v |= uint32_t((unsigned char)in[i + 2]);
+        out += kBase64[(v >> 18) & 63];
+        out += kBase64[(v >> 12) & 63];
+        out += i + 1 < in.size() ? kBase64[(v >> 6) & 63] : '=';
+        out += i + 2 < in.size() ? kBase64[v & 63] : '=';
+    }
+    return out;
+}
+
+bool input_log_unbase64(const std::string& in, std::string& out) {
+    if (in.size() % 4 != 0) return false;
+    out.clear();
+    out.reserve(in.size() / 4 * 3);
+    auto value = [](char c) -> int {
+        const char* p = std::strchr(kBase64, c);
+        return c && p ? int(p - kBase64) : -1;
+    };
+    for (size_t i = 0; i < in.size(); i += 4) {
+        int a = value(in[i]), b = value(in[i + 1]);
+        const bool last = i + 4 == in.size();
+        const bool pad2 = last && in[i + 2] == '=' && in[i + 3] == '=';
+        const bool pad1 = last && !pad2 && in[i + 3] == '=';
+        int c = pad2 ? 0 : value(in[i + 2]), d = pad1 || pad2 ? 0 : value(in[i + 3]);
+        if (a < 0 || b < 0 || c < 0 || d < 0) return false;
+        uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
+        out += char((v >> 16) & 255);
+        if (!pad2) out += char((v >> 8) & 255);
+        if (!pad1 && !pad2) out += char(v & 255);
+    }
+    return true;
+}
+
+// The documents the run received, as the recording keeps them.
+json input_log_documents_json() {
+    json list = json::array();
+    for (const HttpRecord& r : Http::recorded())
+        list.push_back({{"url", r.url},
+                        {"kind", r.image ? "image" : "text"},
+                        {"f", r.frame},
+                        {"error", r.error},
+                        {"data", input_log_base64(r.bytes)}});
+    return {{"online", Http::recorded_online()}, {"transfers", std::move(list)}};
+}
+
+// Reads the documents of a recording; false with the field at fault in `why`.
+bool input_log_documents_from_json(const json& j, std::vector<HttpRecord>& out, bool& online,
+                                   std::string& why) {
+    if (!j.is_object()) return why = "documents: must be an object", false;
+    auto on = j.find("online");
+    if (on == j.end() || !on->is_boolean())
+        return why = "documents.online: must be true or false", false;
+    online = on->get<bool>();
+    auto list = j.find("transfers");
+    if (list == j.end() || !list->is_array() || list->size() > kReplayMaxDocuments)
+        return why = "documents.transfers: must be a list of at most " +
+                     std::to_string(kReplayMaxDocuments),
+               false;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const json& d = (*list)[i];
+        const std::string at = "documents.transfers[" + std::to_string(i) + "].";
+        auto text = [&](const char* key, size_t max) {
+            auto it = d.find(key);
+            return it != d.end() && it->is_string() && it->get_ref<const std::string&>().size() <= max;
+        };
+        if (!d.is_object()) return why = at.substr(0, at.size() - 1) + ": must be an object", false;
+        HttpRecord r;
+        if (!text("url", kReplayMaxUrl)) return why = at + "url: must be an address", false;
+        r.url = d["url"].get<std::string>();
+        if (!text("kind", 8) || (d["kind"] != "text" && d["kind"] != "image"))
+            return why = at + "kind: must be \"text\" or \"image\"", false;
+        r.image = d["kind"] == "image";
+        auto f = d.find("f");
+        if (f == d.end() || !f->is_number_unsigned() || f->get<uint64_t>() > kReplayMaxFrames)
+            return why = at + "f: must be a frame number", false;
+        r.frame = f->get<uint64_t>();
+        if (!text("error", 4096)) return why = at + "error: must be a short text", false;
+        r.error = d["error"].get<std::string>();
+        if (!text("data", kReplayMaxDocumentBytes / 3 * 4 + 4) ||
+            !input_log_unbase64(d["data"].get<std::string>(), r.bytes))
+            return why = at + "data: must be base64 of at most " +
+                         std::to_string(kReplayMaxDocumentBytes >> 20) + " MiB",
+                   false;
+        out.push_back(std::move(r));
+    }
+    return true;
+}
 
 const char* input_log_kind_name(InputEvent::Kind k) {
     switch (k) {
@@ -163,28 +269,6 @@ bool input_log_event_from_json(const json& j, InputEvent& e, std::string& why) {
     return true;
 }
 
-// Nesting of lists and objects, so a crafted file cannot exhaust the parser's stack.
-bool input_log_depth_ok(const std::string& text, int limit) {
-    int depth = 0;
-    bool in_string = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 bool input_log_in_frame() {
     return Engine::has_current() && InputSystem::get().in_frame;
 }
@@ -204,23 +288,26 @@ void InputLog::start_recording(nlohmann::json header) {
     s = InputLogState{};
     s.mode = Mode::Record;
     s.header = std::move(header);
+    // The documents the run is given are part of what drives it.
+    if (Engine::has_current()) Http::start_recording();
 }
 
 nlohmann::json InputLog::recording() {
     auto& s = input_log_state();
     json events = json::array();
     for (auto& e : s.events) events.push_back(input_log_event_json(e));
-    return {{"version", kReplayVersion},
-            {"run", s.header},
-            {"steps", s.steps},
-            {"events", std::move(events)}};
+    json doc = {{"version", kReplayVersion},
+                {"run", s.header},
+                {"steps", s.steps},
+                {"events", std::move(events)}};
+    if (Engine::has_current()) doc["documents"] = input_log_documents_json();
+    return doc;
 }
 
 bool InputLog::save(const std::string& path, std::string* error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << recording().dump() << "\n";
-    if (!out) {
-        if (error) *error = "cannot write '" + path + "'";
+    std::string why;
+    if (!write_regular_file(path, recording().dump() + "\n", why)) {
+        if (error) *error = path + ": " + why;
         return false;
     }
     return true;
@@ -236,26 +323,19 @@ bool InputLog::load(const std::string& path, nlohmann::json& out, std::string* e
         if (error) *error = path + ": " + why;
         return false;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot be read");
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) return fail("cannot be read");
-    if (size_t(size) > kReplayMaxBytes) return fail("is too large for a replay");
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    std::string text = buf.str();
-    if (!input_log_depth_ok(text, 32)) return fail("nests lists and objects too deep");
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("is not a replay (not a JSON object)");
+    json doc;
+    std::string why;
+    if (!read_json_file(path, {kReplayMaxBytes, kReplayMaxDepth}, doc, why)) return fail(why);
+    if (!doc.is_object()) return fail("is not a replay (not a JSON object)");
     auto v = doc.find("version");
     if (v == doc.end() || !v->is_number_integer() || v->get<int64_t>() != kReplayVersion)
         return fail("version: must be " + std::to_string(kReplayVersion));
     if (!doc.contains("run") || !doc["run"].is_object()) return fail("run: must be an object");
     auto steps = doc.find("steps");
-    if (steps == doc.end() || !steps->is_array() || steps->size() > kReplayMaxFrames)
+    if (steps == doc.end() || !steps->is_array())
         return fail("steps: must be a list of time steps");
+    if (steps->size() > kReplayMaxFrames)
+        return fail("steps: more than " + std::to_string(kReplayMaxFrames) + " frames");
     for (size_t i = 0; i < steps->size(); ++i) {
         const json& d = (*steps)[i];
         if (!d.is_number() || !std::isfinite(d.get<double>()) || d.get<double>() < 0 ||
@@ -264,14 +344,26 @@ bool InputLog::load(const std::string& path, nlohmann::json& out, std::string* e
     }
     auto events = doc.find("events");
     if (events == doc.end() || !events->is_array()) return fail("events: must be a list");
+    if (events->size() > kReplayMaxEvents)
+        return fail("events: more than " + std::to_string(kReplayMaxEvents) + " events");
     uint64_t last = 0;
+    size_t in_frame = 0;
     for (size_t i = 0; i < events->size(); ++i) {
         InputEvent e;
-        std::string why;
         if (!input_log_event_from_json((*events)[i], e, why))
             return fail("events[" + std::to_string(i) + "]." + why);
-        if (e.frame < last) return fail("events[" + std::to_string(i) + "].f: frames go back");
+        const std::string at = "events[" + std::to_string(i) + "].f: ";
+        if (e.frame < last) return fail(at + "frames go back");
+        in_frame = e.frame == last ? in_frame + 1 : 1;
+        if (in_frame > kReplayMaxEventsPerFrame)
+            return fail(at + "more than " + std::to_string(kReplayMaxEventsPerFrame) +
+                        " events in one frame");
         last = e.frame;
+    }
+    if (auto d = doc.find("documents"); d != doc.end()) {
+        std::vector<HttpRecord> records;
+        bool online = false;
+        if (!input_log_documents_from_json(*d, records, online, why)) return fail(why);
     }
     out = std::move(doc);
     return true;
@@ -292,6 +384,18 @@ bool InputLog::start_replay(const nlohmann::json& doc, std::string* error) {
         }
         fresh.events.push_back(std::move(e));
     }
+    // Every document the run asks for comes from the recording, none from outside; a
+    // recording without them plays as a run that had none (offline, on the built-in values).
+    std::vector<HttpRecord> records;
+    bool online = false;
+    if (auto d = doc.find("documents"); d != doc.end()) {
+        std::string why;
+        if (!input_log_documents_from_json(*d, records, online, why)) {
+            if (error) *error = why;
+            return false;
+        }
+    }
+    if (Engine::has_current()) Http::play_back(std::move(records), online);
     s = std::move(fresh);
     return true;
 }
@@ -351,6 +455,8 @@ float InputLog::feed_next_frame(float fixed_dt) {
 }
 
 void InputLog::stop() {
+    if (input_log_state().mode != Mode::Off && Engine::has_current())
+        Http::stop_recording_and_playback();
     input_log_state() = InputLogState{};
 }
 
