@@ -44,6 +44,8 @@ constexpr size_t kReplayMaxBytes = size_t(32) << 20;
 constexpr int kReplayMaxDepth = 32;
 constexpr uint64_t kReplayMaxFrames = 432000;
 constexpr size_t kReplayMaxEvents = 2000000;
+// The frame of a document the recorded run asked for but never received: past any replay's end.
+constexpr uint64_t kReplayNeverAnswered = kReplayMaxFrames + 1;
 constexpr size_t kReplayMaxEventsPerFrame = 256;
 constexpr size_t kReplayMaxDocuments = 256;
 constexpr size_t kReplayMaxDocumentBytes = size_t(4) << 20;
@@ -95,7 +97,7 @@ json input_log_documents_json() {
     for (const HttpRecord& r : Http::recorded())
         list.push_back({{"url", r.url},
                         {"kind", r.image ? "image" : "text"},
-                        {"f", r.frame},
+                        {"f", std::min<uint64_t>(r.frame, kReplayNeverAnswered)},
                         {"error", r.error},
                         {"data", input_log_base64(r.bytes)}});
     return {{"online", Http::recorded_online()}, {"transfers", std::move(list)}};
@@ -129,7 +131,7 @@ bool input_log_documents_from_json(const json& j, std::vector<HttpRecord>& out, 
             return why = at + "kind: must be \"text\" or \"image\"", false;
         r.image = d["kind"] == "image";
         auto f = d.find("f");
-        if (f == d.end() || !f->is_number_unsigned() || f->get<uint64_t>() > kReplayMaxFrames)
+        if (f == d.end() || !f->is_number_unsigned() || f->get<uint64_t>() > kReplayNeverAnswered)
             return why = at + "f: must be a frame number", false;
         r.frame = f->get<uint64_t>();
         if (!text("error", 4096)) return why = at + "error: must be a short text", false;

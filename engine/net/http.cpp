@@ -125,6 +125,7 @@ struct Job {
     std::string body;
     bool too_large = false;
     bool keep_bytes = false;  // a recorded picture keeps its undecoded bytes
+    size_t seq = 0;           // the order in which the run asked
     std::string bytes;
     HttpResult result;
 };
@@ -227,9 +228,9 @@ public:
             }
         for (auto& j : done) {
             --in_flight_;
-            if (tape_ == Tape::Record)
-                records_.push_back({record_key(j->url), j->image, frame, j->result.error,
-                                    j->image ? std::move(j->bytes) : j->result.body});
+            if (tape_ == Tape::Record && j->seq < records_.size())
+                records_[j->seq] = {record_key(j->url), j->image, frame, j->result.error,
+                                    j->image ? std::move(j->bytes) : j->result.body};
             auto s = j->state;
             s->result = std::move(j->result);
             s->done = true;
@@ -256,6 +257,8 @@ public:
         job->url = url;
         job->result.url = url;
         job->result.error = error;
+        job->image = true;
+        note_request(*job);
         HttpRequest handle(job->state);
         ++in_flight_;
         Log::warning(str("http: ", error));
@@ -271,6 +274,7 @@ public:
         job->limits = limits;
         job->image = image;
         job->result.url = url;
+        note_request(*job);
         HttpRequest handle(job->state);
         ++in_flight_;
         std::string why = Http::check_url(url);
@@ -298,7 +302,21 @@ public:
         return probe_interfaces();
     }
 
-    // The answer the records give a request; nothing is read or sent.
+    // Recording: a place for the request's answer, in the order the run asked.
+    void note_request(Job& j) {
+        if (tape_ != Tape::Record) return;
+        j.seq = records_.size();
+        HttpRecord r;
+        r.url = record_key(j.url);
+        r.image = j.image;
+        r.frame = kNeverAnswered;
+        r.error = j.url + ": no answer before the recording ended";
+        records_.push_back(std::move(r));
+    }
+
+    // The answer the records give a request; nothing is read or sent. The run asks in the
+    // same order as the recorded one did, so the n-th request gets the n-th record, whatever
+    // address the replay's settings name now.
     HttpRequest from_tape(const std::string& url, bool image, const HttpLimits& limits) {
         auto job = std::make_unique<Job>();
         job->state = std::make_shared<HttpRequest::State>();
@@ -307,18 +325,14 @@ public:
         job->result.url = url;
         HttpRequest handle(job->state);
         ++in_flight_;
-        const std::string key = record_key(url);
         uint64_t due = 0;
-        auto rec = std::find_if(records_.begin() + long(next_unused_), records_.end(),
-                                [&](const HttpRecord& r) {
-                                    return r.image == image && r.url == key && !r.url.empty();
-                                });
+        HttpRecord* rec = next_unused_ < records_.size() ? &records_[next_unused_] : nullptr;
+        ++next_unused_;
         HttpResult& r = job->result;
-        if (rec == records_.end()) {
+        if (!rec || rec->image != image) {
             r.error = url + ": not in the replay's recorded documents";
         } else {
             due = rec->frame;
-            rec->url.clear();  // used
             if (!rec->error.empty()) {
                 r.error = rec->error;
             } else if (rec->bytes.size() > limits.max_bytes) {
@@ -333,11 +347,9 @@ public:
                 else
                     r.error = url + ": " + why;
             } else {
-                r.body = rec->bytes;
+                r.body = std::move(rec->bytes);
             }
         }
-        while (next_unused_ < records_.size() && records_[next_unused_].url.empty())
-            ++next_unused_;
         waiting_.emplace_back(due, std::move(job));
         return handle;
     }
@@ -345,7 +357,9 @@ public:
     enum class Tape { Off, Record, Play };
     Tape tape_ = Tape::Off;
     std::vector<HttpRecord> records_;
-    size_t next_unused_ = 0;  // play: records before this one are used
+    size_t next_unused_ = 0;  // play: the record the next request gets
+    // A request still in flight when the recording ends is never answered in the replay either.
+    static constexpr uint64_t kNeverAnswered = 1000000000;
     bool recorded_online_ = false;
     int fetches_ = 0;
     std::optional<bool> forced_;
