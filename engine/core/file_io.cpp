@@ -30,8 +30,9 @@ int open_regular(const std::string& path, int flags, std::string& why) {
     }
     int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd < 0) {
-        why = errno == ENXIO ? std::string("is a FIFO, not a regular file")
-                             : std::string(verb) + std::strerror(errno) + ")";
+        why = errno == ENXIO    ? std::string("is a FIFO, not a regular file")
+              : errno == EISDIR ? std::string("is a folder, not a regular file")
+                                : std::string(verb) + std::strerror(errno) + ")";
         return -1;
     }
     struct stat st {};

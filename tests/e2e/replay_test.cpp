@@ -2,6 +2,7 @@
 // the level played on the way, and the configuration and promotion documents come from the
 // recording, never from the addresses its settings name.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -199,4 +200,51 @@ TEST_F(MenuReplay, AReplayAsksTheNetworkAndTheDiskForNothing) {
     eng::InputLog::stop();
     // The binary plays it to the end as well.
     EXPECT_NE(replay(file).exit_code, 2);
+}
+
+namespace {
+
+// The binary's exit code and what it wrote to stdout and stderr; `args` is shell text.
+struct Output {
+    int exit_code = -1;
+    std::string text;
+};
+Output run_binary(const std::string& args) {
+    Output o;
+    std::string cmd = std::string(SP_BINARY_DIR) + "/strikepoint " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return o;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) o.text.append(buf.data(), n);
+    int status = pclose(p);
+    o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return o;
+}
+
+}  // namespace
+
+// Files named on the command line: refused with the file named and exit 2 for a replay, and a
+// reminder schedule with numbers out of range is never listed.
+TEST_F(MenuReplay, CommandLineFilesPastTheirBoundsAreRefusedNamingThem) {
+    const fs::path big = dir / "big.json";
+    std::ofstream(big).close();
+    fs::resize_file(big, size_t(100) << 20);
+    const fs::path fifo = dir / "fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const fs::path& p : {big, fifo, dir}) {
+        SCOPED_TRACE(p.string());
+        Output o = run_binary("--headless --replay " + p.string());
+        EXPECT_EQ(o.exit_code, 2);
+        EXPECT_NE(o.text.find("strikepoint: " + p.string() + ": is "), std::string::npos)
+            << o.text;
+    }
+
+    const fs::path prefs = dir / "prefs.sqlite3";
+    std::ofstream(dir / "notifications.json")
+        << R"({"notifications": [{"id": 1e30, "delay_hours": 1e308, "title": "x"}]})";
+    Output o = run_binary("--notifications --prefs " + prefs.string());
+    EXPECT_EQ(o.exit_code, 1);
+    EXPECT_NE(o.text.find("notifications[0].id"), std::string::npos) << o.text;
+    EXPECT_EQ(o.text.find("1e+308"), std::string::npos) << o.text;
+    EXPECT_EQ(o.text.find("reminder"), std::string::npos) << o.text;
 }
