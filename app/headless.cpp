@@ -171,7 +171,7 @@ std::string RunSummary::json() const {
 
 std::string RunSummary::text() const {
     std::string out;
-    if (!start_scene.empty()) {
+    if (!levels_played.empty()) {
         out = "started in " + start_scene + ", " + std::to_string(levels_played.size()) +
               (levels_played.size() == 1 ? " level" : " levels") + " played\n";
         for (auto& l : levels_played) {
@@ -308,9 +308,11 @@ std::string replay_options(const nlohmann::json& run, Options& opt, eng::EngineC
     fail_if("seed", has("seed", [](auto& v) { return v.is_number_unsigned(); }));
     for (const char* k : {"autoplay", "touch", "dev_keys", "headless"})
         fail_if(k, has(k, [](auto& v) { return v.is_boolean(); }));
+    // -1: until the run ends; else game seconds, as --seconds takes them.
     fail_if("seconds", has("seconds", [](auto& v) {
                 return v.is_number() && std::isfinite(v.template get<double>()) &&
-                       v.template get<double>() <= 1e6;
+                       (v.template get<double>() == -1 ||
+                        (v.template get<double>() >= 0 && v.template get<double>() <= 1e6));
             }));
     for (const char* k : {"width", "height"})
         fail_if(k, has(k, [](auto& v) {

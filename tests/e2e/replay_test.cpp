@@ -239,6 +239,16 @@ TEST_F(MenuReplay, CommandLineFilesPastTheirBoundsAreRefusedNamingThem) {
             << o.text;
     }
 
+    // A recorded run's own numbers are range-checked like the command line's.
+    json bad = {{"version", 1},
+                {"run", run_settings_header({})},
+                {"steps", json::array()},
+                {"events", json::array()}};
+    bad["run"]["seconds"] = -1e300;
+    Output seconds = run_binary("--headless --replay " + write("seconds.json", bad).string());
+    EXPECT_EQ(seconds.exit_code, 2);
+    EXPECT_NE(seconds.text.find("run.seconds"), std::string::npos) << seconds.text;
+
     const fs::path prefs = dir / "prefs.sqlite3";
     std::ofstream(dir / "notifications.json")
         << R"({"notifications": [{"id": 1e30, "delay_hours": 1e308, "title": "x"}]})";
