@@ -151,11 +151,11 @@ int run_campaign(const Options& opt) {
         if (!stuck.empty()) t["reason"] = stuck;
         std::printf("%s\n", t.dump().c_str());
     } else {
-        std::printf("campaign: %d of %d won, game time %.1f s (%.1f s in levels), %.2f s wall, "
-                    "%d gun%s bought%s%s\n",
-                    won, wanted, game_time, game_time_in_levels, wall, campaign.guns_bought(),
-                    campaign.guns_bought() == 1 ? "" : "s", stuck.empty() ? "" : ", ",
-                    stuck.c_str());
+        std::printf(
+            "campaign: %d of %d won, game time %.1f s (%.1f s in levels), %.2f s wall, "
+            "%d gun%s bought%s%s\n",
+            won, wanted, game_time, game_time_in_levels, wall, campaign.guns_bought(),
+            campaign.guns_bought() == 1 ? "" : "s", stuck.empty() ? "" : ", ", stuck.c_str());
     }
     return all ? 0 : 1;
 }

@@ -123,12 +123,18 @@ double r3(float v) {
 namespace {
 
 nlohmann::json level_played_json(const RunSummary& l) {
-    return {{"scene", l.scene},           {"level", l.level},
-            {"outcome", l.outcome},       {"reason", l.reason},
-            {"page", l.page},             {"game_time", r3(l.game_time)},
-            {"level_time", r3(l.level_time)}, {"health", r3(l.health)},
-            {"kills", l.kills},           {"head_shots", l.head_shots},
-            {"shots_fired", l.shots_fired}, {"gun_shots", l.gun_shots},
+    return {{"scene", l.scene},
+            {"level", l.level},
+            {"outcome", l.outcome},
+            {"reason", l.reason},
+            {"page", l.page},
+            {"game_time", r3(l.game_time)},
+            {"level_time", r3(l.level_time)},
+            {"health", r3(l.health)},
+            {"kills", l.kills},
+            {"head_shots", l.head_shots},
+            {"shots_fired", l.shots_fired},
+            {"gun_shots", l.gun_shots},
             {"accuracy", r3(l.accuracy)}};
 }
 
@@ -178,8 +184,9 @@ std::string RunSummary::text() const {
             char line[400];
             std::snprintf(line, sizeof line,
                           "  level %d (%s): %s%s%s, level time %.2f s, kills %d, shots fired %d\n",
-                          l.level, l.scene.c_str(), l.outcome.c_str(), l.reason.empty() ? "" : " - ",
-                          l.reason.c_str(), l.level_time, l.kills, l.shots_fired);
+                          l.level, l.scene.c_str(), l.outcome.c_str(),
+                          l.reason.empty() ? "" : " - ", l.reason.c_str(), l.level_time, l.kills,
+                          l.shots_fired);
             out += line;
         }
     }

@@ -1,11 +1,11 @@
 #include "engine/audio/audio_clip.h"
 
-#include "engine/core/file_io.h"
-
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+
+#include "engine/core/file_io.h"
 
 namespace eng {
 

@@ -34,7 +34,8 @@ const char* level_name(LogLevel l) {
 void Log::write(LogLevel level, const std::string& line) {
     std::lock_guard<std::mutex> lock(g_log_mutex);
     if (g_capture) g_captured.push_back(std::string(level_name(level)) + ": " + line);
-    if (level >= g_print_level || g_verbose) std::fprintf(stderr, "[%s] %s\n", level_name(level), line.c_str());
+    if (level >= g_print_level || g_verbose)
+        std::fprintf(stderr, "[%s] %s\n", level_name(level), line.c_str());
 }
 void Log::set_print_level(LogLevel level) {
     g_print_level = level;

@@ -121,7 +121,8 @@ bool input_log_documents_from_json(const json& j, std::vector<HttpRecord>& out, 
         const std::string at = "documents.transfers[" + std::to_string(i) + "].";
         auto text = [&](const char* key, size_t max) {
             auto it = d.find(key);
-            return it != d.end() && it->is_string() && it->get_ref<const std::string&>().size() <= max;
+            return it != d.end() && it->is_string() &&
+                   it->get_ref<const std::string&>().size() <= max;
         };
         if (!d.is_object()) return why = at.substr(0, at.size() - 1) + ": must be an object", false;
         HttpRecord r;

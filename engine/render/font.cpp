@@ -1,10 +1,10 @@
 #include "engine/render/font.h"
 
-#include "engine/core/file_io.h"
-
 #include <chrono>
 #include <fstream>
 #include <iterator>
+
+#include "engine/core/file_io.h"
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #define STBRP_STATIC

@@ -1,7 +1,6 @@
 #include "engine/render/render_target.h"
 
 #include "engine/core/file_io.h"
-
 #include "engine/render/gl.h"
 #include "engine/render/renderer.h"
 

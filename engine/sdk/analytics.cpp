@@ -5,8 +5,8 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/log.h"
 #include "engine/core/file_io.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
 
@@ -77,7 +77,8 @@ std::string Analytics::append(const Event& e) {
     std::string why;
     int fd = open_regular_for_write(path, true, why);
     if (fd < 0) return path + " " + why;
-    const std::string line = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const std::string line =
+        j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     const bool ok = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
     ::close(fd);
     if (!ok) return "cannot write " + path;

@@ -235,8 +235,7 @@ TEST_F(MenuReplay, CommandLineFilesPastTheirBoundsAreRefusedNamingThem) {
         SCOPED_TRACE(p.string());
         Output o = run_binary("--headless --replay " + p.string());
         EXPECT_EQ(o.exit_code, 2);
-        EXPECT_NE(o.text.find("strikepoint: " + p.string() + ": is "), std::string::npos)
-            << o.text;
+        EXPECT_NE(o.text.find("strikepoint: " + p.string() + ": is "), std::string::npos) << o.text;
     }
 
     // A recorded run's own numbers are range-checked like the command line's.

@@ -1,7 +1,6 @@
 #include "engine/input/input_log.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -90,8 +89,8 @@ std::string write_text(const std::string& dir, const std::string& name, const st
 
 std::string minimal_replay(const std::string& steps, const std::string& events,
                            const std::string& extra = "") {
-    return R"({"version": 1, "run": {}, "steps": [)" + steps + R"(], "events": [)" + events +
-           "]" + extra + "}";
+    return R"({"version": 1, "run": {}, "steps": [)" + steps + R"(], "events": [)" + events + "]" +
+           extra + "}";
 }
 
 std::string repeat(const std::string& item, size_t n) {
@@ -148,9 +147,10 @@ TEST_F(InputLogTest, ReplayFilesPastTheirBoundsAreRefusedNamingTheFile) {
         nlohmann::json out;
         std::string err;
         EXPECT_FALSE(InputLog::load(path, out, &err));
-        EXPECT_EQ(err, path + ": " + says + (std::string(says) == "is larger than the limit of 32 MiB"
-                                                 ? ""
-                                                 : ", not a regular file"));
+        EXPECT_EQ(err, path + ": " + says +
+                           (std::string(says) == "is larger than the limit of 32 MiB"
+                                ? ""
+                                : ", not a regular file"));
     }
 }
 

@@ -35,7 +35,8 @@ std::string printed(F fn) {
 
 TEST(Log, DeveloperLinesPrintOnlyWhenVerbose) {
     const eng::LogLevel before = eng::Log::print_level();
-    for (eng::LogLevel level : {eng::LogLevel::Warning, eng::LogLevel::Info, eng::LogLevel::Debug}) {
+    for (eng::LogLevel level :
+         {eng::LogLevel::Warning, eng::LogLevel::Info, eng::LogLevel::Debug}) {
         eng::Log::set_print_level(level);
         std::string out = printed([] {
             eng::Log::dev("---- VULCAN Here");

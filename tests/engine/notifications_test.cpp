@@ -89,8 +89,8 @@ TEST(NotificationSchedule, AScheduleWithNumbersOutOfRangeIsRefusedNamingTheField
         EXPECT_FALSE(eng::sdk::Notifications::read_file(path, read, error));
         EXPECT_EQ(error.rfind(path + ": " + c.field + ":", 0), 0u) << error;
     }
-    std::ofstream(path) << R"({"notifications": )" << std::string(100, '[')
-                        << std::string(100, ']') << "}";
+    std::ofstream(path) << R"({"notifications": )" << std::string(100, '[') << std::string(100, ']')
+                        << "}";
     std::vector<eng::sdk::LocalNotification> read;
     std::string error;
     EXPECT_FALSE(eng::sdk::Notifications::read_file(path, read, error));
