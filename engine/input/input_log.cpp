@@ -50,6 +50,7 @@ constexpr size_t kReplayMaxEventsPerFrame = 256;
 constexpr size_t kReplayMaxDocuments = 256;
 constexpr size_t kReplayMaxDocumentBytes = size_t(4) << 20;
 constexpr size_t kReplayMaxUrl = 4096;
+constexpr size_t kReplayMaxOnlineAnswers = 100000;
 
 const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
@@ -104,13 +105,20 @@ json input_log_documents_json() {
 }
 
 // Reads the documents of a recording; false with the field at fault in `why`.
-bool input_log_documents_from_json(const json& j, std::vector<HttpRecord>& out, bool& online,
-                                   std::string& why) {
+bool input_log_documents_from_json(const json& j, std::vector<HttpRecord>& out,
+                                   std::vector<bool>& online, std::string& why) {
     if (!j.is_object()) return why = "documents: must be an object", false;
     auto on = j.find("online");
-    if (on == j.end() || !on->is_boolean())
-        return why = "documents.online: must be true or false", false;
-    online = on->get<bool>();
+    if (on == j.end() || !on->is_array() || on->size() > kReplayMaxOnlineAnswers)
+        return why = "documents.online: must be a list of at most " +
+                     std::to_string(kReplayMaxOnlineAnswers) + " answers",
+               false;
+    for (size_t i = 0; i < on->size(); ++i) {
+        if (!(*on)[i].is_boolean())
+            return why = "documents.online[" + std::to_string(i) + "]: must be true or false",
+                   false;
+        online.push_back((*on)[i].get<bool>());
+    }
     auto list = j.find("transfers");
     if (list == j.end() || !list->is_array() || list->size() > kReplayMaxDocuments)
         return why = "documents.transfers: must be a list of at most " +
@@ -365,7 +373,7 @@ bool InputLog::load(const std::string& path, nlohmann::json& out, std::string* e
     }
     if (auto d = doc.find("documents"); d != doc.end()) {
         std::vector<HttpRecord> records;
-        bool online = false;
+        std::vector<bool> online;
         if (!input_log_documents_from_json(*d, records, online, why)) return fail(why);
     }
     out = std::move(doc);
@@ -390,7 +398,7 @@ bool InputLog::start_replay(const nlohmann::json& doc, std::string* error) {
     // Every document the run asks for comes from the recording, none from outside; a
     // recording without them plays as a run that had none (offline, on the built-in values).
     std::vector<HttpRecord> records;
-    bool online = false;
+    std::vector<bool> online;
     if (auto d = doc.find("documents"); d != doc.end()) {
         std::string why;
         if (!input_log_documents_from_json(*d, records, online, why)) {

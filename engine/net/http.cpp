@@ -360,7 +360,8 @@ public:
     size_t next_unused_ = 0;  // play: the record the next request gets
     // A request still in flight when the recording ends is never answered in the replay either.
     static constexpr uint64_t kNeverAnswered = 1000000000;
-    bool recorded_online_ = false;
+    std::vector<bool> online_answers_;  // record: as given; play: to give
+    size_t next_online_ = 0;
     int fetches_ = 0;
     std::optional<bool> forced_;
     HttpLimits defaults;
@@ -493,6 +494,9 @@ private:
     std::thread worker_;
 };
 
+// The answers a recording keeps at most (the game asks at launch and at a few pages).
+constexpr size_t kMaxOnlineAnswers = 100000;
+
 HttpClient& client() {
     return Engine::current().subsystem<HttpClient>();
 }
@@ -559,7 +563,13 @@ HttpRequest Http::get_linked_image(const std::string& document_url, const std::s
     return get_image(url);
 }
 bool Http::is_online() {
-    return client().online();
+    auto& c = client();
+    if (c.tape_ == HttpClient::Tape::Play)
+        return c.next_online_ < c.online_answers_.size() && c.online_answers_[c.next_online_++];
+    const bool online = c.online();
+    if (c.tape_ == HttpClient::Tape::Record && c.online_answers_.size() < kMaxOnlineAnswers)
+        c.online_answers_.push_back(online);
+    return online;
 }
 void Http::force_online(std::optional<bool> forced) {
     client().forced_ = forced;
@@ -577,21 +587,21 @@ void Http::start_recording() {
     auto& c = client();
     c.tape_ = HttpClient::Tape::Record;
     c.records_.clear();
-    if (!c.forced_) c.forced_ = probe_interfaces();
-    c.recorded_online_ = *c.forced_;
+    c.online_answers_.clear();
 }
 const std::vector<HttpRecord>& Http::recorded() {
     return client().records_;
 }
-bool Http::recorded_online() {
-    return client().recorded_online_;
+const std::vector<bool>& Http::recorded_online() {
+    return client().online_answers_;
 }
-void Http::play_back(std::vector<HttpRecord> records, bool online) {
+void Http::play_back(std::vector<HttpRecord> records, std::vector<bool> online) {
     auto& c = client();
     c.tape_ = HttpClient::Tape::Play;
     c.records_ = std::move(records);
     c.next_unused_ = 0;
-    c.forced_ = online;
+    c.online_answers_ = std::move(online);
+    c.next_online_ = 0;
 }
 bool Http::playing_back() {
     return client().tape_ == HttpClient::Tape::Play;
@@ -601,6 +611,8 @@ void Http::stop_recording_and_playback() {
     c.tape_ = HttpClient::Tape::Off;
     c.records_.clear();
     c.next_unused_ = 0;
+    c.online_answers_.clear();
+    c.next_online_ = 0;
 }
 int Http::fetches() {
     return client().fetches_;

@@ -93,15 +93,16 @@ public:
     // `max_seconds` passed first.
     static bool settle(double max_seconds);
 
-    // Recording: every result delivered from now on is kept, and whether the machine is online
-    // is settled for the rest of the run, so that a replay can answer the same.
+    // Recording: every result delivered from now on is kept, and every answer is_online()
+    // gives, so that a replay can answer the same.
     static void start_recording();
     static const std::vector<HttpRecord>& recorded();
-    static bool recorded_online();
+    static const std::vector<bool>& recorded_online();
     // Playing back: from now on nothing is fetched, from the network or from a file. Each
-    // request is answered by the next unused record of its address and kind, in the frame the
-    // record was delivered in; a request the records do not hold fails.
-    static void play_back(std::vector<HttpRecord> records, bool online);
+    // request is answered by the record of the same place in the order of requests, in the
+    // frame the record was delivered in; a request the records do not hold fails. is_online()
+    // gives the recorded answers in turn (offline once they run out).
+    static void play_back(std::vector<HttpRecord> records, std::vector<bool> online);
     static bool playing_back();
     static void stop_recording_and_playback();
     // Requests handed to the network or read from a file so far.

@@ -117,13 +117,13 @@ TEST_F(InputLogTest, ReplayFilesPastTheirBoundsAreRefusedNamingTheFile) {
          "nests lists and objects more than 32 deep"},
         {"a document past its size", "doc.json",
          minimal_replay("0.016", "",
-                        R"(, "documents": {"online": true, "transfers": [{"url": "x", "kind": )"
+                        R"(, "documents": {"online": [], "transfers": [{"url": "x", "kind": )"
                         R"("text", "f": 1, "error": "", "data": ")" +
                             std::string((size_t(4) << 20) / 3 * 4 + 8, 'A') + R"("}]})"),
          "documents.transfers[0].data: must be base64 of at most 4 MiB"},
         {"a document of another kind", "kind.json",
          minimal_replay("0.016", "",
-                        R"(, "documents": {"online": true, "transfers": [{"url": "x", "kind": )"
+                        R"(, "documents": {"online": [], "transfers": [{"url": "x", "kind": )"
                         R"("script", "f": 1, "error": "", "data": ""}]})"),
          "documents.transfers[0].kind"},
     };
@@ -166,6 +166,8 @@ TEST_F(InputLogTest, ARecordingKeepsTheDocumentsAndItsReplayFetchesNothing) {
         eng::test::Harness h;
         InputLog::start_recording({{"seed", 1}});
         h.step(2);
+        Http::force_online(true);
+        EXPECT_TRUE(Http::is_online());
         HttpRequest req = Http::get_text("file://" + doc_path);
         while (!req.done()) {
             Http::settle(2.0);
@@ -187,6 +189,10 @@ TEST_F(InputLogTest, ARecordingKeepsTheDocumentsAndItsReplayFetchesNothing) {
     eng::test::Harness h;
     ASSERT_TRUE(InputLog::start_replay(loaded, &err)) << err;
     h.step(2);
+    Http::force_online(false);
+    // The machine's answer is the recorded one, whatever this machine says; then offline.
+    EXPECT_TRUE(Http::is_online());
+    EXPECT_FALSE(Http::is_online());
     // The replay's request may name any address: it gets what the recorded run received.
     HttpRequest again = Http::get_text("file:///etc/passwd");
     HttpRequest extra = Http::get_text("file://" + doc_path);
