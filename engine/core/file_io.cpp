@@ -145,6 +145,12 @@ bool write_file_atomically(const std::string& path, const std::string& data, std
     return true;
 }
 
+std::string not_a_regular_file(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    return std::string("is ") + file_kind(st.st_mode) + ", not a regular file";
+}
+
 int json_nesting(const std::string& text, int limit) {
     int depth = 0, deepest = 0;
     bool in_string = false;

@@ -22,6 +22,10 @@ bool write_regular_file(const std::string& path, const std::string& data, std::s
 // file or the new one, never half of one.
 bool write_file_atomically(const std::string& path, const std::string& data, std::string& why);
 
+// "" when `path` does not exist or is a regular file, else what it is ("is a FIFO, not a regular
+// file"): for names given to be written later, so a run can be refused before it starts.
+std::string not_a_regular_file(const std::string& path);
+
 // The deepest nesting of lists and objects in a JSON text, counted before parsing (the parser
 // and everything that walks a document recurse once per level); stops counting past `limit`.
 int json_nesting(const std::string& text, int limit);

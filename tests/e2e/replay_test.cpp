@@ -238,6 +238,14 @@ TEST_F(MenuReplay, CommandLineFilesPastTheirBoundsAreRefusedNamingThem) {
         EXPECT_NE(o.text.find("strikepoint: " + p.string() + ": is "), std::string::npos) << o.text;
     }
 
+    // A FIFO or folder named as a file the run writes at its end is refused before it starts.
+    for (const std::string args : {"--headless --record " + fifo.string(),
+                                   "--headless --screenshot " + dir.string()}) {
+        Output o = run_binary(args);
+        EXPECT_EQ(o.exit_code, 2) << args;
+        EXPECT_NE(o.text.find(", not a regular file"), std::string::npos) << o.text;
+    }
+
     // A recorded run's own numbers are range-checked like the command line's.
     json bad = {{"version", 1},
                 {"run", run_settings_header({})},
