@@ -239,8 +239,8 @@ TEST_F(MenuReplay, CommandLineFilesPastTheirBoundsAreRefusedNamingThem) {
     }
 
     // A FIFO or folder named as a file the run writes at its end is refused before it starts.
-    for (const std::string args : {"--headless --record " + fifo.string(),
-                                   "--headless --screenshot " + dir.string()}) {
+    for (const std::string& args :
+         {"--headless --record " + fifo.string(), "--headless --screenshot " + dir.string()}) {
         Output o = run_binary(args);
         EXPECT_EQ(o.exit_code, 2) << args;
         EXPECT_NE(o.text.find(", not a regular file"), std::string::npos) << o.text;
