@@ -387,14 +387,14 @@ int run_headless(const Options& given, const FrameHook& hook) {
     std::vector<std::pair<std::string, eng::PrefsBackend::Value>> store;
     int screen[2] = {0, 0};
     const bool replay = !opt.replay.empty();
-    nlohmann::json doc;
+    eng::ReplayFile doc;
     if (replay) {
         std::string err;
         if (!eng::InputLog::load(opt.replay, doc, &err)) {
             std::fprintf(stderr, "strikepoint: %s\n", err.c_str());
             return 2;
         }
-        if (std::string bad = replay_options(doc["run"], opt, cfg, store, screen); !bad.empty()) {
+        if (std::string bad = replay_options(doc.run, opt, cfg, store, screen); !bad.empty()) {
             std::fprintf(stderr, "strikepoint: %s: %s\n", opt.replay.c_str(), bad.c_str());
             return 2;
         }
@@ -427,7 +427,7 @@ int run_headless(const Options& given, const FrameHook& hook) {
     if (opt.scene.empty()) opt.scene = game::SceneNames::Start;
     if (replay) {
         std::string err;
-        if (!eng::InputLog::start_replay(doc, &err)) {
+        if (!eng::InputLog::start_replay(std::move(doc), &err)) {
             std::fprintf(stderr, "strikepoint: %s: %s\n", opt.replay.c_str(), err.c_str());
             return 2;
         }

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/file_io.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"
@@ -24,6 +25,9 @@ struct InputLogState {
     std::vector<float> steps;  // time step of each recorded frame, from frame 1
     size_t next = 0;           // replay: the next event to apply
     bool feeding = false;      // replay: the calls below come from the log itself
+    bool full = false;         // record: the recording reached a replay's bounds and ends there
+    uint64_t frame_of_last = 0;
+    size_t in_last_frame = 0;  // record: events of the frame of the last event
 };
 
 std::function<std::string()>& input_log_saver() {
@@ -37,12 +41,13 @@ InputLogState& input_log_state() {
 }
 
 constexpr int kReplayVersion = 1;
-// Bounds of a replay: two hours of frames at 60 a second, more events in a frame than a person
-// makes, and the documents of a launch with room to spare; a file past them is refused before
-// it is parsed or played.
-constexpr size_t kReplayMaxBytes = size_t(32) << 20;
+// Bounds of a replay: over four hours of frames at 60 a second, more events in a frame than a
+// person makes, and the documents of a launch with room to spare; a file past them is refused
+// before it is parsed or played. A recording that reaches them ends there, so every recording
+// can be replayed.
+constexpr size_t kReplayMaxBytes = size_t(64) << 20;
 constexpr int kReplayMaxDepth = 32;
-constexpr uint64_t kReplayMaxFrames = 432000;
+constexpr uint64_t kReplayMaxFrames = 1000000;
 constexpr size_t kReplayMaxEvents = 2000000;
 // The frame of a document the recorded run asked for but never received: past any replay's end.
 constexpr uint64_t kReplayNeverAnswered = kReplayMaxFrames + 1;
@@ -317,97 +322,153 @@ nlohmann::json InputLog::recording() {
 
 bool InputLog::save(const std::string& path, std::string* error) {
     std::string why;
-    if (!write_regular_file(path, recording().dump() + "\n", why)) {
+    // Texts the run was given (settings, document errors) may hold bytes that are not UTF-8.
+    const std::string text = recording().dump(-1, ' ', false, json::error_handler_t::replace);
+    if (!write_regular_file(path, text + "\n", why)) {
         if (error) *error = path + ": " + why;
         return false;
     }
     return true;
 }
 
-void InputLog::note_frame(float dt) {
-    auto& s = input_log_state();
-    if (s.mode == Mode::Record) s.steps.push_back(dt);
+namespace {
+
+// Whether the recording has reached a replay's bounds; the first time, it ends there.
+bool input_log_full(InputLogState& s, size_t more_in_frame) {
+    if (!s.full && (s.steps.size() >= kReplayMaxFrames || s.events.size() >= kReplayMaxEvents ||
+                    more_in_frame > kReplayMaxEventsPerFrame)) {
+        s.full = true;
+        Log::warning("input log: the recording is as long as a replay may be and ends here");
+    }
+    return s.full;
 }
 
-bool InputLog::load(const std::string& path, nlohmann::json& out, std::string* error) {
+}  // namespace
+
+void InputLog::note_frame(float dt) {
+    auto& s = input_log_state();
+    if (s.mode == Mode::Record && !input_log_full(s, 0)) s.steps.push_back(dt);
+}
+
+bool InputLog::load(const std::string& path, ReplayFile& out, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = path + ": " + why;
         return false;
     };
+    std::string text, why;
+    if (!read_regular_file(path, kReplayMaxBytes, text, why)) return fail(why);
+    if (json_nesting(text, kReplayMaxDepth) > kReplayMaxDepth)
+        return fail("nests lists and objects more than " + std::to_string(kReplayMaxDepth) +
+                    " deep");
+    // The steps and events are converted as the parser completes each one and dropped from the
+    // document, so a file holds no more than its own size in memory and stops at the first
+    // fault or the first step or event past the bounds.
+    ReplayFile f;
+    struct Stop {};
+    std::string key, bad;
+    std::vector<std::string> keys;
+    uint64_t last = 0;
+    size_t in_frame = 0;
+    auto stop = [&](std::string why_not) {
+        bad = std::move(why_not);
+        throw Stop{};
+    };
+    auto element = [&](json& parsed) -> bool {
+        if (key == "steps") {
+            const size_t i = f.steps.size();
+            if (i >= kReplayMaxFrames)
+                stop("steps: more than " + std::to_string(kReplayMaxFrames) + " frames");
+            if (!parsed.is_number() || !std::isfinite(parsed.get<double>()) ||
+                parsed.get<double>() < 0 || parsed.get<double>() > 1)
+                stop("steps[" + std::to_string(i) + "]: must be within 0..1 seconds");
+            f.steps.push_back(float(parsed.get<double>()));
+            return false;
+        }
+        if (key == "events") {
+            const size_t i = f.events.size();
+            if (i >= kReplayMaxEvents)
+                stop("events: more than " + std::to_string(kReplayMaxEvents) + " events");
+            InputEvent e;
+            if (!input_log_event_from_json(parsed, e, why))
+                stop("events[" + std::to_string(i) + "]." + why);
+            const std::string at = "events[" + std::to_string(i) + "].f: ";
+            if (e.frame < last) stop(at + "frames go back");
+            in_frame = e.frame == last ? in_frame + 1 : 1;
+            if (in_frame > kReplayMaxEventsPerFrame)
+                stop(at + "more than " + std::to_string(kReplayMaxEventsPerFrame) +
+                     " events in one frame");
+            last = e.frame;
+            f.events.push_back(std::move(e));
+            return false;
+        }
+        return true;
+    };
     json doc;
-    std::string why;
-    if (!read_json_file(path, {kReplayMaxBytes, kReplayMaxDepth}, doc, why)) return fail(why);
+    try {
+        using Event = json::parse_event_t;
+        doc = json::parse(text, [&](int depth, Event ev, json& parsed) {
+            if (depth == 1 && ev == Event::key) {
+                key = parsed.get<std::string>();
+                if (std::find(keys.begin(), keys.end(), key) != keys.end())
+                    stop(key + ": appears twice");
+                keys.push_back(key);
+                return true;
+            }
+            const bool done =
+                ev == Event::value || ev == Event::object_end || ev == Event::array_end;
+            return depth == 2 && done ? element(parsed) : true;
+        });
+    } catch (const Stop&) {
+        return fail(bad);
+    } catch (const json::exception& e) {
+        return fail(std::string("is not valid JSON: ") + e.what());
+    }
     if (!doc.is_object()) return fail("is not a replay (not a JSON object)");
     auto v = doc.find("version");
     if (v == doc.end() || !v->is_number_integer() || v->get<int64_t>() != kReplayVersion)
         return fail("version: must be " + std::to_string(kReplayVersion));
     if (!doc.contains("run") || !doc["run"].is_object()) return fail("run: must be an object");
-    auto steps = doc.find("steps");
-    if (steps == doc.end() || !steps->is_array())
+    if (!doc.contains("steps") || !doc["steps"].is_array())
         return fail("steps: must be a list of time steps");
-    if (steps->size() > kReplayMaxFrames)
-        return fail("steps: more than " + std::to_string(kReplayMaxFrames) + " frames");
-    for (size_t i = 0; i < steps->size(); ++i) {
-        const json& d = (*steps)[i];
-        if (!d.is_number() || !std::isfinite(d.get<double>()) || d.get<double>() < 0 ||
-            d.get<double>() > 1)
-            return fail("steps[" + std::to_string(i) + "]: must be within 0..1 seconds");
-    }
-    auto events = doc.find("events");
-    if (events == doc.end() || !events->is_array()) return fail("events: must be a list");
-    if (events->size() > kReplayMaxEvents)
-        return fail("events: more than " + std::to_string(kReplayMaxEvents) + " events");
-    uint64_t last = 0;
-    size_t in_frame = 0;
-    for (size_t i = 0; i < events->size(); ++i) {
-        InputEvent e;
-        if (!input_log_event_from_json((*events)[i], e, why))
-            return fail("events[" + std::to_string(i) + "]." + why);
-        const std::string at = "events[" + std::to_string(i) + "].f: ";
-        if (e.frame < last) return fail(at + "frames go back");
-        in_frame = e.frame == last ? in_frame + 1 : 1;
-        if (in_frame > kReplayMaxEventsPerFrame)
-            return fail(at + "more than " + std::to_string(kReplayMaxEventsPerFrame) +
-                        " events in one frame");
-        last = e.frame;
-    }
-    if (auto d = doc.find("documents"); d != doc.end()) {
-        std::vector<HttpRecord> records;
-        std::vector<bool> online;
-        if (!input_log_documents_from_json(*d, records, online, why)) return fail(why);
-    }
-    out = std::move(doc);
+    if (!doc.contains("events") || !doc["events"].is_array()) return fail("events: must be a list");
+    if (auto d = doc.find("documents"); d != doc.end())
+        if (!input_log_documents_from_json(*d, f.documents, f.online, why)) return fail(why);
+    f.run = std::move(doc["run"]);
+    out = std::move(f);
     return true;
 }
 
 bool InputLog::start_replay(const nlohmann::json& doc, std::string* error) {
-    auto& s = input_log_state();
-    InputLogState fresh;
-    fresh.mode = Mode::Replay;
-    fresh.header = doc.value("run", json::object());
-    for (auto& d : doc.at("steps")) fresh.steps.push_back(d.get<float>());
+    ReplayFile f;
+    std::string why;
+    f.run = doc.value("run", json::object());
+    for (auto& d : doc.at("steps")) f.steps.push_back(d.get<float>());
     for (auto& j : doc.at("events")) {
         InputEvent e;
-        std::string why;
         if (!input_log_event_from_json(j, e, why)) {
             if (error) *error = why;
             return false;
         }
-        fresh.events.push_back(std::move(e));
+        f.events.push_back(std::move(e));
     }
-    // Every document the run asks for comes from the recording, none from outside; a
-    // recording without them plays as a run that had none (offline, on the built-in values).
-    std::vector<HttpRecord> records;
-    std::vector<bool> online;
-    if (auto d = doc.find("documents"); d != doc.end()) {
-        std::string why;
-        if (!input_log_documents_from_json(*d, records, online, why)) {
+    if (auto d = doc.find("documents"); d != doc.end())
+        if (!input_log_documents_from_json(*d, f.documents, f.online, why)) {
             if (error) *error = why;
             return false;
         }
-    }
-    if (Engine::has_current()) Http::play_back(std::move(records), online);
-    s = std::move(fresh);
+    return start_replay(std::move(f), error);
+}
+
+bool InputLog::start_replay(ReplayFile file, std::string*) {
+    InputLogState fresh;
+    fresh.mode = Mode::Replay;
+    fresh.header = std::move(file.run);
+    fresh.steps = std::move(file.steps);
+    fresh.events = std::move(file.events);
+    // Every document the run asks for comes from the recording, none from outside; a
+    // recording without them plays as a run that had none (offline, on the built-in values).
+    if (Engine::has_current()) Http::play_back(std::move(file.documents), std::move(file.online));
+    input_log_state() = std::move(fresh);
     return true;
 }
 
@@ -488,6 +549,10 @@ bool InputLog::pass(const InputEvent& e) {
     if (s.mode == Mode::Replay) return false;
     InputEvent copy = e;
     copy.frame = input_log_next_frame();
+    const size_t in_frame = copy.frame == s.frame_of_last ? s.in_last_frame + 1 : 1;
+    if (input_log_full(s, in_frame)) return true;
+    s.frame_of_last = copy.frame;
+    s.in_last_frame = in_frame;
     s.events.push_back(std::move(copy));
     return true;
 }

@@ -175,17 +175,17 @@ TEST_F(MenuReplay, AReplayAsksTheNetworkAndTheDiskForNothing) {
     doc["run"]["settings"][game::run_settings::PromoUrl] = "file:///etc/passwd";
     const fs::path file = write("old.json", doc);
 
-    json loaded;
+    eng::ReplayFile loaded;
     std::string err;
     ASSERT_TRUE(eng::InputLog::load(file.string(), loaded, &err)) << err;
     eng::EngineConfig cfg;
     cfg.headless = true;
     cfg.seed = 1;
     cfg.prefs = eng::EngineConfig::PrefsKind::Memory;
-    cfg.settings = loaded["run"]["settings"].get<std::map<std::string, std::string>>();
+    cfg.settings = loaded.run["settings"].get<std::map<std::string, std::string>>();
     eng::Engine engine(cfg);
     eng::Screen::set_size(1280, 720);
-    ASSERT_TRUE(eng::InputLog::start_replay(loaded, &err)) << err;
+    ASSERT_TRUE(eng::InputLog::start_replay(std::move(loaded), &err)) << err;
     game::begin_run(engine);
     eng::sdk::ad_house().settings().auto_close_after = 1.0f;
     ASSERT_TRUE(engine.scenes().load(game::SceneNames::Start));

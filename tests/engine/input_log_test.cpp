@@ -59,13 +59,13 @@ TEST_F(InputLogTest, OutsideCallsAreRecordedWithTheirFrameAndReplayedExactly) {
     const std::string path = test::unique_temp_dir() + "/run.json";
     {
         std::ofstream(path) << doc.dump();
-        nlohmann::json loaded;
+        ReplayFile loaded;
         std::string err;
         ASSERT_TRUE(InputLog::load(path, loaded, &err)) << err;
         eng::test::Harness h;
         h.create("game")->add_component<PressesFromInside>();
         auto* stick = h.create("JoyStick_Movement")->add_component<Joystick>();
-        ASSERT_TRUE(InputLog::start_replay(loaded, &err)) << err;
+        ASSERT_TRUE(InputLog::start_replay(std::move(loaded), &err)) << err;
         std::vector<bool> replayed;
         for (int f = 1; f <= 4; ++f) {
             Input::inject_key(Key::C, true);  // a device during a replay: ignored
@@ -109,8 +109,8 @@ TEST_F(InputLogTest, ReplayFilesPastTheirBoundsAreRefusedNamingTheFile) {
     struct Case {
         std::string what, name, text, says;
     } cases[] = {
-        {"too many frames", "frames.json", minimal_replay(repeat("0.016", 432001), ""),
-         "steps: more than 432000 frames"},
+        {"too many frames", "frames.json", minimal_replay(repeat("0", 1000001), ""),
+         "steps: more than 1000000 frames"},
         {"too many events in a frame", "burst.json", minimal_replay("0.016", repeat(key, 257)),
          "events[256].f: more than 256 events in one frame"},
         {"nesting", "deep.json", std::string(5000, '[') + std::string(5000, ']'),
@@ -130,7 +130,7 @@ TEST_F(InputLogTest, ReplayFilesPastTheirBoundsAreRefusedNamingTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = write_text(dir, c.name, c.text);
-        nlohmann::json out;
+        ReplayFile out;
         std::string err;
         EXPECT_FALSE(InputLog::load(path, out, &err));
         EXPECT_EQ(err.rfind(path + ": ", 0), 0u) << err;
@@ -142,13 +142,13 @@ TEST_F(InputLogTest, ReplayFilesPastTheirBoundsAreRefusedNamingTheFile) {
     std::filesystem::resize_file(big, size_t(100) << 20);
     const std::string fifo = dir + "/fifo.json";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    for (auto [path, says] : {std::pair{big, "is larger than the limit of 32 MiB"},
+    for (auto [path, says] : {std::pair{big, "is larger than the limit of 64 MiB"},
                               std::pair{fifo, "is a FIFO"}, std::pair{dir, "is a folder"}}) {
-        nlohmann::json out;
+        ReplayFile out;
         std::string err;
         EXPECT_FALSE(InputLog::load(path, out, &err));
         EXPECT_EQ(err, path + ": " + says +
-                           (std::string(says) == "is larger than the limit of 32 MiB"
+                           (std::string(says) == "is larger than the limit of 64 MiB"
                                 ? ""
                                 : ", not a regular file"));
     }
@@ -183,11 +183,11 @@ TEST_F(InputLogTest, ARecordingKeepsTheDocumentsAndItsReplayFetchesNothing) {
     std::ofstream(doc_path) << "<Changed/>";  // the replay must not read it again
 
     const std::string path = write_text(dir, "run.json", doc.dump());
-    nlohmann::json loaded;
+    ReplayFile loaded;
     std::string err;
     ASSERT_TRUE(InputLog::load(path, loaded, &err)) << err;
     eng::test::Harness h;
-    ASSERT_TRUE(InputLog::start_replay(loaded, &err)) << err;
+    ASSERT_TRUE(InputLog::start_replay(std::move(loaded), &err)) << err;
     h.step(2);
     Http::force_online(false);
     // The machine's answer is the recorded one, whatever this machine says; then offline.
@@ -204,4 +204,23 @@ TEST_F(InputLogTest, ARecordingKeepsTheDocumentsAndItsReplayFetchesNothing) {
     EXPECT_NE(extra.result().error.find("not in the replay's recorded documents"),
               std::string::npos);
     EXPECT_EQ(Http::fetches(), 0);
+}
+
+// A recording that reaches a replay's bounds ends there, so what it saves can be replayed.
+TEST_F(InputLogTest, ARecordingThatReachesTheBoundsEndsThereAndStillLoads) {
+    eng::test::Harness h;
+    InputLog::start_recording({{"seed", 1}});
+    h.step();
+    InputLog::note_frame(1.0f / 60);
+    for (int i = 0; i < 300; ++i) Input::inject_pointer_move(0, {float(i), 1});
+    h.step();
+    InputLog::note_frame(1.0f / 60);
+    Input::inject_key(Key::A, true);
+    const nlohmann::json doc = InputLog::recording();
+    EXPECT_EQ(doc["events"].size(), 256u);
+    EXPECT_EQ(doc["steps"].size(), 1u);
+    const std::string path = write_text(test::unique_temp_dir(), "full.json", doc.dump());
+    ReplayFile loaded;
+    std::string err;
+    EXPECT_TRUE(InputLog::load(path, loaded, &err)) << err;
 }
