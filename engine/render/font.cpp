@@ -1,8 +1,6 @@
 #include "engine/render/font.h"
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/file_io.h"
 

@@ -1,9 +1,7 @@
 #include "game/scenes/LevelCheck.h"
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/core/engine.h"
 #include "engine/core/file_io.h"

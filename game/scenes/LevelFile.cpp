@@ -1,9 +1,7 @@
 #include "game/scenes/LevelFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/app/application.h"
 #include "engine/core/file_io.h"
