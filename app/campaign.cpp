@@ -130,16 +130,20 @@ int run_campaign(const Options& opt) {
             break;
         }
     }
+    const float game_time = engine.clock().unscaled_time;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
     const int wanted = last - first + 1;
     const bool all = won == wanted && stuck.empty();
     if (opt.json) {
+        // game_time means what it means on each level's line: game seconds since the run began,
+        // so the last level's figure and this one agree; level_time sums the levels' own.
         nlohmann::json t{{"total", true},
                          {"levels", wanted},
                          {"played", played},
                          {"won", won},
-                         {"game_time", std::round(game_time_in_levels * 10) / 10},
+                         {"game_time", std::round(double(game_time) * 1000) / 1000},
+                         {"level_time", std::round(double(game_time_in_levels) * 1000) / 1000},
                          {"wall_time", std::round(wall * 100) / 100},
                          {"guns_bought", campaign.guns_bought()},
                          {"coins", game::StaticVariables::mi_TotalCoins()},
@@ -147,10 +151,11 @@ int run_campaign(const Options& opt) {
         if (!stuck.empty()) t["reason"] = stuck;
         std::printf("%s\n", t.dump().c_str());
     } else {
-        std::printf("campaign: %d of %d won, %.1f s of play, %.2f s wall, %d gun%s bought%s%s\n",
-                    won, wanted, game_time_in_levels, wall, campaign.guns_bought(),
-                    campaign.guns_bought() == 1 ? "" : "s", stuck.empty() ? "" : ", ",
-                    stuck.c_str());
+        std::printf(
+            "campaign: %d of %d won, game time %.1f s (%.1f s in levels), %.2f s wall, "
+            "%d gun%s bought%s%s\n",
+            won, wanted, game_time, game_time_in_levels, wall, campaign.guns_bought(),
+            campaign.guns_bought() == 1 ? "" : "s", stuck.empty() ? "" : ", ", stuck.c_str());
     }
     return all ? 0 : 1;
 }

@@ -102,8 +102,9 @@ void fill_level_statistics(RunSummary& s) {
 void fill_store_figures(RunSummary& s) {
     using game::MyGamePrefs;
     s.coins = game::StaticVariables::mi_TotalCoins();
-    s.unlocked_levels = eng::Prefs::get_int(MyGamePrefs::UnlockedLevels, 0);
-    s.unlocked_levels_menu = game::StaticVariables::mi_UnlockedLevels();
+    // What level selection opens; the game manager's own unlock record lags behind it (levels
+    // won by their targets never write it) and is read by nothing.
+    s.unlocked_levels = game::StaticVariables::mi_UnlockedLevels();
     s.medals = eng::Prefs::get_int(MyGamePrefs::TotalBadge, 0);
     s.cash = eng::Prefs::get_int(MyGamePrefs::TotalCash, 0);
     if (s.level > 0)
@@ -119,8 +120,33 @@ double r3(float v) {
 
 }  // namespace
 
+namespace {
+
+nlohmann::json level_played_json(const RunSummary& l) {
+    return {{"scene", l.scene},
+            {"level", l.level},
+            {"outcome", l.outcome},
+            {"reason", l.reason},
+            {"page", l.page},
+            {"game_time", r3(l.game_time)},
+            {"level_time", r3(l.level_time)},
+            {"health", r3(l.health)},
+            {"kills", l.kills},
+            {"head_shots", l.head_shots},
+            {"shots_fired", l.shots_fired},
+            {"gun_shots", l.gun_shots},
+            {"accuracy", r3(l.accuracy)}};
+}
+
+}  // namespace
+
 std::string RunSummary::json() const {
     nlohmann::json j;
+    if (!start_scene.empty()) {
+        j["start_scene"] = start_scene;
+        j["levels"] = nlohmann::json::array();
+        for (auto& l : levels_played) j["levels"].push_back(level_played_json(l));
+    }
     j["scene"] = scene;
     j["level"] = level;
     j["seed"] = seed;
@@ -139,7 +165,6 @@ std::string RunSummary::json() const {
     j["accuracy"] = r3(accuracy);
     j["coins"] = coins;
     j["unlocked_levels"] = unlocked_levels;
-    j["unlocked_levels_menu"] = unlocked_levels_menu;
     j["medals"] = medals;
     j["cash"] = cash;
     j["stars"] = stars;
@@ -151,6 +176,20 @@ std::string RunSummary::json() const {
 }
 
 std::string RunSummary::text() const {
+    std::string out;
+    if (!levels_played.empty()) {
+        out = "started in " + start_scene + ", " + std::to_string(levels_played.size()) +
+              (levels_played.size() == 1 ? " level" : " levels") + " played\n";
+        for (auto& l : levels_played) {
+            char line[400];
+            std::snprintf(line, sizeof line,
+                          "  level %d (%s): %s%s%s, level time %.2f s, kills %d, shots fired %d\n",
+                          l.level, l.scene.c_str(), l.outcome.c_str(),
+                          l.reason.empty() ? "" : " - ", l.reason.c_str(), l.level_time, l.kills,
+                          l.shots_fired);
+            out += line;
+        }
+    }
     char buf[1024];
     std::snprintf(buf, sizeof buf,
                   "scene %s, level %d, seed %llu%s\n"
@@ -158,15 +197,79 @@ std::string RunSummary::text() const {
                   "level time: %.2f s (game time %.2f s, %lld frames)\n"
                   "health: %.0f\n"
                   "kills: %d, head shots: %d, shots fired: %d, accuracy: %.1f%%\n"
-                  "coins: %d, unlocked levels: %d (menu %d), medals: %d, cash: %d, stars: %s\n"
+                  "coins: %d, unlocked levels: %d, medals: %d, cash: %d, stars: %s\n"
                   "adverts shown: %d, videos rewarded: %d, banners shown: %d\n",
                   scene.c_str(), level, seed, autoplay ? " (autoplay)" : "", outcome.c_str(),
                   reason.empty() ? "" : " - ", reason.c_str(), page.empty() ? "" : ", page ",
                   page.c_str(), level_time, game_time, frames, health, kills, head_shots,
-                  shots_fired, accuracy, coins, unlocked_levels, unlocked_levels_menu, medals, cash,
+                  shots_fired, accuracy, coins, unlocked_levels, medals, cash,
                   stars.empty() ? "-" : stars.c_str(), ads_shown, videos_rewarded, banners_shown);
-    return buf;
+    return out + buf;
 }
+
+namespace {
+
+// Follows the levels a run enters from the menus: where each starts, its outcome, its figures.
+class LevelFollower {
+public:
+    explicit LevelFollower(RunSummary& s) : s_(s) {}
+
+    void after_frame(eng::Engine& engine) {
+        const std::string now = engine.scenes().active_name();
+        if (in_level_ && now != cur_.scene) close("left the level");
+        if (!in_level_ && is_level_scene(now)) {
+            in_level_ = true;
+            cur_ = RunSummary{};
+            cur_.scene = now;
+            cur_.level = game::StaticVariables::mi_CurrentLevel();
+            cur_.outcome.clear();
+            started_ = eng::Time::unscaled_time();
+        }
+        if (!in_level_ || !cur_.outcome.empty()) return;
+        std::string page;
+        std::string outcome = level_outcome_now(page);
+        cur_.level_time = eng::Time::unscaled_time() - started_;
+        cur_.game_time = engine.clock().unscaled_time;
+        if (!outcome.empty()) {
+            cur_.outcome = outcome;
+            cur_.page = page;
+        }
+        // Kept up to date while the level is up: once it is left, its objects are gone.
+        fill_level_statistics(cur_);
+    }
+
+    void finish(eng::Engine&) {
+        if (in_level_) close("timeout");
+        if (s_.levels_played.empty()) return;
+        const RunSummary& last = s_.levels_played.back();
+        s_.scene = last.scene;
+        s_.level = last.level;
+        s_.outcome = last.outcome;
+        s_.reason = last.reason;
+        s_.page = last.page;
+        s_.level_time = last.level_time;
+        s_.health = last.health;
+        s_.kills = last.kills;
+        s_.head_shots = last.head_shots;
+        s_.shots_fired = last.shots_fired;
+        s_.gun_shots = last.gun_shots;
+        s_.accuracy = last.accuracy;
+    }
+
+private:
+    void close(const char* no_outcome) {
+        in_level_ = false;
+        if (cur_.outcome.empty()) cur_.outcome = no_outcome;
+        s_.levels_played.push_back(cur_);
+    }
+
+    RunSummary& s_;
+    RunSummary cur_;
+    bool in_level_ = false;
+    float started_ = 0;
+};
+
+}  // namespace
 
 nlohmann::json run_header(const Options& opt, const eng::EngineConfig& cfg, eng::Engine& engine) {
     nlohmann::json store = nlohmann::json::array();
@@ -212,9 +315,11 @@ std::string replay_options(const nlohmann::json& run, Options& opt, eng::EngineC
     fail_if("seed", has("seed", [](auto& v) { return v.is_number_unsigned(); }));
     for (const char* k : {"autoplay", "touch", "dev_keys", "headless"})
         fail_if(k, has(k, [](auto& v) { return v.is_boolean(); }));
+    // -1: until the run ends; else game seconds, as --seconds takes them.
     fail_if("seconds", has("seconds", [](auto& v) {
                 return v.is_number() && std::isfinite(v.template get<double>()) &&
-                       v.template get<double>() <= 1e6;
+                       (v.template get<double>() == -1 ||
+                        (v.template get<double>() >= 0 && v.template get<double>() <= 1e6));
             }));
     for (const char* k : {"width", "height"})
         fail_if(k, has(k, [](auto& v) {
@@ -282,14 +387,14 @@ int run_headless(const Options& given, const FrameHook& hook) {
     std::vector<std::pair<std::string, eng::PrefsBackend::Value>> store;
     int screen[2] = {0, 0};
     const bool replay = !opt.replay.empty();
-    nlohmann::json doc;
+    eng::ReplayFile doc;
     if (replay) {
         std::string err;
         if (!eng::InputLog::load(opt.replay, doc, &err)) {
             std::fprintf(stderr, "strikepoint: %s\n", err.c_str());
             return 2;
         }
-        if (std::string bad = replay_options(doc["run"], opt, cfg, store, screen); !bad.empty()) {
+        if (std::string bad = replay_options(doc.run, opt, cfg, store, screen); !bad.empty()) {
             std::fprintf(stderr, "strikepoint: %s: %s\n", opt.replay.c_str(), bad.c_str());
             return 2;
         }
@@ -322,7 +427,7 @@ int run_headless(const Options& given, const FrameHook& hook) {
     if (opt.scene.empty()) opt.scene = game::SceneNames::Start;
     if (replay) {
         std::string err;
-        if (!eng::InputLog::start_replay(doc, &err)) {
+        if (!eng::InputLog::start_replay(std::move(doc), &err)) {
             std::fprintf(stderr, "strikepoint: %s: %s\n", opt.replay.c_str(), err.c_str());
             return 2;
         }
@@ -404,10 +509,18 @@ int run_headless(const Options& given, const FrameHook& hook) {
     const bool stop_at_outcome = !replay || cfg.headless;
 
     if (!level) {
-        // Menus and utility scenes: a fixed stretch of game time.
+        // Menus and utility scenes: a fixed stretch of game time, or the recording's frames.
+        // Levels entered on the way (a window session goes from the menu into a level) are
+        // followed as they are played.
         float seconds = opt.seconds >= 0 ? opt.seconds : (opt.demo ? 10.0f : 5.0f);
         long long frames = recorded >= 0 ? recorded - 1 : (long long)(seconds / fixed + 0.5f);
-        for (long long f = 0; f < frames && !engine.quit_requested() && !stopped; ++f) frame();
+        s.start_scene = start;
+        LevelFollower follow(s);
+        for (long long f = 0; f < frames && !engine.quit_requested() && !stopped; ++f) {
+            frame();
+            follow.after_frame(engine);
+        }
+        follow.finish(engine);
     } else {
         const float cap = opt.seconds >= 0 ? opt.seconds : kDefaultCap;
         const long long max_frames = recorded >= 0 ? recorded - 1 : (long long)(cap / fixed + 0.5f);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "engine/core/engine.h"
@@ -15,8 +16,8 @@ struct RunSummary {
     std::string outcome = "none";  // "win", "fail", "timeout" or "none" (not a level scene)
     std::string reason;            // of a fail: the fail screen's reason line
     std::string page;              // the result page on screen at the end ("Obj_LF", ...)
-    float game_time = 0;           // simulated seconds (frames times the fixed step)
-    float level_time = 0;          // scene time from the level's start to its outcome
+    float game_time = 0;   // game seconds since the run began (at the end, or at the outcome)
+    float level_time = 0;  // game seconds from the level's start to its outcome
     long long frames = 0;
     float health = 0;
     int kills = 0;
@@ -26,8 +27,7 @@ struct RunSummary {
     float accuracy = 0;
     // The preference store after the run
     int coins = 0;
-    int unlocked_levels = 0;  // the level-complete unlock record
-    int unlocked_levels_menu = 0;
+    int unlocked_levels = 0;  // the highest level level selection lets the player start
     int medals = 0;
     int cash = 0;
     std::string stars;  // the level's star record, "" when never written
@@ -36,6 +36,10 @@ struct RunSummary {
     int videos_rewarded = 0;  // rewarded videos watched to the end
     int banners_shown = 0;
     std::string advert_on_screen;  // "interstitial", "rewarded", "app-open" or "" at the end
+    // A run that starts outside a level (the menus): each level played in it, in order, with
+    // its own outcome and figures; the fields above then describe the last of them.
+    std::string start_scene;
+    std::vector<RunSummary> levels_played;
 
     std::string text() const;
     std::string json() const;

@@ -6,6 +6,8 @@
 #include "app/level_check.h"
 #include "app/options.h"
 #include "app/window.h"
+#include "engine/core/file_io.h"
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "strikepoint: %s\n", err.c_str());
         return 2;
     }
+    eng::Log::set_verbose(opt.verbose);
     if (opt.help) {
         std::fputs(options_help(), stdout);
         return 0;
@@ -29,6 +32,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // Files the run writes at its end are checked before it starts.
+    for (const std::string* out : {&opt.record, &opt.screenshot})
+        if (!out->empty())
+            if (std::string bad = eng::not_a_regular_file(*out); !bad.empty()) {
+                std::fprintf(stderr, "strikepoint: %s: %s\n", out->c_str(), bad.c_str());
+                return 2;
+            }
     if (opt.campaign) return run_campaign(opt);
     if (!opt.headless && opt.screenshot.empty() && opt.screenshot_at <= 0) {
         int rc = run_windowed(opt);

@@ -41,6 +41,7 @@ const char* options_help() {
            "                        offers the ad test menu\n"
            "  --notifications       list the reminders the last launch scheduled, and exit\n"
            "  --json                print the run summary as one JSON object\n"
+           "  --verbose             also print the program's developer log lines\n"
            "  --record FILE         write the run's seed, options and every input event to FILE\n"
            "  --replay FILE         play a recording back (headless, or in the window)\n"
            "  --screenshot-at N     with --replay: save frame N as a PNG (--screenshot names it)\n"
@@ -106,6 +107,8 @@ std::string parse_options(int argc, char** argv, Options& o) {
             o.dev_keys = true;
         else if (a == "--notifications")
             o.notifications = true;
+        else if (a == "--verbose")
+            o.verbose = true;
         else if (a == "--scene") {
             if (!need(o.scene) || o.scene.empty()) return "--scene needs a name";
         } else if (a == "--prefs") {

@@ -17,6 +17,7 @@ struct Options {
     bool fixed_scale = false;  // the 3D view never drops its resolution under slow frames
     bool dev_keys = false;
     bool notifications = false;  // list the scheduled reminders and exit
+    bool verbose = false;        // print the program's developer log lines too
     std::string scene;
     int level = 0;  // 0: keep the stored current level
     uint64_t seed = 1;

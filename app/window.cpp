@@ -35,9 +35,9 @@ int run_windowed(const Options& opt) {
     int replay_screen[2] = {0, 0};
     if (!opt.replay.empty()) {
         // The window takes the recorded run's screen size, so the picture matches its layout.
-        nlohmann::json doc;
+        eng::ReplayFile doc;
         if (!eng::InputLog::load(opt.replay, doc, nullptr)) return run_headless(opt);  // says why
-        auto screen = doc["run"].value("screen", nlohmann::json::array());
+        auto screen = doc.run.value("screen", nlohmann::json::array());
         if (screen.size() == 2 && screen[0].is_number_integer() && screen[1].is_number_integer()) {
             replay_screen[0] = std::clamp(screen[0].get<int>(), 64, 16384);
             replay_screen[1] = std::clamp(screen[1].get<int>(), 64, 16384);

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/file_io.h"
 
 namespace eng {
 
@@ -44,27 +44,18 @@ std::shared_ptr<AudioClip> AudioClip::from_samples(std::string name, std::vector
 }
 
 std::shared_ptr<AudioClip> AudioClip::load_wav(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        fail(error, path + ": cannot open the file");
-        return nullptr;
-    }
     // In one read: a character at a time, the sounds of the first scene cost start-up
-    // milliseconds.
-    std::string bytes;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        bytes.resize(size_t(size));
-        in.read(bytes.data(), size);
-        bytes.resize(size_t(in.gcount()));
+    // milliseconds. A clip holds at most kMaxSamples samples of at most four bytes.
+    std::string bytes, why;
+    if (!read_regular_file(path, kMaxSamples * 4 + 4096, bytes, why)) {
+        fail(error, path + ": " + why);
+        return nullptr;
     }
     std::string name = path;
     if (auto slash = name.find_last_of('/'); slash != std::string::npos)
         name = name.substr(slash + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos) name = name.substr(0, dot);
-    std::string why;
+    why.clear();
     auto clip = parse_wav(name, bytes.data(), bytes.size(), &why);
     if (!clip) fail(error, path + ": " + why);
     return clip;

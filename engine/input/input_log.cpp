@@ -1,13 +1,16 @@
 #include "engine/input/input_log.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_io.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"
+#include "engine/net/http.h"
 
 namespace eng {
 
@@ -22,6 +25,9 @@ struct InputLogState {
     std::vector<float> steps;  // time step of each recorded frame, from frame 1
     size_t next = 0;           // replay: the next event to apply
     bool feeding = false;      // replay: the calls below come from the log itself
+    bool full = false;         // record: the recording reached a replay's bounds and ends there
+    uint64_t frame_of_last = 0;
+    size_t in_last_frame = 0;  // record: events of the frame of the last event
 };
 
 std::function<std::string()>& input_log_saver() {
@@ -35,8 +41,124 @@ InputLogState& input_log_state() {
 }
 
 constexpr int kReplayVersion = 1;
-constexpr size_t kReplayMaxBytes = size_t(256) << 20;
-constexpr uint64_t kReplayMaxFrames = 100000000;
+// Bounds of a replay: over four hours of frames at 60 a second, more events in a frame than a
+// person makes, and the documents of a launch with room to spare; a file past them is refused
+// before it is parsed or played. A recording that reaches them ends there, so every recording
+// can be replayed.
+constexpr size_t kReplayMaxBytes = size_t(64) << 20;
+constexpr int kReplayMaxDepth = 32;
+constexpr uint64_t kReplayMaxFrames = 1000000;
+constexpr size_t kReplayMaxEvents = 2000000;
+// The frame of a document the recorded run asked for but never received: past any replay's end.
+constexpr uint64_t kReplayNeverAnswered = kReplayMaxFrames + 1;
+constexpr size_t kReplayMaxEventsPerFrame = 256;
+constexpr size_t kReplayMaxDocuments = 256;
+constexpr size_t kReplayMaxDocumentBytes = size_t(4) << 20;
+constexpr size_t kReplayMaxUrl = 4096;
+constexpr size_t kReplayMaxOnlineAnswers = 100000;
+
+const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string input_log_base64(const std::string& in) {
+    std::string out;
+    out.reserve((in.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < in.size(); i += 3) {
+        uint32_t v = uint32_t((unsigned char)in[i]) << 16;
+        if (i + 1 < in.size()) v |= uint32_t((unsigned char)in[i + 1]) << 8;
+        if (i + 2 < in.size()) v |= uint32_t((unsigned char)in[i + 2]);
+        out += kBase64[(v >> 18) & 63];
+        out += kBase64[(v >> 12) & 63];
+        out += i + 1 < in.size() ? kBase64[(v >> 6) & 63] : '=';
+        out += i + 2 < in.size() ? kBase64[v & 63] : '=';
+    }
+    return out;
+}
+
+bool input_log_unbase64(const std::string& in, std::string& out) {
+    if (in.size() % 4 != 0) return false;
+    out.clear();
+    out.reserve(in.size() / 4 * 3);
+    auto value = [](char c) -> int {
+        const char* p = std::strchr(kBase64, c);
+        return c && p ? int(p - kBase64) : -1;
+    };
+    for (size_t i = 0; i < in.size(); i += 4) {
+        int a = value(in[i]), b = value(in[i + 1]);
+        const bool last = i + 4 == in.size();
+        const bool pad2 = last && in[i + 2] == '=' && in[i + 3] == '=';
+        const bool pad1 = last && !pad2 && in[i + 3] == '=';
+        int c = pad2 ? 0 : value(in[i + 2]), d = pad1 || pad2 ? 0 : value(in[i + 3]);
+        if (a < 0 || b < 0 || c < 0 || d < 0) return false;
+        uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
+        out += char((v >> 16) & 255);
+        if (!pad2) out += char((v >> 8) & 255);
+        if (!pad1 && !pad2) out += char(v & 255);
+    }
+    return true;
+}
+
+// The documents the run received, as the recording keeps them.
+json input_log_documents_json() {
+    json list = json::array();
+    for (const HttpRecord& r : Http::recorded())
+        list.push_back({{"url", r.url},
+                        {"kind", r.image ? "image" : "text"},
+                        {"f", std::min<uint64_t>(r.frame, kReplayNeverAnswered)},
+                        {"error", r.error},
+                        {"data", input_log_base64(r.bytes)}});
+    return {{"online", Http::recorded_online()}, {"transfers", std::move(list)}};
+}
+
+// Reads the documents of a recording; false with the field at fault in `why`.
+bool input_log_documents_from_json(const json& j, std::vector<HttpRecord>& out,
+                                   std::vector<bool>& online, std::string& why) {
+    if (!j.is_object()) return why = "documents: must be an object", false;
+    auto on = j.find("online");
+    if (on == j.end() || !on->is_array() || on->size() > kReplayMaxOnlineAnswers)
+        return why = "documents.online: must be a list of at most " +
+                     std::to_string(kReplayMaxOnlineAnswers) + " answers",
+               false;
+    for (size_t i = 0; i < on->size(); ++i) {
+        if (!(*on)[i].is_boolean())
+            return why = "documents.online[" + std::to_string(i) + "]: must be true or false",
+                   false;
+        online.push_back((*on)[i].get<bool>());
+    }
+    auto list = j.find("transfers");
+    if (list == j.end() || !list->is_array() || list->size() > kReplayMaxDocuments)
+        return why = "documents.transfers: must be a list of at most " +
+                     std::to_string(kReplayMaxDocuments),
+               false;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const json& d = (*list)[i];
+        const std::string at = "documents.transfers[" + std::to_string(i) + "].";
+        auto text = [&](const char* key, size_t max) {
+            auto it = d.find(key);
+            return it != d.end() && it->is_string() &&
+                   it->get_ref<const std::string&>().size() <= max;
+        };
+        if (!d.is_object()) return why = at.substr(0, at.size() - 1) + ": must be an object", false;
+        HttpRecord r;
+        if (!text("url", kReplayMaxUrl)) return why = at + "url: must be an address", false;
+        r.url = d["url"].get<std::string>();
+        if (!text("kind", 8) || (d["kind"] != "text" && d["kind"] != "image"))
+            return why = at + "kind: must be \"text\" or \"image\"", false;
+        r.image = d["kind"] == "image";
+        auto f = d.find("f");
+        if (f == d.end() || !f->is_number_unsigned() || f->get<uint64_t>() > kReplayNeverAnswered)
+            return why = at + "f: must be a frame number", false;
+        r.frame = f->get<uint64_t>();
+        if (!text("error", 4096)) return why = at + "error: must be a short text", false;
+        r.error = d["error"].get<std::string>();
+        if (!text("data", kReplayMaxDocumentBytes / 3 * 4 + 4) ||
+            !input_log_unbase64(d["data"].get<std::string>(), r.bytes))
+            return why = at + "data: must be base64 of at most " +
+                         std::to_string(kReplayMaxDocumentBytes >> 20) + " MiB",
+                   false;
+        out.push_back(std::move(r));
+    }
+    return true;
+}
 
 const char* input_log_kind_name(InputEvent::Kind k) {
     switch (k) {
@@ -163,28 +285,6 @@ bool input_log_event_from_json(const json& j, InputEvent& e, std::string& why) {
     return true;
 }
 
-// Nesting of lists and objects, so a crafted file cannot exhaust the parser's stack.
-bool input_log_depth_ok(const std::string& text, int limit) {
-    int depth = 0;
-    bool in_string = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 bool input_log_in_frame() {
     return Engine::has_current() && InputSystem::get().in_frame;
 }
@@ -204,95 +304,171 @@ void InputLog::start_recording(nlohmann::json header) {
     s = InputLogState{};
     s.mode = Mode::Record;
     s.header = std::move(header);
+    // The documents the run is given are part of what drives it.
+    if (Engine::has_current()) Http::start_recording();
 }
 
 nlohmann::json InputLog::recording() {
     auto& s = input_log_state();
     json events = json::array();
     for (auto& e : s.events) events.push_back(input_log_event_json(e));
-    return {{"version", kReplayVersion},
-            {"run", s.header},
-            {"steps", s.steps},
-            {"events", std::move(events)}};
+    json doc = {{"version", kReplayVersion},
+                {"run", s.header},
+                {"steps", s.steps},
+                {"events", std::move(events)}};
+    if (Engine::has_current()) doc["documents"] = input_log_documents_json();
+    return doc;
 }
 
 bool InputLog::save(const std::string& path, std::string* error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << recording().dump() << "\n";
-    if (!out) {
-        if (error) *error = "cannot write '" + path + "'";
+    std::string why;
+    // Texts the run was given (settings, document errors) may hold bytes that are not UTF-8.
+    const std::string text = recording().dump(-1, ' ', false, json::error_handler_t::replace);
+    if (!write_regular_file(path, text + "\n", why)) {
+        if (error) *error = path + ": " + why;
         return false;
     }
     return true;
 }
 
-void InputLog::note_frame(float dt) {
-    auto& s = input_log_state();
-    if (s.mode == Mode::Record) s.steps.push_back(dt);
+namespace {
+
+// Whether the recording has reached a replay's bounds; the first time, it ends there.
+bool input_log_full(InputLogState& s, size_t more_in_frame) {
+    if (!s.full && (s.steps.size() >= kReplayMaxFrames || s.events.size() >= kReplayMaxEvents ||
+                    more_in_frame > kReplayMaxEventsPerFrame)) {
+        s.full = true;
+        Log::warning("input log: the recording is as long as a replay may be and ends here");
+    }
+    return s.full;
 }
 
-bool InputLog::load(const std::string& path, nlohmann::json& out, std::string* error) {
+}  // namespace
+
+void InputLog::note_frame(float dt) {
+    auto& s = input_log_state();
+    if (s.mode == Mode::Record && !input_log_full(s, 0)) s.steps.push_back(dt);
+}
+
+bool InputLog::load(const std::string& path, ReplayFile& out, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = path + ": " + why;
         return false;
     };
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot be read");
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0) return fail("cannot be read");
-    if (size_t(size) > kReplayMaxBytes) return fail("is too large for a replay");
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    std::string text = buf.str();
-    if (!input_log_depth_ok(text, 32)) return fail("nests lists and objects too deep");
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("is not a replay (not a JSON object)");
+    std::string text, why;
+    if (!read_regular_file(path, kReplayMaxBytes, text, why)) return fail(why);
+    if (json_nesting(text, kReplayMaxDepth) > kReplayMaxDepth)
+        return fail("nests lists and objects more than " + std::to_string(kReplayMaxDepth) +
+                    " deep");
+    // The steps and events are converted as the parser completes each one and dropped from the
+    // document, so a file holds no more than its own size in memory and stops at the first
+    // fault or the first step or event past the bounds.
+    ReplayFile f;
+    struct Stop {};
+    std::string key, bad;
+    std::vector<std::string> keys;
+    uint64_t last = 0;
+    size_t in_frame = 0;
+    auto stop = [&](std::string why_not) {
+        bad = std::move(why_not);
+        throw Stop{};
+    };
+    auto element = [&](json& parsed) -> bool {
+        if (key == "steps") {
+            const size_t i = f.steps.size();
+            if (i >= kReplayMaxFrames)
+                stop("steps: more than " + std::to_string(kReplayMaxFrames) + " frames");
+            if (!parsed.is_number() || !std::isfinite(parsed.get<double>()) ||
+                parsed.get<double>() < 0 || parsed.get<double>() > 1)
+                stop("steps[" + std::to_string(i) + "]: must be within 0..1 seconds");
+            f.steps.push_back(float(parsed.get<double>()));
+            return false;
+        }
+        if (key == "events") {
+            const size_t i = f.events.size();
+            if (i >= kReplayMaxEvents)
+                stop("events: more than " + std::to_string(kReplayMaxEvents) + " events");
+            InputEvent e;
+            if (!input_log_event_from_json(parsed, e, why))
+                stop("events[" + std::to_string(i) + "]." + why);
+            const std::string at = "events[" + std::to_string(i) + "].f: ";
+            if (e.frame < last) stop(at + "frames go back");
+            in_frame = e.frame == last ? in_frame + 1 : 1;
+            if (in_frame > kReplayMaxEventsPerFrame)
+                stop(at + "more than " + std::to_string(kReplayMaxEventsPerFrame) +
+                     " events in one frame");
+            last = e.frame;
+            f.events.push_back(std::move(e));
+            return false;
+        }
+        return true;
+    };
+    json doc;
+    try {
+        using Event = json::parse_event_t;
+        doc = json::parse(text, [&](int depth, Event ev, json& parsed) {
+            if (depth == 1 && ev == Event::key) {
+                key = parsed.get<std::string>();
+                if (std::find(keys.begin(), keys.end(), key) != keys.end())
+                    stop(key + ": appears twice");
+                keys.push_back(key);
+                return true;
+            }
+            const bool done =
+                ev == Event::value || ev == Event::object_end || ev == Event::array_end;
+            return depth == 2 && done ? element(parsed) : true;
+        });
+    } catch (const Stop&) {
+        return fail(bad);
+    } catch (const json::exception& e) {
+        return fail(std::string("is not valid JSON: ") + e.what());
+    }
+    if (!doc.is_object()) return fail("is not a replay (not a JSON object)");
     auto v = doc.find("version");
     if (v == doc.end() || !v->is_number_integer() || v->get<int64_t>() != kReplayVersion)
         return fail("version: must be " + std::to_string(kReplayVersion));
     if (!doc.contains("run") || !doc["run"].is_object()) return fail("run: must be an object");
-    auto steps = doc.find("steps");
-    if (steps == doc.end() || !steps->is_array() || steps->size() > kReplayMaxFrames)
+    if (!doc.contains("steps") || !doc["steps"].is_array())
         return fail("steps: must be a list of time steps");
-    for (size_t i = 0; i < steps->size(); ++i) {
-        const json& d = (*steps)[i];
-        if (!d.is_number() || !std::isfinite(d.get<double>()) || d.get<double>() < 0 ||
-            d.get<double>() > 1)
-            return fail("steps[" + std::to_string(i) + "]: must be within 0..1 seconds");
-    }
-    auto events = doc.find("events");
-    if (events == doc.end() || !events->is_array()) return fail("events: must be a list");
-    uint64_t last = 0;
-    for (size_t i = 0; i < events->size(); ++i) {
-        InputEvent e;
-        std::string why;
-        if (!input_log_event_from_json((*events)[i], e, why))
-            return fail("events[" + std::to_string(i) + "]." + why);
-        if (e.frame < last) return fail("events[" + std::to_string(i) + "].f: frames go back");
-        last = e.frame;
-    }
-    out = std::move(doc);
+    if (!doc.contains("events") || !doc["events"].is_array()) return fail("events: must be a list");
+    if (auto d = doc.find("documents"); d != doc.end())
+        if (!input_log_documents_from_json(*d, f.documents, f.online, why)) return fail(why);
+    f.run = std::move(doc["run"]);
+    out = std::move(f);
     return true;
 }
 
 bool InputLog::start_replay(const nlohmann::json& doc, std::string* error) {
-    auto& s = input_log_state();
-    InputLogState fresh;
-    fresh.mode = Mode::Replay;
-    fresh.header = doc.value("run", json::object());
-    for (auto& d : doc.at("steps")) fresh.steps.push_back(d.get<float>());
+    ReplayFile f;
+    std::string why;
+    f.run = doc.value("run", json::object());
+    for (auto& d : doc.at("steps")) f.steps.push_back(d.get<float>());
     for (auto& j : doc.at("events")) {
         InputEvent e;
-        std::string why;
         if (!input_log_event_from_json(j, e, why)) {
             if (error) *error = why;
             return false;
         }
-        fresh.events.push_back(std::move(e));
+        f.events.push_back(std::move(e));
     }
-    s = std::move(fresh);
+    if (auto d = doc.find("documents"); d != doc.end())
+        if (!input_log_documents_from_json(*d, f.documents, f.online, why)) {
+            if (error) *error = why;
+            return false;
+        }
+    return start_replay(std::move(f), error);
+}
+
+bool InputLog::start_replay(ReplayFile file, std::string*) {
+    InputLogState fresh;
+    fresh.mode = Mode::Replay;
+    fresh.header = std::move(file.run);
+    fresh.steps = std::move(file.steps);
+    fresh.events = std::move(file.events);
+    // Every document the run asks for comes from the recording, none from outside; a
+    // recording without them plays as a run that had none (offline, on the built-in values).
+    if (Engine::has_current()) Http::play_back(std::move(file.documents), std::move(file.online));
+    input_log_state() = std::move(fresh);
     return true;
 }
 
@@ -351,6 +527,8 @@ float InputLog::feed_next_frame(float fixed_dt) {
 }
 
 void InputLog::stop() {
+    if (input_log_state().mode != Mode::Off && Engine::has_current())
+        Http::stop_recording_and_playback();
     input_log_state() = InputLogState{};
 }
 
@@ -371,6 +549,10 @@ bool InputLog::pass(const InputEvent& e) {
     if (s.mode == Mode::Replay) return false;
     InputEvent copy = e;
     copy.frame = input_log_next_frame();
+    const size_t in_frame = copy.frame == s.frame_of_last ? s.in_last_frame + 1 : 1;
+    if (input_log_full(s, in_frame)) return true;
+    s.frame_of_last = copy.frame;
+    s.in_last_frame = in_frame;
     s.events.push_back(std::move(copy));
     return true;
 }

@@ -11,6 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/input.h"
+#include "engine/net/http.h"
 
 namespace eng {
 
@@ -36,6 +37,16 @@ struct InputEvent {
     std::string name;  // axis or object name
 };
 
+// A replay file as read: the recorded run's header, each frame's time step, the events, and
+// the documents the run received.
+struct ReplayFile {
+    nlohmann::json run = nlohmann::json::object();
+    std::vector<float> steps;
+    std::vector<InputEvent> events;
+    std::vector<HttpRecord> documents;
+    std::vector<bool> online;  // each answer the run was given to whether it was online
+};
+
 class InputLog {
 public:
     enum class Mode { Off, Record, Replay };
@@ -50,7 +61,10 @@ public:
     // Called by the driver after each recorded frame (the windowed loop's steps vary).
     static void note_frame(float dt);
 
-    // Replays `doc` (as written by save): device input is ignored from now on.
+    // Replays a recording: device input is ignored from now on, and every document the run
+    // asks for comes from the recording (an older one without them plays offline).
+    static bool start_replay(ReplayFile file, std::string* error);
+    // The same for a recording held in memory (as recording() gives it).
     static bool start_replay(const nlohmann::json& doc, std::string* error);
     static const nlohmann::json& replay_header();
     // Applies the events of the frame about to be stepped and gives its time step.
@@ -68,8 +82,9 @@ public:
     static bool can_save();
     static std::string save_now();
 
-    // Reads a replay file with its size and every field checked.
-    static bool load(const std::string& path, nlohmann::json& out, std::string* error);
+    // Reads a replay file with its size, nesting, counts and every field checked. The steps and
+    // events are taken as they are parsed, so a file past the bounds is refused part-way.
+    static bool load(const std::string& path, ReplayFile& out, std::string* error);
 };
 
 }  // namespace eng

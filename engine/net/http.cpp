@@ -2,10 +2,8 @@
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +20,7 @@
 
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -123,6 +122,9 @@ struct Job {
     char errbuf[CURL_ERROR_SIZE] = {};
     std::string body;
     bool too_large = false;
+    bool keep_bytes = false;  // a recorded picture keeps its undecoded bytes
+    size_t seq = 0;           // the order in which the run asked
+    std::string bytes;
     HttpResult result;
 };
 
@@ -167,40 +169,19 @@ void read_local_file(Job& j) {
         r.error = j.url + ": not a file on this machine";
         return;
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        r.error = j.url + ": " + std::strerror(errno);
-        return;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        r.error = j.url + ": not a regular file";
-        return;
-    }
-    if (size_t(st.st_size) > j.limits.max_bytes) {
-        ::close(fd);
-        r.error =
-            j.url + ": the answer is larger than the limit of " + limit_text(j.limits.max_bytes);
-        return;
-    }
-    std::string body(size_t(st.st_size), '\0');
-    size_t got = 0;
-    while (got < body.size()) {
-        ssize_t n = ::read(fd, body.data() + got, body.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += size_t(n);
-    }
-    ::close(fd);
-    body.resize(got);
-    j.body = std::move(body);
+    std::string why;
+    if (!read_regular_file(path, j.limits.max_bytes, j.body, why)) r.error = j.url + ": " + why;
 }
 
 std::string limit_text(size_t bytes) {
-    if (bytes >= (size_t(1) << 20) && bytes % (size_t(1) << 20) == 0)
-        return std::to_string(bytes >> 20) + " MiB";
-    return std::to_string(bytes) + " bytes";
+    return byte_size_text(bytes);
+}
+
+// A record's address: the content folder's files by their place in it, the rest as they are.
+std::string record_key(const std::string& url) {
+    const std::string root = "file://" + Application::content_dir() + "/";
+    if (url.rfind(root, 0) == 0) return "content:/" + url.substr(root.size());
+    return url;
 }
 
 // The HTTP client of one engine: a worker thread drives every transfer with curl's multi
@@ -235,8 +216,19 @@ public:
         }
         for (auto& j : refused_) done.push_back(std::move(j));
         refused_.clear();
+        const uint64_t frame = Engine::current().clock().frame;
+        for (auto it = waiting_.begin(); it != waiting_.end();)
+            if (it->first <= frame) {
+                done.push_back(std::move(it->second));
+                it = waiting_.erase(it);
+            } else {
+                ++it;
+            }
         for (auto& j : done) {
             --in_flight_;
+            if (tape_ == Tape::Record && j->seq < records_.size())
+                records_[j->seq] = {record_key(j->url), j->image, frame, j->result.error,
+                                    j->image ? std::move(j->bytes) : j->result.body};
             auto s = j->state;
             s->result = std::move(j->result);
             s->done = true;
@@ -250,16 +242,21 @@ public:
     // (delivered at the next frame's input phase), or `max_seconds` pass.
     bool settle(double max_seconds) {
         std::unique_lock<std::mutex> lock(mutex_);
-        auto finished = [&] { return int(completed_.size() + refused_.size()) >= in_flight_; };
+        auto finished = [&] {
+            return int(completed_.size() + refused_.size() + waiting_.size()) >= in_flight_;
+        };
         return landed_.wait_for(lock, std::chrono::duration<double>(max_seconds), finished);
     }
 
     HttpRequest refuse(const std::string& url, const std::string& error) {
+        if (tape_ == Tape::Play) return from_tape(url, true, defaults);
         auto job = std::make_unique<Job>();
         job->state = std::make_shared<HttpRequest::State>();
         job->url = url;
         job->result.url = url;
         job->result.error = error;
+        job->image = true;
+        note_request(*job);
         HttpRequest handle(job->state);
         ++in_flight_;
         Log::warning(str("http: ", error));
@@ -268,12 +265,14 @@ public:
     }
 
     HttpRequest submit(const std::string& url, const HttpLimits& limits, bool image) {
+        if (tape_ == Tape::Play) return from_tape(url, image, limits);
         auto job = std::make_unique<Job>();
         job->state = std::make_shared<HttpRequest::State>();
         job->url = url;
         job->limits = limits;
         job->image = image;
         job->result.url = url;
+        note_request(*job);
         HttpRequest handle(job->state);
         ++in_flight_;
         std::string why = Http::check_url(url);
@@ -285,6 +284,8 @@ public:
             return handle;
         }
         job->scheme = parse(url).scheme;
+        job->keep_bytes = tape_ == Tape::Record;
+        ++fetches_;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             incoming_.push_back(std::move(job));
@@ -298,6 +299,68 @@ public:
         if (forced_) return *forced_;
         return probe_interfaces();
     }
+
+    // Recording: a place for the request's answer, in the order the run asked.
+    void note_request(Job& j) {
+        if (tape_ != Tape::Record) return;
+        j.seq = records_.size();
+        HttpRecord r;
+        r.url = record_key(j.url);
+        r.image = j.image;
+        r.frame = kNeverAnswered;
+        r.error = j.url + ": no answer before the recording ended";
+        records_.push_back(std::move(r));
+    }
+
+    // The answer the records give a request; nothing is read or sent. The run asks in the
+    // same order as the recorded one did, so the n-th request gets the n-th record, whatever
+    // address the replay's settings name now.
+    HttpRequest from_tape(const std::string& url, bool image, const HttpLimits& limits) {
+        auto job = std::make_unique<Job>();
+        job->state = std::make_shared<HttpRequest::State>();
+        job->url = url;
+        job->image = image;
+        job->result.url = url;
+        HttpRequest handle(job->state);
+        ++in_flight_;
+        uint64_t due = 0;
+        HttpRecord* rec = next_unused_ < records_.size() ? &records_[next_unused_] : nullptr;
+        ++next_unused_;
+        HttpResult& r = job->result;
+        if (!rec || rec->image != image) {
+            r.error = url + ": not in the replay's recorded documents";
+        } else {
+            due = rec->frame;
+            if (!rec->error.empty()) {
+                r.error = rec->error;
+            } else if (rec->bytes.size() > limits.max_bytes) {
+                r.error = url + ": the answer is larger than the limit of " +
+                          limit_text(limits.max_bytes);
+            } else if (image) {
+                auto bmp = std::make_shared<Bitmap>();
+                std::string why;
+                if (decode_bitmap(rec->bytes.data(), rec->bytes.size(), limits.max_pixels, *bmp,
+                                  why))
+                    r.image = std::move(bmp);
+                else
+                    r.error = url + ": " + why;
+            } else {
+                r.body = std::move(rec->bytes);
+            }
+        }
+        waiting_.emplace_back(due, std::move(job));
+        return handle;
+    }
+
+    enum class Tape { Off, Record, Play };
+    Tape tape_ = Tape::Off;
+    std::vector<HttpRecord> records_;
+    size_t next_unused_ = 0;  // play: the record the next request gets
+    // A request still in flight when the recording ends is never answered in the replay either.
+    static constexpr uint64_t kNeverAnswered = 1000000000;
+    std::vector<bool> online_answers_;  // record: as given; play: to give
+    size_t next_online_ = 0;
+    int fetches_ = 0;
     std::optional<bool> forced_;
     HttpLimits defaults;
     int in_flight_ = 0;
@@ -355,6 +418,7 @@ private:
         } else if (status >= 400) {
             r.error = j.url + ": the server answered HTTP " + std::to_string(status);
         }
+        if (j.keep_bytes && j.image) j.bytes = j.body;
         if (r.ok() && j.image) {
             auto bmp = std::make_shared<Bitmap>();
             std::string why;
@@ -421,10 +485,15 @@ private:
     std::condition_variable landed_;
     std::deque<std::unique_ptr<Job>> incoming_, completed_;
     std::vector<std::unique_ptr<Job>> refused_;  // main thread only
+    // Play: answers from the records, each with the frame it is delivered in (main thread only).
+    std::vector<std::pair<uint64_t, std::unique_ptr<Job>>> waiting_;
     bool quit_ = false;
     CURLM* multi_ = nullptr;
     std::thread worker_;
 };
+
+// The answers a recording keeps at most (the game asks at launch and at a few pages).
+constexpr size_t kMaxOnlineAnswers = 100000;
 
 HttpClient& client() {
     return Engine::current().subsystem<HttpClient>();
@@ -484,13 +553,21 @@ std::string Http::check_linked_url(const std::string& document_url, const std::s
 }
 HttpRequest Http::get_linked_image(const std::string& document_url, const std::string& link) {
     std::string url = resolve(document_url, link);
+    // A replay looks nothing up on this machine, not even where a link leads.
+    if (playing_back()) return client().from_tape(url.empty() ? link : url, true, default_limits());
     if (url.empty()) return client().refuse(link, "'" + link + "': not a valid picture address");
     if (std::string why = check_linked_url(document_url, url); !why.empty())
         return client().refuse(url, url + ": " + why);
     return get_image(url);
 }
 bool Http::is_online() {
-    return client().online();
+    auto& c = client();
+    if (c.tape_ == HttpClient::Tape::Play)
+        return c.next_online_ < c.online_answers_.size() && c.online_answers_[c.next_online_++];
+    const bool online = c.online();
+    if (c.tape_ == HttpClient::Tape::Record && c.online_answers_.size() < kMaxOnlineAnswers)
+        c.online_answers_.push_back(online);
+    return online;
 }
 void Http::force_online(std::optional<bool> forced) {
     client().forced_ = forced;
@@ -503,6 +580,40 @@ int Http::pending() {
 }
 bool Http::settle(double max_seconds) {
     return client().settle(max_seconds);
+}
+void Http::start_recording() {
+    auto& c = client();
+    c.tape_ = HttpClient::Tape::Record;
+    c.records_.clear();
+    c.online_answers_.clear();
+}
+const std::vector<HttpRecord>& Http::recorded() {
+    return client().records_;
+}
+const std::vector<bool>& Http::recorded_online() {
+    return client().online_answers_;
+}
+void Http::play_back(std::vector<HttpRecord> records, std::vector<bool> online) {
+    auto& c = client();
+    c.tape_ = HttpClient::Tape::Play;
+    c.records_ = std::move(records);
+    c.next_unused_ = 0;
+    c.online_answers_ = std::move(online);
+    c.next_online_ = 0;
+}
+bool Http::playing_back() {
+    return client().tape_ == HttpClient::Tape::Play;
+}
+void Http::stop_recording_and_playback() {
+    auto& c = client();
+    c.tape_ = HttpClient::Tape::Off;
+    c.records_.clear();
+    c.next_unused_ = 0;
+    c.online_answers_.clear();
+    c.next_online_ = 0;
+}
+int Http::fetches() {
+    return client().fetches_;
 }
 
 std::string Http::check_url(const std::string& url) {

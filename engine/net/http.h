@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/routine.h"
 #include "engine/net/bitmap.h"
@@ -24,6 +25,16 @@ struct HttpResult {
     std::shared_ptr<const Bitmap> image;  // image requests only
     std::string error;
     bool ok() const { return error.empty(); }
+};
+
+// What one request received, kept so that a replay can give the run the same answers without
+// fetching anything.
+struct HttpRecord {
+    std::string url;  // files of the content folder as "content:/...", so a record travels
+    bool image = false;
+    uint64_t frame = 0;  // the engine frame it was delivered in
+    std::string error;   // "" when it succeeded
+    std::string bytes;   // the body as received (a picture not yet decoded)
 };
 
 // Handle of a request in flight. The result is delivered on the main thread at the start of a
@@ -81,6 +92,21 @@ public:
     // the frame after it was asked for (runs that must replay exactly use it); false when
     // `max_seconds` passed first.
     static bool settle(double max_seconds);
+
+    // Recording: every result delivered from now on is kept, and every answer is_online()
+    // gives, so that a replay can answer the same.
+    static void start_recording();
+    static const std::vector<HttpRecord>& recorded();
+    static const std::vector<bool>& recorded_online();
+    // Playing back: from now on nothing is fetched, from the network or from a file. Each
+    // request is answered by the record of the same place in the order of requests, in the
+    // frame the record was delivered in; a request the records do not hold fails. is_online()
+    // gives the recorded answers in turn (offline once they run out).
+    static void play_back(std::vector<HttpRecord> records, std::vector<bool> online);
+    static bool playing_back();
+    static void stop_recording_and_playback();
+    // Requests handed to the network or read from a file so far.
+    static int fetches();
 };
 
 }  // namespace eng

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/app/application.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/net/bitmap.h"
 #include "engine/render/gl_util.h"
@@ -18,6 +17,9 @@ namespace eng::render {
 using namespace eng::gl;
 
 namespace {
+
+// A picture of the content folder as a file; its pixels are bounded again when decoded.
+constexpr size_t kImageFileMaxBytes = size_t(32) << 20;
 const char* kVs = R"(#version 330 core
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
@@ -131,11 +133,11 @@ GLuint CanvasPainter::sprite_texture(const std::string& name, int* w, int* h) {
                 }
             }
         if (!found.empty()) {
-            std::ifstream in(found, std::ios::binary);
-            std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+            std::string bytes;
             Bitmap bmp;
             std::string error;
-            if (decode_bitmap(bytes.data(), bytes.size(), 4096u * 4096u, bmp, error)) {
+            if (read_regular_file(found, kImageFileMaxBytes, bytes, error) &&
+                decode_bitmap(bytes.data(), bytes.size(), 4096u * 4096u, bmp, error)) {
                 s.tex = upload_bitmap(bmp);
                 s.w = bmp.width;
                 s.h = bmp.height;

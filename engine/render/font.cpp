@@ -1,8 +1,8 @@
 #include "engine/render/font.h"
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
+
+#include "engine/core/file_io.h"
 
 #define STB_RECT_PACK_IMPLEMENTATION
 #define STBRP_STATIC
@@ -19,6 +19,8 @@ struct Font::Info {
 };
 
 namespace {
+
+constexpr size_t kFontMaxBytes = size_t(32) << 20;  // the largest fonts are a few MiB
 constexpr uint32_t kFirst = 32, kLast = 255;
 constexpr int kAtlas = 1024;
 
@@ -57,12 +59,12 @@ Font::~Font() {
 
 bool Font::load(const std::string& path, std::string* error) {
     if (baking_.valid()) baking_.wait();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "font file not found: " + path;
+    std::string bytes, why;
+    if (!read_regular_file(path, kFontMaxBytes, bytes, why)) {
+        if (error) *error = "font file " + path + " " + why;
         return false;
     }
-    ttf_.assign(std::istreambuf_iterator<char>(in), {});
+    ttf_.assign(bytes.begin(), bytes.end());
     auto loaded_info = std::make_unique<Info>();
     stbtt_fontinfo* info = &loaded_info->font;
     if (ttf_.size() < 12 ||

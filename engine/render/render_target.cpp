@@ -1,5 +1,6 @@
 #include "engine/render/render_target.h"
 
+#include "engine/core/file_io.h"
 #include "engine/render/gl.h"
 #include "engine/render/renderer.h"
 
@@ -71,8 +72,18 @@ bool write_png(const std::string& path, int width, int height, const std::vector
         if (error) *error = "picture is smaller than its size";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        if (error) *error = "cannot write " + path;
+    // Encoded in memory, then written to a file known to be one (a FIFO would stall the run).
+    std::string png;
+    auto append = [](void* ctx, void* data, int size) {
+        static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size_t(size));
+    };
+    std::string why;
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        if (error) *error = "cannot encode the picture for " + path;
+        return false;
+    }
+    if (!write_regular_file(path, png, why)) {
+        if (error) *error = path + " " + why;
         return false;
     }
     return true;

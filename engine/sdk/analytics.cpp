@@ -1,9 +1,11 @@
 #include "engine/sdk/analytics.h"
 
+#include <unistd.h>
+
 #include <chrono>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
@@ -70,11 +72,16 @@ std::string Analytics::append(const Event& e) {
     j["time"] = Time::unscaled_time();
     j[e.error ? "error" : "event"] = e.name;
     if (!e.error) j["params"] = e.params;
-    std::ofstream out(path, std::ios::app);
-    if (!out) return "cannot write " + path;
-    out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-    out.flush();
-    if (!out) return "cannot write " + path;
+    // Appended through a descriptor that is known to be a file: a FIFO in its place would
+    // stall the frame.
+    std::string why;
+    int fd = open_regular_for_write(path, true, why);
+    if (fd < 0) return path + " " + why;
+    const std::string line =
+        j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    const bool ok = ::write(fd, line.data(), line.size()) == ssize_t(line.size());
+    ::close(fd);
+    if (!ok) return "cannot write " + path;
     return {};
 }
 

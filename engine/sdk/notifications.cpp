@@ -1,12 +1,12 @@
 #include "engine/sdk/notifications.h"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 
@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 // Reminders further out than this are a mistake, not a plan.
 constexpr double kMaxDelayHours = 24.0 * 366.0;
 constexpr size_t kMaxFileBytes = 1 << 20;
+// Far enough for any clock, near enough that a due time stays a plain count of seconds.
+constexpr double kMaxEpochSeconds = 1e11;
 
 double epoch_seconds() {
     using namespace std::chrono;
@@ -61,7 +63,26 @@ std::string Notifications::schedule_file() const {
 
 void Notifications::cancel_all() {
     scheduled_.clear();
-    save();
+    changed();
+}
+
+void Notifications::changed() {
+    if (dirty_path_.empty()) dirty_path_ = schedule_file();
+}
+
+void Notifications::flush() {
+    if (dirty_path_.empty()) return;
+    std::string path = std::move(dirty_path_);
+    dirty_path_.clear();
+    save(path);
+}
+
+void Notifications::run(Phase p, float) {
+    if (p == Phase::EndFrame) flush();
+}
+
+Notifications::~Notifications() {
+    flush();
 }
 
 std::string Notifications::send(LocalNotification n) {
@@ -73,76 +94,101 @@ std::string Notifications::send(LocalNotification n) {
     // The same identifier replaces the earlier notification, as on a phone.
     std::erase_if(scheduled_, [&n](const LocalNotification& o) { return o.id == n.id; });
     scheduled_.push_back(std::move(n));
-    save();
+    changed();
     return {};
 }
 
-void Notifications::save() {
+void Notifications::save(const std::string& path) {
     error_.clear();
-    const std::string path = schedule_file();
-    if (path.empty()) return;
     nlohmann::json list = nlohmann::json::array();
     for (auto& n : scheduled_) list.push_back(ntd::to_json(n));
     nlohmann::json doc = {{"notifications", list}};
     // Written beside and renamed over, so a reader never sees half a schedule.
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-        out.flush();
-        if (!out) error_ = "cannot write " + tmp;
-    }
-    std::error_code ec;
-    if (error_.empty()) ntd::fs::rename(tmp, path, ec);
-    if (ec) error_ = "cannot write " + path + ": " + ec.message();
-    if (!error_.empty()) {
-        ntd::fs::remove(tmp, ec);
+    std::string why;
+    if (!write_file_atomically(
+            path, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", why)) {
+        error_ = "cannot write the schedule: " + why;
         Log::warning("notifications: " + error_);
     }
 }
 
+namespace notifications_detail {
+
+// A whole number within lo..hi, or a message naming the field.
+bool whole(const nlohmann::json& j, const char* key, double lo, double hi, double& out,
+           std::string& why) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < lo ||
+        it->get<double>() > hi) {
+        why = std::string(key) + ": must be a number from " + str(lo) + " to " + str(hi);
+        return false;
+    }
+    out = it->get<double>();
+    return true;
+}
+
+bool text(const nlohmann::json& j, const char* key, std::string& out, std::string& why) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_string() || it->get_ref<const std::string&>().size() > 4096) {
+        why = std::string(key) + ": must be a short text";
+        return false;
+    }
+    out = it->get<std::string>();
+    return true;
+}
+
+bool flag(const nlohmann::json& j, const char* key, bool& out, std::string& why) {
+    auto it = j.find(key);
+    if (it == j.end()) return true;
+    if (!it->is_boolean()) {
+        why = std::string(key) + ": must be true or false";
+        return false;
+    }
+    out = it->get<bool>();
+    return true;
+}
+
+}  // namespace notifications_detail
+
 bool Notifications::read_file(const std::string& path, std::vector<LocalNotification>& out,
                               std::string& error) {
-    std::error_code ec;
-    auto size = ntd::fs::file_size(path, ec);
-    if (ec) {
-        error = path + ": " + ec.message();
+    nlohmann::json doc;
+    std::string why;
+    if (!read_json_file(path, {ntd::kMaxFileBytes, 8}, doc, why)) {
+        error = path + ": " + why;
         return false;
     }
-    if (size > ntd::kMaxFileBytes) {
-        error = path + ": larger than a schedule can be";
-        return false;
-    }
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("notifications") ||
-        !doc["notifications"].is_array()) {
+    if (!doc.is_object() || !doc.contains("notifications") || !doc["notifications"].is_array()) {
         error = path + ": not a notification schedule";
         return false;
     }
     std::vector<LocalNotification> list;
-    try {
-        for (auto& j : doc["notifications"]) {
-            if (!j.is_object()) continue;
-            LocalNotification n;
-            n.id = j.value("id", 0);
-            n.delay_hours = j.value("delay_hours", 0.0);
-            n.title = j.value("title", "");
-            n.message = j.value("message", "");
-            n.ticker = j.value("ticker", "");
-            n.small_icon = j.value("small_icon", "");
-            n.large_icon = j.value("large_icon", "");
-            n.sound = j.value("sound", true);
-            n.vibrate = j.value("vibrate", true);
-            n.lights = j.value("lights", true);
-            n.scheduled_at = j.value("scheduled_at", 0.0);
-            list.push_back(std::move(n));
-        }
-    } catch (const nlohmann::json::exception&) {
-        error = path + ": a notification entry has a field of the wrong kind";
-        return false;
+    const auto& entries = doc["notifications"];
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& j = entries[i];
+        auto bad = [&](const std::string& what) {
+            error = path + ": notifications[" + std::to_string(i) + "]" + what;
+            return false;
+        };
+        if (!j.is_object()) return bad(": must be an object");
+        LocalNotification n;
+        double id = 0;
+        if (!ntd::whole(j, "id", 0, double(INT_MAX), id, why) ||
+            !ntd::whole(j, "delay_hours", 0, ntd::kMaxDelayHours, n.delay_hours, why) ||
+            !ntd::whole(j, "scheduled_at", 0, ntd::kMaxEpochSeconds, n.scheduled_at, why) ||
+            !ntd::text(j, "title", n.title, why) || !ntd::text(j, "message", n.message, why) ||
+            !ntd::text(j, "ticker", n.ticker, why) ||
+            !ntd::text(j, "small_icon", n.small_icon, why) ||
+            !ntd::text(j, "large_icon", n.large_icon, why) ||
+            !ntd::flag(j, "sound", n.sound, why) || !ntd::flag(j, "vibrate", n.vibrate, why) ||
+            !ntd::flag(j, "lights", n.lights, why))
+            return bad("." + why);
+        if (auto it = j.find("id"); it != j.end() && !it->is_number_integer())
+            return bad(".id: must be a whole number");
+        n.id = int(id);
+        list.push_back(std::move(n));
     }
     out = std::move(list);
     return true;

@@ -35,8 +35,14 @@ public:
     std::string send(LocalNotification n);
     const std::vector<LocalNotification>& scheduled() const { return scheduled_; }
     std::string schedule_file() const;
+    // Changes reach the schedule file once, at the end of the frame they were made in (a launch
+    // clears the schedule and sends a reminder a day for two weeks: one write, not fifteen), or
+    // when flushed or the engine ends.
+    void flush();
     // "" when saved (or there is no file), else why the file could not be written.
     const std::string& last_error() const { return error_; }
+    ~Notifications() override;
+    void run(Phase p, float dt) override;
 
     // Reads a schedule file written by a run; false with the reason in `error`.
     static bool read_file(const std::string& path, std::vector<LocalNotification>& out,
@@ -45,8 +51,10 @@ public:
     static std::string file_beside(const std::string& prefs_path);
 
 private:
-    void save();
+    void changed();
+    void save(const std::string& path);
     Settings settings_;
+    std::string dirty_path_;  // the file the unsaved changes go to; "" when none wait
     std::vector<LocalNotification> scheduled_;
     std::string error_;
 };

@@ -5,6 +5,8 @@
 namespace eng {
 
 namespace {
+constexpr int kXmlMaxDepth = 64;
+
 pugi::xml_node node_of(const void* p) {
     return pugi::xml_node(static_cast<pugi::xml_node_struct*>(const_cast<void*>(p)));
 }
@@ -54,6 +56,25 @@ XmlDocument XmlDocument::parse(std::string_view text, std::string& error) {
     if (!doc->document_element()) {
         error = "the document has no element";
         return out;
+    }
+    // The same bound on nesting as every other document the game reads, walked without
+    // recursion (a crafted document may nest a million deep).
+    int depth = 0;
+    for (pugi::xml_node n = doc->first_child(); n;) {
+        if (n.first_child()) {
+            n = n.first_child();
+            if (++depth > kXmlMaxDepth) {
+                error = "nests elements more than " + std::to_string(kXmlMaxDepth) + " deep";
+                return out;
+            }
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+            if (n == *doc) n = pugi::xml_node();
+        }
+        if (n) n = n.next_sibling();
     }
     error.clear();
     out.doc_ = std::move(doc);

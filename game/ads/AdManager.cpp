@@ -329,7 +329,7 @@ void AdManager::ShowAd() {
     const float clock = eng::Time::time();
     if (AdIndexAtRAdsList < 0 || c.RotationAdsList.empty() ||
         clock < c.LastAdShownTime + float(c.AdDelay) || CurrentLevel < c.AdStartFromlvl) {
-        eng::Log::info("------- Wait for addelay or Ads Not Activated");
+        eng::Log::dev("------- Wait for addelay or Ads Not Activated");
         return;
     }
     try {

@@ -169,7 +169,7 @@ bool XMLReader::ReadGameData(const eng::XmlNode& GameData) {
             return Fail("Version/Version", "'" + *ver + "' is not a dotted version");
         c.LiveVersion = *ver;
     } else {
-        eng::Log::info("------- version attribute is not available");
+        eng::Log::dev("------- version attribute is not available");
     }
 
     el = RequiredElement(GameData, "PopUpLvls");

@@ -75,7 +75,7 @@ void PlayAreaManager::start() {
     enable_on<eng::Joystick>(JoyStick_Fire, false);
     enable_on<eng::Joystick>(JoyStick_Fire2, false);
     if (current_level() == 1 && StaticVariables::_iHelpDone() == 0) {
-        eng::Log::info("---- Show_Help");
+        eng::Log::dev("---- Show_Help");
         eng::Time::set_time_scale(0);
         set_active(mg_Help, true);
     }
@@ -176,7 +176,7 @@ void PlayAreaManager::FireCheck(bool IsPressed) {
     if (!InGame()) return;
     if (auto* vulcan = active_mounted_gun()) {
         vulcan->VulcanFire();
-        eng::Log::error("---- VULCAN Here");
+        eng::Log::dev("---- VULCAN Here");
     } else if (auto* sniper = SniperManager::myScript.get()) {
         if (sniper->Is_SniperFire) sniper->SniperFire();
     } else if (gun_in_hand_ready()) {
@@ -190,7 +190,7 @@ void PlayAreaManager::Btn_FireCall_In() {
     if (!player || player->PlayerState == PlayerStates::Reloading) return;
     player->PlayerFireCall_In();
     gun_in_hand()->Firing();
-    eng::Log::info("This is Firing");
+    eng::Log::dev("This is Firing");
     if (!Is_FirstFire) {
         services::StopPlayerBulletSound();
         Is_FirstFire = true;
@@ -205,7 +205,7 @@ void PlayAreaManager::Btn_ReloadCall(int Value) {
     auto* player = TPS_Controls::myScript.get();
     if (Value == 0) Value = player && player->PlayerState == PlayerStates::Crouch ? 2 : 1;
     if (player) player->ReloadCall_In(Value);
-    eng::Log::info("Relaod Btn Action Here");
+    eng::Log::dev("Relaod Btn Action Here");
 }
 
 void PlayAreaManager::Btn_GrenadeCall() {
@@ -215,7 +215,7 @@ void PlayAreaManager::Btn_GrenadeCall() {
         StaticVariables::set_iGrenedeCount(StaticVariables::_iGrenedeCount() - 1);
         if (GameManager::myScript) GameManager::myScript->UpdateConsumables();
     }
-    eng::Log::info("Grenade Btn Action Here");
+    eng::Log::dev("Grenade Btn Action Here");
 }
 
 void PlayAreaManager::Btn_FireBotttleCall() {
@@ -225,7 +225,7 @@ void PlayAreaManager::Btn_FireBotttleCall() {
         StaticVariables::set_iFireBottleCount(StaticVariables::_iFireBottleCount() - 1);
         if (GameManager::myScript) GameManager::myScript->UpdateConsumables();
     }
-    eng::Log::info("FireBottle Btn Action Here");
+    eng::Log::dev("FireBottle Btn Action Here");
 }
 
 void PlayAreaManager::Btn_SniperCall() {
@@ -234,7 +234,7 @@ void PlayAreaManager::Btn_SniperCall() {
     if (!Is_AtSniperMode) {
         if (player) player->SniperCall_In();
         Is_AtSniperMode = true;
-        eng::Log::info("Sniper Activated");
+        eng::Log::dev("Sniper Activated");
     } else {
         if (player) player->SniperCall_Out();
         Is_AtSniperMode = false;
@@ -292,7 +292,7 @@ void PlayAreaManager::ShowReloadRing() {
 }
 
 void PlayAreaManager::UpdateTargetText() {
-    eng::Log::info("---- Updating");
+    eng::Log::dev("---- Updating");
     const int total = LevelInfo::_instance ? LevelInfo::_instance->mi_TotalEnemies : 0;
     if (Text_Totaltargets) Text_Totaltargets->text = eng::str(_iTargetDoneCount, " / ", total);
 }
@@ -499,7 +499,7 @@ void PlayAreaManager::Call_Pause(bool state) {
 void PlayAreaManager::SliderCheck() {
     if (!mslider_Sensitivity) return;
     const float v = mslider_Sensitivity->value();
-    eng::Log::info(eng::str("---- Sens Val :::: ", v));
+    eng::Log::dev(eng::str("---- Sens Val :::: ", v));
     StaticVariables::set_fSensVal(v);
 }
 

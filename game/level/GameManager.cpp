@@ -61,7 +61,7 @@ void GameManager::LevelWin_Call(float Delay) {
         services::PlaySoundAfterStopAll(services::Sound::LevelComplete);
         set_active(LevelComplete_Obj, true);
         if (auto hud = PlayAreaManager::myScript.ref()) hud->Controls_Off();
-        eng::Log::info("Game State At Level Win");
+        eng::Log::dev("Game State At Level Win");
         LevelCompleteBookkeeping();
         services::RunPage(services::Page::LCPage, level, StaticVariables::mi_TotalCoins());
     });
@@ -115,7 +115,7 @@ void GameManager::LevelCompleteBookkeeping() {
 
     std::string out(temp.begin(), temp.end());
     eng::Prefs::set_string(key, out);
-    if (eng::Scenes::active_name() == SceneNames::AbandonedCity) eng::Log::info("Temp : " + out);
+    if (eng::Scenes::active_name() == SceneNames::AbandonedCity) eng::Log::dev("Temp : " + out);
 }
 
 Tween_LC* GameManager::LevelCompleteScreen() const {
@@ -128,7 +128,7 @@ void GameManager::LevelFail_Call() {
     CurrentGameState = GameStates::At_LF;
     set_active(LevelFail_Obj, true);
     if (auto hud = PlayAreaManager::myScript.ref()) hud->Controls_Off();
-    eng::Log::info("Game State At LevelFail");
+    eng::Log::dev("Game State At LevelFail");
 }
 
 void GameManager::PushMedalPrefs(int MedalsToAdd) {

@@ -58,7 +58,7 @@ void LevelInfo::Check_LevelTargets() {
         // A target that blows up after the level was lost (a grenade still in flight) must not
         // turn the failure into a paid win.
         if (gm && gm->CurrentGameState == GameStates::At_LF) return;
-        eng::Log::info("---- Level Tareget Done :::: LC");
+        eng::Log::dev("---- Level Tareget Done :::: LC");
         if (gm) gm->CurrentGameState = GameStates::At_LC;
         services::LogEvent(
             eng::str("Lvl_", StaticVariables::mi_CurrentLevel(), "_Reached_FinishPoint"));
@@ -69,7 +69,7 @@ void LevelInfo::Check_LevelTargets() {
     }
     ++_iWavenum;
     Set_Target();
-    eng::Log::info(eng::str("---- Activate  Next Wave :::: ", _iWavenum));
+    eng::Log::dev(eng::str("---- Activate  Next Wave :::: ", _iWavenum));
     invoke("GotoNextWave", 1.0f, [] {
         if (auto pc = TPS_Controls::myScript.ref()) pc->GotoNextWave();
     });

@@ -21,7 +21,7 @@ bool LevelManager::HasLevel(int level) const {
 // Runs at scene start, after every component of the scene has been created.
 void LevelManager::start() {
     if (!Is_Test) SelectedLevel = StaticVariables::mi_CurrentLevel();
-    eng::Log::info(eng::str("---- My Level :::: ", SelectedLevel));
+    eng::Log::dev(eng::str("---- My Level :::: ", SelectedLevel));
     if (!HasLevel(SelectedLevel)) {
         eng::Log::error(eng::str("level ", SelectedLevel, " is not part of scene ",
                                  game_object().scene().name(), "; nothing is switched on"));

@@ -23,14 +23,14 @@ void Level_Info::checkEnemies() {
     // An enemy destroyed without taking itself off can no longer be fought.
     std::erase_if(Enemies_in_Wave, [](const eng::Ref<eng::GameObject>& r) { return !r; });
     if (!Enemies_in_Wave.empty()) return;
-    eng::Log::info("LevelInfo---NextWave");
+    eng::Log::dev("LevelInfo---NextWave");
     ++CurrentWave;
     Check_WaveEnemies();
     Is_EnemiesAlert = false;
 }
 
 void Level_Info::Check_WaveEnemies() {
-    eng::Log::info(eng::str("Current Wave---", CurrentWave + 1));
+    eng::Log::dev(eng::str("Current Wave---", CurrentWave + 1));
     if (CurrentWave >= int(Total_Waves.size())) {
         auto gm = GameManager::myScript.ref();
         if (gm && gm->CurrentGameState != GameStates::At_LC &&
@@ -51,7 +51,7 @@ void Level_Info::MakingAlertEnemy() {
     Is_EnemiesAlert = true;
     for (auto& e : Enemies_in_Wave) {
         if (auto* enemy = e ? e->get_component<WaveEnemy>() : nullptr) enemy->AlertFromWave();
-        eng::Log::info("All Alerted");
+        eng::Log::dev("All Alerted");
     }
 }
 

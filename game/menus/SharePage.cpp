@@ -18,7 +18,7 @@ void SharePage::Open() {
     auto* ad = AdManager::instance.get();
     const float design = ad ? ad->M_Ad_Configs->SharePopDesign : 1.0f;
     if (design != 1) {
-        eng::Log::info("Sharepopup activated from xml but not designed");
+        eng::Log::dev("Sharepopup activated from xml but not designed");
         return;
     }
     game_object().set_active(true);

@@ -65,7 +65,7 @@ void TPS_Controls::awake() {
     const int gun = StaticVariables::mi_SelectedGun();
     SelectedWeaponType = gun <= 10 ? 1 : 2;
     SelectedGunType = gun;
-    eng::Log::info(eng::str("---- GunType ::::", SelectedWeaponType, " ----- ID", gun));
+    eng::Log::dev(eng::str("---- GunType ::::", SelectedWeaponType, " ----- ID", gun));
 }
 
 bool TPS_Controls::StoredStepSideways() {
@@ -300,7 +300,7 @@ void TPS_Controls::ContactEnter(eng::GameObject& other) {
     const float y = MoveDirInput.y;
     bool started = false;
     if (y > 0.25f && !GetBool(IsVault)) {
-        eng::Log::info("This is Jump Front Obstlce");
+        eng::Log::dev("This is Jump Front Obstlce");
         SetBool(IsVault, true);
         if (CharCollider && SpineBone)
             CharCollider->transform().set_parent(&SpineBone->transform());
@@ -309,7 +309,7 @@ void TPS_Controls::ContactEnter(eng::GameObject& other) {
         started = true;
     }
     if (y < -0.25f && !GetBool(IsVault_Back)) {
-        eng::Log::info("This is Jump Back Obstlce");
+        eng::Log::dev("This is Jump Back Obstlce");
         SetBool(IsVault_Back, true);
         Is_ValutMoveUp = true;
         if (CharCollider && SpineBone)
@@ -455,7 +455,7 @@ void TPS_Controls::AutoRunStep() {
 }
 
 void TPS_Controls::Arrive() {
-    eng::Log::info("---- Reached Point");
+    eng::Log::dev("---- Reached Point");
     auto* hud = PlayAreaManager::myScript.get();
     if (hud) hud->Call_PlayArea(true);
     mb_CanAutoMove = false;
@@ -497,7 +497,7 @@ void TPS_Controls::PlayerFireCall_Out() {
     SetBool(Is_Shoot, false);
     if (PlayerState == PlayerStates::Firing) {
         const bool zoomed = PlayAreaManager::myScript && PlayAreaManager::myScript->_zoomStatus;
-        eng::Log::info(zoomed ? "---- Fire Out in Zoom" : "---- Fire Out in ZoomOut");
+        eng::Log::dev(zoomed ? "---- Fire Out in Zoom" : "---- Fire Out in ZoomOut");
         TweenFOV(zoomed ? 25.0f : 45.0f, 0.5f, true);
         PlayerState = PlayerStates::Idle;
     } else if (PlayerState == PlayerStates::CrouchFiring) {
@@ -516,7 +516,7 @@ void TPS_Controls::PlayerFireCall_Out() {
 }
 
 void TPS_Controls::ReloadCall_In(int Value) {
-    eng::Log::info("Reload Here ");
+    eng::Log::dev("Reload Here ");
     if (Character) services::PlayEffect("reload", Character->transform().position(), 0.8f);
     RaloadFrom = Value;
     SetBool(Is_Reload, true);
@@ -525,10 +525,10 @@ void TPS_Controls::ReloadCall_In(int Value) {
     TweenFOV(45, 0.5f, true);
     if (Value == 2) {
         PlayerState = PlayerStates::CrouchReloading;
-        eng::Log::info("Am Here For-------CROUCH RELOADING");
+        eng::Log::dev("Am Here For-------CROUCH RELOADING");
     } else if (Value == 1) {
         PlayerState = PlayerStates::Reloading;
-        eng::Log::info("Am Here For-------RELOADING");
+        eng::Log::dev("Am Here For-------RELOADING");
     }
     invoke("ReloadCall_Out", 1.0f, [this] { ReloadCall_Out(); });
 }

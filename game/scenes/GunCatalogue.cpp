@@ -1,15 +1,21 @@
 #include "game/scenes/GunCatalogue.h"
 
-#include <fstream>
-
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "game/scenes/LevelReader.h"
 
 namespace game {
 
 namespace {
+
+// Twenty guns of a dozen figures each fit many times over.
+constexpr eng::JsonFileLimits kGunCatalogueLimits{size_t(256) << 10, 16};
+// Bounds of the figures, so no gun fires every frame or sells for more than a store can hold.
+constexpr double kGunFigureLimit = 10000;
+constexpr double kGunShotDelayMin = 0.02;
+constexpr double kGunModelLengthMax = 5;
 
 // The figures the game falls back on when the file cannot be used.
 std::vector<GunEntry> builtin_gun_catalogue() {
@@ -44,8 +50,8 @@ bool read_gun_entry(LevelReader& r, const nlohmann::json& v, const std::string& 
     if (!r.object(v, base)) return false;
     const nlohmann::json* f = nullptr;
     auto non_negative = [&](const char* key, float& out) {
-        return (f = r.need(v, base, key)) && r.number(*f, LevelReader::at(base, key), out) &&
-               (out >= 0 || r.fail(LevelReader::at(base, key), "must not be negative"));
+        return (f = r.need(v, base, key)) &&
+               r.number(*f, LevelReader::at(base, key), out, 0, kGunFigureLimit);
     };
     auto count = [&](const char* key, int& out, int lo) {
         return (f = r.need(v, base, key)) && r.integer(*f, LevelReader::at(base, key), out) &&
@@ -58,13 +64,16 @@ bool read_gun_entry(LevelReader& r, const nlohmann::json& v, const std::string& 
     if (!(non_negative("fire_rate", g.fire_rate) && non_negative("range", g.range) &&
           non_negative("reload", g.reload) && count("price", g.price, 0) &&
           count("videos", g.videos, 0) && count("magazine", g.magazine, 1) &&
-          non_negative("shot_delay", g.shot_delay)))
+          (f = r.need(v, base, "shot_delay")) &&
+          r.number(*f, LevelReader::at(base, "shot_delay"), g.shot_delay, kGunShotDelayMin,
+                   kGunFigureLimit)))
         return false;
-    if (g.shot_delay <= 0) return r.fail(LevelReader::at(base, "shot_delay"), "must be above 0");
     if (auto it = v.find("model"); it != v.end()) {
         const std::string mb = LevelReader::at(base, "model");
         if (!r.object(*it, mb) || !r.opt_number(*it, mb, "length", g.model_length)) return false;
-        if (g.model_length <= 0) return r.fail(LevelReader::at(mb, "length"), "must be above 0");
+        if (g.model_length <= 0 || g.model_length > kGunModelLengthMax)
+            return r.fail(LevelReader::at(mb, "length"),
+                          "must be above 0 and at most " + std::to_string(int(kGunModelLengthMax)));
         if (auto c = it->find("color"); c != it->end())
             if (!r.color(*c, LevelReader::at(mb, "color"), g.model_color)) return false;
     }
@@ -87,14 +96,9 @@ std::string gun_catalogue_path() {
 GunCatalogueResult read_gun_catalogue(const std::string& path) {
     GunCatalogueResult res;
     LevelReader r(path);
-    std::ifstream in(path);
     nlohmann::json doc;
-    if (!in) {
-        r.fail("", "cannot be opened");
-    } else {
-        doc = nlohmann::json::parse(in, nullptr, false);
-        if (doc.is_discarded()) r.fail("", "is not valid JSON");
-    }
+    std::string why;
+    if (!eng::read_json_file(path, kGunCatalogueLimits, doc, why)) r.fail("(file)", why);
     const nlohmann::json* list = nullptr;
     if (!r.failed() && r.object(doc, "(file)") && (list = r.need(doc, "", "guns"))) {
         if (!list->is_array() || list->size() != size_t(kGunCount)) {

@@ -1,11 +1,10 @@
 #include "game/scenes/LevelCheck.h"
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_io.h"
 #include "engine/core/scenes.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/layers.h"
@@ -251,13 +250,14 @@ void LevelWalk::run(std::vector<LevelProblem>& out) {
 
 std::vector<LevelProblem> check_level_file(const std::string& path) {
     std::vector<LevelProblem> out;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {{path, 0, "(file)", "cannot be read"}};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-
-    json doc = json::parse(text, nullptr, false);
+    std::string text, why;
+    if (!eng::read_regular_file(path, kLevelFileMaxBytes, text, why))
+        return {{path, 0, "(file)", why}};
+    // The file is parsed here only to number the levels of a fault; the level reader checks
+    // its size and nesting before anything walks it.
+    json doc;
+    if (eng::json_nesting(text, kLevelFileMaxDepth) <= kLevelFileMaxDepth)
+        doc = json::parse(text, nullptr, false);
     std::string scene = std::filesystem::path(path).stem().string();
     if (doc.is_object())
         if (auto it = doc.find("scene"); it != doc.end() && it->is_string())

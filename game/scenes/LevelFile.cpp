@@ -1,11 +1,10 @@
 #include "game/scenes/LevelFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/app/application.h"
+#include "engine/core/file_io.h"
 #include "game/scenes/LevelSpawners.h"
 #include "game/state/StaticVariables.h"
 
@@ -32,36 +31,9 @@ std::string level_file_path(const std::string& scene) {
 namespace {
 
 // Bounds of what a level file may hold.
-constexpr size_t kLevelFileMaxBytes = 4u << 20;
-constexpr int kLevelFileMaxDepth = 64;
+constexpr double kLevelTimeMin = 1;            // a timer a player can see run
 constexpr double kLevelTimeLimit = 86400;      // one day
 constexpr double kLevelRewardLimit = 1000000;  // medals or cash of one level
-
-// The deepest nesting of lists and objects, counted before parsing: the parser and everything
-// that walks the parsed document recurse once per level.
-int level_file_depth(const std::string& text, int limit) {
-    int depth = 0, deepest = 0;
-    bool in_string = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-            continue;
-        }
-        if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) return deepest;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
 
 std::string level_file_too_large() {
     return "is larger than " + std::to_string(kLevelFileMaxBytes >> 20) + " MB";
@@ -196,8 +168,8 @@ public:
             return fail(at(field, "level"),
                         "must be within 1.." + std::to_string(StaticVariables::mi_TotalLevels));
         const json* t = need(v, field, "time");
-        if (!t || !number(*t, at(field, "time"), l.time, 0, kLevelTimeLimit)) return false;
-        if (l.time <= 0) return fail(at(field, "time"), "must be above 0 seconds");
+        if (!t || !number(*t, at(field, "time"), l.time, kLevelTimeMin, kLevelTimeLimit))
+            return false;
         const json* r = need(v, field, "reward");
         float rw[2];
         if (!r || !floats(*r, at(field, "reward"), rw, 2, 2, 0, kLevelRewardLimit)) return false;
@@ -323,7 +295,7 @@ LevelFileResult parse_level_file(const std::string& text, const std::string& pat
         res.error = LevelFileError{path, "(file)", level_file_too_large()};
         return res;
     }
-    if (level_file_depth(text, kLevelFileMaxDepth) > kLevelFileMaxDepth) {
+    if (eng::json_nesting(text, kLevelFileMaxDepth) > kLevelFileMaxDepth) {
         res.error = LevelFileError{
             path, "(file)",
             "nests lists and objects more than " + std::to_string(kLevelFileMaxDepth) + " deep"};
@@ -348,25 +320,14 @@ LevelFileResult parse_level_file(const std::string& text, const std::string& pat
 }
 
 LevelFileResult load_level_file(const std::string& path, const std::string& scene) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // The size is checked before the file is read whole; a FIFO or folder is refused unread.
+    std::string text, why;
+    if (!eng::read_regular_file(path, kLevelFileMaxBytes, text, why)) {
         LevelFileResult res;
-        res.error = LevelFileError{path, "(file)", "cannot be read"};
+        res.error = LevelFileError{path, "(file)", why};
         return res;
     }
-    // The size is checked before the file is read whole.
-    in.seekg(0, std::ios::end);
-    auto size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size < 0 || size_t(size) > kLevelFileMaxBytes) {
-        LevelFileResult res;
-        res.error = LevelFileError{
-            path, "(file)", size < 0 ? std::string("cannot be read") : level_file_too_large()};
-        return res;
-    }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return parse_level_file(buf.str(), path, scene);
+    return parse_level_file(text, path, scene);
 }
 
 }  // namespace game

@@ -10,6 +10,10 @@
 
 namespace game {
 
+// Bounds of what a level file may hold, checked before it is parsed.
+inline constexpr size_t kLevelFileMaxBytes = 4u << 20;
+inline constexpr int kLevelFileMaxDepth = 64;
+
 // A static primitive: drawn, and solid, a trigger or neither.
 struct GeometryDef {
     enum class Collider { Solid, Trigger, None };

@@ -59,7 +59,7 @@ TEST(Campaign, WinsEveryLevelInOrderThroughTheMenusAndReportsEach) {
         EXPECT_EQ(l["level"], int(i) + 1);  // the menu's level selection chose the next one
         EXPECT_EQ(l["outcome"], "win") << l.dump();
         // The win unlocked the next level, which the next line plays.
-        EXPECT_GE(l["unlocked_levels_menu"].get<int>(), std::min(int(i) + 2, 15));
+        EXPECT_GE(l["unlocked_levels"].get<int>(), std::min(int(i) + 2, 15));
         EXPECT_GT(l["health"].get<double>(), 0);
         EXPECT_GE(l["gun"].get<int>(), 1);
         // Rounds from a mounted gun only where the level has one.
@@ -77,6 +77,13 @@ TEST(Campaign, WinsEveryLevelInOrderThroughTheMenusAndReportsEach) {
     EXPECT_EQ(r.total["played"], 15);
     EXPECT_EQ(r.total["won"], 15);
     EXPECT_EQ(r.total["outcome"], "win");
+    // One meaning for each figure: the total's game time is the last level's running total,
+    // and its level time the sum of the levels' own.
+    EXPECT_EQ(r.total["game_time"], r.levels.back()["game_time"]);
+    double in_levels = 0;
+    for (const json& l : r.levels) in_levels += l["level_time"].get<double>();
+    EXPECT_NEAR(r.total["level_time"].get<double>(), in_levels, 0.01 * double(r.levels.size()));
+    EXPECT_EQ(r.levels.back()["unlocked_levels"], 15);
     // Coins from the wins are spent on better rifles on the way.
     EXPECT_GE(r.total["guns_bought"].get<int>(), 1);
     EXPECT_GT(r.levels.back()["gun"].get<int>(), 1);

@@ -105,8 +105,7 @@ TEST_F(Level1, BotWinsFromAFreshStoreAndTheBookkeepingIsStored) {
     EXPECT_EQ(stars->s[1], second ? '1' : '0');
     const bool third = s["accuracy"].get<float>() >= 25;
     EXPECT_EQ(stars->s[2], third ? '1' : '0');
-    EXPECT_EQ(s["unlocked_levels"], 2);
-    EXPECT_EQ(s["unlocked_levels_menu"], 2);  // level 2 opens in level selection
+    EXPECT_EQ(s["unlocked_levels"], 2);  // level 2 opens in level selection
     EXPECT_EQ(s["stars"], stars->s);
 }
 

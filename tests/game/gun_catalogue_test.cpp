@@ -1,5 +1,6 @@
 // The gun catalogue: the shipped file, refused files, and the player's guns built from it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -54,6 +55,12 @@ TEST(GunCatalogue, ABadFileIsRefusedWithItsField) {
         {many(20, R"({"name": "B", "fire_rate": 1, "range": 1, "reload": 1, "price": 5,
                       "videos": 1, "magazine": 3, "shot_delay": 0})"),
          "guns[19].shot_delay"},
+        // A shot every frame, and a file too deep or too large to parse.
+        {many(20, R"({"name": "B", "fire_rate": 1, "range": 1, "reload": 1, "price": 5,
+                      "videos": 1, "magazine": 3, "shot_delay": 1e-30})"),
+         "guns[19].shot_delay"},
+        {std::string(100000, '[') + std::string(100000, ']'), "(file)"},
+        {"{\"guns\": \"" + std::string(1 << 20, 'x') + "\"}", "(file)"},
     };
     const std::string dir = eng::test::unique_temp_dir();
     for (const Case& c : cases) {
@@ -64,6 +71,13 @@ TEST(GunCatalogue, ABadFileIsRefusedWithItsField) {
         EXPECT_NE(res.error.find(path + ": " + c.field + ":"), std::string::npos) << res.error;
         EXPECT_TRUE(res.guns.empty());
     }
-    EXPECT_NE(game::read_gun_catalogue(dir + "/missing.json").error.find("cannot be opened"),
+    EXPECT_NE(game::read_gun_catalogue(dir + "/missing.json").error.find("cannot be read"),
               std::string::npos);
+    // A FIFO or a folder in the file's place is refused at once, not waited on.
+    const std::string fifo = dir + "/fifo.json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_NE(game::read_gun_catalogue(fifo).error.find(fifo + ": (file): is a FIFO"),
+              std::string::npos)
+        << game::read_gun_catalogue(fifo).error;
+    EXPECT_NE(game::read_gun_catalogue(dir).error.find("is a folder"), std::string::npos);
 }

@@ -110,7 +110,7 @@ TEST(LevelCheck, FaultsOfSeveralLevelsAreAllNamed) {
 TEST(LevelCheck, UnreadableAndMalformedFiles) {
     auto missing = check_level_file("/nonexistent/levels.json");
     ASSERT_EQ(missing.size(), 1u);
-    EXPECT_EQ(missing[0].message, "cannot be read");
+    EXPECT_EQ(missing[0].message.rfind("cannot be read", 0), 0u) << missing[0].message;
     std::string bad = write_copy(json::object(), "x.json");
     std::ofstream(bad) << "{ \"levels\": [";
     auto broken = check_level_file(bad);

@@ -344,6 +344,7 @@ TEST(LevelFileCheck, ABadFileNamesItsField) {
          "levels[0].target_waves[0].targets[0].name"},
         // Numbers that would not fit the game's counters or floats
         {"time of 1e10 s", [](json& d) { d["levels"][0]["time"] = 1e10; }, "levels[0].time"},
+        {"time of 1e-30 s", [](json& d) { d["levels"][0]["time"] = 1e-30; }, "levels[0].time"},
         {"reward past int",
          [](json& d) {
              d["levels"][0]["reward"] = {3e9, 3e9};
