@@ -8,6 +8,7 @@
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
+#include "engine/core/registry.h"
 #include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"
 #include "engine/net/http.h"
@@ -30,14 +31,15 @@ struct InputLogState {
     size_t in_last_frame = 0;  // record: events of the frame of the last event
 };
 
+// Each engine records or replays its own run: nothing of one run's log is seen from another.
 std::function<std::string()>& input_log_saver() {
-    static std::function<std::string()> f;
-    return f;
+    static PerEngine<std::function<std::string()>> f;
+    return f.get();
 }
 
 InputLogState& input_log_state() {
-    static InputLogState s;
-    return s;
+    static PerEngine<InputLogState> s;
+    return s.get();
 }
 
 constexpr int kReplayVersion = 1;
