@@ -4,10 +4,10 @@
 
 #include <fstream>
 
-#include "engine/app/harness.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
+#include "support/harness.h"
 #include "support/temp_path.h"
 
 using namespace eng;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/ui.h"
 #include "game/level/GameManager.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 using game::StaticVariables;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/input/input.h"
 #include "game/level/LevelInfo.h"
 #include "game/state/DevelopmentKeys.h"
+#include "support/harness.h"
 
 // The crouch key must not count targets unless the developer shortcuts are asked for.
 TEST(DevelopmentKeys, TargetShortcutOnlyWhenSwitchedOn) {

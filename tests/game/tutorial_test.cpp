@@ -2,7 +2,6 @@
 // and ends on the player's own action, never on another step's.
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/input/input.h"
 #include "game/hud/HelpManager.h"
@@ -13,6 +12,7 @@
 #include "game/scenes/Run.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 namespace tutorial_tests {
 
