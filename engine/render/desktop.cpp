@@ -56,7 +56,6 @@ std::unique_ptr<Desktop> Desktop::open(const Options& o, std::string* error) {
 }
 
 bool Desktop::poll() {
-    controls_->begin_frame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
