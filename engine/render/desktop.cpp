@@ -96,7 +96,6 @@ void Desktop::present() {
     Screen::set_size(w, h);
     renderer_->render(w, h);
     window_->swap();
-    ++frames_;
     // Without vsync, hold the frame rate near 60 rather than spinning.
     if (SDL_GL_GetSwapInterval() == 0) {
         Uint64 now = SDL_GetPerformanceCounter();
