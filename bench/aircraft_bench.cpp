@@ -3,7 +3,6 @@
 // minimap tracking all of them.
 #include <benchmark/benchmark.h>
 
-#include "engine/app/harness.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/canvas.h"
 #include "game/hud/Minimap.h"
@@ -12,6 +11,7 @@
 #include "game/scenes/AircraftPrefab.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

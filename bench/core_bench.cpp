@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/harness.h"
 #include "engine/core/object.h"
 #include "engine/prefs/prefs.h"
+#include "support/harness.h"
 
 using namespace eng;
 

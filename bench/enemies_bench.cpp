@@ -3,7 +3,6 @@
 // cadence, and soldiers running to cover check their cover point every 0.01 s.
 #include <benchmark/benchmark.h>
 
-#include "engine/app/harness.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
@@ -14,6 +13,7 @@
 #include "game/level/PlayerManager.h"
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/EnemyPrefab.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <memory>
 
-#include "engine/app/harness.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
@@ -23,6 +22,7 @@
 #include "game/state/StaticVariables.h"
 #include "game/vehicles/BarrelManager.h"
 #include "game/weapons/Blast.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "game/enemies/EnemyStatus.h"
@@ -21,6 +20,7 @@
 #include "game/scenes/Run.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 #include "tools/autoplay/bot.h"
 
 using namespace eng;

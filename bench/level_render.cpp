@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/app/application.h"
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/render/gl.h"
 #include "engine/render/offscreen.h"
@@ -20,6 +19,7 @@
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

@@ -5,11 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "game/scenes/LevelFile.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 static void BM_ParseLevelFile(benchmark::State& state) {
     std::string path = game::level_file_path("2_Military_Envi");

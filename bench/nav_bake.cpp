@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "engine/app/harness.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/collider.h"
+#include "support/harness.h"
 
 using namespace eng;
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <random>
 
-#include "engine/app/harness.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
+#include "support/harness.h"
 
 using namespace eng;
 

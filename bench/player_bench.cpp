@@ -2,7 +2,6 @@
 // from the camera ray to its damage and effects.
 #include <benchmark/benchmark.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/scenes.h"
 #include "engine/physics/collider.h"
@@ -10,6 +9,7 @@
 #include "game/state/StaticVariables.h"
 #include "game/weapons/ShotTargets.h"
 #include "game/weapons/WeaponManger.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

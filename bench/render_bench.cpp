@@ -11,7 +11,6 @@
 #include <string>
 
 #include "engine/app/application.h"
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/mesh.h"
 #include "engine/fx/particle_burst.h"
@@ -19,6 +18,7 @@
 #include "engine/render/offscreen.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui.h"
+#include "support/harness.h"
 
 using namespace eng;
 

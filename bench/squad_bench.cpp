@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/app/harness.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/nav/navigation.h"
@@ -25,6 +24,7 @@
 #include "game/tactics/Brain.h"
 #include "game/tactics/TeamRecord.h"
 #include "game/weapons/Poolmanager.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

@@ -1,9 +1,9 @@
 // Cost of the tween and canvas layers per frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/app/harness.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "support/harness.h"
 
 using namespace eng;
 

@@ -4,13 +4,13 @@
 // under 0.5 ms a frame for 10 tanks and 10 gun trucks.
 #include <benchmark/benchmark.h>
 
-#include "engine/app/harness.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerManager.h"
 #include "game/scenes/VehiclesPrefab.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

@@ -58,7 +58,6 @@ std::unique_ptr<Desktop> Desktop::open(const Options& o, std::string* error) {
 
 bool Desktop::poll() {
     if (EngineState* s = current_engine_state()) s->has_window = true;
-    controls_->begin_frame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -99,7 +98,6 @@ void Desktop::present() {
     Screen::set_size(w, h);
     renderer_->render(w, h);
     window_->swap();
-    ++frames_;
     // Without vsync, hold the frame rate near 60 rather than spinning.
     if (SDL_GL_GetSwapInterval() == 0) {
         Uint64 now = SDL_GetPerformanceCounter();

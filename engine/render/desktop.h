@@ -38,7 +38,6 @@ public:
     void present();
     Window& window() { return *window_; }
     Renderer& renderer() { return *renderer_; }
-    int frames_presented() const { return frames_; }
 
 private:
     struct Controls;
@@ -47,7 +46,6 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Controls> controls_;
     bool quit_ = false;
-    int frames_ = 0;
     unsigned long long last_present_ = 0;
 };
 

@@ -153,8 +153,6 @@ void DesktopControls::drag_pads(Vec2 pixels) {
     drag_look_pads(pixels);
 }
 
-void DesktopControls::begin_frame() {}
-
 void DesktopControls::handle(Window& window, const void* ev) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
     switch (e.type) {

@@ -21,7 +21,6 @@ public:
     DesktopControls();
     ~DesktopControls();
     void open(Window& window, bool touch);
-    void begin_frame();
     void handle(Window& window, const void* sdl_event);
     void end_frame(Window& window);
 

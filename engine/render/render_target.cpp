@@ -39,9 +39,6 @@ bool RenderTarget::create(int width, int height, std::string* error) {
 void RenderTarget::bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
-void RenderTarget::unbind() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-}
 
 std::vector<uint8_t> RenderTarget::read() const {
     bind();

@@ -11,7 +11,6 @@ public:
     ~RenderTarget();
     bool create(int width, int height, std::string* error);
     void bind() const;
-    static void unbind();
     int width() const { return w_; }
     int height() const { return h_; }
     unsigned framebuffer() const { return fbo_; }

@@ -874,54 +874,110 @@ void Renderer::wait_for_assets() {
     if (impl_) impl_->canvas.font().wait();
 }
 
+// What the passes of one frame share: the picture's and the 3D view's targets, the camera, the
+// scene's light, the sun's map, where each run of instances starts in the instance buffer, and
+// the point lights.
+struct Renderer::Frame {
+    int width = 0, height = 0;
+    Settings set;
+    Scene* scene = nullptr;
+    float now = 0;
+    GLuint target_fbo = 0, view_fbo = 0;
+    int view_w = 0, view_h = 0;
+    float view_scale = 1;
+    bool scaled_view = false;
+
+    Vec3 cam_pos{0, 1, -10};
+    Quat cam_rot = kIdentity;
+    float fov = 60;
+    Mat4 vp{1}, inv_vp{1};
+    Vec3 sky{0}, ground{0}, horizon{0}, light{0}, sun{0};
+
+    bool shadows_on = false, reuse_map = false;
+    Mat4 lview{1}, light_vp{1}, shadow_mat{1};
+    Vec3 lc{0};  // the map's centre in the light's view, in whole texels
+    Vec4 shadow_area{0, 0, 1, 0};
+    float shadow_r = 0, shadow_depth = 80;
+    int shadow_taps = 0;
+
+    size_t first[kMeshKinds] = {}, first_seen[kMeshKinds] = {}, first_transparent = 0;
+
+    float light_pos[kMaxPointLights * 4] = {}, light_col[kMaxPointLights * 4] = {};
+    int light_count = 0;
+};
+
 void Renderer::render(int width, int height) {
     stats_ = {};
     if (!impl_ || width <= 0 || height <= 0) return;
     Impl& im = *impl_;
-    Scene& scene = Engine::current().scenes().active();
-    const Settings set = settings_for(Quality::level());
-    GLint target_fbo = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_fbo);
-    // The 3D view at the quality's scale, in a target of its own that is scaled up before the
-    // canvases are drawn over it at full size.
-    const double clock_now =
-        clock_ ? clock_()
-               : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-                     .count();
-    const float view_scale = im.pick_view_scale(set, adaptive_, clock_now);
-    const int view_w = std::max(1, int(std::lround(float(width) * view_scale)));
-    const int view_h = std::max(1, int(std::lround(float(height) * view_scale)));
-    GLuint view_fbo = GLuint(target_fbo);
-    if (view_w < width || view_h < height) {
-        if (!im.view_target || im.view_target->width() != view_w ||
-            im.view_target->height() != view_h) {
-            im.view_target = std::make_unique<RenderTarget>();
-            std::string err;
-            if (!im.view_target->create(view_w, view_h, &err)) im.view_target.reset();
-            glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
-        }
-        if (im.view_target) view_fbo = im.view_target->framebuffer();
-    }
-    const bool scaled_view = view_fbo != GLuint(target_fbo);
-    stats_.view_width = scaled_view ? view_w : width;
-    stats_.view_height = scaled_view ? view_h : height;
-    stats_.view_scale = scaled_view ? view_scale : 1.0f;
+    Frame f;
+    f.width = width;
+    f.height = height;
+    f.scene = &Engine::current().scenes().active();
+    f.set = settings_for(Quality::level());
+    prepare_view(f);
 
     // Bodies take their pose for this picture (and overlays their place) before anything is
     // measured.
     im.gather();
-    const float now = Time::time();
+    f.now = Time::time();
     for (DrawHook* h : im.frame_hooks)
-        if (h->is_active_and_enabled()) h->before_draw(now);
+        if (h->is_active_and_enabled()) h->before_draw(f.now);
     // A page that covers the whole picture hides the 3D view: it is not drawn at all.
     if ((passes_ & kCanvasPass) && im.canvas.prepare(width, height)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
+        glBindFramebuffer(GL_FRAMEBUFFER, f.target_fbo);
         glViewport(0, 0, width, height);
         draw_canvases(width, height);
         return;
     }
 
-    // Camera: x right, y up, z forward (left-handed), so the view looks down +z.
+    place_camera(f);
+    place_shadow_map(f);
+    sort_meshes(f);
+    upload_instances(f);
+    shadow_pass(f);
+    pick_lights(f);
+    opaque_pass(f);
+    sky_pass(f);
+    transparent_pass(f);
+    effects_pass(f);
+    scale_up_pass(f);
+    draw_canvases(width, height);
+}
+
+// The 3D view at the quality's scale, in a target of its own that is scaled up before the
+// canvases are drawn over it at full size.
+void Renderer::prepare_view(Frame& f) {
+    Impl& im = *impl_;
+    GLint target_fbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target_fbo);
+    f.target_fbo = GLuint(target_fbo);
+    const double clock_now =
+        clock_ ? clock_()
+               : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                     .count();
+    f.view_scale = im.pick_view_scale(f.set, adaptive_, clock_now);
+    f.view_w = std::max(1, int(std::lround(float(f.width) * f.view_scale)));
+    f.view_h = std::max(1, int(std::lround(float(f.height) * f.view_scale)));
+    f.view_fbo = f.target_fbo;
+    if (f.view_w < f.width || f.view_h < f.height) {
+        if (!im.view_target || im.view_target->width() != f.view_w ||
+            im.view_target->height() != f.view_h) {
+            im.view_target = std::make_unique<RenderTarget>();
+            std::string err;
+            if (!im.view_target->create(f.view_w, f.view_h, &err)) im.view_target.reset();
+            glBindFramebuffer(GL_FRAMEBUFFER, f.target_fbo);
+        }
+        if (im.view_target) f.view_fbo = im.view_target->framebuffer();
+    }
+    f.scaled_view = f.view_fbo != f.target_fbo;
+    stats_.view_width = f.scaled_view ? f.view_w : f.width;
+    stats_.view_height = f.scaled_view ? f.view_h : f.height;
+    stats_.view_scale = f.scaled_view ? f.view_scale : 1.0f;
+}
+
+// Camera: x right, y up, z forward (left-handed), so the view looks down +z.
+void Renderer::place_camera(Frame& f) {
     Camera* cam = Camera::main();
     Vec3 cam_pos{0, 1, -10};
     Quat cam_rot = kIdentity;
@@ -934,67 +990,82 @@ void Renderer::render(int width, int height) {
         far_clip = std::max(cam->far_clip, near_clip * 2);
     }
     Mat4 view = glm::inverse(glm::translate(Mat4(1), cam_pos) * glm::mat4_cast(cam_rot));
-    Mat4 proj =
-        glm::perspectiveLH_NO(fov * kDeg2Rad, float(width) / float(height), near_clip, far_clip);
+    Mat4 proj = glm::perspectiveLH_NO(fov * kDeg2Rad, float(f.width) / float(f.height), near_clip,
+                                      far_clip);
     Mat4 vp = proj * view;
-    Mat4 inv_vp = glm::inverse(vp);
+    f.cam_pos = cam_pos;
+    f.cam_rot = cam_rot;
+    f.fov = fov;
+    f.vp = vp;
+    f.inv_vp = glm::inverse(vp);
 
-    Vec3 sky = rgb(scene.sky_color), ground = rgb(scene.ground_color);
-    Vec3 horizon = glm::mix(sky, Vec3{1, 1, 1}, 0.35f);
+    const Scene& scene = *f.scene;
+    f.sky = rgb(scene.sky_color);
+    f.ground = rgb(scene.ground_color);
+    f.horizon = glm::mix(f.sky, Vec3{1, 1, 1}, 0.35f);
     Vec3 light = scene.light_direction;
-    light = glm::length(light) > 1e-6f ? glm::normalize(light) : Vec3{0, -1, 0};
-    Vec3 sun = rgb(scene.sun_color);
+    f.light = glm::length(light) > 1e-6f ? glm::normalize(light) : Vec3{0, -1, 0};
+    f.sun = rgb(scene.sun_color);
+}
 
-    // The sun's shadow map covers an orthographic view along the light over a square region
-    // ahead of the camera, moved in whole texels so edges do not crawl as the camera turns.
-    const bool shadows_on = (passes_ & kShadowPass) && set.shadows && light.y < -0.05f;
+// The sun's shadow map covers an orthographic view along the light over a square region ahead
+// of the camera, moved in whole texels so edges do not crawl as the camera turns.
+void Renderer::place_shadow_map(Frame& f) {
+    Impl& im = *impl_;
+    const Settings& set = f.set;
+    f.shadows_on = (passes_ & kShadowPass) && set.shadows && f.light.y < -0.05f;
     const bool at_floor = adaptive_ && set.min_render_scale < set.render_scale &&
-                          view_scale <= im.scaler.floor() + 1e-4f;
-    const bool reuse_map =
-        shadows_on && at_floor && im.map_drawn_last && im.shadow_tex_size == set.shadow_size;
-    Mat4 lview(1), light_vp(1), shadow_mat(1);
-    Vec3 lc{0};
-    Vec4 shadow_area{0, 0, 1, 0};
-    const float shadow_r = set.shadow_radius, shadow_depth = 80;
-    if (reuse_map) {
-        shadow_mat = im.drawn_shadow_mat;
-        shadow_area = im.drawn_shadow_area;
-    } else if (shadows_on) {
-        Vec3 fwd = cam_rot * vec3::forward;
-        Vec3 flat{fwd.x, 0, fwd.z};
-        flat = glm::length(flat) > 1e-3f ? glm::normalize(flat) : Vec3{0, 0, 1};
-        Vec3 centre = cam_pos + flat * (shadow_r * 0.55f);
-        centre.y = 0;
-        Vec3 up = std::fabs(light.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
-        lview = glm::lookAtLH(Vec3{0, 0, 0}, light, up);
-        const float texel = 2.0f * shadow_r / float(set.shadow_size);
-        lc = Vec3(lview * Vec4(centre, 1));
-        lc.x = std::floor(lc.x / texel) * texel;
-        lc.y = std::floor(lc.y / texel) * texel;
-        // Everything within 80 m above or below the region's centre along the light casts.
-        Mat4 lproj = glm::orthoLH_NO(lc.x - shadow_r, lc.x + shadow_r, lc.y - shadow_r,
-                                     lc.y + shadow_r, lc.z - shadow_depth, lc.z + shadow_depth);
-        light_vp = lproj * lview;
-        Mat4 bias = glm::translate(Mat4(1), Vec3{0.5f}) * glm::scale(Mat4(1), Vec3{0.5f});
-        shadow_mat = bias * light_vp;
-        Vec3 world_centre = Vec3(glm::inverse(lview) * Vec4(lc.x, lc.y, lc.z, 1));
-        // The region's footprint on the ground, as the receivers test it.
-        shadow_area = Vec4{world_centre.x, world_centre.z, shadow_r * 0.98f, texel};
+                          f.view_scale <= im.scaler.floor() + 1e-4f;
+    f.reuse_map =
+        f.shadows_on && at_floor && im.map_drawn_last && im.shadow_tex_size == set.shadow_size;
+    f.shadow_r = set.shadow_radius;
+    const float shadow_r = f.shadow_r;
+    if (f.reuse_map) {
+        f.shadow_mat = im.drawn_shadow_mat;
+        f.shadow_area = im.drawn_shadow_area;
+        return;
     }
+    if (!f.shadows_on) return;
+    Vec3 fwd = f.cam_rot * vec3::forward;
+    Vec3 flat{fwd.x, 0, fwd.z};
+    flat = glm::length(flat) > 1e-3f ? glm::normalize(flat) : Vec3{0, 0, 1};
+    Vec3 centre = f.cam_pos + flat * (shadow_r * 0.55f);
+    centre.y = 0;
+    Vec3 up = std::fabs(f.light.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+    f.lview = glm::lookAtLH(Vec3{0, 0, 0}, f.light, up);
+    const float texel = 2.0f * shadow_r / float(set.shadow_size);
+    Vec3 lc = Vec3(f.lview * Vec4(centre, 1));
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    f.lc = lc;
+    // Everything within 80 m above or below the region's centre along the light casts.
+    Mat4 lproj = glm::orthoLH_NO(lc.x - shadow_r, lc.x + shadow_r, lc.y - shadow_r, lc.y + shadow_r,
+                                 lc.z - f.shadow_depth, lc.z + f.shadow_depth);
+    f.light_vp = lproj * f.lview;
+    Mat4 bias = glm::translate(Mat4(1), Vec3{0.5f}) * glm::scale(Mat4(1), Vec3{0.5f});
+    f.shadow_mat = bias * f.light_vp;
+    Vec3 world_centre = Vec3(glm::inverse(f.lview) * Vec4(lc.x, lc.y, lc.z, 1));
+    // The region's footprint on the ground, as the receivers test it.
+    f.shadow_area = Vec4{world_centre.x, world_centre.z, shadow_r * 0.98f, texel};
+}
 
-    // Gather meshes: opaque by shape and near to far (so hidden pixels are rejected early),
-    // transparent far to near. What the camera cannot see is not drawn; of that, only what
-    // can cast a shadow into the map's region goes to the map.
+// Opaque meshes by shape and near to far (so hidden pixels are rejected early), transparent far
+// to near. What the camera cannot see is not drawn; of that, only what can cast a shadow into
+// the map's region goes to the map.
+void Renderer::sort_meshes(Frame& f) {
+    Impl& im = *impl_;
     for (auto& l : im.shadow_only) l.clear();
     for (auto& l : im.casters) l.clear();
     for (auto& l : im.others) l.clear();
     im.transparent.clear();
-    float px_per_unit = float(height) / (2.0f * std::tan(fov * 0.5f * kDeg2Rad));
+    const Vec3 cam_pos = f.cam_pos;
+    const float fine_mesh_pixels = f.set.fine_mesh_pixels;
+    float px_per_unit = float(f.height) / (2.0f * std::tan(f.fov * 0.5f * kDeg2Rad));
     auto detail = [&](const Vec3& centre, float diameter) {
         float dist = std::max(glm::distance(centre, cam_pos), 1e-3f);
-        return diameter * px_per_unit / dist > set.fine_mesh_pixels;
+        return diameter * px_per_unit / dist > fine_mesh_pixels;
     };
-    const Impl::Frustum frustum(vp);
+    const Impl::Frustum frustum(f.vp);
     for (MeshRenderer* mr : im.frame_meshes) {
         if (!mr->visible || !mr->enabled()) continue;
         if (mr->color.a <= 0.0f) continue;
@@ -1004,10 +1075,10 @@ void Renderer::render(int width, int height) {
         const bool seen = frustum.touches(centre, radius);
         const bool casts = mr->cast_shadow && mr->glow < 0.5f;
         bool in_map = false;
-        if (casts && shadows_on && !reuse_map && !seen) {
-            Vec3 p = Vec3(lview * Vec4(centre, 1)) - lc;
-            in_map = std::fabs(p.x) < shadow_r + radius && std::fabs(p.y) < shadow_r + radius &&
-                     std::fabs(p.z) < shadow_depth + radius;
+        if (casts && f.shadows_on && !f.reuse_map && !seen) {
+            Vec3 p = Vec3(f.lview * Vec4(centre, 1)) - f.lc;
+            in_map = std::fabs(p.x) < f.shadow_r + radius && std::fabs(p.y) < f.shadow_r + radius &&
+                     std::fabs(p.z) < f.shadow_depth + radius;
         }
         if (!seen && !in_map) continue;
         bool opaque = mr->color.a >= 0.999f;
@@ -1037,19 +1108,21 @@ void Renderer::render(int width, int height) {
     for (auto& l : im.others) std::sort(l.begin(), l.end(), near_first);
     std::stable_sort(im.transparent.begin(), im.transparent.end(),
                      [](const Impl::Sorted& a, const Impl::Sorted& b) { return a.dist > b.dist; });
+}
 
-    // Per shape: the casters only the map sees, the casters the camera sees, then the rest;
-    // the map draws the first two runs, the view the last two.
+// Per shape: the casters only the map sees, the casters the camera sees, then the rest; the map
+// draws the first two runs, the view the last two.
+void Renderer::upload_instances(Frame& f) {
+    Impl& im = *impl_;
     im.upload.clear();
-    size_t first[kMeshKinds], first_seen[kMeshKinds];
     for (int k = 0; k < kMeshKinds; ++k) {
-        first[k] = im.upload.size();
+        f.first[k] = im.upload.size();
         for (auto& o : im.shadow_only[k]) im.upload.push_back(o.inst);
-        first_seen[k] = im.upload.size();
+        f.first_seen[k] = im.upload.size();
         for (auto& o : im.casters[k]) im.upload.push_back(o.inst);
         for (auto& o : im.others[k]) im.upload.push_back(o.inst);
     }
-    size_t first_transparent = im.upload.size();
+    f.first_transparent = im.upload.size();
     for (auto& s : im.transparent) im.upload.push_back(s.inst);
     if (!im.upload.empty()) {
         im.ensure_instances(im.upload.size());
@@ -1057,83 +1130,92 @@ void Renderer::render(int width, int height) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(im.upload.size() * sizeof(Instance)),
                         im.upload.data());
     }
+}
 
-    int shadow_taps = 0;
+void Renderer::shadow_pass(Frame& f) {
+    Impl& im = *impl_;
+    const Settings& set = f.set;
     // With nothing to cast, an empty map would leave every pixel lit, so the pass is skipped and
     // the map is made when something first casts (a start-up screen never pays for it).
     size_t caster_count = 0;
     for (int k = 0; k < kMeshKinds; ++k)
         caster_count += im.shadow_only[k].size() + im.casters[k].size();
-    const bool draw_map = !reuse_map && shadows_on && caster_count > 0 &&
+    const bool draw_map = !f.reuse_map && f.shadows_on && caster_count > 0 &&
                           im.ensure_depth_program() && im.ensure_shadow_map(set.shadow_size);
     im.map_drawn_last = draw_map;
-    if (reuse_map) shadow_taps = set.shadow_taps;
-    if (draw_map) {
-        im.drawn_shadow_mat = shadow_mat;
-        im.drawn_shadow_area = shadow_area;
-        Impl::SampleCount counted(im, count_samples_, kShadowPass);
-        glBindFramebuffer(GL_FRAMEBUFFER, im.shadow_fbo);
-        glViewport(0, 0, set.shadow_size, set.shadow_size);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glFrontFace(GL_CW);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.0f);
-        glUseProgram(im.depth_prog);
-        glUniformMatrix4fv(im.d_vp, 1, GL_FALSE, &light_vp[0][0]);
-        // Round parts cast with their coarse mesh: the outline moves by under a texel. Closed
-        // shapes cast with their far side only (half the triangles; a lit face is never
-        // behind its own far side), planes and open tubes from both sides.
-        glCullFace(GL_FRONT);
-        for (int k = 0; k < kMeshKinds; ++k) {
-            const size_t n = im.shadow_only[k].size() + im.casters[k].size();
-            const bool closed = k == kBox || k == kSphereHi || k == kSphereLo || k == kCylinder;
-            if (closed)
-                glEnable(GL_CULL_FACE);
-            else
-                glDisable(GL_CULL_FACE);
-            im.draw_instances(Impl::coarse(MeshKind(k)), first[k], n, stats_);
-            stats_.shadow_casters += int(n);
-        }
-        glDisable(GL_CULL_FACE);  // the plane's draw turns culling back on
-        glCullFace(GL_BACK);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        shadow_taps = set.shadow_taps;
-        counted.read(stats_);
+    if (f.reuse_map) f.shadow_taps = set.shadow_taps;
+    if (!draw_map) return;
+    im.drawn_shadow_mat = f.shadow_mat;
+    im.drawn_shadow_area = f.shadow_area;
+    Impl::SampleCount counted(im, count_samples_, kShadowPass);
+    glBindFramebuffer(GL_FRAMEBUFFER, im.shadow_fbo);
+    glViewport(0, 0, set.shadow_size, set.shadow_size);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glFrontFace(GL_CW);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(im.depth_prog);
+    glUniformMatrix4fv(im.d_vp, 1, GL_FALSE, &f.light_vp[0][0]);
+    // Round parts cast with their coarse mesh: the outline moves by under a texel. Closed
+    // shapes cast with their far side only (half the triangles; a lit face is never behind its
+    // own far side), planes and open tubes from both sides.
+    glCullFace(GL_FRONT);
+    for (int k = 0; k < kMeshKinds; ++k) {
+        const size_t n = im.shadow_only[k].size() + im.casters[k].size();
+        const bool closed = k == kBox || k == kSphereHi || k == kSphereLo || k == kCylinder;
+        if (closed)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+        im.draw_instances(Impl::coarse(MeshKind(k)), f.first[k], n, stats_);
+        stats_.shadow_casters += int(n);
     }
+    glDisable(GL_CULL_FACE);  // the plane's draw turns culling back on
+    glCullFace(GL_BACK);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    f.shadow_taps = set.shadow_taps;
+    counted.read(stats_);
+}
 
-    // The nearest point lights to the camera.
-    float light_pos[kMaxPointLights * 4] = {}, light_col[kMaxPointLights * 4] = {};
-    int light_count = 0;
-    if (set.max_lights > 0 && !im.frame_lights.empty()) {
+// The nearest point lights to the camera.
+void Renderer::pick_lights(Frame& f) {
+    Impl& im = *impl_;
+    const int max_lights = std::min(f.set.max_lights, kMaxPointLights);
+    if (f.set.max_lights > 0 && !im.frame_lights.empty()) {
         std::vector<std::pair<float, PointLight*>> ls;
         for (PointLight* l : im.frame_lights)
-            if (l->enabled() && l->intensity_at(now) > 0 && l->range > 0)
-                ls.emplace_back(glm::distance(l->transform().position(), cam_pos), l);
+            if (l->enabled() && l->intensity_at(f.now) > 0 && l->range > 0)
+                ls.emplace_back(glm::distance(l->transform().position(), f.cam_pos), l);
         std::sort(ls.begin(), ls.end(),
                   [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [d, l] : ls) {
-            if (light_count >= std::min(set.max_lights, kMaxPointLights)) break;
+            if (f.light_count >= max_lights) break;
             Vec3 p = l->transform().position();
-            float* lp = &light_pos[light_count * 4];
-            float* lc = &light_col[light_count * 4];
+            float* lp = &f.light_pos[f.light_count * 4];
+            float* lc = &f.light_col[f.light_count * 4];
             lp[0] = p.x, lp[1] = p.y, lp[2] = p.z, lp[3] = l->range;
-            const float k = l->intensity_at(now);
+            const float k = l->intensity_at(f.now);
             lc[0] = l->color.r * k, lc[1] = l->color.g * k, lc[2] = l->color.b * k, lc[3] = 1;
-            ++light_count;
+            ++f.light_count;
         }
     }
-    stats_.lights = light_count;
+    stats_.lights = f.light_count;
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, view_fbo);
+// Clears the view and draws the lit, shaded meshes the camera sees.
+void Renderer::opaque_pass(const Frame& f) {
+    Impl& im = *impl_;
+    const Scene& scene = *f.scene;
+    glBindFramebuffer(GL_FRAMEBUFFER, f.view_fbo);
     glViewport(0, 0, stats_.view_width, stats_.view_height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(sky.r, sky.g, sky.b, 1);
+    glClearColor(f.sky.r, f.sky.g, f.sky.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     glEnable(GL_DEPTH_TEST);
@@ -1143,50 +1225,53 @@ void Renderer::render(int width, int height) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     glUseProgram(im.mesh_prog);
-    glUniformMatrix4fv(im.m_vp, 1, GL_FALSE, &vp[0][0]);
-    glUniform3fv(im.m_light, 1, &light[0]);
-    glUniform3fv(im.m_sun, 1, &sun[0]);
-    glUniform3fv(im.m_sky, 1, &sky[0]);
-    glUniform3fv(im.m_ground, 1, &ground[0]);
+    glUniformMatrix4fv(im.m_vp, 1, GL_FALSE, &f.vp[0][0]);
+    glUniform3fv(im.m_light, 1, &f.light[0]);
+    glUniform3fv(im.m_sun, 1, &f.sun[0]);
+    glUniform3fv(im.m_sky, 1, &f.sky[0]);
+    glUniform3fv(im.m_ground, 1, &f.ground[0]);
     Vec3 amb = rgb(scene.ambient);
     glUniform3fv(im.m_ambient, 1, &amb[0]);
-    glUniform3fv(im.m_horizon, 1, &horizon[0]);
-    glUniform3fv(im.m_cam, 1, &cam_pos[0]);
+    glUniform3fv(im.m_horizon, 1, &f.horizon[0]);
+    glUniform3fv(im.m_cam, 1, &f.cam_pos[0]);
     Vec2 fog{std::max(scene.fog_start, 0.0f), std::max(scene.fog_density, 0.0f)};
     glUniform2fv(im.m_fog, 1, &fog[0]);
-    glUniform1i(im.m_detail, set.detail ? 1 : 0);
-    glUniform1i(im.m_taps, shadow_taps);
-    glUniformMatrix4fv(im.m_shadow_mat, 1, GL_FALSE, &shadow_mat[0][0]);
-    glUniform4fv(im.m_shadow_area, 1, &shadow_area[0]);
+    glUniform1i(im.m_detail, f.set.detail ? 1 : 0);
+    glUniform1i(im.m_taps, f.shadow_taps);
+    glUniformMatrix4fv(im.m_shadow_mat, 1, GL_FALSE, &f.shadow_mat[0][0]);
+    glUniform4fv(im.m_shadow_area, 1, &f.shadow_area[0]);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadow_taps ? im.shadow_tex : 0);
+    glBindTexture(GL_TEXTURE_2D, f.shadow_taps ? im.shadow_tex : 0);
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(im.m_shadow_map, 1);
-    glUniform1i(im.m_light_count, light_count);
-    glUniform4fv(im.m_light_pos, kMaxPointLights, light_pos);
-    glUniform4fv(im.m_light_color, kMaxPointLights, light_col);
+    glUniform1i(im.m_light_count, f.light_count);
+    glUniform4fv(im.m_light_pos, kMaxPointLights, f.light_pos);
+    glUniform4fv(im.m_light_color, kMaxPointLights, f.light_col);
     if (passes_ & kOpaquePass) {
         Impl::SampleCount counted(im, count_samples_, kOpaquePass);
         for (int k = 0; k < kMeshKinds; ++k)
-            im.draw_instances(MeshKind(k), first_seen[k],
+            im.draw_instances(MeshKind(k), f.first_seen[k],
                               im.casters[k].size() + im.others[k].size(), stats_);
         counted.read(stats_);
     }
+}
 
-    // Sky above the horizon, ground tint below it: drawn after the opaque meshes, at the far
-    // plane, so it shades only the pixels they left.
+// Sky above the horizon, ground tint below it: drawn after the opaque meshes, at the far plane,
+// so it shades only the pixels they left.
+void Renderer::sky_pass(const Frame& f) {
+    Impl& im = *impl_;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(im.sky_prog);
-    glUniformMatrix4fv(im.s_inv, 1, GL_FALSE, &inv_vp[0][0]);
-    glUniform3fv(im.s_sky, 1, &sky[0]);
-    glUniform3fv(im.s_ground, 1, &ground[0]);
-    glUniform3fv(im.s_horizon, 1, &horizon[0]);
-    glUniform3fv(im.s_light, 1, &light[0]);
-    glUniform3fv(im.s_sun, 1, &sun[0]);
+    glUniformMatrix4fv(im.s_inv, 1, GL_FALSE, &f.inv_vp[0][0]);
+    glUniform3fv(im.s_sky, 1, &f.sky[0]);
+    glUniform3fv(im.s_ground, 1, &f.ground[0]);
+    glUniform3fv(im.s_horizon, 1, &f.horizon[0]);
+    glUniform3fv(im.s_light, 1, &f.light[0]);
+    glUniform3fv(im.s_sun, 1, &f.sun[0]);
     if (passes_ & kSkyPass) {
         Impl::SampleCount counted(im, count_samples_, kSkyPass);
         glBindVertexArray(im.sky_vao);
@@ -1194,34 +1279,38 @@ void Renderer::render(int width, int height) {
         ++stats_.draw_calls;
         counted.read(stats_);
     }
+    // Back to the mesh program's state for the see-through meshes.
     glUseProgram(im.mesh_prog);
-
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
+}
 
-    if (!im.transparent.empty() && (passes_ & kTransparentPass)) {
-        Impl::SampleCount counted(im, count_samples_, kTransparentPass);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        size_t i = 0;
-        while (i < im.transparent.size()) {
-            size_t j = i + 1;
-            while (j < im.transparent.size() && im.transparent[j].kind == im.transparent[i].kind)
-                ++j;
-            im.draw_instances(MeshKind(im.transparent[i].kind), first_transparent + i, j - i,
-                              stats_);
-            i = j;
-        }
-        glDepthMask(GL_TRUE);
-        counted.read(stats_);
+// See-through meshes, far to near, one draw per run of the same shape.
+void Renderer::transparent_pass(const Frame& f) {
+    Impl& im = *impl_;
+    if (im.transparent.empty() || !(passes_ & kTransparentPass)) return;
+    Impl::SampleCount counted(im, count_samples_, kTransparentPass);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    size_t i = 0;
+    while (i < im.transparent.size()) {
+        size_t j = i + 1;
+        while (j < im.transparent.size() && im.transparent[j].kind == im.transparent[i].kind) ++j;
+        im.draw_instances(MeshKind(im.transparent[i].kind), f.first_transparent + i, j - i, stats_);
+        i = j;
     }
+    glDepthMask(GL_TRUE);
+    counted.read(stats_);
+}
 
-    // Effects: camera-facing quads, blended over the scene without writing depth.
+// Effects: camera-facing quads, blended over the scene without writing depth.
+void Renderer::effects_pass(const Frame& f) {
+    Impl& im = *impl_;
     im.fx_alpha.clear();
     im.fx_add.clear();
-    Vec3 right = cam_rot * vec3::right, up = cam_rot * vec3::up;
+    Vec3 right = f.cam_rot * vec3::right, up = f.cam_rot * vec3::up;
     for (ParticleBurst* pb : im.frame_bursts) {
         if (!pb->enabled()) continue;
         auto& out = pb->additive ? im.fx_add : im.fx_alpha;
@@ -1231,31 +1320,31 @@ void Renderer::render(int width, int height) {
         }
     }
     for (Trail* t : im.frame_trails)
-        if (t->enabled()) im.add_trail(im.fx_alpha, *t, cam_pos);
-    if ((!im.fx_alpha.empty() || !im.fx_add.empty()) && (passes_ & kEffectsPass) &&
-        im.ensure_fx_program()) {
-        Impl::SampleCount counted(im, count_samples_, kEffectsPass);
-        glEnable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glUseProgram(im.fx_prog);
-        glUniformMatrix4fv(im.f_vp, 1, GL_FALSE, &vp[0][0]);
-        im.draw_fx(stats_);
-        glDepthMask(GL_TRUE);
-        counted.read(stats_);
-    }
+        if (t->enabled()) im.add_trail(im.fx_alpha, *t, f.cam_pos);
+    if ((im.fx_alpha.empty() && im.fx_add.empty()) || !(passes_ & kEffectsPass) ||
+        !im.ensure_fx_program())
+        return;
+    Impl::SampleCount counted(im, count_samples_, kEffectsPass);
+    glEnable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glUseProgram(im.fx_prog);
+    glUniformMatrix4fv(im.f_vp, 1, GL_FALSE, &f.vp[0][0]);
+    im.draw_fx(stats_);
+    glDepthMask(GL_TRUE);
+    counted.read(stats_);
+}
 
-    if (scaled_view) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, view_fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(target_fbo));
-        if (passes_ & kScaleUpPass)
-            glBlitFramebuffer(0, 0, view_w, view_h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                              GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target_fbo));
-        glViewport(0, 0, width, height);
-    }
-
-    draw_canvases(width, height);
+// The smaller 3D view stretched to the picture, which the canvases are then drawn into.
+void Renderer::scale_up_pass(const Frame& f) {
+    if (!f.scaled_view) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, f.view_fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, f.target_fbo);
+    if (passes_ & kScaleUpPass)
+        glBlitFramebuffer(0, 0, f.view_w, f.view_h, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, f.target_fbo);
+    glViewport(0, 0, f.width, f.height);
 }
 
 }  // namespace eng

@@ -90,6 +90,21 @@ public:
 
 private:
     struct Impl;
+    struct Frame;
+    // The frame's steps, in order: the view's target, the camera and the scene's light, the
+    // sun's map region, the meshes sorted into runs and uploaded, then one function a pass.
+    void prepare_view(Frame& f);
+    void place_camera(Frame& f);
+    void place_shadow_map(Frame& f);
+    void sort_meshes(Frame& f);
+    void upload_instances(Frame& f);
+    void shadow_pass(Frame& f);
+    void pick_lights(Frame& f);
+    void opaque_pass(const Frame& f);
+    void sky_pass(const Frame& f);
+    void transparent_pass(const Frame& f);
+    void effects_pass(const Frame& f);
+    void scale_up_pass(const Frame& f);
     // The canvases over whatever the framebuffer holds, at full size.
     void draw_canvases(int width, int height);
     std::unique_ptr<Impl> impl_;

@@ -101,8 +101,6 @@ public:
     void ShowLeaderBoards() {}
     void ShowAchievements() {}
     void SubmitScore(int) {}
-    void UnlockAchievements(int) {}
-    void CheckGoogleSignIn() {}
 
     // From the ad network controller: a rewarded video is coming on screen for the stored
     // callback; and: no rewarded video can be shown anywhere.

@@ -29,7 +29,6 @@ public:
     bool IsOpened() const override;
     void ForceClose();
     void MenuAdClick();
-    void SetMenuAdTexture() {}
 
 private:
     void Show();

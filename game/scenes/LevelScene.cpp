@@ -324,8 +324,6 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
 
     // Bakes the navigation mesh once the level manager has switched its level on.
     gm->game_object().add_component<LevelNavBake>();
-
-    if (auto& after = LevelSpawners::Current().AfterBuild) after(s);
 }
 
 void build_level_scene_from_file(eng::Scene& s) {

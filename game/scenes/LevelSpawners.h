@@ -42,8 +42,6 @@ public:
     // A level's "squad" entries (its squad battle's player team: spawn points, agent groups,
     // squad leaders), by "type", which each entry names.
     std::map<std::string, SpawnerKind> Squad;
-    // Runs once a level scene has been built (static geometry, content, player, HUD).
-    std::function<void(eng::Scene& scene)> AfterBuild;
 
     static inline const std::string DefaultEnemy = "soldier";
     static inline const std::string DefaultTarget = "vehicle";

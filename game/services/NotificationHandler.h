@@ -38,7 +38,6 @@ public:
     int Notificationindexvalue = 0;
 
     void awake() override;
-    void OpenRewardPage() {}
 
 private:
     void SendNotification();

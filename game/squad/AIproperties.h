@@ -92,10 +92,7 @@ public:
     void Disableallcomponents();
     void Enableallcomponents();
     void Disablemapicon();
-    void CheckCharacterproperties() {}
-    void CheckBotMaterialsnow() {}
     void DisablePlayerIcon() {}
-    void CheckBotMoveSound() {}
 
     // The gun's bullet index for a bullet kind; a value outside the kinds keeps `current`.
     static int BulletIndexOf(Bullettype type, int current);

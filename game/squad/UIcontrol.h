@@ -94,15 +94,6 @@ public:
     void CheckSlidervalue();
     void Playothersoundsource(int indexvalue);
     void Settarget() {}
-    void ShowLevelFail() {}
-    void ShowLevelComplete() {}
-    void Stopshootnow() {}
-    void CheckCrouchStatus() {}
-    void CheckJumpfunc() {}
-    void Watchvideobuttonclicked() {}
-    void Watchvideoreward() {}
-    void Resumegame() {}
-    void Showmoregamesfunc() {}
 
     // Draws
     static int GetRandomPlayerNumber();

@@ -45,7 +45,6 @@ public:
     void BlastVehicle();
     void PanzerAim();
     void PanzerShoot();
-    void GotoNextPoint() {}
 
 private:
     eng::Ref<eng::NavAgent> agent;

@@ -18,7 +18,6 @@ public:
         auto* gun = SniperGun->get_component<WeaponManger>();
         if (gun && gun->Is_ReadyToFire) gun->Firing();
     }
-    void SniperFireOut() {}
     void SniperActivate() { Is_SniperFire = true; }
     void SniperDeactivate() { Is_SniperFire = true; }
 };

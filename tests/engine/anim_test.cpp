@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
-#include "engine/app/harness.h"
+#include "support/harness.h"
 
 using namespace eng;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/application.h"
-#include "engine/app/harness.h"
+#include "support/harness.h"
 
 using eng::Application;
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/app/harness.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/time.h"
+#include "support/harness.h"
 #include "support/temp_path.h"
 
 using eng::Audio;

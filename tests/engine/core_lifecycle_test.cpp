@@ -4,11 +4,11 @@
 #include <functional>
 #include <utility>
 
-#include "engine/app/harness.h"
 #include "engine/core/assert.h"
 #include "engine/core/object.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
+#include "support/harness.h"
 
 using namespace eng;
 

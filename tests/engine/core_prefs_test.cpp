@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app/harness.h"
 #include "engine/prefs/prefs.h"
+#include "support/harness.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 // Class-wide registrations and values belong to the engine that made them.
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
+#include "support/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"

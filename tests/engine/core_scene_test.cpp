@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
+#include "support/harness.h"
 
 using namespace eng;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/object.h"
 #include "engine/core/time.h"
+#include "support/harness.h"
 
 using namespace eng;
 

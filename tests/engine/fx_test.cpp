@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/time.h"
 #include "engine/fx/particle_burst.h"
 #include "engine/fx/trail.h"
+#include "support/harness.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app/harness.h"
 #include "engine/core/object.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
 #include "engine/net/http.h"
+#include "support/harness.h"
 #include "support/temp_path.h"
 
 using namespace eng;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/input/touch_controls.h"
 #include "engine/ui/ui.h"
 #include "support/canvas_test.h"
+#include "support/harness.h"
 
 using namespace eng;
 

@@ -6,11 +6,11 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/collider.h"
+#include "support/harness.h"
 
 using namespace eng;
 

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "engine/app/application.h"
-#include "engine/app/harness.h"
 #include "engine/core/object.h"
 #include "engine/net/http.h"
+#include "support/harness.h"
 #include "support/loopback_server.h"
 #include "support/temp_path.h"
 

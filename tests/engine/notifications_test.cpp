@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app/harness.h"
+#include "support/harness.h"
 #include "support/temp_path.h"
 
 namespace {

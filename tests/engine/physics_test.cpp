@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/physics/physics_world.h"
+#include "support/harness.h"
 
 using namespace eng;
 

@@ -16,9 +16,9 @@
 #include <set>
 #include <thread>
 
-#include "engine/app/harness.h"
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "support/harness.h"
 #include "support/temp_path.h"
 
 using namespace eng;

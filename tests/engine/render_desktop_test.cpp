@@ -1,13 +1,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
 #include "engine/render/desktop.h"
 #include "engine/ui/ui.h"
+#include "support/harness.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "engine/app/application.h"
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
@@ -15,6 +14,7 @@
 #include "engine/render/offscreen.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui.h"
+#include "support/harness.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
+#include "support/harness.h"
 
 using namespace eng;
 namespace tw = eng::tween;

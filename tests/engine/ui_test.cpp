@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/input/input.h"
+#include "support/harness.h"
 
 using namespace eng;
 

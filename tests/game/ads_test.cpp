@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "engine/app/application.h"
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/net/http.h"
@@ -29,6 +28,7 @@
 #include "game/services/FirebaseController.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 #include "support/loopback_server.h"
 
 using game::Actiontype;

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/app/harness.h"
+#include "support/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/input/input.h"
 #include "engine/sdk/ad_house.h"

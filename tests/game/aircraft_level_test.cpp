@@ -2,7 +2,6 @@
 
 #include <functional>
 
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/scene.h"
 #include "game/aircraft/AircraftTest.h"
@@ -15,6 +14,7 @@
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 namespace game {
 namespace {

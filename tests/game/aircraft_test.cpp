@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/harness.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -20,6 +19,7 @@
 #include "game/scenes/LevelSpawners.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 namespace game {
 namespace {

@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "engine/app/harness.h"
 #include "engine/prefs/prefs.h"
 #include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/services/FirebaseController.h"
+#include "support/harness.h"
 #include "support/temp_path.h"
 
 using game::FirebaseAnalytics_Orvo;

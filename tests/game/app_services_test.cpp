@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "engine/app/application.h"
-#include "engine/app/harness.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
@@ -28,6 +27,7 @@
 #include "game/services/Services.h"
 #include "game/services/ToastHandler.h"
 #include "game/state/RunSettings.h"
+#include "support/harness.h"
 #include "support/temp_path.h"
 
 namespace {

@@ -2,7 +2,6 @@
 // wave with nothing but the on-screen controls.
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "game/hud/HelpManager.h"
 #include "game/hud/PlayAreaManager.h"
@@ -11,6 +10,7 @@
 #include "game/scenes/Run.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 #include "tools/autoplay/bot.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <functional>
 #include <thread>
 
-#include "engine/app/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
@@ -18,6 +17,7 @@
 #include "game/ads/MenuAdPage.h"
 #include "game/config/XMLReader.h"
 #include "game/menus/UpdatePopHandler.h"
+#include "support/harness.h"
 #include "support/loopback_server.h"
 #include "support/temp_path.h"
 

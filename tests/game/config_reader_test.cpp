@@ -3,9 +3,9 @@
 #include <map>
 #include <set>
 
-#include "engine/app/harness.h"
 #include "game/ads/AdManager.h"
 #include "game/config/XMLReader.h"
+#include "support/harness.h"
 
 using game::Actiontype;
 using game::Ad_Configs;

@@ -6,13 +6,13 @@
 #include <thread>
 
 #include "engine/app/application.h"
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/net/http.h"
 #include "game/ads/AdManager.h"
 #include "game/config/XMLReader.h"
 #include "game/scenes/Run.h"
 #include "game/state/RunSettings.h"
+#include "support/harness.h"
 #include "support/loopback_server.h"
 
 namespace {

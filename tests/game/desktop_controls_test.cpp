@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/input/actions.h"
@@ -24,6 +23,7 @@
 #include "game/weapons/CrosshairManager.h"
 #include "game/weapons/FireBottleThrower.h"
 #include "game/weapons/GrenadeThrower.h"
+#include "support/harness.h"
 
 namespace {
 

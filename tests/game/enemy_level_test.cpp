@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/scenes.h"
 #include "game/enemies/EnemyPatrol.h"
@@ -18,6 +17,7 @@
 #include "game/scenes/LevelSpawners.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,6 @@
 #include <functional>
 #include <vector>
 
-#include "engine/app/harness.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/collider.h"
@@ -23,6 +22,7 @@
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/LevelSpawners.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 // The tests describe soldiers with designated initializers; GCC warns about every member left
 // to its default there.

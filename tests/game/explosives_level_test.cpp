@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/app/harness.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/ui.h"
 #include "game/enemies/EnemyStatus.h"
@@ -20,6 +19,7 @@
 #include "game/vehicles/DoorRotate.h"
 #include "game/vehicles/LandMineManager.h"
 #include "game/weapons/GrenadeManager.h"
+#include "support/harness.h"
 
 namespace game {
 namespace {

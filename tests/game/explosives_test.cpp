@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/harness.h"
 #include "engine/core/mesh.h"
 #include "engine/core/time.h"
 #include "engine/fx/particle_burst.h"
@@ -37,6 +36,7 @@
 #include "game/weapons/GrenadeManager.h"
 #include "game/weapons/ShotTargets.h"
 #include "game/weapons/ThrowArc.h"
+#include "support/harness.h"
 
 namespace game {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <fstream>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "game/scenes/GunCatalogue.h"
 #include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/WeaponManger.h"
+#include "support/harness.h"
 #include "support/temp_path.h"
 
 TEST(GunCatalogue, TheShippedFileHoldsTwentyGunsAndArmsThePlayer) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/app/harness.h"
+#include "support/harness.h"
 #include "engine/core/draw_hook.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"

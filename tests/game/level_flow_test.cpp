@@ -5,7 +5,6 @@
 #include <climits>
 #include <filesystem>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/prefs/prefs.h"
@@ -23,6 +22,7 @@
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 #include "support/temp_path.h"
 
 using namespace game;

@@ -8,7 +8,6 @@
 
 #include "engine/anim/animator.h"
 #include "engine/app/application.h"
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/draw_hook.h"
 #include "engine/core/mesh.h"
@@ -31,6 +30,7 @@
 #include "game/scenes/SoldierPose.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

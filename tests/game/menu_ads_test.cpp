@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "engine/app/application.h"
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -30,6 +29,7 @@
 #include "game/state/RunSettings.h"
 #include "game/state/SceneNames.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "engine/app/harness.h"
+#include "support/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/render/offscreen.h"
 #include "engine/render/renderer.h"

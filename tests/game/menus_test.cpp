@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
@@ -19,6 +18,7 @@
 #include "game/scenes/Run.h"
 #include "game/services/ToastHandler.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 using eng::Key;
 using game::StaticVariables;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/time.h"
 #include "engine/input/touch_controls.h"
@@ -13,6 +12,7 @@
 #include "game/weapons/Crosshair.h"
 #include "game/weapons/CrosshairManager.h"
 #include "game/weapons/MountedGun.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

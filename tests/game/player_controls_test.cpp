@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/mesh.h"
 #include "engine/core/time.h"
@@ -17,6 +16,7 @@
 #include "game/weapons/MountedGun.h"
 #include "game/weapons/SniperManager.h"
 #include "game/weapons/WeaponManger.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

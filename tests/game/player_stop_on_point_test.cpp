@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "engine/app/harness.h"
+#include "support/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/scenes.h"
 #include "engine/input/input.h"

@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "engine/app/application.h"
-#include "engine/app/harness.h"
+#include "support/harness.h"
 #include "engine/net/bitmap.h"
 #include "engine/render/renderer.h"
 #include "game/ads/PromoCard.h"

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/core/wall_clock.h"
 #include "engine/render/offscreen.h"
@@ -14,6 +13,7 @@
 #include "game/menus/DailyGiftPage.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 namespace result_pictures_tests {
 

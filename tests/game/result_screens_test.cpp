@@ -2,7 +2,6 @@
 // and the figures it counts to, the level-fail screen, and the two video offers.
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/prefs/prefs.h"
 #include "engine/sdk/rewarded_video.h"
@@ -17,6 +16,7 @@
 #include "game/level/TimerScript.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 namespace result_screens_tests {
 

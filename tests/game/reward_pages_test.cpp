@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/application.h"
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/core/wall_clock.h"
 #include "engine/prefs/prefs.h"
@@ -26,6 +25,7 @@
 #include "game/scenes/Run.h"
 #include "game/services/NativeShareHandler.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 namespace reward_pages_tests {
 

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/scenes.h"
 #include "engine/nav/navigation.h"
@@ -27,6 +26,7 @@
 #include "game/services/FirebaseAnalytics_Orvo.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/ShotTargets.h"
+#include "support/harness.h"
 #include "support/temp_path.h"
 using namespace game;
 using nlohmann::json;

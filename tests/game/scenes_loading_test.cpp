@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/application.h"
-#include "engine/app/harness.h"
 #include "engine/audio/audio.h"
 #include "engine/core/scenes.h"
 #include "game/hud/LoadingPage.h"
@@ -9,6 +8,7 @@
 #include "game/hud/RetryCS.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 using namespace game;
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/mesh.h"
 #include "engine/core/scenes.h"
 #include "engine/physics/collider.h"
@@ -9,6 +8,7 @@
 #include "game/level/GameManager.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 using game::StaticVariables;
 

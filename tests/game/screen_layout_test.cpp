@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/harness.h"
+#include "support/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/draw_hook.h"
 #include "engine/core/scenes.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/anim/animator.h"
-#include "engine/app/harness.h"
 #include "game/enemies/EnemyState.h"
 #include "game/scenes/SoldierBody.h"
 #include "game/scenes/SoldierPose.h"
+#include "support/harness.h"
 #include "tests/game/enemy_world.h"
 
 namespace game::enemy_tests {

@@ -3,7 +3,6 @@
 // heard from the camera (through the null backend's record of what each voice sounded like).
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/camera.h"
@@ -13,6 +12,7 @@
 #include "game/services/Sound_Manager.h"
 #include "game/services/SoundsManager.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 // backend's record of what was started).
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/audio/audio.h"
 #include "engine/core/scenes.h"
 #include "engine/input/input.h"
@@ -17,6 +16,7 @@
 #include "game/services/Sound_Manager.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/WeaponManger.h"
+#include "support/harness.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/app/harness.h"
+#include "support/harness.h"
 #include "engine/prefs/prefs.h"
 #include "engine/sdk/rewarded_video.h"
 #include "game/menus/UpgradeManager.h"

@@ -1,7 +1,6 @@
 // The shipped squad-battle level: what its file places and how the battle is set up.
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "game/level/Level_Info.h"
 #include "game/scenes/LevelFile.h"
@@ -17,6 +16,7 @@
 #include "game/tactics/Formation.h"
 #include "game/tactics/TeamRecord.h"
 #include "game/weapons/Poolmanager.h"
+#include "support/harness.h"
 
 namespace game {
 namespace {

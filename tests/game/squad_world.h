@@ -3,7 +3,6 @@
 // and agents made from the real templates with their side set.
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/nav/navigation.h"
@@ -16,6 +15,7 @@
 #include "game/tactics/AgentHealth.h"
 #include "game/tactics/Brain.h"
 #include "game/tactics/TeamRecord.h"
+#include "support/harness.h"
 
 namespace game::squad_tests {
 

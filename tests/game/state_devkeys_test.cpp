@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/input/input.h"
 #include "game/level/LevelInfo.h"
 #include "game/state/DevelopmentKeys.h"
+#include "support/harness.h"
 
 // The target shortcut works only when the developer shortcuts are asked for, and never on the
 // crouch key.

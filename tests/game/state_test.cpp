@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/prefs/prefs.h"
 #include "game/state/MyGamePrefs.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 using game::MyGamePrefs;
 using game::StaticVariables;

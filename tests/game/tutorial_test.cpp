@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/input/input.h"
 #include "engine/input/touch_controls.h"
@@ -18,6 +17,7 @@
 #include "game/scenes/Run.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 namespace tutorial_tests {
 

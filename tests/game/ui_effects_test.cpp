@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/ui/DemoPage.h"
 #include "support/canvas_test.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 #include "game/ui/PageAnimHandler.h"
 #include "game/ui/TweenHandler.h"
 #include "support/canvas_test.h"
+#include "support/harness.h"
 
 using namespace eng;
 using game::e_EffectType;

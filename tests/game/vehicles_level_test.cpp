@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/scenes.h"
 #include "engine/input/input.h"
@@ -21,6 +20,7 @@
 #include "game/weapons/MedKitPickup.h"
 #include "game/weapons/VulcanManager.h"
 #include "game/weapons/WeaponManger.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -22,6 +21,7 @@
 #include "game/vehicles/VehicleAmmoManager.h"
 #include "game/weapons/ShotTargets.h"
 #include "support/case_name.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

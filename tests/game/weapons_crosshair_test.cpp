@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
@@ -10,6 +9,7 @@
 #include "game/weapons/CrosshairManager.h"
 #include "game/weapons/SniperManager.h"
 #include "game/weapons/WeaponManger.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/graphic.h"
@@ -17,6 +16,7 @@
 #include "game/weapons/Poolmanager.h"
 #include "game/weapons/ShotTargets.h"
 #include "game/weapons/WeaponManger.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
-#include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/time.h"
 #include "engine/fx/particle_burst.h"
@@ -19,6 +18,7 @@
 #include "game/weapons/MedKitManager.h"
 #include "game/weapons/VulcanManager.h"
 #include "game/weapons/WeaponManger.h"
+#include "support/harness.h"
 
 using namespace eng;
 using namespace game;

@@ -1,8 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "engine/app/harness.h"
 #include "engine/ui/ui.h"
+#include "support/harness.h"
 
 namespace eng::test {
 

@@ -891,18 +891,7 @@ void Bot::tick() {
             if (g.calib != Calib::Done) g.calib = Calib::Start;  // measure again on a live view
         return;
     }
-    // The gun's view swings round to its front as it is manned: measure the look once it rests.
-    if (!manned()) {
-        man_seen_at_ = -10;
-    } else if (man_seen_at_ < 0) {
-        man_seen_at_ = now();
-    }
-    if (man_seen_at_ >= 0 && now() - man_seen_at_ < 1.0f) {
-        stick(0);
-        fire(false);
-        note_activity("man gun");
-        return;
-    }
+    if (settle_manned_gun()) return;
     if (!calibrate()) return;
     if (follow_tutorial()) return;
     // Badly hurt with a medkit in stock: use it (a helicopter's burst takes half the health).
@@ -917,8 +906,49 @@ void Bot::tick() {
         have_heading_ = true;
     }
 
-    // Looking the view over for soldiers costs rays: it is done 20 times a second, and in between
-    // the soldiers already seen are followed where they move.
+    look_for_soldiers();
+    if (cfg_.trace && now() - traced_at_ >= 1.0f) trace_state(*player, *cam);
+
+    const bool under_fire = note_hurt();
+    const Sighting* t = pick_target(under_fire);
+    if (hold_gun(t)) return;
+    if (man_gun(t, under_fire)) return;
+    // An aircraft heard close by (and shown on the map) but out of the view: turn to it.
+    if (!manned() && (!t || threat_rank(*t->soldier, t->distance) > 1) && turn_to_aircraft())
+        return;
+    if (flank(t)) return;
+    if (t) {
+        fight(*t, *cam, dt);
+        return;
+    }
+
+    if (stand_down()) return;
+    if (fetch_medkit()) return;
+    if (approach_remembered(*player, dt)) return;
+    if (scan_left_ > 0) {
+        scan(dt);
+        return;
+    }
+    advance(*player);
+}
+
+// The gun's view swings round to its front as it is manned: measure the look once it rests.
+bool Bot::settle_manned_gun() {
+    if (!manned()) {
+        man_seen_at_ = -10;
+    } else if (man_seen_at_ < 0) {
+        man_seen_at_ = now();
+    }
+    if (man_seen_at_ < 0 || now() - man_seen_at_ >= 1.0f) return false;
+    stick(0);
+    fire(false);
+    note_activity("man gun");
+    return true;
+}
+
+// Looking the view over for soldiers costs rays: it is done 20 times a second, and in between the
+// soldiers already seen are followed where they move.
+void Bot::look_for_soldiers() {
     if (++frame_ % 3 == 0 || seen_.empty()) {
         seen_ = visible_soldiers();
     } else {
@@ -930,44 +960,52 @@ void Bot::tick() {
     }
     for (Sighting& s : seen_)
         if (s.soldier) s.at = s.soldier->transform().position();
-    const std::vector<Sighting>& seen = seen_;
-    remember(seen);
-    if (cfg_.trace && now() - traced_at_ >= 1.0f) {
-        traced_at_ = now();
-        Vec3 p = player->transform().position();
-        Vec2 va = view_angles();
-        char buf[300];
-        std::string on = "-";
-        if (GameObject* o = target_.get())
-            on = (is_machine(*o) ? o->tag + "(" + std::to_string(int(machine_health(*o))) + ")"
-                                 : std::string("soldier")) +
-                 "@" + std::to_string(int(glm::length(o->transform().position() - p)));
-        // What a shot would strike now (the game's shot is the camera's ray).
-        eng::RaycastHit shot;
-        std::string struck = "-";
-        if (eng::Physics::raycast(cam->transform().position(), cam->transform().forward(), 1000.0f,
-                                  eng::Layers::kDefaultRaycast, &shot) &&
-            shot.game_object)
-            struck = shot.game_object->name + "/" + shot.game_object->tag + "@" +
-                     std::to_string(int(shot.distance));
-        std::snprintf(buf, sizeof buf,
-                      "%7.2f   [%s] health %3.0f at (%.1f, %.1f) view %.0f/%.0f stick %.1f seen %d "
-                      "known %d crouched %d target %s shot %s",
-                      now(), activity_.c_str(), health(), p.x, p.z, va.x, va.y, stick_y_,
-                      int(seen.size()), int(memory_.size()), int(crouched()), on.c_str(),
-                      struck.c_str());
-        cfg_.trace(buf);
-    }
+    remember(seen_);
+}
 
-    // Keep the soldier being fought while it shows; else the nearest in range, or the nearest
-    // seen at all while being shot at (a person fires back at whoever fires at them).
+// One line a second: what the bot does, where it is and looks, and what a shot would strike.
+void Bot::trace_state(GameObject& player, eng::Camera& cam) {
+    traced_at_ = now();
+    Vec3 p = player.transform().position();
+    Vec2 va = view_angles();
+    char buf[300];
+    std::string on = "-";
+    if (GameObject* o = target_.get())
+        on = (is_machine(*o) ? o->tag + "(" + std::to_string(int(machine_health(*o))) + ")"
+                             : std::string("soldier")) +
+             "@" + std::to_string(int(glm::length(o->transform().position() - p)));
+    // What a shot would strike now (the game's shot is the camera's ray).
+    eng::RaycastHit shot;
+    std::string struck = "-";
+    if (eng::Physics::raycast(cam.transform().position(), cam.transform().forward(), 1000.0f,
+                              eng::Layers::kDefaultRaycast, &shot) &&
+        shot.game_object)
+        struck = shot.game_object->name + "/" + shot.game_object->tag + "@" +
+                 std::to_string(int(shot.distance));
+    std::snprintf(buf, sizeof buf,
+                  "%7.2f   [%s] health %3.0f at (%.1f, %.1f) view %.0f/%.0f stick %.1f seen %d "
+                  "known %d crouched %d target %s shot %s",
+                  now(), activity_.c_str(), health(), p.x, p.z, va.x, va.y, stick_y_,
+                  int(seen_.size()), int(memory_.size()), int(crouched()), on.c_str(),
+                  struck.c_str());
+    cfg_.trace(buf);
+}
+
+// Notes a fall in health; true while the player was hurt lately (under fire).
+bool Bot::note_hurt() {
     const float hp = health();
     if (last_health_ >= 0 && hp < last_health_) {
         hurt_at_ = now();
         if (cfg_.trace) trace_hurt(last_health_ - hp);
     }
     last_health_ = hp;
-    const bool under_fire = now() - hurt_at_ < cfg_.return_fire;
+    return now() - hurt_at_ < cfg_.return_fire;
+}
+
+// Keep the soldier being fought while it shows; else the nearest in range, or the nearest seen at
+// all while being shot at (a person fires back at whoever fires at them).
+const Bot::Sighting* Bot::pick_target(bool under_fire) const {
+    const std::vector<Sighting>& seen = seen_;
     // A worse threat in sight takes over from the one being fought.
     const Sighting* t = nullptr;
     for (const Sighting& s : seen)
@@ -981,14 +1019,12 @@ void Bot::tick() {
         }
     // The gun reaches farther than a rifle: anything it shows is fought.
     if (manned() && !t && !seen.empty()) t = &seen.front();
-    if (hold_gun(t)) return;
-    if (man_gun(t, under_fire)) return;
-    // An aircraft heard close by (and shown on the map) but out of the view: turn to it.
-    if (!manned() && (!t || threat_rank(*t->soldier, t->distance) > 1) && turn_to_aircraft())
-        return;
+    return t;
+}
 
-    // One foe fought a long while without falling (behind a fence, a wreck in the way): walk
-    // at it for a few seconds, which finds another line.
+// One foe fought a long while without falling (behind a fence, a wreck in the way): walk at it
+// for a few seconds, which finds another line.
+bool Bot::flank(const Sighting* t) {
     if (t && t->soldier.get() != stuck_on_.get()) {
         stuck_on_ = t->soldier;
         stuck_since_ = now();
@@ -997,145 +1033,154 @@ void Bot::tick() {
         push_until_ = now() + 4.0f;
         stuck_since_ = now() + 4.0f;
     }
-    if (now() < push_until_ && stuck_on_ && alive(*stuck_on_) && !manned()) {
+    if (now() >= push_until_ || !stuck_on_ || !alive(*stuck_on_) || manned()) return false;
+    fire(false);
+    want_crouch(false);
+    note_activity("flank");
+    walk_to(stuck_on_->transform().position());
+    return true;
+}
+
+// Aims at the soldier fought, with a hand that is not quite steady, and fires while the
+// crosshair is on it.
+void Bot::fight(const Sighting& t, eng::Camera& cam, float dt) {
+    stick(0);
+    if (t.soldier.get() == target_.get() && now() - target_seen_ < 0.2f)
+        target_vel_ = target_vel_ * 0.7f + (t.aim - target_last_) / dt * 0.3f;
+    else
+        target_vel_ = Vec3{0, 0, 0};
+    if (t.soldier.get() != target_.get()) target_since_ = now();
+    target_ = t.soldier;
+    target_last_ = t.aim;
+    target_seen_ = now();
+    // A slow wander around the point aimed at, wider while the soldier still moves and settling
+    // over a few tenths of a second once it stands.
+    const float since_move = now() - moved_at_;
+    const float w = cfg_.aim_wobble +
+                    cfg_.move_wobble *
+                        std::exp(-std::max(0.0f, since_move) / std::max(cfg_.settle_time, 0.01f)),
+                tt = now();
+    aim_at(t.aim, target_vel_,
+           {w * std::sin(1.3f * tt) * std::cos(0.7f * tt), w * std::sin(1.9f * tt + 1.0f)});
+    if (!manned() && view_blocked()) {  // a fence or wall right before the view: a few steps on
         fire(false);
         want_crouch(false);
-        note_activity("flank");
-        walk_to(stuck_on_->transform().position());
+        stick(cfg_.walk_stick);
+        note_activity("unblock");
         return;
     }
-
-    if (t) {
-        stick(0);
-        if (t->soldier.get() == target_.get() && now() - target_seen_ < 0.2f)
-            target_vel_ = target_vel_ * 0.7f + (t->aim - target_last_) / dt * 0.3f;
-        else
-            target_vel_ = Vec3{0, 0, 0};
-        if (t->soldier.get() != target_.get()) target_since_ = now();
-        target_ = t->soldier;
-        target_last_ = t->aim;
-        target_seen_ = now();
-        // A hand that is not quite steady: a slow wander around the point aimed at, wider while
-        // the soldier still moves and settling over a few tenths of a second once it stands.
-        const float since_move = now() - moved_at_;
-        const float w = cfg_.aim_wobble +
-                        cfg_.move_wobble * std::exp(-std::max(0.0f, since_move) /
-                                                    std::max(cfg_.settle_time, 0.01f)),
-                    tt = now();
-        aim_at(t->aim, target_vel_,
-               {w * std::sin(1.3f * tt) * std::cos(0.7f * tt), w * std::sin(1.9f * tt + 1.0f)});
-        if (!manned() && view_blocked()) {  // a fence or wall right before the view: a few steps on
-            fire(false);
-            want_crouch(false);
-            stick(cfg_.walk_stick);
-            note_activity("unblock");
-            return;
-        }
-        if (cfg_.take_cover && !manned() && !near_mount()) want_crouch(true);
-        if (!manned() && throw_grenade(*t, seen)) return;
-        // A sniper rifle shoots only through its scope: line up in the plain view, then scope in.
-        if (GameObject* scope = shown(Part::Btn_Sniper)) {
-            if (!scoped()) {
-                fire(false);
-                const Vec3 d = t->aim - cam->transform().position();
-                const Vec2 va = view_angles();
-                const float err =
-                    std::max(std::fabs(wrap180(yaw_of(d) - va.x)), std::fabs(pitch_of(d) - va.y));
-                if (err < 4.0f && now() - scope_wait_ > 0.4f && tap(scope)) scope_wait_ = now();
-                note_activity("aim");
-                return;
-            }
-            if (!calibrate()) return;
-        }
-        const bool far = t->distance > 25.0f;
-        if (far != zoomed_) {
-            if (GameObject* z = shown(Part::Btn_AssaultZoom); z && tap(z)) zoomed_ = far;
-        }
-        bool on_target = crosshair_on_soldier();
-        if (!on_target && cfg_.fire_cone > 0) {
-            const Vec3 d = t->aim - cam->transform().position();
-            const float cos_err = glm::dot(glm::normalize(d), cam->transform().forward());
-            on_target = cos_err > std::cos(cfg_.fire_cone / kRad);
-        }
-        if (cfg_.burst_time > 0 && fire_down_ && now() - burst_from_ > cfg_.burst_time) {
-            fire(false);
-            pause_until_ = now() + cfg_.burst_pause;
-        }
-        if (now() - target_since_ >= cfg_.reaction_time && on_target && now() >= pause_until_) {
-            if (!fire_down_) burst_from_ = now();
-            fire(true);
-            off_target_since_ = -1;
-            note_activity("fire");
-        } else {
-            if (fire_down_ && off_target_since_ < 0) off_target_since_ = now();
-            if (fire_down_ && now() - off_target_since_ > cfg_.fire_release_delay) fire(false);
-            note_activity("aim");
-        }
-        if (fire_down_) fire_held_ += dt;
-        scan_left_ = 0;
-        have_goal_ = false;
-        return;
+    if (cfg_.take_cover && !manned() && !near_mount()) want_crouch(true);
+    if (!manned() && throw_grenade(t, seen_)) return;
+    if (!line_up_scope(t, cam)) return;
+    const bool far = t.distance > 25.0f;
+    if (far != zoomed_) {
+        if (GameObject* z = shown(Part::Btn_AssaultZoom); z && tap(z)) zoomed_ = far;
     }
+    pull_trigger(t, cam, dt);
+}
 
+// A sniper rifle shoots only through its scope: line up in the plain view, then scope in. False
+// while not yet ready to shoot.
+bool Bot::line_up_scope(const Sighting& t, eng::Camera& cam) {
+    GameObject* scope = shown(Part::Btn_Sniper);
+    if (!scope) return true;
+    if (scoped()) return calibrate();
+    fire(false);
+    const Vec3 d = t.aim - cam.transform().position();
+    const Vec2 va = view_angles();
+    const float err = std::max(std::fabs(wrap180(yaw_of(d) - va.x)), std::fabs(pitch_of(d) - va.y));
+    if (err < 4.0f && now() - scope_wait_ > 0.4f && tap(scope)) scope_wait_ = now();
+    note_activity("aim");
+    return false;
+}
+
+// Fires in bursts while on target after the reaction time; lets go shortly after drifting off.
+void Bot::pull_trigger(const Sighting& t, eng::Camera& cam, float dt) {
+    bool on_target = crosshair_on_soldier();
+    if (!on_target && cfg_.fire_cone > 0) {
+        const Vec3 d = t.aim - cam.transform().position();
+        const float cos_err = glm::dot(glm::normalize(d), cam.transform().forward());
+        on_target = cos_err > std::cos(cfg_.fire_cone / kRad);
+    }
+    if (cfg_.burst_time > 0 && fire_down_ && now() - burst_from_ > cfg_.burst_time) {
+        fire(false);
+        pause_until_ = now() + cfg_.burst_pause;
+    }
+    if (now() - target_since_ >= cfg_.reaction_time && on_target && now() >= pause_until_) {
+        if (!fire_down_) burst_from_ = now();
+        fire(true);
+        off_target_since_ = -1;
+        note_activity("fire");
+    } else {
+        if (fire_down_ && off_target_since_ < 0) off_target_since_ = now();
+        if (fire_down_ && now() - off_target_since_ > cfg_.fire_release_delay) fire(false);
+        note_activity("aim");
+    }
+    if (fire_down_) fire_held_ += dt;
+    scan_left_ = 0;
+    have_goal_ = false;
+}
+
+// Nobody to fight: let go of the trigger, wait a moment for the foe to show again, leave the
+// zoom and the scope, and top up the magazine. True while one of these takes the tick.
+bool Bot::stand_down() {
     fire(false);
     target_ = {};
     if (now() - target_seen_ < 0.6f) {
         note_activity("wait");
-        return;  // it may show again at once (a flinch, a step behind a crate)
+        return true;  // it may show again at once (a flinch, a step behind a crate)
     }
     if (zoomed_) {
         if (GameObject* z = shown(Part::Btn_AssaultZoom); z && tap(z)) zoomed_ = false;
-        return;
+        return true;
     }
     if (scoped()) {  // nothing in the scope: back to the plain view to look and walk
         if (GameObject* b = shown(Part::Btn_Sniper); b && now() - scope_wait_ > 0.4f && tap(b))
             scope_wait_ = now();
-        return;
+        return true;
     }
     // A calm moment: top up the magazine.
     if (fire_held_ > 1.0f) {
         if (GameObject* r = shown(Part::Btn_Reload); r && tap(r)) fire_held_ = 0;
-        return;
+        return true;
     }
+    return false;
+}
 
-    if (fetch_medkit()) return;
-
-    // Walk towards the soldier seen last.
-    if (!memory_.empty()) {
-        const Vec3 at = player->transform().position();
-        auto it =
-            std::min_element(memory_.begin(), memory_.end(), [&](const Memory& a, const Memory& b) {
-                return glm::length(a.position - at) < glm::length(b.position - at);
-            });
-        if (glm::length(it->position - at) > cfg_.approach_range) {
-            // A careful player advances in bounds and looks about between them.
-            if (cfg_.bound_time > 0 && scan_left_ > 0) {
-                scan(dt);
-                if (scan_left_ <= 0) bound_from_ = now();
-                return;
-            }
-            if (cfg_.bound_time > 0 && now() - bound_from_ > cfg_.bound_time) {
-                bound_from_ = now();
-                scan_left_ = cfg_.bound_look;
-                stick(0);
-                return;
-            }
-            note_activity("approach");
-            walk_to(it->position);
-            return;
+// Walk towards the soldier seen last; close to where it was and it does not show: look around,
+// then forget it.
+bool Bot::approach_remembered(GameObject& player, float dt) {
+    if (memory_.empty()) return false;
+    const Vec3 at = player.transform().position();
+    auto it =
+        std::min_element(memory_.begin(), memory_.end(), [&](const Memory& a, const Memory& b) {
+            return glm::length(a.position - at) < glm::length(b.position - at);
+        });
+    if (glm::length(it->position - at) > cfg_.approach_range) {
+        // A careful player advances in bounds and looks about between them.
+        if (cfg_.bound_time > 0 && scan_left_ > 0) {
+            scan(dt);
+            if (scan_left_ <= 0) bound_from_ = now();
+            return true;
         }
-        // Close to where it was and it does not show: look around, then forget it.
-        if (scan_left_ <= 0) scan_left_ = 360.0f;
-        memory_.erase(it);
+        if (cfg_.bound_time > 0 && now() - bound_from_ > cfg_.bound_time) {
+            bound_from_ = now();
+            scan_left_ = cfg_.bound_look;
+            stick(0);
+            return true;
+        }
+        note_activity("approach");
+        walk_to(it->position);
+        return true;
     }
+    if (scan_left_ <= 0) scan_left_ = 360.0f;
+    memory_.erase(it);
+    return false;
+}
 
-    if (scan_left_ > 0) {
-        scan(dt);
-        return;
-    }
-
-    // Nothing known: go on along the way the level started facing.
-    const Vec3 at = player->transform().position();
+// Nothing known: go on along the way the level started facing, turning back at the far end.
+void Bot::advance(GameObject& player) {
+    const Vec3 at = player.transform().position();
     if (!have_goal_ || glm::length(Vec3{goal_.x - at.x, 0, goal_.z - at.z}) < 1.5f) {
         if (have_goal_) scan_left_ = 360.0f;  // arrived: look around first
         const float h = heading_ / kRad;

@@ -147,6 +147,20 @@ private:
     bool man_gun(const Sighting* t, bool under_fire);
     bool hold_gun(const Sighting* t);
 
+    // The steps of a tick, in order; a step that returns true has taken the tick.
+    bool settle_manned_gun();
+    void look_for_soldiers();
+    void trace_state(eng::GameObject& player, eng::Camera& cam);
+    bool note_hurt();
+    const Sighting* pick_target(bool under_fire) const;
+    bool flank(const Sighting* t);
+    void fight(const Sighting& t, eng::Camera& cam, float dt);
+    bool line_up_scope(const Sighting& t, eng::Camera& cam);
+    void pull_trigger(const Sighting& t, eng::Camera& cam, float dt);
+    bool stand_down();
+    bool approach_remembered(eng::GameObject& player, float dt);
+    void advance(eng::GameObject& player);
+
     float now() const;
     void note_activity(const char* what);
     eng::Vec2 view_angles() const;  // camera yaw and pitch, degrees

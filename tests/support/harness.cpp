@@ -1,4 +1,4 @@
-#include "engine/app/harness.h"
+#include "support/harness.h"
 
 namespace eng::test {
 
