@@ -88,13 +88,13 @@ json record_menu_session(const std::map<std::string, std::string>& settings) {
     return doc;
 }
 
-struct RunResult {
+struct ReplayRun {
     int exit_code = -1;
     json summary;
 };
 
-RunResult replay(const fs::path& file) {
-    RunResult r;
+ReplayRun replay(const fs::path& file) {
+    ReplayRun r;
     std::string cmd = std::string(SP_BINARY_DIR) + "/strikepoint --headless --json --replay " +
                       file.string() + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
@@ -141,7 +141,7 @@ TEST_F(MenuReplay, TheSummaryReportsTheLevelPlayedAndTheDocumentsComeFromTheReco
                                     {game::run_settings::PromoUrl, "file://" + promo.string()}});
     ASSERT_TRUE(doc.contains("documents"));
     ASSERT_GE(doc["documents"]["transfers"].size(), 2u);
-    RunResult first = replay(write("session.json", doc));
+    ReplayRun first = replay(write("session.json", doc));
     std::ofstream(config) << "<GameData><nothing/></GameData>";
     std::ofstream(promo) << "not a document";
 
