@@ -1,0 +1,209 @@
+#include "engine/nav/nav_cache_check.h"
+
+#include <DetourNavMesh.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+
+bool all_finite(const float* v, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (!std::isfinite(v[i])) return false;
+    return true;
+}
+
+size_t align4(uint64_t n) {
+    return size_t((n + 3) & ~uint64_t(3));
+}
+
+int id_bits(int v) {
+    int bits = 0;
+    while ((int64_t(1) << bits) < v) ++bits;
+    return bits;
+}
+
+bool is_portal_side(unsigned dir) {
+    return dir == 0 || dir == 2 || dir == 4 || dir == 6;
+}
+
+}  // namespace
+
+std::string nav_params_problem(const dtNavMeshParams& np) {
+    if (!all_finite(np.orig, 3)) return "mesh origin is not a number";
+    if (!std::isfinite(np.tileWidth) || !(np.tileWidth > 0) || !std::isfinite(np.tileHeight) ||
+        !(np.tileHeight > 0))
+        return str("tile size ", np.tileWidth, " x ", np.tileHeight);
+    if (np.maxTiles < 1 || np.maxTiles > (1 << kNavMaxTileBits))
+        return str("maxTiles ", np.maxTiles);
+    if (np.maxPolys < 1 || np.maxPolys > (1 << kNavIdBits)) return str("maxPolys ", np.maxPolys);
+    if (id_bits(np.maxTiles) + id_bits(np.maxPolys) > kNavIdBits)
+        return str("maxTiles ", np.maxTiles, " and maxPolys ", np.maxPolys,
+                   " do not fit a polygon id");
+    return {};
+}
+
+std::string nav_tile_problem(const unsigned char* data, size_t size, const dtNavMeshParams& np) {
+    if (size < sizeof(dtMeshHeader)) return str("shorter than its header (", size, " bytes)");
+    dtMeshHeader h;
+    std::memcpy(&h, data, sizeof h);
+    if (h.magic != DT_NAVMESH_MAGIC) return "magic";
+    if (h.version != DT_NAVMESH_VERSION) return str("version ", h.version);
+
+    // The counts lay out the sections that follow the header; each must end inside the tile.
+    struct Section {
+        const char* name;
+        int count;
+        size_t item;
+    };
+    const Section sections[] = {
+        {"vertCount", h.vertCount, sizeof(float) * 3},
+        {"polyCount", h.polyCount, sizeof(dtPoly)},
+        {"maxLinkCount", h.maxLinkCount, sizeof(dtLink)},
+        {"detailMeshCount", h.detailMeshCount, sizeof(dtPolyDetail)},
+        {"detailVertCount", h.detailVertCount, sizeof(float) * 3},
+        {"detailTriCount", h.detailTriCount, 4},
+        {"bvNodeCount", h.bvNodeCount, sizeof(dtBVNode)},
+        {"offMeshConCount", h.offMeshConCount, sizeof(dtOffMeshConnection)},
+    };
+    size_t offset[std::size(sections)];
+    size_t at = align4(sizeof(dtMeshHeader));
+    for (size_t i = 0; i < std::size(sections); ++i) {
+        const Section& s = sections[i];
+        if (s.count < 0) return str(s.name, " ", s.count);
+        const size_t bytes = align4(uint64_t(s.count) * s.item);
+        if (bytes > size - at)
+            return str(s.name, " ", s.count, " runs past the end of the tile (", size, " bytes)");
+        offset[i] = at;
+        at += bytes;
+    }
+    if (at != size) return str(size - at, " bytes after the last section");
+
+    // Which polygons are ground and which are off-mesh connections, and their limits.
+    if (h.polyCount == 0) return "polyCount 0";
+    if (h.polyCount > np.maxPolys)
+        return str("polyCount ", h.polyCount, " above maxPolys ", np.maxPolys);
+    if (h.vertCount > 0xffff) return str("vertCount ", h.vertCount, " above 16-bit indices");
+    if (h.offMeshBase < 0 || h.offMeshBase > h.polyCount)
+        return str("offMeshBase ", h.offMeshBase, " of ", h.polyCount, " polygons");
+    if (h.offMeshConCount != h.polyCount - h.offMeshBase)
+        return str("offMeshConCount ", h.offMeshConCount, " for ", h.polyCount - h.offMeshBase,
+                   " off-mesh polygons");
+    if (h.detailMeshCount != h.offMeshBase)
+        return str("detailMeshCount ", h.detailMeshCount, " for ", h.offMeshBase,
+                   " ground polygons");
+
+    // Where the tile sits: its cell of the grid, and bounds inside that cell.
+    if (h.layer != 0) return str("layer ", h.layer);
+    if (h.x < 0 || h.y < 0 || h.x >= np.maxTiles || h.y >= np.maxTiles)
+        return str("tile position ", h.x, ",", h.y);
+    if (!all_finite(h.bmin, 3) || !all_finite(h.bmax, 3)) return "bounds are not numbers";
+    for (int a = 0; a < 3; ++a)
+        if (h.bmin[a] > h.bmax[a]) return "bounds are inside out";
+    {
+        const double cell[2] = {np.tileWidth, np.tileHeight};
+        const int index[2] = {h.x, h.y};
+        for (int k = 0; k < 2; ++k) {
+            const int a = k * 2;  // x, then z
+            const double lo = double(np.orig[a]) + double(index[k]) * cell[k];
+            const double slack = 0.01 * cell[k];
+            if (h.bmin[a] < lo - slack || h.bmax[a] > lo + cell[k] + slack)
+                return str("bounds lie outside tile ", h.x, ",", h.y);
+        }
+    }
+    if (!std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) ||
+        !std::isfinite(h.walkableClimb) || h.walkableHeight < 0 || h.walkableRadius < 0 ||
+        h.walkableClimb < 0)
+        return "agent sizes";
+    // Queries quantise positions inside the bounds to 16 bits with this factor.
+    if (!std::isfinite(h.bvQuantFactor) || !(h.bvQuantFactor > 0)) return "bvQuantFactor";
+    for (int a = 0; a < 3; ++a)
+        if (double(h.bvQuantFactor) * (double(h.bmax[a]) - double(h.bmin[a])) + 1 >= 65535.0)
+            return "bvQuantFactor too large for the bounds";
+
+    const auto* verts = reinterpret_cast<const float*>(data + offset[0]);
+    const auto* polys = reinterpret_cast<const dtPoly*>(data + offset[1]);
+    const auto* details = reinterpret_cast<const dtPolyDetail*>(data + offset[3]);
+    const auto* detail_verts = reinterpret_cast<const float*>(data + offset[4]);
+    const auto* detail_tris = data + offset[5];
+    const auto* nodes = reinterpret_cast<const dtBVNode*>(data + offset[6]);
+    const auto* cons = reinterpret_cast<const dtOffMeshConnection*>(data + offset[7]);
+
+    if (!all_finite(verts, size_t(h.vertCount) * 3)) return "a vertex is not a number";
+    if (!all_finite(detail_verts, size_t(h.detailVertCount) * 3))
+        return "a detail vertex is not a number";
+
+    uint64_t edges = 0, portals = 0;
+    for (int i = 0; i < h.polyCount; ++i) {
+        const dtPoly& p = polys[i];
+        const bool off_mesh = i >= h.offMeshBase;
+        if (p.getType() != (off_mesh ? DT_POLYTYPE_OFFMESH_CONNECTION : DT_POLYTYPE_GROUND))
+            return str("polygon ", i, " type ", int(p.getType()));
+        const int nv = p.vertCount;
+        if (off_mesh ? nv != 2 : (nv < 3 || nv > DT_VERTS_PER_POLYGON))
+            return str("polygon ", i, " vertCount ", nv);
+        for (int j = 0; j < nv; ++j)
+            if (p.verts[j] >= h.vertCount)
+                return str("polygon ", i, " vertex index ", p.verts[j], " of ", h.vertCount);
+        if (off_mesh) continue;
+        edges += unsigned(nv);
+        for (int j = 0; j < nv; ++j) {
+            const unsigned nei = p.neis[j];
+            if (nei & DT_EXT_LINK) {
+                if (!is_portal_side(nei & ~unsigned(DT_EXT_LINK)))
+                    return str("polygon ", i, " edge ", j, " side ", nei & ~unsigned(DT_EXT_LINK));
+                ++portals;
+            } else if (int(nei) > h.offMeshBase) {
+                return str("polygon ", i, " neighbour ", nei, " of ", h.offMeshBase);
+            }
+        }
+    }
+    // Every edge may link inside the tile, every portal to two polygons across it.
+    if (uint64_t(h.maxLinkCount) < edges + 2 * portals)
+        return str("maxLinkCount ", h.maxLinkCount, " for ", edges + 2 * portals, " links");
+
+    for (int i = 0; i < h.detailMeshCount; ++i) {
+        const dtPolyDetail& d = details[i];
+        if (uint64_t(d.vertBase) + d.vertCount > uint64_t(h.detailVertCount))
+            return str("detail mesh ", i, " vertices ", d.vertBase, "+", int(d.vertCount), " of ",
+                       h.detailVertCount);
+        if (uint64_t(d.triBase) + d.triCount > uint64_t(h.detailTriCount))
+            return str("detail mesh ", i, " triangles ", d.triBase, "+", int(d.triCount), " of ",
+                       h.detailTriCount);
+        // A corner below the polygon's vertex count is a polygon vertex, the rest detail ones.
+        const int nv = polys[i].vertCount;
+        for (unsigned t = 0; t < d.triCount; ++t) {
+            const unsigned char* tri = detail_tris + (size_t(d.triBase) + t) * 4;
+            for (int k = 0; k < 3; ++k)
+                if (tri[k] >= nv && tri[k] - nv >= d.vertCount)
+                    return str("detail mesh ", i, " triangle ", t, " corner ", int(tri[k]));
+        }
+    }
+
+    // Leaves name ground polygons; other nodes skip forward past their subtree.
+    for (int i = 0; i < h.bvNodeCount; ++i) {
+        const int v = nodes[i].i;
+        if (v >= 0 ? v >= h.offMeshBase
+                   : (v == INT_MIN || int64_t(i) - int64_t(v) > int64_t(h.bvNodeCount)))
+            return str("bv node ", i, " index ", v);
+    }
+
+    for (int i = 0; i < h.offMeshConCount; ++i) {
+        const dtOffMeshConnection& c = cons[i];
+        if (c.poly != h.offMeshBase + i) return str("off-mesh connection ", i, " polygon ", c.poly);
+        if (!all_finite(c.pos, 6) || !std::isfinite(c.rad) || c.rad < 0)
+            return str("off-mesh connection ", i, " position or radius");
+        if (c.side != 0xff && c.side > 7)
+            return str("off-mesh connection ", i, " side ", int(c.side));
+    }
+    return {};
+}
+
+}  // namespace eng
