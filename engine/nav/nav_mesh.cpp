@@ -609,11 +609,12 @@ std::unique_ptr<NavMesh::Impl> parse_nav_cache(std::string_view in, uint64_t key
             return reject(tile + p);
         }
         const auto* h = reinterpret_cast<const dtMeshHeader*>(data);
-        if (std::find(cells.begin(), cells.end(), std::pair(h->x, h->y)) != cells.end()) {
+        const std::pair cell(h->x, h->y);
+        if (std::find(cells.begin(), cells.end(), cell) != cells.end()) {
             dtFree(data);
-            return reject(str(tile, "position ", h->x, ",", h->y, " taken twice"));
+            return reject(str(tile, "position ", cell.first, ",", cell.second, " taken twice"));
         }
-        cells.emplace_back(h->x, h->y);
+        cells.push_back(cell);
         tile_polys += h->polyCount;
         if (dtStatusFailed(impl->nav->addTile(data, n, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(data);
