@@ -51,7 +51,7 @@ struct CacheFile {
 
     template <class T>
     static void take(const std::string& b, size_t& at, T* out, size_t n) {
-        std::memcpy(static_cast<void*>(out), b.data() + at, n * sizeof(T));
+        if (n) std::memcpy(static_cast<void*>(out), b.data() + at, n * sizeof(T));
         at += n * sizeof(T);
     }
     template <class T>
@@ -87,7 +87,7 @@ struct CacheFile {
     }
     template <class T>
     static void put(std::string& out, const T* p, size_t n) {
-        out.append(reinterpret_cast<const char*>(p), n * sizeof(T));
+        if (n) out.append(reinterpret_cast<const char*>(p), n * sizeof(T));
     }
     std::string bytes() const {
         std::string out = head;
