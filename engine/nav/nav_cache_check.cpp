@@ -30,6 +30,9 @@ int id_bits(int v) {
     return bits;
 }
 
+// A detail triangle's edge flags, two bits an edge; the low one marks an edge on the outline.
+constexpr unsigned kOutlineEdges = 1u | 1u << 2 | 1u << 4;
+
 bool is_portal_side(unsigned dir) {
     return dir == 0 || dir == 2 || dir == 4 || dir == 6;
 }
@@ -50,7 +53,8 @@ std::string nav_params_problem(const dtNavMeshParams& np) {
     return {};
 }
 
-std::string nav_tile_problem(const unsigned char* data, size_t size, const dtNavMeshParams& np) {
+std::string nav_tile_problem(const unsigned char* data, size_t size, const dtNavMeshParams& np,
+                             const NavTileLimits& limits) {
     if (size < sizeof(dtMeshHeader)) return str("shorter than its header (", size, " bytes)");
     dtMeshHeader h;
     std::memcpy(&h, data, sizeof h);
@@ -117,6 +121,8 @@ std::string nav_tile_problem(const unsigned char* data, size_t size, const dtNav
             if (h.bmin[a] < lo - slack || h.bmax[a] > lo + cell[k] + slack)
                 return str("bounds lie outside tile ", h.x, ",", h.y);
         }
+        if (h.bmin[1] < limits.ymin - limits.pad || h.bmax[1] > limits.ymax + limits.pad)
+            return str("bounds lie outside the heights ", limits.ymin, " to ", limits.ymax);
     }
     if (!std::isfinite(h.walkableHeight) || !std::isfinite(h.walkableRadius) ||
         !std::isfinite(h.walkableClimb) || h.walkableHeight < 0 || h.walkableRadius < 0 ||
@@ -136,9 +142,19 @@ std::string nav_tile_problem(const unsigned char* data, size_t size, const dtNav
     const auto* nodes = reinterpret_cast<const dtBVNode*>(data + offset[6]);
     const auto* cons = reinterpret_cast<const dtOffMeshConnection*>(data + offset[7]);
 
-    if (!all_finite(verts, size_t(h.vertCount) * 3)) return "a vertex is not a number";
-    if (!all_finite(detail_verts, size_t(h.detailVertCount) * 3))
-        return "a detail vertex is not a number";
+    // Distances from a query point to these must stay finite; Detour's nearest-edge search
+    // has no answer when none is.
+    auto inside = [&](const float* v, int n) {
+        for (int i = 0; i < n; ++i)
+            for (int a = 0; a < 3; ++a) {
+                const float c = v[i * 3 + a];
+                if (!(c >= h.bmin[a] - limits.pad && c <= h.bmax[a] + limits.pad)) return i;
+            }
+        return -1;
+    };
+    if (int i = inside(verts, h.vertCount); i >= 0) return str("vertex ", i, " outside the bounds");
+    if (int i = inside(detail_verts, h.detailVertCount); i >= 0)
+        return str("detail vertex ", i, " outside the bounds");
 
     uint64_t edges = 0, portals = 0;
     for (int i = 0; i < h.polyCount; ++i) {
@@ -178,13 +194,18 @@ std::string nav_tile_problem(const unsigned char* data, size_t size, const dtNav
             return str("detail mesh ", i, " triangles ", d.triBase, "+", int(d.triCount), " of ",
                        h.detailTriCount);
         // A corner below the polygon's vertex count is a polygon vertex, the rest detail ones.
+        // Some triangle must have an edge on the polygon's outline: the nearest point of a
+        // polygon is looked for along those edges, and Detour takes it that there is one.
         const int nv = polys[i].vertCount;
+        bool outline = false;
         for (unsigned t = 0; t < d.triCount; ++t) {
             const unsigned char* tri = detail_tris + (size_t(d.triBase) + t) * 4;
             for (int k = 0; k < 3; ++k)
                 if (tri[k] >= nv && tri[k] - nv >= d.vertCount)
                     return str("detail mesh ", i, " triangle ", t, " corner ", int(tri[k]));
+            outline = outline || (tri[3] & kOutlineEdges) != 0;
         }
+        if (!outline) return str("detail mesh ", i, " has no triangle on the polygon's outline");
     }
 
     // Leaves name ground polygons; other nodes skip forward past their subtree.

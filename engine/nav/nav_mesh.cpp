@@ -555,7 +555,8 @@ bool same_params(const dtNavMeshParams& a, const dtNavMeshParams& b) {
 // The mesh a cache file holds, or null with the reason in `why`. Every tile is checked whole
 // before Detour sees it: Detour follows its counts and indices without looking.
 std::unique_ptr<NavMesh::Impl> parse_nav_cache(std::string_view in, uint64_t key,
-                                               const dtNavMeshParams& expected, std::string& why) {
+                                               const dtNavMeshParams& expected,
+                                               const NavTileLimits& limits, std::string& why) {
     auto reject = [&](std::string reason) -> std::unique_ptr<NavMesh::Impl> {
         why = std::move(reason);
         return nullptr;
@@ -604,7 +605,7 @@ std::unique_ptr<NavMesh::Impl> parse_nav_cache(std::string_view in, uint64_t key
         auto* data = static_cast<unsigned char*>(dtAlloc(size_t(n), DT_ALLOC_PERM));
         if (!data) return reject(str(tile, "out of memory"));
         get(data, size_t(n));
-        if (std::string p = nav_tile_problem(data, size_t(n), np); !p.empty()) {
+        if (std::string p = nav_tile_problem(data, size_t(n), np, limits); !p.empty()) {
             dtFree(data);
             return reject(tile + p);
         }
@@ -654,8 +655,8 @@ int ilog2(unsigned v) {
 // The grid a bake uses and the mesh parameters it gives, from the geometry's bounds; the same
 // for a cached mesh of the same input. Null, or what makes the input unusable.
 std::string plan_bake(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
-                      const NavBakeSettings& s, rcConfig& cfg, dtNavMeshParams& np, int& tw,
-                      int& th) {
+                      const NavBakeSettings& s, rcConfig& cfg, dtNavMeshParams& np,
+                      NavTileLimits& limits, int& tw, int& th) {
     const int nv = int(vertices.size());
     if (indices.size() < 3 || nv == 0) return "no geometry";
     for (int i : indices)
@@ -695,12 +696,19 @@ std::string plan_bake(const std::vector<Vec3>& vertices, const std::vector<int>&
     np.tileHeight = float(cfg.tileSize) * cfg.cs;
     np.maxTiles = 1 << tile_bits;
     np.maxPolys = 1 << (kNavIdBits - tile_bits);
+    // A tile's heights run from half a cell below its floor (the grid's own half cell lower
+    // still) to the clearance above the compact heightfield's top; detail points sit up to a
+    // cell and a half lower.
+    limits.ymin = cfg.bmin[1] - cfg.ch;
+    limits.ymax = cfg.bmax[1] + float(cfg.walkableHeight) * cfg.ch;
+    limits.pad = 2 * cfg.ch + 0.01f * np.tileWidth;
     return {};
 }
 
 // The cached mesh for this input, or null when there is none or it fails a check.
 std::unique_ptr<NavMesh::Impl> read_nav_cache(const std::string& folder, uint64_t key,
-                                              const dtNavMeshParams& expected) {
+                                              const dtNavMeshParams& expected,
+                                              const NavTileLimits& limits) {
     namespace fs = std::filesystem;
     const fs::path file = nav_cache_file(folder, key);
     std::error_code ec;
@@ -716,7 +724,7 @@ std::unique_ptr<NavMesh::Impl> read_nav_cache(const std::string& folder, uint64_
         if (!f.read(in.data(), std::streamsize(in.size())))
             why = "unreadable";
         else
-            impl = parse_nav_cache(in, key, expected, why);
+            impl = parse_nav_cache(in, key, expected, limits, why);
     }
     if (impl && !make_query(*impl)) {
         impl.reset();
@@ -747,12 +755,13 @@ std::shared_ptr<NavMesh> load_nav_cache(std::string_view bytes, const std::vecto
     std::string reason;
     rcConfig cfg;
     dtNavMeshParams np;
+    NavTileLimits limits;
     int tw = 0, th = 0;
     std::unique_ptr<NavMesh::Impl> impl;
-    reason = plan_bake(vertices, indices, settings, cfg, np, tw, th);
+    reason = plan_bake(vertices, indices, settings, cfg, np, limits, tw, th);
     if (reason.empty())
         impl = parse_nav_cache(bytes, nav_input_key(vertices, indices, blocking_only, settings), np,
-                               reason);
+                               limits, reason);
     if (impl && !make_query(*impl)) {
         impl.reset();
         reason = "could not create the query";
@@ -773,8 +782,9 @@ std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertic
     BakeInput in;
     rcConfig& cfg = in.base;
     dtNavMeshParams np;
+    NavTileLimits limits;
     int tw = 0, th = 0;
-    if (std::string e = plan_bake(vertices, indices, s, cfg, np, tw, th); !e.empty()) {
+    if (std::string e = plan_bake(vertices, indices, s, cfg, np, limits, tw, th); !e.empty()) {
         Log::error(str("navigation bake: ", e));
         return nullptr;
     }
@@ -783,7 +793,7 @@ std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertic
     const uint64_t key =
         s.cache_folder.empty() ? 0 : nav_input_key(vertices, indices, blocking_only, s);
     if (key) {
-        if (auto cached = read_nav_cache(s.cache_folder, key, np)) {
+        if (auto cached = read_nav_cache(s.cache_folder, key, np, limits)) {
             cached->settings = s;
             return std::shared_ptr<NavMesh>(new NavMesh(std::move(cached)));
         }

@@ -218,21 +218,24 @@ const Craft kCrafts[] = {
      [](CacheFile& f) { f.tiles[0].h.x = -1; }},
     {"tile in another cell than its bounds", "tile 0: bounds lie outside tile",
      [](CacheFile& f) { f.tiles[0].h.x += 1; }},
-    {"two tiles in one place", "tile 1: position",
-     [](CacheFile& f) {
-         dtMeshHeader& h = f.tiles[1].h;
-         h.x = f.tiles[0].h.x;
-         h.y = f.tiles[0].h.y;
-         std::memcpy(h.bmin, f.tiles[0].h.bmin, sizeof h.bmin);
-         std::memcpy(h.bmax, f.tiles[0].h.bmax, sizeof h.bmax);
-     }},
+    {"two tiles in one place", "tile 1: position", [](CacheFile& f) { f.tiles[1] = f.tiles[0]; }},
+    {"bounds above the input's heights", "tile 0: bounds lie outside the heights",
+     [](CacheFile& f) { f.tiles[0].h.bmax[1] += 1000; }},
     {"another layer", "tile 0: layer 3", [](CacheFile& f) { f.tiles[0].h.layer = 3; }},
     {"bounds not numbers", "tile 0: bounds are not numbers",
      [](CacheFile& f) { f.tiles[0].h.bmax[1] = kNaN; }},
     {"quantising factor past 16 bits", "tile 0: bvQuantFactor too large",
      [](CacheFile& f) { f.tiles[0].h.bvQuantFactor = 1e6f; }},
-    {"vertex not a number", "tile 0: a vertex is not a number",
+    {"vertex not a number", "tile 0: vertex 1 outside the bounds",
      [](CacheFile& f) { f.tiles[0].verts[4] = kNaN; }},
+    {"vertex far off its tile", "tile 0: vertex 0 outside the bounds",
+     [](CacheFile& f) { f.tiles[0].verts[0] = 1e30f; }},
+    {"detail vertex far off its tile", "tile 0: detail vertex 0 outside the bounds",
+     [](CacheFile& f) {
+         Tile& t = f.tiles[0];  // the flat floor has none: one more, unused
+         t.detail_verts.insert(t.detail_verts.begin(), {0, 0, -1e30f});
+         t.h.detailVertCount += 1;
+     }},
     // Polygons.
     {"polygon vertex past the vertices", "tile 0: polygon 0 vertex index",
      [](CacheFile& f) {
@@ -259,6 +262,14 @@ const Craft kCrafts[] = {
          const dtPolyDetail& d = t.details[0];
          t.detail_tris[size_t(d.triBase) * 4] =
              static_cast<unsigned char>(t.polys[0].vertCount + d.vertCount);
+     }},
+    {"polygon without detail triangles", "tile 0: detail mesh 0 has no triangle on the",
+     [](CacheFile& f) { f.tiles[0].details[0].triCount = 0; }},
+    {"detail triangles off the outline", "tile 0: detail mesh 0 has no triangle on the",
+     [](CacheFile& f) {
+         Tile& t = f.tiles[0];
+         const dtPolyDetail& d = t.details[0];
+         for (unsigned k = 0; k < d.triCount; ++k) t.detail_tris[(d.triBase + k) * 4 + 3] = 0;
      }},
     // The polygon tree.
     {"tree leaf past the polygons", "tile 0: bv node",
