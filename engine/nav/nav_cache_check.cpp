@@ -181,6 +181,47 @@ std::string nav_tile_problem(const unsigned char* data, size_t size, const dtNav
             }
         }
     }
+    // The shape of the ground: walks across the mesh step from polygon to polygon through
+    // shared edges and portals, and only end when each step goes forward. So every polygon is
+    // convex (wound as the builder winds them), an inner edge is shared with the neighbour it
+    // names, edge for edge, and a portal lies on the side of the tile it opens to.
+    const float along = 1e-4f * np.tileWidth;
+    auto vertex = [&](unsigned v) { return verts + size_t(v) * 3; };
+    for (int i = 0; i < h.offMeshBase; ++i) {
+        const dtPoly& p = polys[i];
+        const int nv = p.vertCount;
+        for (int j = 0; j < nv; ++j) {
+            const float* a = vertex(p.verts[j]);
+            const float* b = vertex(p.verts[(j + 1) % nv]);
+            const float* c = vertex(p.verts[(j + 2) % nv]);
+            const double ux = double(b[0]) - a[0], uz = double(b[2]) - a[2];
+            const double vx = double(c[0]) - b[0], vz = double(c[2]) - b[2];
+            const double turn = ux * vz - uz * vx;
+            if (turn > 1e-5 * std::hypot(ux, uz) * std::hypot(vx, vz))
+                return str("polygon ", i, " is not convex at corner ", (j + 1) % nv);
+        }
+        for (int j = 0; j < nv; ++j) {
+            const unsigned nei = p.neis[j];
+            const unsigned va = p.verts[j], vb = p.verts[(j + 1) % nv];
+            if (nei & DT_EXT_LINK) {
+                const unsigned side = nei & ~unsigned(DT_EXT_LINK);
+                const int axis = side == 0 || side == 4 ? 0 : 2;
+                const float edge = side == 0 || side == 2 ? h.bmax[axis] : h.bmin[axis];
+                if (std::fabs(vertex(va)[axis] - edge) > along ||
+                    std::fabs(vertex(vb)[axis] - edge) > along)
+                    return str("polygon ", i, " edge ", j, " is a portal off the tile's side");
+            } else if (nei) {
+                const dtPoly& q = polys[nei - 1];
+                bool back = false;
+                for (int m = 0; m < q.vertCount && !back; ++m)
+                    back = q.verts[m] == vb && q.verts[(m + 1) % q.vertCount] == va &&
+                           q.neis[m] == unsigned(i + 1);
+                if (!back)
+                    return str("polygon ", i, " edge ", j, " is not shared by neighbour ", nei - 1);
+            }
+        }
+    }
+
     // Every edge may link inside the tile, every portal to two polygons across it.
     if (uint64_t(h.maxLinkCount) < edges + 2 * portals)
         return str("maxLinkCount ", h.maxLinkCount, " for ", edges + 2 * portals, " links");

@@ -158,6 +158,21 @@ std::string with_raw_tile(const std::string& sealed, int n) {
     return CacheFile::sealed(body);
 }
 
+// An edge of a ground polygon of tile 0 with no neighbour (on the walkable area's outline), and
+// whose ends are off the tile's side `axis` at `edge`.
+std::pair<int, int> outline_edge(const Tile& t, int axis, float edge) {
+    for (int i = 0; i < t.h.offMeshBase; ++i) {
+        const dtPoly& p = t.polys[size_t(i)];
+        for (int j = 0; j < p.vertCount; ++j) {
+            const float a = t.verts[size_t(p.verts[j]) * 3 + size_t(axis)];
+            const float b = t.verts[size_t(p.verts[(j + 1) % p.vertCount]) * 3 + size_t(axis)];
+            if (p.neis[j] == 0 && a != edge && b != edge) return {i, j};
+        }
+    }
+    ADD_FAILURE() << "no such edge";
+    return {0, 0};
+}
+
 struct Craft {
     const char* what;
     const char* names;  // the part of the line naming what was wrong
@@ -251,6 +266,32 @@ const Craft kCrafts[] = {
      [](CacheFile& f) { f.tiles[0].polys[0].vertCount = 7; }},
     {"ground polygon marked off-mesh", "tile 0: polygon 0 type 1",
      [](CacheFile& f) { f.tiles[0].polys[0].setType(DT_POLYTYPE_OFFMESH_CONNECTION); }},
+    {"neighbour that does not share the edge", "is not shared by neighbour",
+     [](CacheFile& f) {
+         Tile& t = f.tiles[0];
+         auto [i, j] = outline_edge(t, 1, kNaN);
+         t.polys[size_t(i)].neis[j] = static_cast<unsigned short>((i + 1) % t.h.offMeshBase + 1);
+     }},
+    {"portal off the tile's side", "is a portal off the tile's side",
+     [](CacheFile& f) {
+         Tile& t = f.tiles[0];
+         auto [i, j] = outline_edge(t, 0, t.h.bmax[0]);
+         t.polys[size_t(i)].neis[j] = DT_EXT_LINK | 0;
+     }},
+    {"polygon bent inwards", "is not convex",
+     [](CacheFile& f) {
+         Tile& t = f.tiles[0];
+         for (dtPoly& p : t.polys) {
+             if (p.vertCount < 4) continue;
+             float c[3] = {0, 0, 0};
+             for (int j = 0; j < p.vertCount; ++j)
+                 for (int a = 0; a < 3; ++a) c[a] += t.verts[size_t(p.verts[j]) * 3 + size_t(a)];
+             float* v = &t.verts[size_t(p.verts[0]) * 3];
+             for (int a = 0; a < 3; a += 2) v[a] = c[a] / float(p.vertCount) * 1.5f - v[a] * 0.5f;
+             return;
+         }
+         ADD_FAILURE() << "no polygon of four corners";
+     }},
     // Detail meshes.
     {"detail vertices past the end", "tile 0: detail mesh 0 vertices",
      [](CacheFile& f) { f.tiles[0].details[0].vertBase = 0xfffffff0u; }},
