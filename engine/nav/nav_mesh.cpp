@@ -653,7 +653,7 @@ int ilog2(unsigned v) {
 }
 
 // The grid a bake uses and the mesh parameters it gives, from the geometry's bounds; the same
-// for a cached mesh of the same input. Null, or what makes the input unusable.
+// for a cached mesh of the same input. Empty, or what makes the input unusable.
 std::string plan_bake(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
                       const NavBakeSettings& s, rcConfig& cfg, dtNavMeshParams& np,
                       NavTileLimits& limits, int& tw, int& th) {
