@@ -260,8 +260,20 @@ std::string nav_tile_problem(const unsigned char* data, size_t size, const dtNav
     for (int i = 0; i < h.offMeshConCount; ++i) {
         const dtOffMeshConnection& c = cons[i];
         if (c.poly != h.offMeshBase + i) return str("off-mesh connection ", i, " polygon ", c.poly);
-        if (!all_finite(c.pos, 6) || !std::isfinite(c.rad) || c.rad < 0)
-            return str("off-mesh connection ", i, " position or radius");
+        if (!std::isfinite(c.rad) || c.rad < 0)
+            return str("off-mesh connection ", i, " radius ", c.rad);
+        // It starts in this tile and may end in a neighbouring one; both ends are looked up
+        // on the ground there, as a query point would be.
+        const float reach[3] = {np.tileWidth, 0, np.tileHeight};
+        for (int e = 0; e < 2; ++e)
+            for (int a = 0; a < 3; ++a) {
+                const float v = c.pos[e * 3 + a];
+                const float lo = a == 1 ? limits.ymin : h.bmin[a] - (e ? reach[a] : 0);
+                const float hi = a == 1 ? limits.ymax : h.bmax[a] + (e ? reach[a] : 0);
+                if (!(v >= lo - limits.pad && v <= hi + limits.pad))
+                    return str("off-mesh connection ", i, (e ? " end" : " start"),
+                               " outside its reach");
+            }
         if (c.side != 0xff && c.side > 7)
             return str("off-mesh connection ", i, " side ", int(c.side));
     }

@@ -338,6 +338,12 @@ const Craft kCrafts[] = {
          f.tiles[0].polys.back().verts[1] = 0xfff0;
          f.polys += 1;
      }},
+    {"connection ending far away", "tile 0: off-mesh connection 0 end outside its reach",
+     [](CacheFile& f) {
+         add_connection(f.tiles[0]);
+         f.tiles[0].cons[0].pos[3] = 1e30f;
+         f.polys += 1;
+     }},
     {"connection count without connections", "tile 0: offMeshConCount",
      [](CacheFile& f) { f.tiles[0].h.offMeshBase = 0; }},
     // The file around the tiles.
