@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "engine/app/harness.h"
@@ -158,15 +159,15 @@ std::string with_raw_tile(const std::string& sealed, int n) {
     return CacheFile::sealed(body);
 }
 
-// An edge of a ground polygon of tile 0 with no neighbour (on the walkable area's outline), and
-// whose ends are off the tile's side `axis` at `edge`.
-std::pair<int, int> outline_edge(const Tile& t, int axis, float edge) {
+// An edge of a ground polygon with no neighbour (on the walkable area's outline); with `off_x`,
+// one whose ends both lie off that x.
+std::pair<int, int> outline_edge(const Tile& t, std::optional<float> off_x = {}) {
     for (int i = 0; i < t.h.offMeshBase; ++i) {
         const dtPoly& p = t.polys[size_t(i)];
         for (int j = 0; j < p.vertCount; ++j) {
-            const float a = t.verts[size_t(p.verts[j]) * 3 + size_t(axis)];
-            const float b = t.verts[size_t(p.verts[(j + 1) % p.vertCount]) * 3 + size_t(axis)];
-            if (p.neis[j] == 0 && a != edge && b != edge) return {i, j};
+            const float a = t.verts[size_t(p.verts[j]) * 3];
+            const float b = t.verts[size_t(p.verts[(j + 1) % p.vertCount]) * 3];
+            if (p.neis[j] == 0 && (!off_x || (a != *off_x && b != *off_x))) return {i, j};
         }
     }
     ADD_FAILURE() << "no such edge";
@@ -269,13 +270,13 @@ const Craft kCrafts[] = {
     {"neighbour that does not share the edge", "is not shared by neighbour",
      [](CacheFile& f) {
          Tile& t = f.tiles[0];
-         auto [i, j] = outline_edge(t, 1, kNaN);
+         auto [i, j] = outline_edge(t);
          t.polys[size_t(i)].neis[j] = static_cast<unsigned short>((i + 1) % t.h.offMeshBase + 1);
      }},
     {"portal off the tile's side", "is a portal off the tile's side",
      [](CacheFile& f) {
          Tile& t = f.tiles[0];
-         auto [i, j] = outline_edge(t, 0, t.h.bmax[0]);
+         auto [i, j] = outline_edge(t, t.h.bmax[0]);
          t.polys[size_t(i)].neis[j] = DT_EXT_LINK | 0;
      }},
     {"polygon bent inwards", "is not convex",
