@@ -12,6 +12,16 @@
 
 namespace eng {
 
+class Scene;
+
+// The triangles a bake of the scene starts from, as `NavMesh::bake` gathers them.
+struct NavBakeGeometry {
+    std::vector<Vec3> vertices;
+    std::vector<int> indices;
+    std::vector<uint8_t> blocking_only;
+};
+NavBakeGeometry nav_bake_geometry(Scene& scene, const NavBakeSettings& settings);
+
 // The checksum that closes a cache file, over every byte before it.
 uint64_t nav_cache_checksum(const void* data, size_t size);
 

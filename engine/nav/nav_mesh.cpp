@@ -253,7 +253,7 @@ void prune_nav_cache(const std::string& folder, const NavCacheLimits& limits) {
         }
 }
 
-std::shared_ptr<NavMesh> NavMesh::bake(Scene& scene, const NavBakeSettings& settings) {
+NavBakeGeometry nav_bake_geometry(Scene& scene, const NavBakeSettings& settings) {
     TriangleSoup soup;
     for (auto& obj : scene.objects()) {
         if (!obj || !obj->active_in_hierarchy() || obj->is_destroying()) continue;
@@ -278,7 +278,12 @@ std::shared_ptr<NavMesh> NavMesh::bake(Scene& scene, const NavBakeSettings& sett
                 soup.add_round(s, block);
         }
     }
-    return bake_triangles(soup.verts, soup.tris, soup.blocking, settings);
+    return {std::move(soup.verts), std::move(soup.tris), std::move(soup.blocking)};
+}
+
+std::shared_ptr<NavMesh> NavMesh::bake(Scene& scene, const NavBakeSettings& settings) {
+    const NavBakeGeometry g = nav_bake_geometry(scene, settings);
+    return bake_triangles(g.vertices, g.indices, g.blocking_only, settings);
 }
 
 namespace {
