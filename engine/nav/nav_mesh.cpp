@@ -15,12 +15,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_cache.h"
+#include "engine/nav/nav_cache_check.h"
 #include "engine/nav/navigation.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/collider.h"
@@ -249,7 +253,7 @@ void prune_nav_cache(const std::string& folder, const NavCacheLimits& limits) {
         }
 }
 
-std::shared_ptr<NavMesh> NavMesh::bake(Scene& scene, const NavBakeSettings& settings) {
+NavBakeGeometry nav_bake_geometry(Scene& scene, const NavBakeSettings& settings) {
     TriangleSoup soup;
     for (auto& obj : scene.objects()) {
         if (!obj || !obj->active_in_hierarchy() || obj->is_destroying()) continue;
@@ -274,7 +278,12 @@ std::shared_ptr<NavMesh> NavMesh::bake(Scene& scene, const NavBakeSettings& sett
                 soup.add_round(s, block);
         }
     }
-    return bake_triangles(soup.verts, soup.tris, soup.blocking, settings);
+    return {std::move(soup.verts), std::move(soup.tris), std::move(soup.blocking)};
+}
+
+std::shared_ptr<NavMesh> NavMesh::bake(Scene& scene, const NavBakeSettings& settings) {
+    const NavBakeGeometry g = nav_bake_geometry(scene, settings);
+    return bake_triangles(g.vertices, g.indices, g.blocking_only, settings);
 }
 
 namespace {
@@ -531,29 +540,37 @@ void write_nav_cache(const std::string& folder, uint64_t key, const dtNavMeshPar
     prune_nav_cache(folder);
 }
 
-// The cached mesh for `key`, or null when there is none or it does not pass every check.
-std::unique_ptr<NavMesh::Impl> read_nav_cache(const std::string& folder, uint64_t key) {
-    namespace fs = std::filesystem;
-    const fs::path file = nav_cache_file(folder, key);
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec) return nullptr;  // not cached yet
-    auto reject = [&](const char* why) -> std::unique_ptr<NavMesh::Impl> {
-        Log::warning(str("navigation cache: ", file.string(), " ignored (", why, ")"));
+// A mesh Detour could not set up must not go through its destructor, which walks a tile array
+// that may not exist; only the object's own memory is given back then.
+dtNavMesh* make_detour_mesh(const dtNavMeshParams& np) {
+    dtNavMesh* nav = dtAllocNavMesh();
+    if (!nav) return nullptr;
+    if (dtStatusFailed(nav->init(&np))) {
+        dtFree(nav);
+        return nullptr;
+    }
+    return nav;
+}
+
+bool same_params(const dtNavMeshParams& a, const dtNavMeshParams& b) {
+    return std::memcmp(a.orig, b.orig, sizeof a.orig) == 0 && a.tileWidth == b.tileWidth &&
+           a.tileHeight == b.tileHeight && a.maxTiles == b.maxTiles && a.maxPolys == b.maxPolys;
+}
+
+// The mesh a cache file holds, or null with the reason in `why`. Every tile is checked whole
+// before Detour sees it: Detour follows its counts and indices without looking.
+std::unique_ptr<NavMesh::Impl> parse_nav_cache(std::string_view in, uint64_t key,
+                                               const dtNavMeshParams& expected,
+                                               const NavTileLimits& limits, std::string& why) {
+    auto reject = [&](std::string reason) -> std::unique_ptr<NavMesh::Impl> {
+        why = std::move(reason);
         return nullptr;
     };
-    if (size > kNavCacheMaxBytes) return reject("too large");
-    std::string in(size_t(size), '\0');
-    {
-        std::ifstream f(file, std::ios::binary);
-        if (!f.read(in.data(), std::streamsize(in.size()))) return reject("unreadable");
-    }
     if (in.size() < sizeof kNavCacheMagic + sizeof(uint64_t)) return reject("too short");
-    NavHash sum;
-    sum.words(in.data(), in.size() - sizeof(uint64_t));
     uint64_t stored_sum;
     std::memcpy(&stored_sum, in.data() + in.size() - sizeof stored_sum, sizeof stored_sum);
-    if (sum.h != stored_sum) return reject("damaged");
+    if (nav_cache_checksum(in.data(), in.size() - sizeof(uint64_t)) != stored_sum)
+        return reject("damaged");
     size_t at = 0;
     const size_t end = in.size() - sizeof(uint64_t);
     auto get = [&](void* p, size_t n) {
@@ -571,31 +588,59 @@ std::unique_ptr<NavMesh::Impl> read_nav_cache(const std::string& folder, uint64_
         !get(&format, sizeof format) || format != kNavCacheFormat)
         return reject("not a mesh of this version");
     if (!get(&stored_key, sizeof stored_key) || stored_key != key) return reject("other input");
-    if (!get(&np, sizeof np) || !get(&polys, sizeof polys) || !get(&count, sizeof count) ||
-        count < 0 || count > np.maxTiles || polys <= 0)
-        return reject("bad header");
+    if (!get(&np, sizeof np)) return reject("mesh parameters cut short");
+    if (std::string p = nav_params_problem(np); !p.empty()) return reject(p);
+    // The parameters follow from the geometry and settings the key stands for.
+    if (!same_params(np, expected)) return reject("mesh parameters differ from this input's");
+    if (!get(&polys, sizeof polys) || polys <= 0) return reject(str("polygon count ", polys));
+    if (!get(&count, sizeof count) || count < 1 || count > np.maxTiles)
+        return reject(str("tile count ", count, " of ", np.maxTiles));
 
     auto impl = std::make_unique<NavMesh::Impl>();
-    impl->nav = dtAllocNavMesh();
-    if (!impl->nav || dtStatusFailed(impl->nav->init(&np))) return reject("bad parameters");
+    impl->nav = make_detour_mesh(np);
+    if (!impl->nav) return reject("could not create the mesh");
+    std::vector<std::pair<int, int>> cells;
+    int64_t tile_polys = 0;
     for (int i = 0; i < count; ++i) {
+        const std::string tile = str("tile ", i, ": ");
         int n = 0;
-        if (!get(&n, sizeof n) || n <= int(sizeof(dtMeshHeader)) || size_t(n) > end - at)
-            return reject("bad tile");
+        if (!get(&n, sizeof n) || n <= 0 || size_t(n) > end - at)
+            return reject(str(tile, "size ", n, " of ", end - at, " bytes left"));
+        // Detour keeps the bytes and reads them in place, so they get their own aligned block.
         auto* data = static_cast<unsigned char*>(dtAlloc(size_t(n), DT_ALLOC_PERM));
-        if (!data) return reject("out of memory");
+        if (!data) return reject(str(tile, "out of memory"));
         get(data, size_t(n));
+        if (std::string p = nav_tile_problem(data, size_t(n), np, limits); !p.empty()) {
+            dtFree(data);
+            return reject(tile + p);
+        }
+        const auto* h = reinterpret_cast<const dtMeshHeader*>(data);
+        const std::pair cell(h->x, h->y);
+        if (std::find(cells.begin(), cells.end(), cell) != cells.end()) {
+            dtFree(data);
+            return reject(str(tile, "position ", cell.first, ",", cell.second, " taken twice"));
+        }
+        cells.push_back(cell);
+        tile_polys += h->polyCount;
         if (dtStatusFailed(impl->nav->addTile(data, n, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(data);
-            return reject("bad tile");
+            return reject(str(tile, "refused by the mesh"));
         }
     }
-    if (at != end) return reject("trailing bytes");
+    if (at != end) return reject(str(end - at, " bytes after the last tile"));
+    if (tile_polys != polys)
+        return reject(str("polygon count ", polys, " but the tiles hold ", tile_polys));
     impl->polys = polys;
     impl->from_cache = true;
-    // The file's time is its last use, which pruning goes by.
-    fs::last_write_time(file, fs::file_time_type::clock::now(), ec);
     return impl;
+}
+
+bool make_query(NavMesh::Impl& m) {
+    m.query = dtAllocNavMeshQuery();
+    if (!m.query || dtStatusFailed(m.query->init(m.nav, 8192))) return false;
+    m.filter.setIncludeFlags(1);
+    m.filter.setExcludeFlags(0);
+    return true;
 }
 
 unsigned next_pow2(unsigned v) {
@@ -612,49 +657,18 @@ int ilog2(unsigned v) {
     return r;
 }
 
-}  // namespace
-
-std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertices,
-                                                 const std::vector<int>& indices,
-                                                 const std::vector<uint8_t>& blocking_only,
-                                                 const NavBakeSettings& s) {
-    int nt = int(indices.size() / 3);
-    int nv = int(vertices.size());
-    if (nt == 0 || nv == 0) {
-        Log::error("navigation bake: no geometry");
-        return nullptr;
-    }
+// The grid a bake uses and the mesh parameters it gives, from the geometry's bounds; the same
+// for a cached mesh of the same input. Empty, or what makes the input unusable.
+std::string plan_bake(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                      const NavBakeSettings& s, rcConfig& cfg, dtNavMeshParams& np,
+                      NavTileLimits& limits, int& tw, int& th) {
+    const int nv = int(vertices.size());
+    if (indices.size() < 3 || nv == 0) return "no geometry";
     for (int i : indices)
-        if (i < 0 || i >= nv) {
-            Log::error("navigation bake: triangle index out of range");
-            return nullptr;
-        }
+        if (i < 0 || i >= nv) return "triangle index out of range";
     if (!(s.cell_size > 0) || !(s.cell_height > 0) || !(s.agent_height > 0) ||
-        !(s.agent_radius >= 0) || s.tile_size < 16) {
-        Log::error(
-            "navigation bake: cell sizes and agent height must be positive, tiles >= 16 cells");
-        return nullptr;
-    }
-    static_assert(sizeof(Vec3) == 3 * sizeof(float));
-    const uint64_t key =
-        s.cache_folder.empty() ? 0 : nav_input_key(vertices, indices, blocking_only, s);
-    if (key) {
-        if (auto cached = read_nav_cache(s.cache_folder, key)) {
-            cached->settings = s;
-            cached->query = dtAllocNavMeshQuery();
-            if (cached->query && dtStatusSucceed(cached->query->init(cached->nav, 8192))) {
-                cached->filter.setIncludeFlags(1);
-                cached->filter.setExcludeFlags(0);
-                return std::shared_ptr<NavMesh>(new NavMesh(std::move(cached)));
-            }
-        }
-    }
-    BakeInput in;
-    in.verts = &vertices[0].x;
-    in.nv = nv;
-    in.indices = &indices;
-    in.s = &s;
-    rcConfig& cfg = in.base;
+        !(s.agent_radius >= 0) || s.tile_size < 16)
+        return "cell sizes and agent height must be positive, tiles >= 16 cells";
     cfg = rcConfig{};
     cfg.cs = s.cell_size;
     cfg.ch = s.cell_height;
@@ -671,23 +685,128 @@ std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertic
     cfg.detailSampleMaxError = cfg.ch * s.detail_sample_error;
     cfg.tileSize = s.tile_size;
     cfg.borderSize = cfg.walkableRadius + 3;
-    rcCalcBounds(in.verts, nv, cfg.bmin, cfg.bmax);
+    rcCalcBounds(&vertices[0].x, nv, cfg.bmin, cfg.bmax);
     cfg.bmin[1] -= 0.5f * cfg.ch;
     cfg.bmax[1] += s.agent_height;
     int gw = 0, gh = 0;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &gw, &gh);
-    if (double(gw) * gh > 1.0e8) {
-        Log::error(str("navigation bake: area too large for cell size ", cfg.cs));
-        return nullptr;
-    }
-    const int tw = (gw + cfg.tileSize - 1) / cfg.tileSize;
-    const int th = (gh + cfg.tileSize - 1) / cfg.tileSize;
-    const int tile_bits = std::min(ilog2(next_pow2(unsigned(tw * th))), 14);
-    if (tw * th > (1 << tile_bits)) {
-        Log::error("navigation bake: too many tiles; use a larger cell or tile size");
-        return nullptr;
-    }
+    if (double(gw) * gh > 1.0e8) return str("area too large for cell size ", cfg.cs);
+    tw = (gw + cfg.tileSize - 1) / cfg.tileSize;
+    th = (gh + cfg.tileSize - 1) / cfg.tileSize;
+    const int tile_bits = std::min(ilog2(next_pow2(unsigned(tw * th))), kNavMaxTileBits);
+    if (tw * th > (1 << tile_bits)) return "too many tiles; use a larger cell or tile size";
+    np = dtNavMeshParams{};
+    rcVcopy(np.orig, cfg.bmin);
+    np.tileWidth = float(cfg.tileSize) * cfg.cs;
+    np.tileHeight = float(cfg.tileSize) * cfg.cs;
+    np.maxTiles = 1 << tile_bits;
+    np.maxPolys = 1 << (kNavIdBits - tile_bits);
+    // A tile's heights run from half a cell below its floor (the grid's own half cell lower
+    // still) to the clearance above the compact heightfield's top; detail points sit up to a
+    // cell and a half lower.
+    limits.ymin = cfg.bmin[1] - cfg.ch;
+    limits.ymax = cfg.bmax[1] + float(cfg.walkableHeight) * cfg.ch;
+    limits.pad = 2 * cfg.ch + 0.01f * np.tileWidth;
+    return {};
+}
 
+// The cached mesh for this input, or null when there is none or it fails a check.
+std::unique_ptr<NavMesh::Impl> read_nav_cache(const std::string& folder, uint64_t key,
+                                              const dtNavMeshParams& expected,
+                                              const NavTileLimits& limits) {
+    namespace fs = std::filesystem;
+    const fs::path file = nav_cache_file(folder, key);
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec) return nullptr;  // not cached yet
+    std::string why;
+    std::unique_ptr<NavMesh::Impl> impl;
+    if (size > kNavCacheMaxBytes) {
+        why = "too large";
+    } else {
+        std::string in(size_t(size), '\0');
+        std::ifstream f(file, std::ios::binary);
+        if (!f.read(in.data(), std::streamsize(in.size())))
+            why = "unreadable";
+        else
+            impl = parse_nav_cache(in, key, expected, limits, why);
+    }
+    if (impl && !make_query(*impl)) {
+        impl.reset();
+        why = "could not create the query";
+    }
+    if (!impl) {
+        Log::warning(
+            str("navigation cache: ", file.string(), " ignored, baking again (", why, ")"));
+        return nullptr;
+    }
+    // The file's time is its last use, which pruning goes by.
+    fs::last_write_time(file, fs::file_time_type::clock::now(), ec);
+    return impl;
+}
+
+}  // namespace
+
+uint64_t nav_cache_checksum(const void* data, size_t size) {
+    NavHash sum;
+    sum.words(data, size);
+    return sum.h;
+}
+
+std::shared_ptr<NavMesh> load_nav_cache(std::string_view bytes, const std::vector<Vec3>& vertices,
+                                        const std::vector<int>& indices,
+                                        const std::vector<uint8_t>& blocking_only,
+                                        const NavBakeSettings& settings, std::string* why) {
+    std::string reason;
+    rcConfig cfg;
+    dtNavMeshParams np;
+    NavTileLimits limits;
+    int tw = 0, th = 0;
+    std::unique_ptr<NavMesh::Impl> impl;
+    reason = plan_bake(vertices, indices, settings, cfg, np, limits, tw, th);
+    if (reason.empty())
+        impl = parse_nav_cache(bytes, nav_input_key(vertices, indices, blocking_only, settings), np,
+                               limits, reason);
+    if (impl && !make_query(*impl)) {
+        impl.reset();
+        reason = "could not create the query";
+    }
+    if (!impl) {
+        if (why) *why = reason;
+        return nullptr;
+    }
+    impl->settings = settings;
+    return std::shared_ptr<NavMesh>(new NavMesh(std::move(impl)));
+}
+
+std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertices,
+                                                 const std::vector<int>& indices,
+                                                 const std::vector<uint8_t>& blocking_only,
+                                                 const NavBakeSettings& s) {
+    static_assert(sizeof(Vec3) == 3 * sizeof(float));
+    BakeInput in;
+    rcConfig& cfg = in.base;
+    dtNavMeshParams np;
+    NavTileLimits limits;
+    int tw = 0, th = 0;
+    if (std::string e = plan_bake(vertices, indices, s, cfg, np, limits, tw, th); !e.empty()) {
+        Log::error(str("navigation bake: ", e));
+        return nullptr;
+    }
+    const int nt = int(indices.size() / 3);
+    const int nv = int(vertices.size());
+    const uint64_t key =
+        s.cache_folder.empty() ? 0 : nav_input_key(vertices, indices, blocking_only, s);
+    if (key) {
+        if (auto cached = read_nav_cache(s.cache_folder, key, np, limits)) {
+            cached->settings = s;
+            return std::shared_ptr<NavMesh>(new NavMesh(std::move(cached)));
+        }
+    }
+    in.verts = &vertices[0].x;
+    in.nv = nv;
+    in.indices = &indices;
+    in.s = &s;
     in.areas.assign(size_t(nt), 0);
     rcContext ctx(false);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, in.verts, nv, indices.data(), nt,
@@ -734,15 +853,7 @@ std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertic
     const char* error = nullptr;
     for (auto& j : jobs)
         if (j.error && !error) error = j.error;
-    impl->nav = dtAllocNavMesh();
-    dtNavMeshParams np{};
-    rcVcopy(np.orig, cfg.bmin);
-    np.tileWidth = float(cfg.tileSize) * cfg.cs;
-    np.tileHeight = float(cfg.tileSize) * cfg.cs;
-    np.maxTiles = 1 << tile_bits;
-    np.maxPolys = 1 << (22 - tile_bits);
-    if (!error && (!impl->nav || dtStatusFailed(impl->nav->init(&np))))
-        error = "could not create the mesh";
+    if (!error && !(impl->nav = make_detour_mesh(np))) error = "could not create the mesh";
     if (key && !error) {
         // Before the tiles go to the mesh, which links them in place.
         std::vector<NavCacheTile> tiles;
@@ -772,13 +883,10 @@ std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertic
         Log::error("navigation bake: nothing walkable");
         return nullptr;
     }
-    impl->query = dtAllocNavMeshQuery();
-    if (!impl->query || dtStatusFailed(impl->query->init(impl->nav, 8192))) {
+    if (!make_query(*impl)) {
         Log::error("navigation bake: could not create the query");
         return nullptr;
     }
-    impl->filter.setIncludeFlags(1);
-    impl->filter.setExcludeFlags(0);
     return std::shared_ptr<NavMesh>(new NavMesh(std::move(impl)));
 }
 

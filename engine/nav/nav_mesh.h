@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -109,6 +110,10 @@ public:
     struct Impl;
 
 private:
+    friend std::shared_ptr<NavMesh> load_nav_cache(std::string_view, const std::vector<Vec3>&,
+                                                   const std::vector<int>&,
+                                                   const std::vector<uint8_t>&,
+                                                   const NavBakeSettings&, std::string*);
     explicit NavMesh(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
     uint64_t serial_;
