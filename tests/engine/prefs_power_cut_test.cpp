@@ -18,6 +18,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
+#include "support/prefs_values.h"
 #include "support/temp_path.h"
 
 using namespace eng;
@@ -267,17 +268,6 @@ struct PowerCutScope {
     }
 };
 
-PrefsBackend::Value cut_int_value(long long v) {
-    PrefsBackend::Value out;
-    out.type = PrefsBackend::Type::Int;
-    out.i = v;
-    return out;
-}
-long long cut_read_int(PrefsBackend& p, const std::string& key, long long def = -1) {
-    auto v = p.read(key);
-    return v && v->type == PrefsBackend::Type::Int ? v->i : def;
-}
-
 std::string integrity(const std::string& file) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
@@ -310,10 +300,10 @@ long long play(PrefsBackend& p, PowerCut& cut, long long& next, int rounds, int 
     for (int r = 0; r < rounds; ++r) {
         const long long i = next++;
         p.begin_batch();
-        p.write("CashA", cut_int_value(i));
-        p.write("CashB", cut_int_value(i));
+        p.write("CashA", eng::test::int_value(i));
+        p.write("CashB", eng::test::int_value(i));
         p.end_batch();
-        p.write("Counter", cut_int_value(i));
+        p.write("Counter", eng::test::int_value(i));
         if (r % sync_every == sync_every - 1 && p.sync()) {
             std::lock_guard<std::mutex> lock(cut.mutex);
             if (!cut.down) synced = i;
@@ -352,8 +342,8 @@ TEST_F(PrefsPowerCut, AtAnyMomentTheStoreOpensUndamagedWithEverySyncedSet) {
                     {
                         auto p = make_sqlite_prefs(store);
                         // On from what the last cut left.
-                        start_a = cut_read_int(*p, "CashA", 0);
-                        start_c = cut_read_int(*p, "Counter", 0);
+                        start_a = eng::test::read_int(*p, "CashA", 0);
+                        start_c = eng::test::read_int(*p, "Counter", 0);
                         next = start_a + 1;
                         synced = std::max(synced,
                                           play(*p, scope.cut, next, span.rounds, span.sync_every));
@@ -375,8 +365,9 @@ TEST_F(PrefsPowerCut, AtAnyMomentTheStoreOpensUndamagedWithEverySyncedSet) {
                 ASSERT_EQ(integrity(check), "ok");
                 auto p = make_sqlite_prefs(check);
                 ASSERT_EQ(p->warning(), "");
-                const long long a = cut_read_int(*p, "CashA", 0), b = cut_read_int(*p, "CashB", 0),
-                                c = cut_read_int(*p, "Counter", 0);
+                const long long a = eng::test::read_int(*p, "CashA", 0),
+                                b = eng::test::read_int(*p, "CashB", 0),
+                                c = eng::test::read_int(*p, "Counter", 0);
                 EXPECT_EQ(a, b) << "a batch landed in part";
                 EXPECT_GE(c, synced) << "a synced set was lost";
                 EXPECT_LE(a, made);

@@ -19,24 +19,13 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "support/harness.h"
+#include "support/prefs_values.h"
 #include "support/temp_path.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
-
-PrefsBackend::Value int_value(long long v) {
-    PrefsBackend::Value out;
-    out.type = PrefsBackend::Type::Int;
-    out.i = v;
-    return out;
-}
-
-long long read_int(PrefsBackend& p, const std::string& key, long long def = -1) {
-    auto v = p.read(key);
-    return v && v->type == PrefsBackend::Type::Int ? v->i : def;
-}
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -58,9 +47,9 @@ struct PrefsSafety : ::testing::Test {
     // A player's progress: level 2 open, 18600 cash.
     void write_progress() {
         auto p = make_sqlite_prefs(store.string());
-        p->write("UnlockedLevels", int_value(2));
-        p->write("TotalCashA", int_value(18600));
-        p->write("TotalCashB", int_value(7));
+        p->write("UnlockedLevels", eng::test::int_value(2));
+        p->write("TotalCashA", eng::test::int_value(18600));
+        p->write("TotalCashB", eng::test::int_value(7));
         ASSERT_EQ(p->warning(), "");
     }
     std::vector<std::string> set_aside_files() {
@@ -77,8 +66,8 @@ struct PrefsSafety : ::testing::Test {
         EXPECT_TRUE(set_aside_files().empty());
         auto p = make_sqlite_prefs(store.string());
         EXPECT_EQ(p->warning(), "");
-        EXPECT_EQ(read_int(*p, "UnlockedLevels"), 2);
-        EXPECT_EQ(read_int(*p, "TotalCashA"), 18600);
+        EXPECT_EQ(eng::test::read_int(*p, "UnlockedLevels"), 2);
+        EXPECT_EQ(eng::test::read_int(*p, "TotalCashA"), 18600);
     }
 };
 
@@ -110,8 +99,8 @@ TEST_F(PrefsSafety, FoldersFifosAndDevicesAreRefusedAndLeftAlone) {
         EXPECT_NE(why.find(c.what), std::string::npos) << why;
         auto p = make_sqlite_prefs(c.path);  // even when asked directly, nothing is moved
         EXPECT_NE(p->warning(), "");
-        p->write("k", int_value(1));
-        EXPECT_EQ(read_int(*p, "k"), 1);
+        p->write("k", eng::test::int_value(1));
+        EXPECT_EQ(eng::test::read_int(*p, "k"), 1);
     }
     EXPECT_EQ(slurp(dir / "work" / "notes.txt"), "mine");
     EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
@@ -126,8 +115,8 @@ TEST_F(PrefsSafety, FoldersFifosAndDevicesAreRefusedAndLeftAlone) {
     {
         auto p = make_sqlite_prefs(store.string());
         EXPECT_NE(p->warning().find("a FIFO"), std::string::npos) << p->warning();
-        EXPECT_EQ(read_int(*p, "TotalCashA"), 18600);
-        p->write("TotalCashA", int_value(1));
+        EXPECT_EQ(eng::test::read_int(*p, "TotalCashA"), 18600);
+        p->write("TotalCashA", eng::test::int_value(1));
     }
     EXPECT_TRUE(fs::is_fifo(journal));
     fs::remove(journal);
@@ -165,7 +154,7 @@ TEST_F(PrefsSafety, TemporaryConditionsKeepTheFileAndRunInMemory) {
         {
             auto p = make_sqlite_prefs(store.string());
             EXPECT_NE(p->warning().find("will not be saved"), std::string::npos) << p->warning();
-            p->write("TotalCashA", int_value(1));  // kept in memory only
+            p->write("TotalCashA", eng::test::int_value(1));  // kept in memory only
         }
         c.stop();
         expect_progress_kept();
@@ -268,9 +257,9 @@ TEST_F(PrefsSafety, ABrokenKeyIndexIsRebuiltSoNoKeyReadsAsMissing) {
     {
         auto p = make_sqlite_prefs(store.string());
         EXPECT_EQ(p->warning(), "");
-        EXPECT_EQ(read_int(*p, "TotalCashA"), 18600);
-        EXPECT_EQ(read_int(*p, "TotalCashB"), 7);
-        EXPECT_EQ(read_int(*p, "UnlockedLevels"), 2);
+        EXPECT_EQ(eng::test::read_int(*p, "TotalCashA"), 18600);
+        EXPECT_EQ(eng::test::read_int(*p, "TotalCashB"), 7);
+        EXPECT_EQ(eng::test::read_int(*p, "UnlockedLevels"), 2);
     }
     EXPECT_EQ(integrity(store), "ok");
     EXPECT_TRUE(set_aside_files().empty());
@@ -283,8 +272,8 @@ TEST_F(PrefsSafety, ADamagedFileGivesItsReadableKeysToTheFreshStore) {
     auto p = make_sqlite_prefs(store.string());
     EXPECT_EQ(p->warning(), "");
     EXPECT_EQ(set_aside_files().size(), 1u);
-    EXPECT_EQ(read_int(*p, "UnlockedLevels"), 2);
-    EXPECT_NE(read_int(*p, "TotalCashA"), -1);
+    EXPECT_EQ(eng::test::read_int(*p, "UnlockedLevels"), 2);
+    EXPECT_NE(eng::test::read_int(*p, "TotalCashA"), -1);
     p.reset();
     EXPECT_EQ(integrity(store), "ok");
 }
@@ -306,8 +295,8 @@ TEST_F(PrefsSafety, ABatchLandsWholeOrNotAtAll) {
     EXPECT_EQ(rc, 7);
     {
         auto p = make_sqlite_prefs(store.string());
-        EXPECT_EQ(read_int(*p, "TotalBadgeB"), -1);
-        EXPECT_EQ(read_int(*p, "TotalCashA"), 18600);
+        EXPECT_EQ(eng::test::read_int(*p, "TotalBadgeB"), -1);
+        EXPECT_EQ(eng::test::read_int(*p, "TotalCashA"), 18600);
     }
     // Left normally, nested batches commit once, at the outer end.
     EngineConfig cfg;
@@ -320,12 +309,12 @@ TEST_F(PrefsSafety, ABatchLandsWholeOrNotAtAll) {
             Prefs::Batch inner;
             Prefs::set_int("TotalBadgeB", 5);
         }
-        EXPECT_EQ(read_int(*make_sqlite_prefs(store.string()), "TotalBadgeB"), -1);
+        EXPECT_EQ(eng::test::read_int(*make_sqlite_prefs(store.string()), "TotalBadgeB"), -1);
         Prefs::set_int("TotalCashA", 20000);
     }
     auto p = make_sqlite_prefs(store.string());
-    EXPECT_EQ(read_int(*p, "TotalBadgeB"), 5);
-    EXPECT_EQ(read_int(*p, "TotalCashA"), 20000);
+    EXPECT_EQ(eng::test::read_int(*p, "TotalBadgeB"), 5);
+    EXPECT_EQ(eng::test::read_int(*p, "TotalCashA"), 20000);
 }
 
 namespace {
@@ -367,7 +356,7 @@ TEST_F(PrefsSafety, AKilledRunKeepsEveryReturnedSet) {
         int rc = in_child([&] {
             auto p = make_sqlite_prefs(store.string());
             for (int i = 0; i < c.sets; ++i) {
-                p->write("Key" + std::to_string(i % 50), int_value(i));
+                p->write("Key" + std::to_string(i % 50), eng::test::int_value(i));
                 if (c.bursts && i % 50 == 49)
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
@@ -375,7 +364,7 @@ TEST_F(PrefsSafety, AKilledRunKeepsEveryReturnedSet) {
             // records are applied, and back to their first size once the sets pause.
             if (c.synced_first) {
                 p->sync();
-                p->write("Key1", int_value(c.sets - 49));
+                p->write("Key1", eng::test::int_value(c.sets - 49));
                 if (!p->sync() || journal_bytes(store) > (2048u << 10)) return 9;
             }
             p->erase("Key0");
@@ -384,9 +373,9 @@ TEST_F(PrefsSafety, AKilledRunKeepsEveryReturnedSet) {
         });
         EXPECT_EQ(rc, 100 + SIGKILL) << (rc == 9 ? "the journal kept applied records" : "");
         auto p = make_sqlite_prefs(store.string());
-        EXPECT_EQ(read_int(*p, "Key0"), -1);
+        EXPECT_EQ(eng::test::read_int(*p, "Key0"), -1);
         for (int k = 1; k < 50; ++k)
-            EXPECT_EQ(read_int(*p, "Key" + std::to_string(k)), c.sets - 50 + k);
+            EXPECT_EQ(eng::test::read_int(*p, "Key" + std::to_string(k)), c.sets - 50 + k);
         p.reset();
         EXPECT_EQ(journal_bytes(store), 0u);  // applied: nothing is kept
         EXPECT_EQ(integrity(store), "ok");
@@ -406,8 +395,8 @@ TEST_F(PrefsSafety, ATornOrGarbledJournalIsReadUpToTheDamageOnly) {
         auto p = make_sqlite_prefs(store.string());
         for (int i = 1; i <= 10; ++i) {
             p->begin_batch();
-            p->write("Step", int_value(i));
-            p->write("Key" + std::to_string(i), int_value(i));
+            p->write("Step", eng::test::int_value(i));
+            p->write("Key" + std::to_string(i), eng::test::int_value(i));
             p->end_batch();
         }
         kill_self();
@@ -455,11 +444,11 @@ TEST_F(PrefsSafety, ATornOrGarbledJournalIsReadUpToTheDamageOnly) {
         std::ofstream(journal, std::ios::binary | std::ios::trunc) << bytes;
         auto p = make_sqlite_prefs(store.string());
         EXPECT_EQ(p->warning(), "");
-        const long long steps = read_int(*p, "Step", 0);
+        const long long steps = eng::test::read_int(*p, "Step", 0);
         EXPECT_EQ(steps, c.steps);
         for (int i = 1; i <= 10; ++i)
-            EXPECT_EQ(read_int(*p, "Key" + std::to_string(i)), i <= steps ? i : -1) << i;
-        EXPECT_EQ(read_int(*p, "TotalCashA"), 18600);  // what the file held before
+            EXPECT_EQ(eng::test::read_int(*p, "Key" + std::to_string(i)), i <= steps ? i : -1) << i;
+        EXPECT_EQ(eng::test::read_int(*p, "TotalCashA"), 18600);  // what the file held before
         p.reset();
         EXPECT_EQ(integrity(store), "ok");
         EXPECT_TRUE(set_aside_files().empty());
@@ -482,7 +471,7 @@ TEST_F(PrefsSafety, AJournalThatCannotBeWrittenIsReportedNotHidden) {
         setrlimit(RLIMIT_FSIZE, &lim);
         int i = 0;
         for (; i < 200000 && p->warning().empty(); ++i)
-            p->write("Key" + std::to_string(i % 50), int_value(i));
+            p->write("Key" + std::to_string(i % 50), eng::test::int_value(i));
         if (p->warning().find("will not be saved") == std::string::npos) return 3;
         return i > 20000 ? 7 : 4;  // the first file was full before anything failed
     });

@@ -31,17 +31,12 @@
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 #include "support/harness.h"
+#include "support/pictures.h"
 
 using namespace eng;
 using namespace game;
 
 namespace {
-
-std::filesystem::path look_picture_dir() {
-    auto dir = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // Pixels that differ between two pictures, and how strongly on average.
 struct PictureDiff {
@@ -125,8 +120,8 @@ TEST_F(Level1Look, ASoldierAt30MetresStandsOutAndThePlayerLeavesTheViewOpen) {
     EXPECT_GT(p.pixels, W * H / 40);  // it shows
     EXPECT_LE(p.pixels, W * H / 6);   // and covers at most a sixth of the view
     std::string err;
-    ASSERT_TRUE(
-        write_png((look_picture_dir() / "level1_look.png").string(), W, H, with_soldier, &err))
+    ASSERT_TRUE(write_png((eng::test::picture_dir() / "level1_look.png").string(), W, H,
+                          with_soldier, &err))
         << err;
 }
 
@@ -153,7 +148,8 @@ TEST_F(Level1Look, ACrouchedPlayerKneelsBehindTheSandbags) {
     EXPECT_LT(face->transform().position().y, 1.3f);
     auto px = off.render();
     std::string err;
-    ASSERT_TRUE(write_png((look_picture_dir() / "level1_crouched.png").string(), W, H, px, &err))
+    ASSERT_TRUE(
+        write_png((eng::test::picture_dir() / "level1_crouched.png").string(), W, H, px, &err))
         << err;
 }
 
@@ -190,7 +186,8 @@ TEST(Level1Desktop, TouchWidgetsHideButtonsNameKeysAndPauseListsControls) {
     auto* show = HudPresentation::myScript.get();
     ASSERT_TRUE(show && show->ControlsText);
     EXPECT_NE(show->ControlsText->text.find("W A S D"), std::string::npos);
-    ASSERT_TRUE(write_png((look_picture_dir() / "pause_desktop.png").string(), 1280, 720, px, &err))
+    ASSERT_TRUE(
+        write_png((eng::test::picture_dir() / "pause_desktop.png").string(), 1280, 720, px, &err))
         << err;
 }
 
@@ -257,7 +254,8 @@ TEST_F(SoldierGallery, PosesReadAsAPerson) {
     h.step();
     auto px = off.render();
     std::string err;
-    ASSERT_TRUE(write_png((look_picture_dir() / "soldier_poses.png").string(), W, H, px, &err))
+    ASSERT_TRUE(
+        write_png((eng::test::picture_dir() / "soldier_poses.png").string(), W, H, px, &err))
         << err;
     // Every figure shows: around its place the picture differs from the bare ground.
     for (GameObject* r : roots) r->set_active(false);

@@ -5,36 +5,18 @@
 
 #include <filesystem>
 
-#include "support/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/render/offscreen.h"
 #include "engine/render/renderer.h"
 #include "game/menus/MenuHandler.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
+#include "support/pictures.h"
 
 namespace menu_pictures_tests {
 
 using namespace game;
-
-std::filesystem::path menu_picture_dir() {
-    auto dir = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-size_t menu_picture_colours(const std::vector<uint8_t>& px) {
-    std::vector<bool> seen(1 << 15);
-    size_t n = 0;
-    for (size_t i = 0; i + 3 < px.size(); i += 4) {
-        size_t key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
-        if (!seen[key]) {
-            seen[key] = true;
-            ++n;
-        }
-    }
-    return n;
-}
 
 TEST(MenuPictures, MainMenuLevelSelectionAndUpgrades) {
     constexpr int W = 1280, H = 720;
@@ -65,8 +47,8 @@ TEST(MenuPictures, MainMenuLevelSelectionAndUpgrades) {
         shot.open(*menu);
         h.run_for(1.5f);  // the page's show tweens
         auto px = off.render();
-        EXPECT_GT(menu_picture_colours(px), 60u) << shot.file;
-        ASSERT_TRUE(eng::write_png((menu_picture_dir() / shot.file).string(), W, H, px, &err))
+        EXPECT_GT(eng::test::picture_colours(px), 60u) << shot.file;
+        ASSERT_TRUE(eng::write_png((eng::test::picture_dir() / shot.file).string(), W, H, px, &err))
             << err;
     }
 }

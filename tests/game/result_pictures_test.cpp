@@ -14,30 +14,11 @@
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 #include "support/harness.h"
+#include "support/pictures.h"
 
 namespace result_pictures_tests {
 
 using namespace game;
-
-std::filesystem::path result_picture_dir() {
-    auto dir = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-// Distinct colours in a picture: a screen with its panels and text has many.
-size_t result_picture_colours(const std::vector<uint8_t>& px) {
-    std::vector<bool> seen(1 << 15);
-    size_t n = 0;
-    for (size_t i = 0; i + 3 < px.size(); i += 4) {
-        size_t key = (px[i] >> 3) << 10 | (px[i + 1] >> 3) << 5 | (px[i + 2] >> 3);
-        if (!seen[key]) {
-            seen[key] = true;
-            ++n;
-        }
-    }
-    return n;
-}
 
 TEST(ResultPictures, LevelCompleteAfterAWonLevelAndTheDailyGift) {
     constexpr int W = 1280, H = 720;
@@ -58,17 +39,17 @@ TEST(ResultPictures, LevelCompleteAfterAWonLevelAndTheDailyGift) {
     gm->LevelWin_Call(0);
     h.run_for(2.4f);  // the burst and the three stars
     auto stars = off.render();
-    ASSERT_TRUE(eng::write_png((result_picture_dir() / "level_complete_stars.png").string(), W, H,
-                               stars, &err))
+    ASSERT_TRUE(eng::write_png((eng::test::picture_dir() / "level_complete_stars.png").string(), W,
+                               H, stars, &err))
         << err;
     h.run_for(6.0f);  // the report, every figure counted
     auto* lc = gm->LevelComplete_Obj->get_component<Tween_LC>();
     ASSERT_TRUE(lc);
     EXPECT_EQ(lc->Text_Accu->text, "30%");
     auto report = off.render();
-    EXPECT_GT(result_picture_colours(report), 200u);
-    ASSERT_TRUE(
-        eng::write_png((result_picture_dir() / "level_complete.png").string(), W, H, report, &err))
+    EXPECT_GT(eng::test::picture_colours(report), 200u);
+    ASSERT_TRUE(eng::write_png((eng::test::picture_dir() / "level_complete.png").string(), W, H,
+                               report, &err))
         << err;
 
     eng::WallClock::advance(25 * 3600.0);
@@ -78,9 +59,9 @@ TEST(ResultPictures, LevelCompleteAfterAWonLevelAndTheDailyGift) {
     DailyGiftPage::Instance->Open();
     h.run_for(3.0f);
     auto gift = off.render();
-    EXPECT_GT(result_picture_colours(gift), 100u);
+    EXPECT_GT(eng::test::picture_colours(gift), 100u);
     ASSERT_TRUE(
-        eng::write_png((result_picture_dir() / "daily_gift.png").string(), W, H, gift, &err))
+        eng::write_png((eng::test::picture_dir() / "daily_gift.png").string(), W, H, gift, &err))
         << err;
 }
 
