@@ -22,6 +22,7 @@
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
+#include "support/ends_before_write.h"
 #include "support/harness.h"
 #include "support/temp_path.h"
 
@@ -414,30 +415,6 @@ TEST_F(LevelFlow, LevelCompleteBookkeeping) {
     }
 }
 
-namespace {
-
-// The real file store, with the process ended just before its n-th write (a player's kill).
-class EndsBeforeWrite : public eng::PrefsBackend {
-public:
-    EndsBeforeWrite(std::unique_ptr<eng::PrefsBackend> s, int n) : store_(std::move(s)), n_(n) {}
-    std::optional<Value> read(const std::string& k) override { return store_->read(k); }
-    void write(const std::string& k, const Value& v) override {
-        if (--n_ == 0) _exit(0);
-        store_->write(k, v);
-    }
-    void erase(const std::string& k) override { store_->erase(k); }
-    void erase_all() override { store_->erase_all(); }
-    std::vector<std::pair<std::string, Value>> all() override { return store_->all(); }
-    void begin_batch() override { store_->begin_batch(); }
-    void end_batch() override { store_->end_batch(); }
-
-private:
-    std::unique_ptr<eng::PrefsBackend> store_;
-    int n_;
-};
-
-}  // namespace
-
 TEST_F(LevelFlow, AWinsRewardsLandTogetherEvenWhenTheGameIsKilledPartWay) {
     const std::string dir = eng::test::unique_temp_dir();
     const std::string path = dir + "/prefs.sqlite3";
@@ -450,7 +427,7 @@ TEST_F(LevelFlow, AWinsRewardsLandTogetherEvenWhenTheGameIsKilledPartWay) {
         pid_t pid = fork();
         if (pid == 0) {
             h.engine().set_prefs(
-                std::make_unique<EndsBeforeWrite>(eng::make_sqlite_prefs(path), n));
+                std::make_unique<eng::test::EndsBeforeWrite>(eng::make_sqlite_prefs(path), n));
             gm->CurrentGameState = GameStates::At_InGame;
             gm->LevelWin_Call(0.0f);
             h.run_for(0.1f);

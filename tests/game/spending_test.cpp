@@ -7,34 +7,15 @@
 #include <filesystem>
 #include <functional>
 
-#include "support/harness.h"
 #include "engine/prefs/prefs.h"
 #include "engine/sdk/rewarded_video.h"
 #include "game/menus/UpgradeManager.h"
 #include "game/state/StaticVariables.h"
+#include "support/ends_before_write.h"
+#include "support/harness.h"
 #include "support/temp_path.h"
 
 namespace {
-
-// A store that ends the process just before its n-th write.
-class EndsBeforeWrite : public eng::PrefsBackend {
-public:
-    EndsBeforeWrite(std::unique_ptr<eng::PrefsBackend> s, int n) : store_(std::move(s)), n_(n) {}
-    std::optional<Value> read(const std::string& k) override { return store_->read(k); }
-    void write(const std::string& k, const Value& v) override {
-        if (--n_ == 0) _exit(0);
-        store_->write(k, v);
-    }
-    void erase(const std::string& k) override { store_->erase(k); }
-    void erase_all() override { store_->erase_all(); }
-    std::vector<std::pair<std::string, Value>> all() override { return store_->all(); }
-    void begin_batch() override { store_->begin_batch(); }
-    void end_batch() override { store_->end_batch(); }
-
-private:
-    std::unique_ptr<eng::PrefsBackend> store_;
-    int n_;
-};
 
 eng::PrefsBackend::Value Int(long long v) {
     eng::PrefsBackend::Value out;
@@ -75,7 +56,7 @@ struct Spending : ::testing::Test {
             pid_t pid = fork();
             if (pid == 0) {
                 h.engine().set_prefs(
-                    std::make_unique<EndsBeforeWrite>(eng::make_sqlite_prefs(path), n));
+                    std::make_unique<eng::test::EndsBeforeWrite>(eng::make_sqlite_prefs(path), n));
                 spend();
                 h.run_for(0.2f);
                 _exit(0);
