@@ -1,7 +1,7 @@
 #pragma once
 // The one entry through which anything the player can hurt takes damage and tells its health.
-// Each kind keeps its own health field as storage and says here how to read it and how a hit
-// reaches it; what a hit deals comes from the damage table (DamageTable.h).
+// Each kind keeps its own health field as storage and implements this over it (ShotTargets.h);
+// what a hit deals comes from the damage table (DamageTable.h).
 #include <algorithm>
 
 #include "engine/core/object.h"
