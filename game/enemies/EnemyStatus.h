@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     bool Is_OnlyOnce = false;
 
     float CurrentHealth() const { return currentHealth; }
+    // Its bar is a share of `MaxHealth` (or of more, where it was given more).
+    float FullHealth() const override { return std::max(MaxHealth, Damageable::FullHealth()); }
     void CurrentHealth(float value) { currentHealth = value; }
 
     void AlertFromWave() override;

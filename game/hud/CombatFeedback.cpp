@@ -190,15 +190,15 @@ void CombatFeedback::before_draw(float now) {
         std::vector<Shown> shown;
         eng::Vec3 eye = cam->transform().position();
         for (EnemyStatus* e : eng::find_objects_of_type<EnemyStatus>()) {
-            if (e->currentHealth <= 0 || e->currentHealth >= e->MaxHealth || e->MaxHealth <= 0)
-                continue;
+            const float share = e->HealthFraction();
+            if (!e->Alive() || share >= 1) continue;
             eng::Vec3 head = e->transform().position() + eng::Vec3{0, 2.05f, 0};
             float dist = glm::distance(head, eye);
             if (dist > 80) continue;
             bool front = false;
             eng::Vec2 sp = cam->world_to_screen_point(head, &front);
             if (!front) continue;
-            shown.push_back({dist, sp, e->currentHealth / e->MaxHealth});
+            shown.push_back({dist, sp, share});
         }
         std::sort(shown.begin(), shown.end(),
                   [](const Shown& a, const Shown& b) { return a.dist < b.dist; });

@@ -25,8 +25,12 @@ void AgentHealth::start() {
 }
 
 float AgentHealth::Fraction() const {
-    float top = std::max({top_, health, 1e-3f});
+    float top = std::max(FullHealth(), 1e-3f);
     return std::clamp(health / top, 0.0f, 1.0f);
+}
+
+float AgentHealth::FullHealth() const {
+    return std::max(top_, health);
 }
 
 void AgentHealth::Damage(float amount, bool shot, TeamRecord* from) {
@@ -66,6 +70,10 @@ void AgentHealth::Die() {
 
 float AgentHitBox::SoldierHealth() const {
     return Health ? Health->health : 0.0f;
+}
+
+float AgentHitBox::FullHealth() const {
+    return Health ? Health->FullHealth() : 0.0f;
 }
 
 void AgentHitBox::DamageSoldier(float amount, bool shot) {

@@ -22,6 +22,7 @@ public:
     void Damage(float amount, bool shot, TeamRecord* from = nullptr);
     bool Dead() const { return dead_; }
     float Fraction() const;
+    float FullHealth() const;  // the most health the agent has had
     float LastHitTime() const { return last_hit_; }
     eng::Ref<TeamRecord> LastAttacker() const { return attacker_; }
 
@@ -44,6 +45,7 @@ public:
     eng::Ref<AgentHealth> Health;
 
     float SoldierHealth() const override;
+    float FullHealth() const override;
     void DamageSoldier(float amount, bool shot) override;
     void awake() override;
 };

@@ -20,6 +20,7 @@ public:
     bool Is_Exploded = false;  // set at the first set-off; later ones are ignored
 
     void awake() override { myScript = this; }
+    float Health() const override { return Barrel_Health; }
     void update() override;
     void Explosion_Call() override;
 

@@ -19,6 +19,7 @@ public:
     bool Is_SetOff = false;  // set at the first set-off; later ones are ignored
 
     void awake() override { myScript = this; }
+    float Health() const override { return LandMine_Health; }
     void update() override;
     void on_collision_enter(const eng::Collision& c) override;
     void on_trigger_enter(eng::Collider& other) override;

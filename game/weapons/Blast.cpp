@@ -5,7 +5,6 @@
 
 #include "engine/physics/physics.h"
 #include "game/level/PlayerManager.h"
-#include "game/weapons/EnemyHealthBar.h"
 #include "game/weapons/ShotTargets.h"
 
 namespace game {
@@ -16,21 +15,17 @@ bool blast_tag_has(const std::string& tag, const char* text) {
     return tag.find(text) != std::string::npos;
 }
 
-void blast_show_bar(float health) {
-    if (auto* bar = EnemyHealthBar::myScript.get()) bar->ShowBarPercentage(health / 100.0f);
-}
-
 // The vehicle component on the collider's own object, then the one on it or its nearest
 // ancestor: a hull that carries the component itself is hit by both lookups.
-template <class Target, float Target::*Health>
+template <class Target>
 void blast_hit_vehicle(eng::GameObject& obj, const DamagePair& damage) {
-    if (auto* own = obj.get_component<Target>(); own && own->*Health > 0) {
-        own->ApplyDamage(int(damage.Draw()));
-        blast_show_bar(own->*Health);
+    if (auto* own = obj.get_component<Target>(); own && own->Alive()) {
+        own->TakeDamage(Hit{damage.Draw(), HitPart::Hull});
+        ShowHealthBar(*own);
     }
-    if (auto* up = obj.get_component_in_parent<Target>(); up && up->*Health > 0) {
-        up->ApplyDamage(int(damage.Draw()));
-        blast_show_bar(up->*Health);
+    if (auto* up = obj.get_component_in_parent<Target>(); up && up->Alive()) {
+        up->TakeDamage(Hit{damage.Draw(), HitPart::Mount});
+        ShowHealthBar(*up);
     }
 }
 
@@ -116,17 +111,17 @@ BlastReport Explode(const Blast& b) {
                     if (blast_tag_has(tag, "Enemy"))
                         if (auto* enemy =
                                 blast_find_up(soldiers, obj, [](EnemyShotTarget&) { return true; }))
-                            enemy->ApplyDamage(b.enemy.Draw(), 0);
+                            enemy->TakeDamage(Hit{b.enemy.Draw(), HitPart::Torso});
                     break;
                 case BlastCheck::Barrel:
                     if (blast_tag_has(tag, "Barrel_Exp"))
                         if (auto* barrel = obj.get_component_in_parent<BarrelTarget>())
-                            barrel->Explosion_Call();
+                            barrel->TakeDamage(Hit{});
                     break;
                 case BlastCheck::LandMine:
                     if (blast_tag_has(tag, "LandMine_Exp"))
                         if (auto* mine = obj.get_component_in_parent<LandMineTarget>())
-                            mine->Explosion_Call();
+                            mine->TakeDamage(Hit{});
                     break;
                 case BlastCheck::Player:
                     if (tag == "Player") {
@@ -144,19 +139,14 @@ BlastReport Explode(const Blast& b) {
                     break;
                 case BlastCheck::SquadHitBox:
                     if (b.squad_tag_contains ? blast_tag_has(tag, "HitBox") : tag == "HitBox")
-                        if (auto* box = obj.get_component_in_parent<SquadHitBoxTarget>();
-                            box && box->SoldierHealth() > 0)
-                            box->DamageSoldier(b.squad, b.squad_shot);
+                        if (auto* box = obj.get_component_in_parent<SquadHitBoxTarget>())
+                            box->TakeDamage(Hit{b.squad, HitPart::Torso, b.squad_shot});
                     break;
                 case BlastCheck::Panzer:
-                    if (tag == "Panzer")
-                        blast_hit_vehicle<PanzerTarget, &PanzerTarget::Panzer_Health>(obj,
-                                                                                      b.vehicle);
+                    if (tag == "Panzer") blast_hit_vehicle<PanzerTarget>(obj, b.vehicle);
                     break;
                 case BlastCheck::GunTruck:
-                    if (tag == "GunTruck_Ammo")
-                        blast_hit_vehicle<GunTruckTarget, &GunTruckTarget::Vehicle_Health>(
-                            obj, b.vehicle);
+                    if (tag == "GunTruck_Ammo") blast_hit_vehicle<GunTruckTarget>(obj, b.vehicle);
                     break;
             }
         }

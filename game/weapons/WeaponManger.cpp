@@ -12,7 +12,7 @@
 #include "game/player/TPS_Controls.h"
 #include "game/services/Services.h"
 #include "game/weapons/Crosshair.h"
-#include "game/weapons/EnemyHealthBar.h"
+#include "game/weapons/DamageTable.h"
 #include "game/weapons/ShotTargets.h"
 
 namespace game {
@@ -35,28 +35,122 @@ float random_yaw() {
     return float(eng::Random::range(-90, 90));
 }
 
-void show_bar(float health) {
-    if (EnemyHealthBar::myScript) EnemyHealthBar::myScript->ShowBarPercentage(health / 100.0f);
-}
-
 void mark_crosshair(bool found) {
     if (Crosshair::myScript) Crosshair::myScript->ApplyColor(found);
 }
 
-// Applies a damage draw to a vehicle or aircraft that is still alive and shows its health.
-template <class T>
-void damage_target(T* target, float T::*health, float amount) {
-    if (!target || target->*health <= 0) return;
-    target->ApplyDamage(int(amount));
-    show_bar(target->*health);
+enum class Match { Is, Contains };
+enum class Lookup { Own, Up };  // the struck object only, or it and its ancestors
+
+bool tag_matches(const std::string& tag, Match m, const char* text) {
+    return m == Match::Is ? tag == text : contains(tag, text);
 }
 
-template <class T>
-bool bar_if_alive(T* target, float T::*health) {
-    if (!target || target->*health <= 0) return false;
-    show_bar(target->*health);
-    return true;
+// The first live target of `kind` on `obj` (Own) or on it or its nearest ancestor with one (Up).
+Damageable* find_target(const eng::GameObject& obj, TargetKind kind, Lookup lookup) {
+    for (const eng::Transform* t = &obj.transform(); t; t = t->parent()) {
+        for (Damageable* d : t->game_object().get_components<Damageable>())
+            if (d->Kind() == kind) return d;
+        if (lookup == Lookup::Own) break;
+    }
+    return nullptr;
 }
+
+// What a shot leaves where it strikes.
+enum class Effect {
+    None,
+    Iron,           // iron impact, only where the target was found
+    Concrete,       // concrete impact
+    SoftBody,       // soft-body impact
+    BloodHead,      // blood element 0, oriented to the surface
+    BloodBody,      // blood element 5, upright
+    BloodBodyRoll,  // blood element 5, upright and rolled 90 degrees
+    BloodBox,       // blood element 5, oriented to the surface, before the damage
+};
+
+// How a shot resolves a collider's tag. The independent rows all apply where they match, in
+// order; of the exclusive rows, the first whose tag matches.
+struct ShotRow {
+    Match match;
+    const char* text;
+    bool target;  // false: a plain surface, only the effect
+    TargetKind kind;
+    Lookup lookup;
+    HitPart part;
+    Effect effect;
+    bool bar;  // the last-hit bar shows the target after the damage
+};
+
+constexpr ShotRow kIndependentRows[] = {
+    {Match::Is, "Panzer", true, TargetKind::Tank, Lookup::Own, HitPart::Hull, Effect::Iron, true},
+    {Match::Is, "Panzer", true, TargetKind::Tank, Lookup::Up, HitPart::Mount, Effect::Iron, true},
+    {Match::Is, "GunTruck_Ammo", true, TargetKind::GunTruck, Lookup::Own, HitPart::Hull,
+     Effect::Iron, true},
+    {Match::Is, "GunTruck_Ammo", true, TargetKind::GunTruck, Lookup::Up, HitPart::Mount,
+     Effect::Iron, true},
+    {Match::Contains, "AirCraft", true, TargetKind::Bomber, Lookup::Own, HitPart::Whole,
+     Effect::Iron, true},
+    {Match::Contains, "Drone", true, TargetKind::Drone, Lookup::Own, HitPart::Whole, Effect::Iron,
+     true},
+    {Match::Contains, "Helicopter", true, TargetKind::Helicopter, Lookup::Own, HitPart::Whole,
+     Effect::Iron, true},
+    {Match::Contains, "HitBox", true, TargetKind::SquadSoldier, Lookup::Up, HitPart::Torso,
+     Effect::BloodBox, false},
+};
+
+constexpr ShotRow kExclusiveRows[] = {
+    {Match::Is, "Enemy_Head", true, TargetKind::Soldier, Lookup::Up, HitPart::Head,
+     Effect::BloodHead, true},
+    {Match::Is, "Enemy_Spine", true, TargetKind::Soldier, Lookup::Up, HitPart::Torso,
+     Effect::BloodBody, true},
+    {Match::Is, "Enemy_Hip", true, TargetKind::Soldier, Lookup::Up, HitPart::Torso,
+     Effect::BloodBody, true},
+    {Match::Is, "Enemy_RightUpLeg", true, TargetKind::Soldier, Lookup::Up, HitPart::Limb,
+     Effect::BloodBody, true},
+    {Match::Is, "Enemy_RightLeg", true, TargetKind::Soldier, Lookup::Up, HitPart::Limb,
+     Effect::BloodBody, true},
+    {Match::Is, "Enemy_LeftArm", true, TargetKind::Soldier, Lookup::Up, HitPart::Limb,
+     Effect::BloodBody, true},
+    {Match::Is, "Enemy_LeftForeArm", true, TargetKind::Soldier, Lookup::Up, HitPart::Limb,
+     Effect::BloodBody, true},
+    {Match::Is, "Enemy_RightArm", true, TargetKind::Soldier, Lookup::Up, HitPart::Limb,
+     Effect::BloodBody, true},
+    {Match::Is, "Enemy_RightForeArm", true, TargetKind::Soldier, Lookup::Up, HitPart::Limb,
+     Effect::BloodBody, true},
+    {Match::Is, "Enemy_LeftLeg", true, TargetKind::Soldier, Lookup::Up, HitPart::Limb,
+     Effect::BloodBodyRoll, true},
+    {Match::Is, "Barrel_Exp", true, TargetKind::Barrel, Lookup::Up, HitPart::Whole, Effect::None,
+     false},
+    {Match::Is, "LandMine_Exp", true, TargetKind::LandMine, Lookup::Up, HitPart::Whole,
+     Effect::None, false},
+    {Match::Is, "Road", false, {}, Lookup::Own, HitPart::Whole, Effect::Concrete, false},
+    {Match::Is, "Untagged", false, {}, Lookup::Own, HitPart::Whole, Effect::SoftBody, false},
+    {Match::Is, "Vehicle", false, {}, Lookup::Own, HitPart::Whole, Effect::Iron, false},
+};
+
+// How aim tracking treats the object under the crosshair: the first row whose text the tag
+// contains decides. Squad soldiers are marked only while alive and always show their bar;
+// vehicles and aircraft are always marked and show each live target found; props are marked
+// and leave the bar alone.
+struct AimRow {
+    const char* text;
+    TargetKind kind;
+    bool own;  // the target on the object itself
+    bool up;   // then the one on it or its nearest ancestor
+    bool mark_when_dead;
+    bool bar_when_dead;
+};
+
+constexpr AimRow kAimRows[] = {
+    {"HitBox", TargetKind::SquadSoldier, false, true, false, true},
+    {"Panzer", TargetKind::Tank, true, true, true, false},
+    {"GunTruck_Ammo", TargetKind::GunTruck, true, true, true, false},
+    {"AirCraft", TargetKind::Bomber, true, false, true, false},
+    {"Drone", TargetKind::Drone, true, false, true, false},
+    {"Helicopter", TargetKind::Helicopter, true, false, true, false},
+    {"Barrel_Exp", TargetKind::Barrel, false, false, true, false},
+    {"LandMine_Exp", TargetKind::LandMine, false, false, true, false},
+};
 
 }  // namespace
 
@@ -65,7 +159,9 @@ void WeaponManger::awake() {
 }
 
 void WeaponManger::start() {
-    if (Is_Sniper) _fDamageval = 100;
+    if (Is_Sniper)
+        _fDamageval =
+            DamageFor(TargetKind::SquadSoldier, HitPart::Torso, WeaponKind::Sniper).pair.first;
 }
 
 void WeaponManger::Firing() {
@@ -189,143 +285,98 @@ void WeaponManger::SpawnBloodUpright(int element, const eng::Vec3& point, float 
                                    eng::euler(0.0f, random_yaw(), roll));
 }
 
-void WeaponManger::HitEnemy(eng::GameObject& struck, DamagePair rifle, DamagePair sniper,
-                            int headShot) {
-    // No health check: a hit on a dead soldier runs its death handling again.
-    auto* enemy = struck.get_component_in_parent<EnemyShotTarget>();
-    if (!enemy) return;
-    const bool standing = enemy->currentHealth > 0;
-    enemy->ApplyDamage(Pair(rifle, sniper).Draw(), headShot);
-    CombatFeedback::ReportHit(headShot == 1, standing && enemy->currentHealth <= 0);
-    show_bar(enemy->currentHealth);
+float WeaponManger::Amount(TargetKind kind, HitPart part) const {
+    // The squad's body damage is the gun's own field, which a sniper raises when it starts.
+    if (kind == TargetKind::SquadSoldier && part != HitPart::Head) return _fDamageval;
+    return DamageFor(kind, part, Is_Sniper ? WeaponKind::Sniper : WeaponKind::Rifle).Roll();
+}
+
+void WeaponManger::SpawnEffect(int effect, eng::GameObject& struck, const eng::Vec3& point,
+                               const eng::Vec3& normal) {
+    switch (Effect(effect)) {
+        case Effect::None:
+            break;
+        case Effect::Iron:
+            SpawnImpact(Imapact_Iron, struck, point, normal);
+            break;
+        case Effect::Concrete:
+            SpawnImpact(Imapact_Concrete, struck, point, normal);
+            break;
+        case Effect::SoftBody:
+            SpawnImpact(Imapact_SoftBody, struck, point, normal);
+            break;
+        case Effect::BloodHead:
+            SpawnBloodOriented(0, point, normal);
+            break;
+        case Effect::BloodBody:
+            SpawnBloodUpright(5, point, 0);
+            break;
+        case Effect::BloodBodyRoll:
+            SpawnBloodUpright(5, point, 90);
+            break;
+        case Effect::BloodBox:
+            SpawnBloodOriented(5, point, normal);
+            break;
+    }
 }
 
 void WeaponManger::ResolveHit(eng::GameObject& struck, const eng::Vec3& point,
                               const eng::Vec3& normal) {
+    // The rows test the tag the collider had when struck, whatever the hits do to it.
     const std::string tag = struck.tag;
-
-    // Vehicles and aircraft: independent checks; a hull that carries the component matches the
-    // rows for the collider itself and for the component found upwards, so it takes two draws.
-    if (tag == "Panzer") {
-        if (auto* t = struck.get_component<PanzerTarget>()) {
-            damage_target(t, &PanzerTarget::Panzer_Health, Pair({5, 10}, {20, 30}).Draw());
-            SpawnImpact(Imapact_Iron, struck, point, normal);
+    auto apply = [&](const ShotRow& row) {
+        if (!row.target) {
+            SpawnEffect(int(row.effect), struck, point, normal);
+            return;
         }
-        if (auto* t = struck.get_component_in_parent<PanzerTarget>()) {
-            damage_target(t, &PanzerTarget::Panzer_Health, Pair({5, 10}, {50, 80}).Draw());
-            SpawnImpact(Imapact_Iron, struck, point, normal);
-        }
-    }
-    if (tag == "GunTruck_Ammo") {
-        if (auto* t = struck.get_component<GunTruckTarget>()) {
-            damage_target(t, &GunTruckTarget::Vehicle_Health, DamagePair{20, 30}.Draw());
-            SpawnImpact(Imapact_Iron, struck, point, normal);
-        }
-        if (auto* t = struck.get_component_in_parent<GunTruckTarget>()) {
-            damage_target(t, &GunTruckTarget::Vehicle_Health, DamagePair{20, 30}.Draw());
-            SpawnImpact(Imapact_Iron, struck, point, normal);
-        }
-    }
-    if (contains(tag, "AirCraft")) {
-        if (auto* t = struck.get_component<BomberTarget>()) {
-            damage_target(t, &BomberTarget::Plane_Health, Pair({10, 20}, {50, 80}).Draw());
-            SpawnImpact(Imapact_Iron, struck, point, normal);
-        }
-    }
-    if (contains(tag, "Drone")) {
-        if (auto* t = struck.get_component<DroneTarget>()) {
-            damage_target(t, &DroneTarget::DroneHealth, Pair({20, 30}, {50, 80}).Draw());
-            SpawnImpact(Imapact_Iron, struck, point, normal);
-        }
-    }
-    if (contains(tag, "Helicopter")) {
-        if (auto* t = struck.get_component<HelicopterTarget>()) {
-            damage_target(t, &HelicopterTarget::HelicopterHealth, Pair({20, 30}, {50, 80}).Draw());
-            SpawnImpact(Imapact_Iron, struck, point, normal);
-        }
-    }
-    if (contains(tag, "HitBox")) {
-        SpawnBloodOriented(5, point, normal);
-        auto* box = struck.get_component_in_parent<SquadHitBoxTarget>();
-        if (box && box->SoldierHealth() > 0) {
-            if (box->IsHead) {
-                box->DamageSoldier(100, false);
-                if (PlayAreaManager::myScript) PlayAreaManager::myScript->_iHeadShotCount += 1;
-            } else {
-                box->DamageSoldier(_fDamageval, false);
+        // A squad hit box bleeds before the hit reaches the soldier, dead or alive.
+        if (row.effect == Effect::BloodBox) SpawnEffect(int(row.effect), struck, point, normal);
+        Damageable* target = find_target(struck, row.kind, row.lookup);
+        if (target) {
+            const HitPart part = target->PartStruck(row.part);
+            const bool standing = target->Alive();
+            if (target->TakeDamage(Hit{Amount(row.kind, part), part, false})) {
+                if (row.kind == TargetKind::Soldier)
+                    CombatFeedback::ReportHit(part == HitPart::Head, standing && !target->Alive());
+                if (row.kind == TargetKind::SquadSoldier && part == HitPart::Head &&
+                    PlayAreaManager::myScript)
+                    PlayAreaManager::myScript->_iHeadShotCount += 1;
+                if (row.bar) ShowHealthBar(*target);
             }
         }
-    }
-
-    // Enemy soldiers, hazards and plain surfaces: the first exact tag that matches.
-    if (tag == "Enemy_Head") {
-        HitEnemy(struck, {90, 100}, {100, 100}, 1);
-        SpawnBloodOriented(0, point, normal);
-    } else if (tag == "Enemy_Spine" || tag == "Enemy_Hip") {
-        HitEnemy(struck, {30, 50}, {80, 90}, 0);
-        SpawnBloodUpright(5, point, 0);
-    } else if (tag == "Enemy_RightUpLeg" || tag == "Enemy_RightLeg" || tag == "Enemy_LeftArm" ||
-               tag == "Enemy_LeftForeArm" || tag == "Enemy_RightArm" ||
-               tag == "Enemy_RightForeArm") {
-        HitEnemy(struck, {20, 30}, {80, 90}, 0);
-        SpawnBloodUpright(5, point, 0);
-    } else if (tag == "Enemy_LeftLeg") {
-        HitEnemy(struck, {20, 30}, {80, 90}, 0);
-        SpawnBloodUpright(5, point, 90);
-    } else if (tag == "Barrel_Exp") {
-        if (auto* b = struck.get_component_in_parent<BarrelTarget>()) b->Explosion_Call();
-    } else if (tag == "LandMine_Exp") {
-        if (auto* m = struck.get_component_in_parent<LandMineTarget>()) m->Explosion_Call();
-    } else if (tag == "Road") {
-        SpawnImpact(Imapact_Concrete, struck, point, normal);
-    } else if (tag == "Untagged") {
-        SpawnImpact(Imapact_SoftBody, struck, point, normal);
-    } else if (tag == "Vehicle") {
-        SpawnImpact(Imapact_Iron, struck, point, normal);
-    }
+        // Iron impacts mark a vehicle that was found; blood marks a body part in any case.
+        if (row.effect == Effect::BloodBox || (row.effect == Effect::Iron && !target)) return;
+        SpawnEffect(int(row.effect), struck, point, normal);
+    };
+    for (const ShotRow& row : kIndependentRows)
+        if (tag_matches(tag, row.match, row.text)) apply(row);
+    for (const ShotRow& row : kExclusiveRows)
+        if (tag_matches(tag, row.match, row.text)) {
+            apply(row);
+            break;
+        }
 }
 
 void WeaponManger::TrackAim(eng::GameObject* struck) {
-    if (!struck) {
-        mark_crosshair(false);
-        show_bar(0);
-        return;
+    if (struck) {
+        for (const AimRow& row : kAimRows) {
+            if (!contains(struck->tag, row.text)) continue;
+            if (row.mark_when_dead) mark_crosshair(true);
+            auto show = [&](Damageable* target) {
+                if (!target) return;
+                if (target->Alive() && !row.mark_when_dead) mark_crosshair(true);
+                if (target->Alive() || row.bar_when_dead) ShowHealthBar(*target);
+            };
+            if (row.own) show(find_target(*struck, row.kind, Lookup::Own));
+            if (row.up) show(find_target(*struck, row.kind, Lookup::Up));
+            return;
+        }
     }
-    const std::string& tag = struck->tag;
-    if (contains(tag, "HitBox")) {
-        auto* box = struck->get_component_in_parent<SquadHitBoxTarget>();
-        if (box) {
-            if (box->SoldierHealth() > 0) mark_crosshair(true);
-            show_bar(box->SoldierHealth());
-        }
-    } else if (contains(tag, "Panzer")) {
-        mark_crosshair(true);
-        bar_if_alive(struck->get_component<PanzerTarget>(), &PanzerTarget::Panzer_Health);
-        bar_if_alive(struck->get_component_in_parent<PanzerTarget>(), &PanzerTarget::Panzer_Health);
-    } else if (contains(tag, "GunTruck_Ammo")) {
-        mark_crosshair(true);
-        bar_if_alive(struck->get_component<GunTruckTarget>(), &GunTruckTarget::Vehicle_Health);
-        bar_if_alive(struck->get_component_in_parent<GunTruckTarget>(),
-                     &GunTruckTarget::Vehicle_Health);
-    } else if (contains(tag, "AirCraft")) {
-        mark_crosshair(true);
-        bar_if_alive(struck->get_component<BomberTarget>(), &BomberTarget::Plane_Health);
-    } else if (contains(tag, "Drone")) {
-        mark_crosshair(true);
-        bar_if_alive(struck->get_component<DroneTarget>(), &DroneTarget::DroneHealth);
-    } else if (contains(tag, "Helicopter")) {
-        mark_crosshair(true);
-        bar_if_alive(struck->get_component<HelicopterTarget>(),
-                     &HelicopterTarget::HelicopterHealth);
-    } else if (contains(tag, "Barrel_Exp") || contains(tag, "LandMine_Exp")) {
-        mark_crosshair(true);
-    } else {
-        mark_crosshair(false);
-        show_bar(0);
-        if (TempObj) {
-            auto* enemy = TempObj->get_component_in_parent<EnemyShotTarget>();
-            if (enemy && enemy->currentHealth > 0) enemy->ChangeMeshTo(0);
-        }
+    mark_crosshair(false);
+    ClearHealthBar();
+    if (struck && TempObj) {
+        auto* enemy = TempObj->get_component_in_parent<EnemyShotTarget>();
+        if (enemy && enemy->currentHealth > 0) enemy->ChangeMeshTo(0);
     }
 }
 

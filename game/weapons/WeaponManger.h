@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "game/weapons/DamagePair.h"
+#include "game/weapons/DamageTable.h"
 
 namespace game {
 
@@ -30,7 +30,9 @@ public:
     eng::Prefab BulletLine;
     int FiredBullets = 0;
     bool Is_Sniper = false;
-    float _fDamageval = 20;
+    // A squad soldier's body damage.
+    float _fDamageval =
+        DamageFor(TargetKind::SquadSoldier, HitPart::Torso, WeaponKind::Rifle).pair.first;
     eng::Ref<eng::GameObject> TempObj;
 
     void awake() override;
@@ -48,15 +50,15 @@ public:
     void TrackAim(eng::GameObject* struck);
 
 private:
-    DamagePair Pair(DamagePair rifle, DamagePair sniper) const {
-        return Is_Sniper ? sniper : rifle;
-    }
+    // One hit's damage on `part` of a `kind` of target, by this gun's bullet.
+    float Amount(TargetKind kind, HitPart part) const;
     void RequestReloadAfterShot();
     void SpawnImpact(const eng::Prefab& prefab, eng::GameObject& struck, const eng::Vec3& point,
                      const eng::Vec3& normal);
     void SpawnBloodOriented(int element, const eng::Vec3& point, const eng::Vec3& normal);
     void SpawnBloodUpright(int element, const eng::Vec3& point, float roll);
-    void HitEnemy(eng::GameObject& struck, DamagePair rifle, DamagePair sniper, int headShot);
+    void SpawnEffect(int effect, eng::GameObject& struck, const eng::Vec3& point,
+                     const eng::Vec3& normal);
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/core/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/graphic.h"
+#include "game/enemies/EnemyStatus.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/player/TPS_Controls.h"
 #include "game/state/StaticVariables.h"
@@ -137,7 +138,7 @@ TEST_F(WeaponsTest, EnemyBodyRowsDrawTheirPairsAndFlagHeadShots) {
             EXPECT_EQ(flag, r.flag);
         }
         EXPECT_EQ(seen, r.pair);
-        EXPECT_FLOAT_EQ(bar->HealthBar->fill_amount(), 1.0f);  // health / 100, clamped
+        EXPECT_FLOAT_EQ(bar->HealthBar->fill_amount(), enemy->currentHealth / 1e6f);
     }
     // The left leg's blood is rolled a quarter turn about its forward axis.
     GameObject* soldier = h.create("Soldier");
@@ -241,7 +242,9 @@ TEST_F(WeaponsTest, AimTracking) {
     EXPECT_FALSE(bar->HealthBarBG->enabled());
 
     GameObject* tankObj = tagged("Tank", "Panzer");
-    tankObj->add_component<FakeTank>()->Panzer_Health = 40;
+    auto* tank = tankObj->add_component<FakeTank>();
+    gun->TrackAim(tankObj);
+    tank->Panzer_Health = 40;
     gun->TrackAim(tankObj);
     EXPECT_TRUE(marked());
     EXPECT_FLOAT_EQ(bar->HealthBar->fill_amount(), 0.4f);
@@ -250,6 +253,42 @@ TEST_F(WeaponsTest, AimTracking) {
     gun->TrackAim(nullptr);
     EXPECT_FALSE(marked());
     EXPECT_FLOAT_EQ(bar->HealthBar->fill_amount(), 0.0f);
+}
+
+// Every bar shows the share of the target's own maximum: one that starts with 150 health is
+// full at 150 and no longer full once it is below that.
+TEST_F(WeaponsTest, BarsShowTheShareOfTheTargetsOwnMaximum) {
+    GameObject* soldierObj = h.create("Soldier");
+    auto* soldier = soldierObj->add_component<EnemyStatus>();
+    h.step();
+    soldier->MaxHealth = soldier->currentHealth = 150;
+    GameObject* spine = tagged("Spine", "Enemy_Spine", &soldierObj->transform());
+    hit(*spine);  // 30 or 50
+    EXPECT_FLOAT_EQ(bar->HealthBar->fill_amount(), soldier->currentHealth / 150);
+    EXPECT_LT(bar->HealthBar->fill_amount(), 0.81f);
+
+    GameObject* chest = tagged("Chest", "HitBox");
+    auto* box = chest->add_component<FakeHitBox>();
+    box->health = 150;
+    gun->TrackAim(chest);
+    EXPECT_FLOAT_EQ(bar->HealthBar->fill_amount(), 1.0f);
+    hit(*chest);
+    hit(*chest);
+    gun->TrackAim(chest);
+    EXPECT_FLOAT_EQ(box->health, 110);
+    EXPECT_NEAR(bar->HealthBar->fill_amount(), 110.0f / 150, 1e-5f);
+
+    GameObject* tankObj = tagged("Tank", "Panzer");
+    auto* tank = tankObj->add_component<FakeTank>();
+    tank->Panzer_Health = 150;
+    GameObject* turret = tagged("Turret", "Panzer", &tankObj->transform());
+    gun->TrackAim(turret);
+    EXPECT_FLOAT_EQ(bar->HealthBar->fill_amount(), 1.0f);
+    tank->Panzer_Health = 100;
+    gun->TrackAim(turret);
+    EXPECT_NEAR(bar->HealthBar->fill_amount(), 2.0f / 3, 1e-5f);
+    hit(*turret);  // 5 or 10
+    EXPECT_NEAR(bar->HealthBar->fill_amount(), tank->Panzer_Health / 150, 1e-5f);
 }
 
 // The shot ray runs from the main camera; a wall in front or nothing at all.
