@@ -63,7 +63,7 @@ std::string HudPresentation::HelpFor(Device d) {
         case Device::Keyboard:
             break;
     }
-    return "Move with W A S D, look with the mouse, fire with the left button.\nClick the view "
+    return "W walks, S backs off, the mouse looks, the left button fires.\nClick the view "
            "to take the mouse; Esc gives it back and pauses.";
 }
 
