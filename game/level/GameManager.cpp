@@ -33,7 +33,7 @@ void GameManager::start() {
     Count_Grenade = StaticVariables::_iGrenedeCount();
     Count_FireBottle = StaticVariables::_iFireBottleCount();
     UpdateConsumables();
-    int level = StaticVariables::mi_CurrentLevel();
+    int level = Progress::CurrentLevel();
     services::InGameStartAnalytics(level);
     services::RunPage(services::Page::InGame, level, 0);
 }
@@ -55,7 +55,7 @@ void GameManager::LevelWin_Call(float Delay) {
     CurrentGameState = GameStates::At_LC;
     // A win by the enemy waves is reported to the ad runner like the HUD's win: the action
     // now (an interstitial may follow), the page when the screen is up.
-    const int level = StaticVariables::mi_CurrentLevel();
+    const int level = Progress::CurrentLevel();
     services::RunAction(services::Action::Lvl_Win, level, Progress::Coins());
     invoke("LevelWin", Delay, [this, level] {
         services::PlaySoundAfterStopAll(services::Sound::LevelComplete);
@@ -73,7 +73,7 @@ std::string GameManager::StarRecordKey(int level) {
 
 void GameManager::LevelCompleteBookkeeping() {
     int L = LevelManager::myScript ? LevelManager::myScript->SelectedLevel
-                                   : StaticVariables::mi_CurrentLevel();
+                                   : Progress::CurrentLevel();
     // One outcome's records land together: a kill part-way must not keep medals without cash.
     eng::Prefs::Batch batch;
     eng::Vec2 r{0, 0};
