@@ -72,8 +72,8 @@ std::string GameManager::StarRecordKey(int level) {
 }
 
 void GameManager::LevelCompleteBookkeeping() {
-    int L = LevelManager::myScript ? LevelManager::myScript->SelectedLevel
-                                   : Progress::CurrentLevel();
+    int L =
+        LevelManager::myScript ? LevelManager::myScript->SelectedLevel : Progress::CurrentLevel();
     // One outcome's records land together: a kill part-way must not keep medals without cash.
     eng::Prefs::Batch batch;
     eng::Vec2 r{0, 0};
