@@ -14,6 +14,7 @@
 #include "engine/sdk/ad_house.h"
 #include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
+#include "game/state/Progress.h"
 #include "game/state/RunSettings.h"
 #include "game/state/SceneNames.h"
 #include "game/state/StaticVariables.h"
@@ -64,8 +65,8 @@ int run_campaign(const Options& opt) {
     if (!engine.scenes().load(game::SceneNames::Start)) return 2;
 
     // A store that has won levels goes on from the first level not yet won.
-    const int first = std::clamp(game::StaticVariables::mi_UnlockedLevels(), 1,
-                                 game::StaticVariables::mi_TotalLevels);
+    const int first =
+        std::clamp(game::Progress::OpenLevels(), 1, game::StaticVariables::mi_TotalLevels);
     const int last = game::StaticVariables::mi_TotalLevels;
     autoplay::Bot::Settings bot;
     if (std::getenv("STRIKEPOINT_BOT_TRACE"))
@@ -146,7 +147,7 @@ int run_campaign(const Options& opt) {
                          {"level_time", std::round(double(game_time_in_levels) * 1000) / 1000},
                          {"wall_time", std::round(wall * 100) / 100},
                          {"guns_bought", campaign.guns_bought()},
-                         {"coins", game::StaticVariables::mi_TotalCoins()},
+                         {"coins", game::Progress::Coins()},
                          {"outcome", all ? "win" : "fail"}};
         if (!stuck.empty()) t["reason"] = stuck;
         std::printf("%s\n", t.dump().c_str());

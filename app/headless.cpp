@@ -27,7 +27,7 @@
 #include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/services/ServiceInstaller.h"
-#include "game/state/MyGamePrefs.h"
+#include "game/state/Progress.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/VulcanManager.h"
@@ -100,15 +100,14 @@ void fill_level_statistics(RunSummary& s) {
 }
 
 void fill_store_figures(RunSummary& s) {
-    using game::MyGamePrefs;
-    s.coins = game::StaticVariables::mi_TotalCoins();
+    using game::Progress;
+    s.coins = Progress::Coins();
     // What level selection opens; the game manager's own unlock record lags behind it (levels
     // won by their targets never write it) and is read by nothing.
-    s.unlocked_levels = game::StaticVariables::mi_UnlockedLevels();
-    s.medals = eng::Prefs::get_int(MyGamePrefs::TotalBadge, 0);
-    s.cash = eng::Prefs::get_int(MyGamePrefs::TotalCash, 0);
-    if (s.level > 0)
-        s.stars = eng::Prefs::get_string(game::GameManager::StarRecordKey(s.level), "");
+    s.unlocked_levels = Progress::OpenLevels();
+    s.medals = Progress::Medals();
+    s.cash = Progress::Cash();
+    if (s.level > 0) s.stars = Progress::StarRecord(game::GameManager::StarRecordKey(s.level));
 }
 
 namespace {

@@ -15,10 +15,9 @@ public:
     void AddCoins(int coins, RewardDescType rewardDescType, RewardType rewardType);
     void AddCoins(int coins);
 
-    // The credit itself, also used when the service is absent: the balance saturates at the
-    // ends of its range instead of wrapping round.
+    // The credit itself, also used when the service is absent (`Progress::AddCoins`: the balance
+    // saturates at the ends of its range instead of wrapping round).
     static void Credit(int coins);
-    static int SaturatingAdd(int balance, int coins);
 };
 
 }  // namespace game

@@ -22,6 +22,7 @@
 #include "game/player/TPS_Controls.h"
 #include "game/services/Services.h"
 #include "game/state/DevelopmentKeys.h"
+#include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/CrosshairManager.h"
 #include "game/weapons/FireBottleThrower.h"
@@ -51,7 +52,7 @@ MountedGun* active_mounted_gun() {
 }
 
 int current_level() {
-    return StaticVariables::mi_CurrentLevel();
+    return Progress::CurrentLevel();
 }
 
 template <class T>
@@ -319,8 +320,7 @@ void PlayAreaManager::Call_PlayArea(bool state) {
 void PlayAreaManager::Call_LC() {
     services::PlaySoundAfterStopAll(services::Sound::LevelComplete);
     invoke("Show_LC", 0.25f, [this] { Show_LC(); });
-    services::RunAction(services::Action::Lvl_Win, current_level(),
-                        StaticVariables::mi_TotalCoins());
+    services::RunAction(services::Action::Lvl_Win, current_level(), Progress::Coins());
 }
 
 void PlayAreaManager::CounterTween(const eng::Ref<eng::Text>& label, int value, float delay) {
@@ -349,9 +349,8 @@ void PlayAreaManager::Show_LC() {
     {
         // The coins and the unlock of one win land together.
         eng::Prefs::Batch batch;
-        StaticVariables::set_mi_TotalCoins(
-            eng::saturating_add(StaticVariables::mi_TotalCoins(), _iTotalRewards));
-        StaticVariables::UnlockLevelAfter(L);
+        Progress::AddCoins(_iTotalRewards);
+        Progress::OpenLevelAfter(L);
     }
     CounterTween(Text_TotalKills, _iTargetDoneCount, 0);
     CounterTween(Text_HeadShots, _iHeadShotCount, 0.25f);
@@ -365,7 +364,7 @@ void PlayAreaManager::Show_LC() {
         Text_HeadShotsCoins->text =
             eng::str("+", 100LL * _iHeadShotCount, "  (", _iHeadShotCount, " x 100)");
     services::LevelCompleteAnalytics(L);
-    services::RunPage(services::Page::LCPage, L, StaticVariables::mi_TotalCoins());
+    services::RunPage(services::Page::LCPage, L, Progress::Coins());
 }
 
 void PlayAreaManager::Call_DoubleRew() {
@@ -375,8 +374,7 @@ void PlayAreaManager::Call_DoubleRew() {
     RewardVideo([self, L](bool rewarded) {
         if (!rewarded || !self) return;
         self->SendEvent(eng::str("RewardVideo_", L, "_2X_Finish"));
-        StaticVariables::set_mi_TotalCoins(
-            eng::saturating_add(StaticVariables::mi_TotalCoins(), self->_iLevelReward));
+        Progress::AddCoins(self->_iLevelReward);
         services::Toast("Coins Added Successfully!");
     });
 }
@@ -390,7 +388,7 @@ void PlayAreaManager::Call_SkipLevel() {
             if (!rewarded || !self) return;
             const int level = current_level();
             self->SendEvent(eng::str("RewardVideo_", level, "_SkipLevel_Finish"));
-            StaticVariables::UnlockLevelAfter(level);
+            Progress::OpenLevelAfter(level);
             StaticVariables::mb_ShowLevelsel = true;
             StaticVariables::LoadThroughLoading(SceneNames::Menu);
         };
@@ -463,8 +461,7 @@ void PlayAreaManager::Call_LF() {
             return;
     }
     invoke("Show_LF", 0.25f, [this] { Show_LF(); });
-    services::RunAction(services::Action::Lvl_Fail, current_level(),
-                        StaticVariables::mi_TotalCoins());
+    services::RunAction(services::Action::Lvl_Fail, current_level(), Progress::Coins());
 }
 
 void PlayAreaManager::Show_LF() {
@@ -475,7 +472,7 @@ void PlayAreaManager::Show_LF() {
     services::PageTweenIn(Obj_LF);
     Controls_Off();
     services::LevelFailAnalytics(current_level());
-    services::RunPage(services::Page::LFPage, current_level(), StaticVariables::mi_TotalCoins());
+    services::RunPage(services::Page::LFPage, current_level(), Progress::Coins());
 }
 
 // ---- pause and buttons ----

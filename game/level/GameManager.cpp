@@ -12,7 +12,7 @@
 #include "game/level/LevelDetailsManager.h"
 #include "game/level/LevelManager.h"
 #include "game/services/Services.h"
-#include "game/state/MyGamePrefs.h"
+#include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -33,7 +33,7 @@ void GameManager::start() {
     Count_Grenade = StaticVariables::_iGrenedeCount();
     Count_FireBottle = StaticVariables::_iFireBottleCount();
     UpdateConsumables();
-    int level = StaticVariables::mi_CurrentLevel();
+    int level = Progress::CurrentLevel();
     services::InGameStartAnalytics(level);
     services::RunPage(services::Page::InGame, level, 0);
 }
@@ -55,26 +55,25 @@ void GameManager::LevelWin_Call(float Delay) {
     CurrentGameState = GameStates::At_LC;
     // A win by the enemy waves is reported to the ad runner like the HUD's win: the action
     // now (an interstitial may follow), the page when the screen is up.
-    const int level = StaticVariables::mi_CurrentLevel();
-    services::RunAction(services::Action::Lvl_Win, level, StaticVariables::mi_TotalCoins());
+    const int level = Progress::CurrentLevel();
+    services::RunAction(services::Action::Lvl_Win, level, Progress::Coins());
     invoke("LevelWin", Delay, [this, level] {
         services::PlaySoundAfterStopAll(services::Sound::LevelComplete);
         set_active(LevelComplete_Obj, true);
         if (auto hud = PlayAreaManager::myScript.ref()) hud->Controls_Off();
         eng::Log::dev("Game State At Level Win");
         LevelCompleteBookkeeping();
-        services::RunPage(services::Page::LCPage, level, StaticVariables::mi_TotalCoins());
+        services::RunPage(services::Page::LCPage, level, Progress::Coins());
     });
 }
 
 std::string GameManager::StarRecordKey(int level) {
-    bool own = eng::Scenes::active_name() == SceneNames::AbandonedCity;
-    return "StarCount" + std::to_string(own ? level : level + 25);
+    return Progress::StarKey(level, eng::Scenes::active_name());
 }
 
 void GameManager::LevelCompleteBookkeeping() {
-    int L = LevelManager::myScript ? LevelManager::myScript->SelectedLevel
-                                   : StaticVariables::mi_CurrentLevel();
+    int L =
+        LevelManager::myScript ? LevelManager::myScript->SelectedLevel : Progress::CurrentLevel();
     // One outcome's records land together: a kill part-way must not keep medals without cash.
     eng::Prefs::Batch batch;
     eng::Vec2 r{0, 0};
@@ -85,36 +84,28 @@ void GameManager::LevelCompleteBookkeeping() {
         eng::Log::error(eng::str("level ", L, " has no reward pair; paying none"));
     }
 
-    if (L >= eng::Prefs::get_int(MyGamePrefs::UnlockedLevels, 0))
-        eng::Prefs::set_int(MyGamePrefs::UnlockedLevels, L + 1);
-    // The record above is read by nothing; without this a level won by its enemy waves would
-    // never open the next one in level selection.
-    StaticVariables::UnlockLevelAfter(L);
+    Progress::RecordWin(L);
+    // The game manager's own record is read by nothing; without this a level won by its enemy
+    // waves would never open the next one in level selection.
+    Progress::OpenLevelAfter(L);
     MedalsPaid = eng::saturating_int(std::trunc(r.x));
     CashPaid = eng::saturating_int(std::trunc(double(r.y) + 100.0 * HeadShotCount));
     PushMedalPrefs(MedalsPaid);
     PushCashPrefs(CashPaid);
 
-    std::string key = StarRecordKey(L);
-    std::string record = eng::Prefs::get_string(key, "");
-    temp.assign(3, '0');
-    for (size_t i = 0; i < 3 && i < record.size(); ++i) temp[i] = record[i];
-
-    temp[0] = '1';
+    // The first star comes with the win; the screen lights all three whatever the record keeps.
+    const std::string out = Progress::EarnStars(
+        StarRecordKey(L), {true, HeadShotCount / 2 >= TotalKills, Accuracy >= 25.0f});
+    temp.assign(out.begin(), out.end());
     invoke("OnStar1", 1.0f, [this] {
         if (auto* screen = LevelCompleteScreen()) screen->OnStar1();
     });
-    if (temp[1] != '1' && HeadShotCount / 2 >= TotalKills) temp[1] = '1';
     invoke("OnStar2", 1.5f, [this] {
         if (auto* screen = LevelCompleteScreen()) screen->OnStar2();
     });
-    if (temp[2] != '1' && Accuracy >= 25.0f) temp[2] = '1';
     invoke("OnStar3", 2.0f, [this] {
         if (auto* screen = LevelCompleteScreen()) screen->OnStar3();
     });
-
-    std::string out(temp.begin(), temp.end());
-    eng::Prefs::set_string(key, out);
     if (eng::Scenes::active_name() == SceneNames::AbandonedCity) eng::Log::dev("Temp : " + out);
 }
 
@@ -132,15 +123,11 @@ void GameManager::LevelFail_Call() {
 }
 
 void GameManager::PushMedalPrefs(int MedalsToAdd) {
-    eng::Prefs::set_int(
-        MyGamePrefs::TotalBadge,
-        eng::saturating_add(eng::Prefs::get_int(MyGamePrefs::TotalBadge, 0), MedalsToAdd));
+    Progress::AddMedals(MedalsToAdd);
 }
 
 void GameManager::PushCashPrefs(int CashToAdd) {
-    eng::Prefs::set_int(
-        MyGamePrefs::TotalCash,
-        eng::saturating_add(eng::Prefs::get_int(MyGamePrefs::TotalCash, 0), CashToAdd));
+    Progress::AddCash(CashToAdd);
 }
 
 void GameManager::BtnPause_Call() {

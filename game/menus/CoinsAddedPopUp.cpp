@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/ui/graphic.h"
-#include "game/ads/CallbacksController.h"
 #include "game/menus/RewardPayment.h"
 #include "game/services/Services.h"
 
@@ -64,7 +64,7 @@ void CoinsAddedPopUp::Claim2XBtnClick() {
     services::ShowRewardVideo([self, opening](bool rewarded) {
         if (!self || self->opening_ != opening || self->claimed_ || !rewarded) return;
         self->claimed_ = true;
-        const int doubled = CallbacksController::SaturatingAdd(self->gotCoins, self->gotCoins);
+        const int doubled = eng::saturating_add(self->gotCoins, self->gotCoins);
         reward_detail::Credit(doubled);
         reward_detail::ToastAdded(doubled);
         self->invoke("Close", 0.5f, [s = self.get()] { s->Close(); });

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/core/math.h"
 #include "engine/ui/graphic.h"
-#include "game/ads/CallbacksController.h"
 #include "game/menus/DateController.h"
 #include "game/menus/RewardPayment.h"
 #include "game/services/Services.h"
@@ -53,9 +53,7 @@ void DailyGiftPage::ClaimVideoBtnClick() {
     services::ShowRewardVideo([self, opening](bool rewarded) {
         // A page gone, closed or already paid since the video was asked for pays nothing more.
         if (!self || self->opening_ != opening || self->claimed_) return;
-        if (rewarded)
-            self->CoinsCount =
-                CallbacksController::SaturatingAdd(self->CoinsCount, self->CoinsCount);
+        if (rewarded) self->CoinsCount = eng::saturating_add(self->CoinsCount, self->CoinsCount);
         self->Pay(self->CoinsCount);
     });
 }

@@ -8,6 +8,7 @@
 #include "game/menus/MenuHandler.h"
 #include "game/services/Services.h"
 #include "game/state/MyGamePrefs.h"
+#include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -57,7 +58,7 @@ void LevelSelectionHandler::CollectLevels() {
 }
 
 void LevelSelectionHandler::Check_Locks() {
-    const int open = StaticVariables::mi_UnlockedLevels();
+    const int open = Progress::OpenLevels();
     for (int i = 0; i < int(mlist_Levels.size()); ++i) {
         auto& b = mlist_Levels[size_t(i)];
         if (!b) continue;
@@ -75,7 +76,7 @@ void LevelSelectionHandler::ShowStars() {
         if (!stars) continue;
         std::string record;
         if (size_t(i) < MyGamePrefs::StarCount.size())
-            record = eng::Prefs::get_string(MyGamePrefs::StarCount[size_t(i)], "000");
+            record = Progress::StarRecord(MyGamePrefs::StarCount[size_t(i)]);
         int k = 0;
         for (eng::Transform* t : stars->transform().children()) {
             if (auto* img = t->game_object().get_component<eng::Image>()) {
@@ -97,16 +98,16 @@ void LevelSelectionHandler::Set_ScrollOnPosition() {
         o.ease = eng::tween::Ease::Spring;
         eng::tween::scale_to(*b, {1, 1, 1}, o);
     }
-    const int open = StaticVariables::mi_UnlockedLevels();
+    const int open = Progress::OpenLevels();
     if (open >= 3 && _horzBar)
         _horzBar->set_value(float(open) / float(StaticVariables::mi_TotalLevels) - 0.08f);
 }
 
 void LevelSelectionHandler::Select_Level(int _val) {
     services::PlayButtonSound();
-    if (_val <= StaticVariables::mi_UnlockedLevels()) {
+    if (_val <= Progress::OpenLevels()) {
         services::LogEvent("LevelSelectionPage_Play");
-        StaticVariables::set_mi_CurrentLevel(_val);
+        Progress::SetCurrentLevel(_val);
         if (auto* menu = MenuHandler::_instance.get()) {
             menu->Call_Upgrade(true);
             menu->Call_LvlSel(false);

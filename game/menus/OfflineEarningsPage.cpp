@@ -6,7 +6,6 @@
 
 #include "engine/core/math.h"
 #include "engine/ui/graphic.h"
-#include "game/ads/CallbacksController.h"
 #include "game/menus/DateController.h"
 #include "game/menus/RewardPayment.h"
 #include "game/services/Services.h"
@@ -61,8 +60,8 @@ void OfflineEarningsPage::Claim_DoubleClick() {
     services::ShowRewardVideo([self, opening](bool rewarded) {
         if (!self || self->opening_ != opening || self->claimed_) return;
         if (rewarded)
-            self->offlineEarningcount = CallbacksController::SaturatingAdd(
-                self->offlineEarningcount, self->offlineEarningcount);
+            self->offlineEarningcount =
+                eng::saturating_add(self->offlineEarningcount, self->offlineEarningcount);
         self->Pay(self->offlineEarningcount);
     });
 }

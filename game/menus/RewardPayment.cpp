@@ -1,5 +1,6 @@
 #include "game/menus/RewardPayment.h"
 
+#include "engine/core/math.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas.h"
 #include "game/ads/AdManager.h"
@@ -17,8 +18,7 @@ void Credit(int coins) {
 
 std::string AddedText(int coins) {
     const int extra = AdManager::instance ? AdManager::instance->RewardToWatchAnotherVideo : 0;
-    return std::to_string(CallbacksController::SaturatingAdd(extra, coins)) +
-           " coins added successfully";
+    return std::to_string(eng::saturating_add(extra, coins)) + " coins added successfully";
 }
 
 void ToastAdded(int coins) {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ui/graphic.h"
-#include "game/state/StaticVariables.h"
+#include "game/state/Progress.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ void UpdateCoinCount::OnAwake() {
 }
 
 void UpdateCoinCount::update() {
-    const int coins = StaticVariables::mi_TotalCoins();
+    const int coins = Progress::Coins();
     // The label is rewritten only when the balance moved.
     if (coins == currentCoinVal && _CoinText && _CoinText->text == std::to_string(coins)) return;
     currentCoinVal = coins;

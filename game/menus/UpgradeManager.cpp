@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "game/menus/MenuHandler.h"
 #include "game/services/Services.h"
+#include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {
@@ -102,7 +103,7 @@ std::string UpgradeManager::ShortOfCoinsText(int price, int coins) {
 }
 
 void UpgradeManager::BuyConsumable(int price, bool grenade) {
-    const int coins = StaticVariables::mi_TotalCoins();
+    const int coins = Progress::Coins();
     if (coins < price) {
         services::Toast(ShortOfCoinsText(price, coins));
         return;
@@ -110,7 +111,7 @@ void UpgradeManager::BuyConsumable(int price, bool grenade) {
     {
         // The coins and the item land together: a kill between them must not take one alone.
         eng::Prefs::Batch batch;
-        StaticVariables::set_mi_TotalCoins(coins - price);
+        Progress::Spend(price);
         if (grenade)
             StaticVariables::set_iGrenedeCount(StaticVariables::_iGrenedeCount() + 1);
         else
@@ -240,7 +241,7 @@ void UpgradeManager::PurchaseCheck() {
         });
         return;
     }
-    const int coins = StaticVariables::mi_TotalCoins();
+    const int coins = Progress::Coins();
     const int price = upgrade_at(mi_GunCost, id);
     if (coins < price) {
         services::Toast(ShortOfCoinsText(price, coins));
@@ -250,7 +251,7 @@ void UpgradeManager::PurchaseCheck() {
     {
         // The price and the gun land together, or neither does.
         eng::Prefs::Batch batch;
-        StaticVariables::set_mi_TotalCoins(coins - price);
+        Progress::Spend(price);
         upgrade_unlock_flag(id);
     }
     Check_GunAvailability();
@@ -262,7 +263,7 @@ void UpgradeManager::Check_Warn() {
         int level, weak, strong1, strong2;
     };
     static constexpr Row rows[] = {{4, 2, 3, 4}, {8, 3, 4, 5}, {12, 4, 5, 6}};
-    const int level = StaticVariables::mi_CurrentLevel();
+    const int level = Progress::CurrentLevel();
     for (const Row& r : rows) {
         if (r.level != level) continue;
         if (!StaticVariables::IsGunUnlocked(r.weak)) {
@@ -287,7 +288,7 @@ void UpgradeManager::RefreshStock() {
 }
 
 void UpgradeManager::RefreshCoins() {
-    const std::string coins = std::to_string(StaticVariables::mi_TotalCoins());
+    const std::string coins = std::to_string(Progress::Coins());
     upgrade_set_text(Text_Coins, coins);
     upgrade_set_text(Text_ShopCoins, coins);
 }

@@ -11,7 +11,7 @@ std::array<std::string, N> numbered(const std::string& stem) {
 }
 }  // namespace
 
-const std::array<std::string, 50> MyGamePrefs::StarCount = numbered<50>("StarCount");
+const std::array<std::string, 50> MyGamePrefs::StarCount = numbered<50>(Progress::StarKeyStem);
 const std::array<std::string, 10> MyGamePrefs::UnlckGuns_Sniper = numbered<10>("UnlckGuns_Sniper");
 const std::array<std::string, 10> MyGamePrefs::UnlckGuns_Assaults =
     numbered<10>("UnlckGuns_Assaults");

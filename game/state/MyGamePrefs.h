@@ -2,15 +2,17 @@
 #include <array>
 #include <string>
 
+#include "game/state/Progress.h"
+
 namespace game {
 
 // Key names of the second table. The game uses the medkit stock and the four level-complete
-// records; the other keys are declared for completeness.
+// records (kept by `Progress`); the other keys are declared for completeness.
 class MyGamePrefs {
 public:
-    static inline const std::string UnlockedLevels = "UnlockedLevels";
-    static inline const std::string TotalBadge = "TotalBadgeB";
-    static inline const std::string TotalCash = "TotalCashA";
+    static inline const std::string& UnlockedLevels = Progress::WonLevelsKey;
+    static inline const std::string& TotalBadge = Progress::MedalsKey;
+    static inline const std::string& TotalCash = Progress::CashKey;
     static inline const std::string TotalMedKit = "TotalMedKitC";
     static inline const std::string SelectedLevel = "SelectedLevelA";
     static const std::array<std::string, 50> StarCount;  // "StarCount1" ... "StarCount50"

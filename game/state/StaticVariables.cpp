@@ -10,22 +10,22 @@ namespace game {
 using eng::Prefs;
 
 int StaticVariables::mi_TotalCoins() {
-    return Prefs::get_int(_sTotalCoins, 0);
+    return Progress::Coins();
 }
 void StaticVariables::set_mi_TotalCoins(int v) {
-    Prefs::set_int(_sTotalCoins, v);
+    Progress::SetCoins(v);
 }
 int StaticVariables::mi_CurrentLevel() {
-    return Prefs::get_int(_sSelectedLevel, 1);
+    return Progress::CurrentLevel();
 }
 void StaticVariables::set_mi_CurrentLevel(int v) {
-    Prefs::set_int(_sSelectedLevel, v);
+    Progress::SetCurrentLevel(v);
 }
 int StaticVariables::mi_UnlockedLevels() {
-    return Prefs::get_int(_sUnlockedLevels, 1);
+    return Progress::OpenLevels();
 }
 void StaticVariables::set_mi_UnlockedLevels(int v) {
-    Prefs::set_int(_sUnlockedLevels, v);
+    Progress::SetOpenLevels(v);
 }
 int StaticVariables::mi_SelectedGun() {
     // A damaged store must not leave the soldier unarmed or index past the gun list.
@@ -95,8 +95,7 @@ void StaticVariables::LoadThroughLoading(const std::string& scene) {
 }
 
 void StaticVariables::UnlockLevelAfter(int L) {
-    const int unlocked = mi_UnlockedLevels();
-    if (L == unlocked && unlocked < mi_TotalLevels) set_mi_UnlockedLevels(unlocked + 1);
+    Progress::OpenLevelAfter(L);
 }
 
 void StaticVariables::SetSceneToLoadForCurrentLevel() {
@@ -114,9 +113,9 @@ void StaticVariables::ResetRunOnly() {
     mb_ShowLevelsel = false;
     mi_TotalLevels = 15;
     strUnlockedGunRef = "11111111111111111111";
-    _iMudEnviLevels = {1, 5, 8, 12};
-    _iMilitaryLevels = {2, 4, 6, 9, 11, 13, 15};
-    _iCityLevels = {3, 7, 10, 14};
+    _iMudEnviLevels = LevelsPlayedIn(SceneNames::MudEnvi);
+    _iMilitaryLevels = LevelsPlayedIn(SceneNames::MilitaryEnvi);
+    _iCityLevels = LevelsPlayedIn(SceneNames::CityEnvi);
 }
 
 }  // namespace game

@@ -2,18 +2,21 @@
 #include <string>
 #include <vector>
 
+#include "game/state/LevelScenes.h"
+#include "game/state/Progress.h"
 #include "game/state/SceneNames.h"
 
 namespace game {
 
-// The live progress record in the preference store, plus the run-only fields that carry requests
-// from one scene to the next. Every read goes to the store with its default; there is no cache.
+// The live record in the preference store, plus the run-only fields that carry requests from one
+// scene to the next. Every read goes to the store with its default; there is no cache. Coins and
+// levels are the progress record's (`Progress`); these accessors read and write the same keys.
 class StaticVariables {
 public:
     // Keys held in fields
-    static inline const std::string _sTotalCoins = "TotalCoinsA";
-    static inline const std::string _sSelectedLevel = "SelectedLevelA";
-    static inline const std::string _sUnlockedLevels = "UnlockedLevelsA";
+    static inline const std::string& _sTotalCoins = Progress::CoinsKey;
+    static inline const std::string& _sSelectedLevel = Progress::CurrentLevelKey;
+    static inline const std::string& _sUnlockedLevels = Progress::OpenLevelsKey;
     static inline const std::string _sSelectedGun = "SelectedSharkA";
     static inline const std::string _SHelpDone = "HelpDone";
     static inline const std::string str_SoundStatus = "SC_Sound";
@@ -45,9 +48,9 @@ public:
     static inline bool mb_ShowLevelsel = false;
     static inline int mi_TotalLevels = 15;
     static inline std::string strUnlockedGunRef = "11111111111111111111";
-    static inline std::vector<int> _iMudEnviLevels{1, 5, 8, 12};
-    static inline std::vector<int> _iMilitaryLevels{2, 4, 6, 9, 11, 13, 15};
-    static inline std::vector<int> _iCityLevels{3, 7, 10, 14};
+    static inline std::vector<int> _iMudEnviLevels = LevelsPlayedIn(SceneNames::MudEnvi);
+    static inline std::vector<int> _iMilitaryLevels = LevelsPlayedIn(SceneNames::MilitaryEnvi);
+    static inline std::vector<int> _iCityLevels = LevelsPlayedIn(SceneNames::CityEnvi);
 
     // The scene of a level by the environment lists (mud, military, city); empty when none has it.
     static std::string SceneForLevel(int level);

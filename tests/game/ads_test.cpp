@@ -417,19 +417,6 @@ TEST_F(Ads, ANewRequestReplacesTheWaitingCallback) {
     EXPECT_EQ(calls, (std::vector<int>{-2}));  // answered "no video" for the second request
 }
 
-TEST(AdCoins, CreditsSaturateAtTheEndsOfTheRange) {
-    struct Case {
-        int balance, coins, expected;
-    } cases[] = {{100, 50, 150},
-                 {INT_MAX - 10, 500, INT_MAX},
-                 {INT_MAX, INT_MAX, INT_MAX},
-                 {INT_MIN + 5, -100, INT_MIN},
-                 {0, 0, 0}};
-    for (const auto& c : cases)
-        EXPECT_EQ(game::CallbacksController::SaturatingAdd(c.balance, c.coins), c.expected)
-            << c.balance << " + " << c.coins;
-}
-
 TEST_F(Ads, SocialPagesCreditTheirCoinsTwoSecondsLaterAndOnce) {
     AdWorld w(server, Doc{});
     w.ready();

@@ -9,17 +9,40 @@ props and targets. Difficulty is a table: soldiers, their fire, vehicles from le
 aircraft from level 6 and bombers from level 9.
 
 Run from the repository root: tools/levels/make_levels.py; then strikepoint --check-levels.
+Which scene plays which level is the game's own table (game/state/LevelScenes.h), read from
+there; --check only reads it and the level files and says whether they agree.
 """
 import json
 import os
 import random
+import re
+import sys
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "content", "levels")
-SCENES = {1: "1_Mud_Envi", 2: "2_Military_Envi", 3: "3_City_Envi"}
-MUD, MILITARY, CITY = 1, 2, 3
-LEVEL_SCENE = {1: MUD, 5: MUD, 8: MUD, 12: MUD, 2: MILITARY, 4: MILITARY, 6: MILITARY,
-               9: MILITARY, 11: MILITARY, 13: MILITARY, 15: MILITARY, 3: CITY, 7: CITY,
-               10: CITY, 14: CITY}
+REPO = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ROOT = os.path.join(REPO, "content", "levels")
+# The game's table of which scene plays which levels, and the scenes' names.
+LEVEL_SCENES_H = os.path.join(REPO, "game", "state", "LevelScenes.h")
+SCENE_NAMES_H = os.path.join(REPO, "game", "state", "SceneNames.h")
+
+
+def read_level_scenes(table_path=LEVEL_SCENES_H, names_path=SCENE_NAMES_H):
+    """The game's level table as {scene name: [levels]}, in the game's lookup order."""
+    with open(names_path) as f:
+        names = dict(re.findall(r'std::string\s+(\w+)\s*=\s*"([^"]*)"', f.read()))
+    with open(table_path) as f:
+        text = f.read()
+    table = re.search(r"kLevelScenes\s*\{(.*?)\n\};", text, re.S)
+    if not table:
+        raise SystemExit("%s: no kLevelScenes table found" % table_path)
+    scenes = {}
+    for field, levels in re.findall(r"\{&SceneNames::(\w+),\s*\{([\d,\s]*)\}\}", table.group(1)):
+        if field not in names:
+            raise SystemExit("%s: kLevelScenes: SceneNames::%s is not in %s"
+                             % (table_path, field, names_path))
+        scenes[names[field]] = [int(n) for n in levels.split(",") if n.strip()]
+    if not scenes:
+        raise SystemExit("%s: kLevelScenes: no entries read" % table_path)
+    return scenes
 
 # Per level: time limit, reward pair, soldiers per wave, the soldiers' fire (shot interval and
 # how far their aim strays), grenadiers, trucks, tanks, drones, helicopters, bombers.
@@ -563,11 +586,26 @@ def dump_compact(v, depth=0):
     return json.dumps(v)
 
 
+def read_scene_file(scene, played):
+    """The level file of `scene`, checked to hold exactly the levels the game plays there."""
+    path = os.path.join(ROOT, scene + ".json")
+    with open(path) as f:
+        doc = json.load(f)
+    have = sorted(old["level"] for old in doc["levels"])
+    if have != sorted(played):
+        raise SystemExit("%s: levels: the file has %s, the game plays %s in %s"
+                         % (path, have, sorted(played), scene))
+    return path, doc
+
+
 def main():
-    for sid, scene in SCENES.items():
-        path = os.path.join(ROOT, scene + ".json")
-        with open(path) as f:
-            doc = json.load(f)
+    check_only = sys.argv[1:] == ["--check"]
+    if sys.argv[1:] and not check_only:
+        raise SystemExit("usage: make_levels.py [--check]")
+    for scene, played in read_level_scenes().items():
+        path, doc = read_scene_file(scene, played)
+        if check_only:
+            continue
         levels = []
         for old in doc["levels"]:
             n = old["level"]
