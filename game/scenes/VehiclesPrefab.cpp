@@ -10,6 +10,8 @@
 #include "engine/physics/layers.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/player/FreeCameraLook.h"
+#include "game/scenes/ModelKit.h"
+#include "game/scenes/Palette.h"
 #include "game/vehicles/PanzerBullet.h"
 #include "game/vehicles/PanzerManager.h"
 #include "game/vehicles/VehicleAmmoBullet.h"
@@ -32,43 +34,13 @@ using eng::Vec3;
 
 // ---- building blocks ----
 
-GameObject* vp_part(Scene& s, const std::string& name, Transform* parent, Vec3 at,
-                    Vec3 euler = {0, 0, 0}) {
-    GameObject* o = s.create(name, parent);
-    o->transform().set_local_position(at);
-    o->transform().set_local_euler_angles(euler);
-    return o;
-}
-
-eng::MeshRenderer* vp_mesh(GameObject* o, Shape shape, Vec3 size, Color color) {
-    auto* m = o->add_component<eng::MeshRenderer>();
-    m->shape = shape;
-    m->size = size;
-    m->color = color;
-    return m;
-}
-
 // A drawn part with a box collider of the same size, tagged for the shots that find it.
 GameObject* vp_hull(Scene& s, const std::string& name, Transform* parent, Vec3 at, Vec3 size,
                     Color color, const std::string& tag) {
-    GameObject* o = vp_part(s, name, parent, at);
+    GameObject* o = model::point(s, parent, name, at);
     o->tag = tag;
-    vp_mesh(o, Shape::Box, size, color);
+    model::mesh(o, Shape::Box, size, color);
     o->add_component<eng::BoxCollider>()->size = size;
-    return o;
-}
-
-// A cylinder lying along the local x axis (wheels) or z axis (barrels).
-GameObject* vp_cylinder_x(Scene& s, const std::string& name, Transform* parent, Vec3 at,
-                          float diameter, float length, Color color) {
-    GameObject* o = vp_part(s, name, parent, at, {0, 0, 90});
-    vp_mesh(o, Shape::Cylinder, {diameter, length, diameter}, color);
-    return o;
-}
-GameObject* vp_cylinder_z(Scene& s, const std::string& name, Transform* parent, Vec3 at,
-                          float diameter, float length, Color color) {
-    GameObject* o = vp_part(s, name, parent, at, {90, 0, 0});
-    vp_mesh(o, Shape::Cylinder, {diameter, length, diameter}, color);
     return o;
 }
 
@@ -81,16 +53,6 @@ int vp_ignore_raycast() {
     return eng::Layers::kIgnoreRaycast;
 }
 
-const Color kTruckPaint = eng::rgba(112, 104, 62);
-const Color kTruckDark = eng::rgba(60, 58, 40);
-const Color kTyre = eng::rgba(28, 28, 30);
-const Color kHub = eng::rgba(150, 150, 140);
-const Color kGunMetal = eng::rgba(45, 47, 50);
-const Color kGlass = eng::rgba(40, 60, 75);
-const Color kTankPaint = eng::rgba(78, 92, 64);
-const Color kTankDark = eng::rgba(52, 62, 44);
-const Color kTrack = eng::rgba(38, 38, 36);
-
 // ---- effects ----
 
 eng::Prefab shell_prefab(bool panzer, float speed, float range, float radius) {
@@ -99,8 +61,8 @@ eng::Prefab shell_prefab(bool panzer, float speed, float range, float radius) {
             GameObject* o = s.create(panzer ? "PanzerShell" : "GunTruckShell");
             o->layer = vp_ignore_raycast();
             const float d = panzer ? 0.32f : 0.2f;
-            auto* m = vp_mesh(o, Shape::Sphere, {d, d, d},
-                              panzer ? eng::rgba(255, 170, 60) : eng::rgba(255, 225, 120));
+            auto* m = model::mesh(o, Shape::Sphere, {d, d, d},
+                                  panzer ? eng::rgba(255, 170, 60) : eng::rgba(255, 225, 120));
             m->cast_shadow = false;
             auto* trail = o->add_component<eng::Trail>();
             trail->color = panzer ? eng::rgba(255, 150, 60) : eng::rgba(255, 220, 130);
@@ -143,24 +105,25 @@ public:
 // The gun's body and its cluster of six barrels; `barrels` receives the spinning part.
 GameObject* rotary_gun_model(Scene& s, const std::string& name, Transform* head,
                              GameObject** barrels) {
-    GameObject* gun = vp_part(s, name, head, {0, 0, 0});
-    vp_mesh(vp_part(s, "Body", &gun->transform(), {0, 0, -0.05f}), Shape::Box, {0.34f, 0.3f, 0.8f},
-            kGunMetal);
-    vp_mesh(vp_part(s, "Ammo", &gun->transform(), {0.3f, -0.08f, -0.1f}), Shape::Box,
-            {0.26f, 0.28f, 0.4f}, eng::rgba(80, 90, 55));
-    vp_mesh(vp_part(s, "Grip", &gun->transform(), {0, -0.05f, -0.55f}), Shape::Box,
-            {0.42f, 0.06f, 0.08f}, kGunMetal);
-    GameObject* cluster = vp_part(s, "Vulcan_Barrel", &gun->transform(), {0, 0.02f, 0.35f});
+    GameObject* gun = model::point(s, head, name, {0, 0, 0});
+    model::mesh(model::point(s, &gun->transform(), "Body", {0, 0, -0.05f}), Shape::Box,
+                {0.34f, 0.3f, 0.8f}, palette::kGunMetal);
+    model::mesh(model::point(s, &gun->transform(), "Ammo", {0.3f, -0.08f, -0.1f}), Shape::Box,
+                {0.26f, 0.28f, 0.4f}, eng::rgba(80, 90, 55));
+    model::mesh(model::point(s, &gun->transform(), "Grip", {0, -0.05f, -0.55f}), Shape::Box,
+                {0.42f, 0.06f, 0.08f}, palette::kGunMetal);
+    GameObject* cluster = model::point(s, &gun->transform(), "Vulcan_Barrel", {0, 0.02f, 0.35f});
     for (int i = 0; i < 6; ++i) {
         const float a = float(i) * 60.0f * eng::kDeg2Rad;
-        vp_cylinder_z(s, "Barrel" + std::to_string(i), &cluster->transform(),
-                      {0.06f * std::cos(a), 0.06f * std::sin(a), 0.45f}, 0.045f, 0.9f,
-                      eng::rgba(70, 72, 76));
+        model::cylinder_z(s, &cluster->transform(), "Barrel" + std::to_string(i),
+                          {0.06f * std::cos(a), 0.06f * std::sin(a), 0.45f}, 0.045f, 0.9f,
+                          eng::rgba(70, 72, 76));
     }
     // A bright band on one barrel so the spin reads from the gunner's seat.
-    vp_mesh(vp_part(s, "Band", &cluster->transform(), {0.06f, 0, 0.7f}), Shape::Box,
-            {0.05f, 0.05f, 0.06f}, eng::rgba(210, 180, 60));
-    vp_cylinder_z(s, "Collar", &cluster->transform(), {0, 0, 0.82f}, 0.2f, 0.06f, kGunMetal);
+    model::mesh(model::point(s, &cluster->transform(), "Band", {0.06f, 0, 0.7f}), Shape::Box,
+                {0.05f, 0.05f, 0.06f}, eng::rgba(210, 180, 60));
+    model::cylinder_z(s, &cluster->transform(), "Collar", {0, 0, 0.82f}, 0.2f, 0.06f,
+                      palette::kGunMetal);
     if (barrels) *barrels = cluster;
     return gun;
 }
@@ -172,8 +135,8 @@ GameObject* rotary_gun_model(Scene& s, const std::string& name, Transform* head,
 eng::Prefab VehicleMuzzleFlashPrefab(float scale) {
     return eng::Prefab{"VehicleMuzzleFlash", [scale](Scene& s) {
                            GameObject* o = s.create("VehicleMuzzleFlash");
-                           auto* m = vp_mesh(o, Shape::Sphere, Vec3(0.35f * scale),
-                                             eng::rgba(255, 220, 120));
+                           auto* m = model::mesh(o, Shape::Sphere, Vec3(0.35f * scale),
+                                                 eng::rgba(255, 220, 120));
                            m->cast_shadow = false;
                            auto* p = vp_emitter(o);
                            p->count = 14;
@@ -204,7 +167,7 @@ eng::Prefab ShellBurstPrefab(float scale) {
             fire->size = 0.6f * scale;
             fire->end_size = 1.1f * scale;
             fire->drag = 2;
-            auto* smoke = vp_emitter(vp_part(s, "Smoke", &o->transform(), {0, 0, 0}));
+            auto* smoke = vp_emitter(model::point(s, &o->transform(), "Smoke", {0, 0, 0}));
             smoke->count = int(8 + 10 * scale);
             smoke->color = {0.25f, 0.23f, 0.2f, 0.8f};
             smoke->end_color = {0.4f, 0.4f, 0.4f, 0};
@@ -219,38 +182,37 @@ eng::Prefab ShellBurstPrefab(float scale) {
 }
 
 eng::Prefab VehicleBlastPrefab(float scale) {
-    return eng::Prefab{
-        "VehicleBlast", [scale](Scene& s) {
-            GameObject* o = ShellBurstPrefab(2.2f * scale).build(s);
-            o->name = "VehicleBlast";
-            // The wreck burns on: flames and a column of smoke.
-            auto* flames =
-                vp_emitter(vp_part(s, "Flames", &o->transform(), {0, 0.2f, 0}, {-90, 0, 0}));
-            flames->count = 0;
-            flames->rate = 40 * scale;
-            flames->additive = true;
-            flames->color = eng::rgba(255, 170, 60);
-            flames->end_color = {0.8f, 0.15f, 0.02f, 0};
-            flames->speed = 1.2f;
-            flames->spread = 30;
-            flames->gravity = -0.25f;
-            flames->lifetime = 0.7f;
-            flames->size = 0.7f * scale;
-            flames->end_size = 0.2f;
-            auto* smoke =
-                vp_emitter(vp_part(s, "WreckSmoke", &o->transform(), {0, 1.2f, 0}, {-90, 0, 0}));
-            smoke->count = 0;
-            smoke->rate = 10 * scale;
-            smoke->color = {0.12f, 0.11f, 0.1f, 0.75f};
-            smoke->end_color = {0.35f, 0.35f, 0.35f, 0};
-            smoke->speed = 1.0f;
-            smoke->spread = 20;
-            smoke->gravity = -0.15f;
-            smoke->lifetime = 4.0f;
-            smoke->size = 0.8f * scale;
-            smoke->end_size = 3.0f * scale;
-            return o;
-        }};
+    return eng::Prefab{"VehicleBlast", [scale](Scene& s) {
+                           GameObject* o = ShellBurstPrefab(2.2f * scale).build(s);
+                           o->name = "VehicleBlast";
+                           // The wreck burns on: flames and a column of smoke.
+                           auto* flames = vp_emitter(model::point(s, &o->transform(), "Flames",
+                                                                  {0, 0.2f, 0}, {-90, 0, 0}));
+                           flames->count = 0;
+                           flames->rate = 40 * scale;
+                           flames->additive = true;
+                           flames->color = eng::rgba(255, 170, 60);
+                           flames->end_color = {0.8f, 0.15f, 0.02f, 0};
+                           flames->speed = 1.2f;
+                           flames->spread = 30;
+                           flames->gravity = -0.25f;
+                           flames->lifetime = 0.7f;
+                           flames->size = 0.7f * scale;
+                           flames->end_size = 0.2f;
+                           auto* smoke = vp_emitter(model::point(s, &o->transform(), "WreckSmoke",
+                                                                 {0, 1.2f, 0}, {-90, 0, 0}));
+                           smoke->count = 0;
+                           smoke->rate = 10 * scale;
+                           smoke->color = {0.12f, 0.11f, 0.1f, 0.75f};
+                           smoke->end_color = {0.35f, 0.35f, 0.35f, 0};
+                           smoke->speed = 1.0f;
+                           smoke->spread = 20;
+                           smoke->gravity = -0.15f;
+                           smoke->lifetime = 4.0f;
+                           smoke->size = 0.8f * scale;
+                           smoke->end_size = 3.0f * scale;
+                           return o;
+                       }};
 }
 
 // ---- gun truck ----
@@ -265,21 +227,22 @@ GameObject* BuildGunTruck(Scene& s, const GunTruckDef& d, Transform* parent) {
 
     // Body above the wheels, so loose wheels and body do not start inside each other.
     GameObject* chassis =
-        vp_hull(s, "Chassis", rt, {0, 1.1f, 0}, {2.2f, 0.4f, 5.0f}, kTruckDark, tag);
-    vp_hull(s, "Bed", rt, {0, 1.5f, -1.0f}, {2.2f, 0.45f, 2.9f}, kTruckPaint, tag);
-    GameObject* cab = vp_hull(s, "Cab", rt, {0, 1.95f, 1.6f}, {2.1f, 1.3f, 1.6f}, kTruckPaint, tag);
-    vp_mesh(vp_part(s, "Windscreen", &cab->transform(), {0, 0.25f, 0.81f}), Shape::Box,
-            {1.8f, 0.5f, 0.02f}, kGlass);
-    vp_mesh(vp_part(s, "SideWindowL", &cab->transform(), {-1.06f, 0.25f, 0.1f}), Shape::Box,
-            {0.02f, 0.45f, 0.8f}, kGlass);
-    vp_mesh(vp_part(s, "SideWindowR", &cab->transform(), {1.06f, 0.25f, 0.1f}), Shape::Box,
-            {0.02f, 0.45f, 0.8f}, kGlass);
-    vp_mesh(vp_part(s, "Bumper", &chassis->transform(), {0, -0.05f, 2.55f}), Shape::Box,
-            {2.3f, 0.25f, 0.15f}, kGunMetal);
+        vp_hull(s, "Chassis", rt, {0, 1.1f, 0}, {2.2f, 0.4f, 5.0f}, palette::kTruckDark, tag);
+    vp_hull(s, "Bed", rt, {0, 1.5f, -1.0f}, {2.2f, 0.45f, 2.9f}, palette::kTruckPaint, tag);
+    GameObject* cab =
+        vp_hull(s, "Cab", rt, {0, 1.95f, 1.6f}, {2.1f, 1.3f, 1.6f}, palette::kTruckPaint, tag);
+    model::mesh(model::point(s, &cab->transform(), "Windscreen", {0, 0.25f, 0.81f}), Shape::Box,
+                {1.8f, 0.5f, 0.02f}, palette::kGlass);
+    model::mesh(model::point(s, &cab->transform(), "SideWindowL", {-1.06f, 0.25f, 0.1f}),
+                Shape::Box, {0.02f, 0.45f, 0.8f}, palette::kGlass);
+    model::mesh(model::point(s, &cab->transform(), "SideWindowR", {1.06f, 0.25f, 0.1f}), Shape::Box,
+                {0.02f, 0.45f, 0.8f}, palette::kGlass);
+    model::mesh(model::point(s, &chassis->transform(), "Bumper", {0, -0.05f, 2.55f}), Shape::Box,
+                {2.3f, 0.25f, 0.15f}, palette::kGunMetal);
     for (int side = -1; side <= 1; side += 2)
-        vp_mesh(vp_part(s, side < 0 ? "LampL" : "LampR", &cab->transform(),
-                        {0.75f * float(side), -0.45f, 0.82f}),
-                Shape::Sphere, {0.18f, 0.18f, 0.06f}, eng::rgba(240, 230, 180));
+        model::mesh(model::point(s, &cab->transform(), side < 0 ? "LampL" : "LampR",
+                                 {0.75f * float(side), -0.45f, 0.82f}),
+                    Shape::Sphere, {0.18f, 0.18f, 0.06f}, eng::rgba(240, 230, 180));
 
     auto* m = root->add_component<VehicleAmmoManager>();
     m->Vehicle_Health = d.health;
@@ -289,31 +252,34 @@ GameObject* BuildGunTruck(Scene& s, const GunTruckDef& d, Transform* parent) {
     const Vec3 places[4] = {
         {-1.05f, 0.45f, 1.6f}, {1.05f, 0.45f, 1.6f}, {-1.05f, 0.45f, -1.5f}, {1.05f, 0.45f, -1.5f}};
     for (int i = 0; i < 4; ++i) {
-        GameObject* tyre = vp_part(s, names[i], rt, places[i]);
+        GameObject* tyre = model::point(s, rt, names[i], places[i]);
         tyre->tag = tag;
-        vp_cylinder_x(s, "Tread", &tyre->transform(), {0, 0, 0}, 0.9f, 0.36f, kTyre);
+        model::cylinder_x(s, &tyre->transform(), "Tread", {0, 0, 0}, 0.9f, 0.36f, palette::kTyre);
         // Spokes show the spin.
-        vp_mesh(vp_part(s, "Spoke", &tyre->transform(), {places[i].x < 0 ? -0.19f : 0.19f, 0, 0}),
-                Shape::Box, {0.03f, 0.62f, 0.12f}, kHub);
-        vp_mesh(vp_part(s, "Spoke2", &tyre->transform(), {places[i].x < 0 ? -0.19f : 0.19f, 0, 0}),
-                Shape::Box, {0.03f, 0.12f, 0.62f}, kHub);
+        model::mesh(
+            model::point(s, &tyre->transform(), "Spoke", {places[i].x < 0 ? -0.19f : 0.19f, 0, 0}),
+            Shape::Box, {0.03f, 0.62f, 0.12f}, palette::kHub);
+        model::mesh(
+            model::point(s, &tyre->transform(), "Spoke2", {places[i].x < 0 ? -0.19f : 0.19f, 0, 0}),
+            Shape::Box, {0.03f, 0.12f, 0.62f}, palette::kHub);
         tyre->add_component<eng::SphereCollider>()->radius = 0.45f;
         m->VehicleTyres.emplace_back(tyre);
     }
 
     // The gun on a ring mount on the cab roof; its muzzle clears the cab whichever way it turns.
-    GameObject* mount = vp_part(s, "GunParent", rt, {0, 2.6f, 1.2f});
+    GameObject* mount = model::point(s, rt, "GunParent", {0, 2.6f, 1.2f});
     mount->tag = tag;
-    vp_mesh(mount, Shape::Cylinder, {0.5f, 0.1f, 0.5f}, kGunMetal);
-    vp_mesh(vp_part(s, "Post", &mount->transform(), {0, 0.2f, 0}), Shape::Cylinder,
-            {0.12f, 0.35f, 0.12f}, kGunMetal);
+    model::mesh(mount, Shape::Cylinder, {0.5f, 0.1f, 0.5f}, palette::kGunMetal);
+    model::mesh(model::point(s, &mount->transform(), "Post", {0, 0.2f, 0}), Shape::Cylinder,
+                {0.12f, 0.35f, 0.12f}, palette::kGunMetal);
     mount->add_component<eng::BoxCollider>()->size = {0.5f, 0.2f, 0.5f};
-    GameObject* gun = vp_part(s, "Gun", &mount->transform(), {0, 0.45f, 0});
-    vp_mesh(gun, Shape::Box, {0.22f, 0.24f, 0.8f}, kGunMetal);
-    vp_mesh(vp_part(s, "Shield", &gun->transform(), {0, 0.1f, 0.3f}), Shape::Box,
-            {0.7f, 0.45f, 0.04f}, kTruckDark);
-    vp_cylinder_z(s, "Barrel", &gun->transform(), {0, 0.02f, 0.85f}, 0.07f, 1.0f, kGunMetal);
-    GameObject* muzzle = vp_part(s, "Bullet_Pos", &gun->transform(), {0, 0.02f, 1.45f});
+    GameObject* gun = model::point(s, &mount->transform(), "Gun", {0, 0.45f, 0});
+    model::mesh(gun, Shape::Box, {0.22f, 0.24f, 0.8f}, palette::kGunMetal);
+    model::mesh(model::point(s, &gun->transform(), "Shield", {0, 0.1f, 0.3f}), Shape::Box,
+                {0.7f, 0.45f, 0.04f}, palette::kTruckDark);
+    model::cylinder_z(s, &gun->transform(), "Barrel", {0, 0.02f, 0.85f}, 0.07f, 1.0f,
+                      palette::kGunMetal);
+    GameObject* muzzle = model::point(s, &gun->transform(), "Bullet_Pos", {0, 0.02f, 1.45f});
 
     m->Gun = gun;
     m->GunParent = mount;
@@ -334,43 +300,45 @@ GameObject* BuildPanzer(Scene& s, const PanzerDef& d, Transform* parent) {
     root->transform().set_local_euler_angles({0, d.yaw, 0});
     Transform* rt = &root->transform();
 
-    GameObject* hull = vp_hull(s, "Hull", rt, {0, 0.95f, 0}, {2.9f, 0.8f, 5.6f}, kTankPaint, tag);
-    vp_mesh(vp_part(s, "Glacis", &hull->transform(), {0, 0.1f, 2.9f}, {-35, 0, 0}), Shape::Box,
-            {2.9f, 0.12f, 0.8f}, kTankPaint);
-    vp_mesh(vp_part(s, "Engine", &hull->transform(), {0, 0.42f, -2.1f}), Shape::Box,
-            {2.2f, 0.08f, 1.1f}, kTankDark);
+    GameObject* hull =
+        vp_hull(s, "Hull", rt, {0, 0.95f, 0}, {2.9f, 0.8f, 5.6f}, palette::kTankPaint, tag);
+    model::mesh(model::point(s, &hull->transform(), "Glacis", {0, 0.1f, 2.9f}, {-35, 0, 0}),
+                Shape::Box, {2.9f, 0.12f, 0.8f}, palette::kTankPaint);
+    model::mesh(model::point(s, &hull->transform(), "Engine", {0, 0.42f, -2.1f}), Shape::Box,
+                {2.2f, 0.08f, 1.1f}, palette::kTankDark);
     for (int side = -1; side <= 1; side += 2) {
         const float x = 1.62f * float(side);
         GameObject* track = vp_hull(s, side < 0 ? "Track_L" : "Track_R", rt, {x, 0.5f, 0},
-                                    {0.7f, 0.95f, 6.0f}, kTrack, tag);
-        vp_mesh(vp_part(s, "Fender", &track->transform(), {0, 0.52f, 0}), Shape::Box,
-                {0.8f, 0.06f, 6.1f}, kTankDark);
+                                    {0.7f, 0.95f, 6.0f}, palette::kTrack, tag);
+        model::mesh(model::point(s, &track->transform(), "Fender", {0, 0.52f, 0}), Shape::Box,
+                    {0.8f, 0.06f, 6.1f}, palette::kTankDark);
         for (int w = 0; w < 6; ++w)
-            vp_cylinder_x(s, "RoadWheel" + std::to_string(w), &track->transform(),
-                          {0.37f * float(side), -0.1f, -2.3f + 0.92f * float(w)}, 0.62f, 0.06f,
-                          eng::rgba(70, 75, 60));
+            model::cylinder_x(s, &track->transform(), "RoadWheel" + std::to_string(w),
+                              {0.37f * float(side), -0.1f, -2.3f + 0.92f * float(w)}, 0.62f, 0.06f,
+                              eng::rgba(70, 75, 60));
     }
 
     // The turret turns about its foot on the hull's roof.
-    GameObject* turret = vp_part(s, "Turret", rt, {0, 1.35f, -0.2f});
+    GameObject* turret = model::point(s, rt, "Turret", {0, 1.35f, -0.2f});
     turret->tag = tag;
     {
         auto* c = turret->add_component<eng::BoxCollider>();
         c->size = {2.1f, 0.75f, 2.6f};
         c->center = {0, 0.4f, 0};
     }
-    vp_mesh(vp_part(s, "TurretBody", &turret->transform(), {0, 0.4f, 0}), Shape::Box,
-            {2.1f, 0.75f, 2.6f}, kTankPaint);
-    vp_mesh(vp_part(s, "Hatch", &turret->transform(), {0.45f, 0.85f, -0.4f}), Shape::Cylinder,
-            {0.6f, 0.12f, 0.6f}, kTankDark);
-    vp_mesh(vp_part(s, "Mantlet", &turret->transform(), {0, 0.45f, 1.38f}), Shape::Box,
-            {0.7f, 0.45f, 0.2f}, kTankDark);
-    GameObject* canon =
-        vp_cylinder_z(s, "Canon", &turret->transform(), {0, 0.45f, 2.9f}, 0.2f, 3.0f, kTankDark);
-    vp_cylinder_z(s, "MuzzleBrake", &turret->transform(), {0, 0.45f, 4.45f}, 0.3f, 0.3f, kGunMetal);
+    model::mesh(model::point(s, &turret->transform(), "TurretBody", {0, 0.4f, 0}), Shape::Box,
+                {2.1f, 0.75f, 2.6f}, palette::kTankPaint);
+    model::mesh(model::point(s, &turret->transform(), "Hatch", {0.45f, 0.85f, -0.4f}),
+                Shape::Cylinder, {0.6f, 0.12f, 0.6f}, palette::kTankDark);
+    model::mesh(model::point(s, &turret->transform(), "Mantlet", {0, 0.45f, 1.38f}), Shape::Box,
+                {0.7f, 0.45f, 0.2f}, palette::kTankDark);
+    GameObject* canon = model::cylinder_z(s, &turret->transform(), "Canon", {0, 0.45f, 2.9f}, 0.2f,
+                                          3.0f, palette::kTankDark);
+    model::cylinder_z(s, &turret->transform(), "MuzzleBrake", {0, 0.45f, 4.45f}, 0.3f, 0.3f,
+                      palette::kGunMetal);
     // Turned half a turn: tank shells fly along the muzzle's backward axis.
     GameObject* muzzle =
-        vp_part(s, "Bullet_Pos", &turret->transform(), {0, 0.45f, 4.8f}, {0, 180, 0});
+        model::point(s, &turret->transform(), "Bullet_Pos", {0, 0.45f, 4.8f}, {0, 180, 0});
 
     auto* m = root->add_component<PanzerManager>();
     m->Panzer_Health = d.health;
@@ -393,28 +361,28 @@ GameObject* BuildMountedGun(Scene& s, const MountedGunDef& d, Transform* parent)
     Transform* rt = &root->transform();
 
     // Tripod and sandbag ring
-    vp_mesh(vp_part(s, "Post", rt, {0, 0.55f, 0}), Shape::Cylinder, {0.14f, 1.1f, 0.14f},
-            kGunMetal);
+    model::mesh(model::point(s, rt, "Post", {0, 0.55f, 0}), Shape::Cylinder, {0.14f, 1.1f, 0.14f},
+                palette::kGunMetal);
     for (int i = 0; i < 3; ++i) {
         const float a = float(i) * 120.0f;
-        GameObject* leg = vp_part(s, "Leg" + std::to_string(i), rt, {0, 0.3f, 0}, {0, a, 0});
-        vp_mesh(vp_part(s, "Strut", &leg->transform(), {0, 0, 0.35f}, {-55, 0, 0}), Shape::Cylinder,
-                {0.07f, 0.85f, 0.07f}, kGunMetal);
+        GameObject* leg = model::point(s, rt, "Leg" + std::to_string(i), {0, 0.3f, 0}, {0, a, 0});
+        model::mesh(model::point(s, &leg->transform(), "Strut", {0, 0, 0.35f}, {-55, 0, 0}),
+                    Shape::Cylinder, {0.07f, 0.85f, 0.07f}, palette::kGunMetal);
     }
     for (int i = 0; i < 5; ++i) {
         const float a = (-60.0f + 30.0f * float(i)) * eng::kDeg2Rad;
-        GameObject* bag = vp_part(s, "Sandbag" + std::to_string(i), rt,
-                                  {1.3f * std::sin(a), 0.3f, 1.3f * std::cos(a)},
-                                  {0, -60.0f + 30.0f * float(i), 0});
+        GameObject* bag = model::point(s, rt, "Sandbag" + std::to_string(i),
+                                       {1.3f * std::sin(a), 0.3f, 1.3f * std::cos(a)},
+                                       {0, -60.0f + 30.0f * float(i), 0});
         bag->layer = eng::Layers::name_to_layer("Barrier") >= 0
                          ? eng::Layers::name_to_layer("Barrier")
                          : eng::Layers::kDefault;
-        vp_mesh(bag, Shape::Box, {0.75f, 0.6f, 0.45f}, eng::rgba(150, 135, 95));
+        model::mesh(bag, Shape::Box, {0.75f, 0.6f, 0.45f}, eng::rgba(150, 135, 95));
         bag->add_component<eng::BoxCollider>()->size = {0.75f, 0.6f, 0.45f};
     }
 
     // Where the player stands to man the gun.
-    GameObject* point = vp_part(s, "VulcanGun_Point", rt, {0, 0, -1.3f});
+    GameObject* point = model::point(s, rt, "VulcanGun_Point", {0, 0, -1.3f});
     point->tag = "VulcanGun_Point";
     point->layer = vp_ignore_raycast();
     {
@@ -423,12 +391,13 @@ GameObject* BuildMountedGun(Scene& s, const MountedGunDef& d, Transform* parent)
         // Wider than the yellow disc, so a soldier who stops beside it mans the gun too.
         c->size = {1.4f, 1.8f, 1.4f};
         c->center = {0, 0.9f, 0};
-        auto* pad = vp_part(s, "Pad", &point->transform(), {0, 0.01f, 0});
-        auto* mr = vp_mesh(pad, Shape::Cylinder, {0.9f, 0.02f, 0.9f}, {0.95f, 0.75f, 0.2f, 0.5f});
+        auto* pad = model::point(s, &point->transform(), "Pad", {0, 0.01f, 0});
+        auto* mr =
+            model::mesh(pad, Shape::Cylinder, {0.9f, 0.02f, 0.9f}, {0.95f, 0.75f, 0.2f, 0.5f});
         mr->cast_shadow = false;
     }
 
-    GameObject* head = vp_part(s, "Head", rt, {0, 1.2f, 0});
+    GameObject* head = model::point(s, rt, "Head", {0, 1.2f, 0});
     GameObject* dummyBarrels = nullptr;
     GameObject* dummy = rotary_gun_model(s, "Vulcan_GunDummy", &head->transform(), &dummyBarrels);
     GameObject* barrels = nullptr;
@@ -436,7 +405,7 @@ GameObject* BuildMountedGun(Scene& s, const MountedGunDef& d, Transform* parent)
     // Hidden before its weapon exists, so the weapon does not register as the gun in hand.
     firing->set_active(false);
     barrels->add_component<eng::Rotator>();
-    GameObject* muzzle = vp_part(s, "Muzzle", &barrels->transform(), {0, 0, 0.95f});
+    GameObject* muzzle = model::point(s, &barrels->transform(), "Muzzle", {0, 0, 0.95f});
     auto* w = firing->add_component<WeaponManger>();
     w->MagazineSize = d.magazine;
     w->BulletDelay = 0;
@@ -465,10 +434,11 @@ GameObject* BuildMountedGun(Scene& s, const MountedGunDef& d, Transform* parent)
     firing->add_component<eng::Animator>();
 
     // The gunner's camera: above and in front of the standing player, looking along the gun.
-    GameObject* rigObj = vp_part(s, "VulcanCamRig", rt, {0, 1.2f, 0});
-    GameObject* camPivot = vp_part(s, "CamPivot", &rigObj->transform(), {0, 0, 0});
-    GameObject* camOffset = vp_part(s, "CamOffset", &camPivot->transform(), {0, 0.5f, -0.62f});
-    GameObject* camObj = vp_part(s, "Vulcan_Camera", &camOffset->transform(), {0, 0, 0}, {8, 0, 0});
+    GameObject* rigObj = model::point(s, rt, "VulcanCamRig", {0, 1.2f, 0});
+    GameObject* camPivot = model::point(s, &rigObj->transform(), "CamPivot", {0, 0, 0});
+    GameObject* camOffset = model::point(s, &camPivot->transform(), "CamOffset", {0, 0.5f, -0.62f});
+    GameObject* camObj =
+        model::point(s, &camOffset->transform(), "Vulcan_Camera", {0, 0, 0}, {8, 0, 0});
     camObj->tag = "MainCamera";
     auto* cam = camObj->add_component<eng::Camera>();
     cam->field_of_view = 55;
@@ -509,7 +479,7 @@ GameObject* BuildCoverPoint(Scene& s, const CoverPointDef& d, Transform* parent)
     c->is_trigger = true;
     c->size = {1.2f, 1.0f, 1.2f};
     c->center = {0, 0.5f, 0};
-    GameObject* marker = vp_part(s, "Marker", &root->transform(), {0, 0.05f, 0}, {-90, 0, 0});
+    GameObject* marker = model::point(s, &root->transform(), "Marker", {0, 0.05f, 0}, {-90, 0, 0});
     auto* p = marker->add_component<eng::ParticleBurst>();
     p->count = 0;
     p->rate = 14;
@@ -537,19 +507,19 @@ GameObject* BuildMedKitPickup(Scene& s, const MedKitPickupDef& d, Transform* par
     c->is_trigger = true;
     c->size = {1.0f, 1.4f, 1.0f};
     c->center = {0, 0.7f, 0};
-    GameObject* box = vp_part(s, "Case", &root->transform(), {0, 0.45f, 0});
-    vp_mesh(box, Shape::Box, {0.55f, 0.38f, 0.38f}, eng::rgba(235, 235, 230));
+    GameObject* box = model::point(s, &root->transform(), "Case", {0, 0.45f, 0});
+    model::mesh(box, Shape::Box, {0.55f, 0.38f, 0.38f}, eng::rgba(235, 235, 230));
     const Color red = eng::rgba(200, 25, 25);
     for (int side = -1; side <= 1; side += 2) {
         const float z = 0.195f * float(side);
-        vp_mesh(vp_part(s, "CrossH", &box->transform(), {0, 0, z}), Shape::Box,
-                {0.3f, 0.09f, 0.01f}, red);
-        vp_mesh(vp_part(s, "CrossV", &box->transform(), {0, 0, z}), Shape::Box,
-                {0.09f, 0.3f, 0.01f}, red);
+        model::mesh(model::point(s, &box->transform(), "CrossH", {0, 0, z}), Shape::Box,
+                    {0.3f, 0.09f, 0.01f}, red);
+        model::mesh(model::point(s, &box->transform(), "CrossV", {0, 0, z}), Shape::Box,
+                    {0.09f, 0.3f, 0.01f}, red);
     }
-    vp_mesh(vp_part(s, "Handle", &box->transform(), {0, 0.23f, 0}), Shape::Box,
-            {0.22f, 0.05f, 0.06f}, eng::rgba(60, 60, 60));
-    auto* glow = vp_emitter(vp_part(s, "Glow", &root->transform(), {0, 0.1f, 0}, {-90, 0, 0}));
+    model::mesh(model::point(s, &box->transform(), "Handle", {0, 0.23f, 0}), Shape::Box,
+                {0.22f, 0.05f, 0.06f}, eng::rgba(60, 60, 60));
+    auto* glow = vp_emitter(model::point(s, &root->transform(), "Glow", {0, 0.1f, 0}, {-90, 0, 0}));
     glow->count = 0;
     glow->rate = 6;
     glow->additive = true;
