@@ -1,6 +1,6 @@
 #include "game/scenes/LevelSpawners.h"
 
-#include "game/scenes/AircraftPrefab.h"
+#include "game/aircraft/AircraftPrefab.h"
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/SquadPrefab.h"

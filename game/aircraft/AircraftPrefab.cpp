@@ -1,4 +1,4 @@
-#include "game/scenes/AircraftPrefab.h"
+#include "game/aircraft/AircraftPrefab.h"
 
 #include <string>
 #include <vector>
