@@ -4,8 +4,8 @@
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/SquadPrefab.h"
-#include "game/scenes/TargetPrefab.h"
-#include "game/scenes/VehiclesPrefab.h"
+#include "game/vehicles/TargetPrefab.h"
+#include "game/vehicles/VehiclesPrefab.h"
 
 namespace game {
 

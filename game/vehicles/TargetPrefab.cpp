@@ -1,4 +1,4 @@
-#include "game/scenes/TargetPrefab.h"
+#include "game/vehicles/TargetPrefab.h"
 
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"

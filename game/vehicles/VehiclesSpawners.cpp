@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "game/scenes/LevelReader.h"
 #include "game/scenes/LevelSpawners.h"
-#include "game/scenes/VehiclesPrefab.h"
+#include "game/vehicles/VehiclesPrefab.h"
 
 namespace game {
 

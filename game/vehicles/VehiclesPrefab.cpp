@@ -1,4 +1,4 @@
-#include "game/scenes/VehiclesPrefab.h"
+#include "game/vehicles/VehiclesPrefab.h"
 
 #include "engine/anim/animator.h"
 #include "engine/core/camera.h"
