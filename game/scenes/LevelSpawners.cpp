@@ -3,7 +3,7 @@
 #include "game/aircraft/AircraftPrefab.h"
 #include "game/scenes/EnemyPrefab.h"
 #include "game/scenes/ExplosivesPrefab.h"
-#include "game/scenes/SquadPrefab.h"
+#include "game/squad/SquadPrefab.h"
 #include "game/vehicles/TargetPrefab.h"
 #include "game/vehicles/VehiclesPrefab.h"
 

@@ -1,4 +1,4 @@
-#include "game/scenes/SquadPrefab.h"
+#include "game/squad/SquadPrefab.h"
 
 #include <cmath>
 #include <optional>
