@@ -1,7 +1,7 @@
 #include "game/scenes/LevelSpawners.h"
 
 #include "game/aircraft/AircraftPrefab.h"
-#include "game/scenes/EnemyPrefab.h"
+#include "game/enemies/EnemyPrefab.h"
 #include "game/scenes/ExplosivesPrefab.h"
 #include "game/squad/SquadPrefab.h"
 #include "game/vehicles/TargetPrefab.h"

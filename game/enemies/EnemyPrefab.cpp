@@ -1,4 +1,4 @@
-#include "game/scenes/EnemyPrefab.h"
+#include "game/enemies/EnemyPrefab.h"
 
 #include <string>
 #include <vector>
