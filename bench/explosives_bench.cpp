@@ -18,11 +18,11 @@
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
 #include "game/player/TPS_Controls.h"
-#include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 #include "game/vehicles/BarrelManager.h"
 #include "game/weapons/Blast.h"
+#include "game/weapons/ExplosivesPrefab.h"
 
 using namespace eng;
 using namespace game;

@@ -14,12 +14,12 @@
 #include "game/enemies/EnemyShooting.h"
 #include "game/enemies/EnemyStatus.h"
 #include "game/enemies/Enemy_GranedeManager.h"
-#include "game/scenes/EffectPrefabs.h"
-#include "game/scenes/ExplosivesPrefab.h"
 #include "game/scenes/LevelSpawners.h"
 #include "game/scenes/ModelKit.h"
 #include "game/scenes/SoldierBody.h"
 #include "game/scenes/SoldierPose.h"
+#include "game/weapons/EffectPrefabs.h"
+#include "game/weapons/ExplosivesPrefab.h"
 
 namespace game {
 

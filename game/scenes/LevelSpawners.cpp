@@ -2,10 +2,10 @@
 
 #include "game/aircraft/AircraftPrefab.h"
 #include "game/enemies/EnemyPrefab.h"
-#include "game/scenes/ExplosivesPrefab.h"
 #include "game/squad/SquadPrefab.h"
 #include "game/vehicles/TargetPrefab.h"
 #include "game/vehicles/VehiclesPrefab.h"
+#include "game/weapons/ExplosivesPrefab.h"
 
 namespace game {
 

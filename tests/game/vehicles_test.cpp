@@ -10,7 +10,6 @@
 #include "game/level/GameManager.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/PlayerManager.h"
-#include "game/scenes/ExplosivesPrefab.h"
 #include "game/services/Sound_Manager.h"
 #include "game/state/StaticVariables.h"
 #include "game/vehicles/BarrelManager.h"
@@ -20,6 +19,7 @@
 #include "game/vehicles/VehicleAmmoBullet.h"
 #include "game/vehicles/VehicleAmmoManager.h"
 #include "game/vehicles/VehiclesPrefab.h"
+#include "game/weapons/ExplosivesPrefab.h"
 #include "game/weapons/ShotTargets.h"
 #include "support/case_name.h"
 

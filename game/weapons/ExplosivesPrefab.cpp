@@ -1,4 +1,4 @@
-#include "game/scenes/ExplosivesPrefab.h"
+#include "game/weapons/ExplosivesPrefab.h"
 
 #include <cmath>
 
