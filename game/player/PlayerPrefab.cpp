@@ -1,4 +1,4 @@
-#include "game/scenes/PlayerPrefab.h"
+#include "game/player/PlayerPrefab.h"
 
 #include <algorithm>
 #include <string>
