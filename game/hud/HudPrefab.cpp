@@ -1,4 +1,4 @@
-#include "game/scenes/HudPrefab.h"
+#include "game/hud/HudPrefab.h"
 
 #include <string>
 
