@@ -16,8 +16,8 @@
 #include "game/enemies/Enemy_GranedeManager.h"
 #include "game/scenes/LevelSpawners.h"
 #include "game/scenes/ModelKit.h"
-#include "game/scenes/SoldierBody.h"
-#include "game/scenes/SoldierPose.h"
+#include "game/soldiers/SoldierBody.h"
+#include "game/soldiers/SoldierPose.h"
 #include "game/weapons/EffectPrefabs.h"
 #include "game/weapons/ExplosivesPrefab.h"
 

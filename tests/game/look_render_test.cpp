@@ -27,8 +27,8 @@
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
-#include "game/scenes/SoldierBody.h"
-#include "game/scenes/SoldierPose.h"
+#include "game/soldiers/SoldierBody.h"
+#include "game/soldiers/SoldierPose.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
 

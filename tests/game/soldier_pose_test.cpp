@@ -5,8 +5,8 @@
 #include "engine/anim/animator.h"
 #include "engine/app/harness.h"
 #include "game/enemies/EnemyState.h"
-#include "game/scenes/SoldierBody.h"
-#include "game/scenes/SoldierPose.h"
+#include "game/soldiers/SoldierBody.h"
+#include "game/soldiers/SoldierPose.h"
 #include "tests/game/enemy_world.h"
 
 namespace game::enemy_tests {

@@ -1,4 +1,4 @@
-#include "game/scenes/SoldierBody.h"
+#include "game/soldiers/SoldierBody.h"
 
 #include "game/scenes/ModelKit.h"
 
