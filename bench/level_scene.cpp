@@ -7,7 +7,7 @@
 
 #include "engine/app/harness.h"
 #include "engine/core/scenes.h"
-#include "game/scenes/LevelFile.h"
+#include "game/content/LevelFile.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 

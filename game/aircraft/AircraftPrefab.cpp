@@ -13,8 +13,8 @@
 #include "game/aircraft/DisableAirCraftBomb.h"
 #include "game/aircraft/DroneManager.h"
 #include "game/aircraft/HelicopterManager.h"
+#include "game/content/LevelSpawners.h"
 #include "game/hud/Minimap.h"
-#include "game/scenes/LevelSpawners.h"
 #include "game/scenes/ModelKit.h"
 
 namespace game {

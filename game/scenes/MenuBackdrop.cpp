@@ -4,8 +4,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "game/content/LevelFile.h"
 #include "game/enemies/EnemyState.h"
-#include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/soldiers/SoldierBody.h"
 #include "game/soldiers/SoldierPose.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
-#include "game/scenes/LevelSpawners.h"
+#include "game/content/LevelSpawners.h"
 
 namespace game {
 

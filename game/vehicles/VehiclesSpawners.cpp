@@ -1,8 +1,8 @@
 // Level-file entries of the vehicles and the props the player uses: gun trucks and tanks in
 // target waves, mounted guns, cover points and medkit pickups among a level's props.
 #include "engine/core/log.h"
-#include "game/scenes/LevelReader.h"
-#include "game/scenes/LevelSpawners.h"
+#include "game/content/LevelReader.h"
+#include "game/content/LevelSpawners.h"
 #include "game/vehicles/VehiclesPrefab.h"
 
 namespace game {

@@ -13,11 +13,11 @@
 #include "game/aircraft/DisableAirCraftBomb.h"
 #include "game/aircraft/DroneManager.h"
 #include "game/aircraft/HelicopterManager.h"
+#include "game/content/LevelSpawners.h"
 #include "game/hud/Minimap.h"
 #include "game/level/LevelInfo.h"
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
-#include "game/scenes/LevelSpawners.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 

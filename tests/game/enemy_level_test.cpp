@@ -5,6 +5,8 @@
 #include "engine/app/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/scenes.h"
+#include "game/content/LevelFile.h"
+#include "game/content/LevelSpawners.h"
 #include "game/enemies/EnemyPatrol.h"
 #include "game/enemies/EnemyPrefab.h"
 #include "game/enemies/EnemyShooting.h"
@@ -13,9 +15,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
-#include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
-#include "game/scenes/LevelSpawners.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 

@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
+#include "game/content/LevelSpawners.h"
 #include "game/enemies/EnemyPatrol.h"
 #include "game/enemies/EnemyPrefab.h"
 #include "game/enemies/EnemyShooting.h"
@@ -21,7 +22,6 @@
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
 #include "game/player/TPS_Controls.h"
-#include "game/scenes/LevelSpawners.h"
 #include "game/state/StaticVariables.h"
 
 // The tests describe soldiers with designated initializers; GCC warns about every member left

@@ -1,4 +1,4 @@
-#include "game/scenes/LevelSpawners.h"
+#include "game/content/LevelSpawners.h"
 
 #include "game/aircraft/AircraftPrefab.h"
 #include "game/enemies/EnemyPrefab.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/LevelFile.h"
+#include "game/content/LevelFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/app/application.h"
-#include "game/scenes/LevelSpawners.h"
+#include "game/content/LevelSpawners.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {

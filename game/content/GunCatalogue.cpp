@@ -1,11 +1,11 @@
-#include "game/scenes/GunCatalogue.h"
+#include "game/content/GunCatalogue.h"
 
 #include <fstream>
 
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "game/scenes/LevelReader.h"
+#include "game/content/LevelReader.h"
 
 namespace game {
 
