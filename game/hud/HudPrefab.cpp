@@ -14,7 +14,6 @@
 #include "game/hud/LookSpeed.h"
 #include "game/hud/Minimap.h"
 #include "game/hud/PlayAreaManager.h"
-#include "game/hud/VulcanHeatIndicator.h"
 #include "game/player/PlayerPrefab.h"
 #include "game/scenes/CanvasKit.h"
 #include "game/ui/PageAnimHandler.h"
@@ -22,6 +21,7 @@
 #include "game/weapons/CrosshairManager.h"
 #include "game/weapons/EnemyHealthBar.h"
 #include "game/weapons/MedKitManager.h"
+#include "game/weapons/VulcanHeatIndicator.h"
 
 namespace game {
 
