@@ -6,6 +6,7 @@
 #include "game/vehicles/TargetPrefab.h"
 #include "game/vehicles/VehiclesPrefab.h"
 #include "game/weapons/ExplosivesPrefab.h"
+#include "game/weapons/MountedGunPrefab.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ LevelSpawners::LevelSpawners() {
     register_aircraft_spawners(*this);
     register_prop_spawners(*this);
     register_vehicle_spawners(*this);
+    register_mounted_gun_spawners(*this);
     register_squad_spawners(*this);
 }
 

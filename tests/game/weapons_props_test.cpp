@@ -17,6 +17,7 @@
 #include "game/vehicles/VehiclesPrefab.h"
 #include "game/weapons/CrouchPointsManager.h"
 #include "game/weapons/MedKitManager.h"
+#include "game/weapons/MountedGunPrefab.h"
 #include "game/weapons/VulcanManager.h"
 #include "game/weapons/WeaponManger.h"
 
