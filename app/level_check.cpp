@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/scenes/LevelCheck.h"
+#include "game/content/LevelCheck.h"
 
 int run_level_check(const Options& opt) {
     const std::vector<std::string> files =

@@ -5,10 +5,10 @@
 
 #include "engine/physics/collider.h"
 #include "engine/ui/canvas.h"
+#include "game/aircraft/AircraftPrefab.h"
 #include "game/hud/Minimap.h"
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
-#include "game/scenes/AircraftPrefab.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 #include "support/harness.h"

@@ -7,12 +7,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "game/enemies/EnemyPatrol.h"
+#include "game/enemies/EnemyPrefab.h"
 #include "game/enemies/EnemyStatus.h"
 #include "game/level/GameManager.h"
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
 #include "game/player/TPS_Controls.h"
-#include "game/scenes/EnemyPrefab.h"
 #include "support/harness.h"
 
 using namespace eng;

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/scenes.h"
-#include "game/scenes/LevelFile.h"
+#include "game/content/LevelFile.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 #include "support/harness.h"

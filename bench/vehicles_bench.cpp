@@ -8,8 +8,8 @@
 #include "engine/physics/rigidbody.h"
 #include "game/level/GameManager.h"
 #include "game/level/PlayerManager.h"
-#include "game/scenes/VehiclesPrefab.h"
 #include "game/state/StaticVariables.h"
+#include "game/vehicles/VehiclesPrefab.h"
 #include "support/harness.h"
 
 using namespace eng;

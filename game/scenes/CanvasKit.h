@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
+#include "game/scenes/Palette.h"
 
 namespace eng {
 class Image;
@@ -21,11 +22,10 @@ namespace game::kit {
 
 inline constexpr int kUiLayer = 5;
 
-// Colours the screens share.
-inline const eng::Color kButtonColor{0.15f, 0.15f, 0.18f, 0.75f};
-inline const eng::Color kActionColor{0.85f, 0.55f, 0.15f, 1};
-// Under every label, so light type reads over bright scenery.
-inline const eng::Color kTextShadow{0, 0, 0, 0.6f};
+// Colours the screens share (the palette holds them).
+using palette::kActionColor;
+using palette::kButtonColor;
+using palette::kTextShadow;
 
 // An object's transform, as the builders below take their parents.
 inline eng::Transform* tf(eng::GameObject* o) {

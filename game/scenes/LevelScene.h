@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
-#include "game/scenes/LevelFile.h"
+#include "game/content/LevelFile.h"
 
 namespace game {
 

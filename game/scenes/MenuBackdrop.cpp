@@ -4,11 +4,11 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "game/content/LevelFile.h"
 #include "game/enemies/EnemyState.h"
-#include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
-#include "game/scenes/SoldierBody.h"
-#include "game/scenes/SoldierPose.h"
+#include "game/soldiers/SoldierBody.h"
+#include "game/soldiers/SoldierPose.h"
 #include "game/state/SceneNames.h"
 #include "game/state/StaticVariables.h"
 

@@ -13,15 +13,16 @@
 #include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "game/ads/OtherGameController.h"
+#include "game/content/GunCatalogue.h"
 #include "game/hud/LookSpeed.h"
 #include "game/menus/LevelSelectionHandler.h"
 #include "game/menus/MenuHandler.h"
 #include "game/menus/UpgradeManager.h"
 #include "game/menus/WatchToUnlockPopUp.h"
+#include "game/player/PlayerPrefab.h"
 #include "game/scenes/CanvasKit.h"
-#include "game/scenes/GunCatalogue.h"
 #include "game/scenes/MenuBackdrop.h"
-#include "game/scenes/PlayerPrefab.h"
+#include "game/scenes/Palette.h"
 #include "game/scenes/RewardPages.h"
 #include "game/services/Services.h"
 #include "game/state/DevelopmentKeys.h"
@@ -40,12 +41,6 @@ using eng::GameObject;
 using eng::Transform;
 using eng::Vec2;
 using eng::Vec3;
-
-const Color kMenuBackdrop{0.06f, 0.08f, 0.1f, 0.7f};
-const Color kMenuPanel{0.1f, 0.12f, 0.15f, 0.9f};
-const Color kMenuGold{1.0f, 0.82f, 0.2f, 1};
-const Color kMenuLocked{0.28f, 0.29f, 0.32f, 1};
-const Color kMenuOpen{0.2f, 0.5f, 0.3f, 1};
 
 // A button whose click goes to `on_name` with the button's name.
 GameObject* named_button(MenuRig& m, Transform* parent, const std::string& name, Vec2 anchor,
@@ -85,8 +80,9 @@ void page_animation(GameObject* page, GameObject* body) {
 }
 
 GameObject* coin_badge(MenuRig& m, Transform* parent, Vec2 anchor, Vec2 pos, eng::Text** out) {
-    auto* box = kit::panel(m.s, parent, "Coins", anchor, pos, {300, 70}, kMenuPanel);
-    auto* coin = kit::panel(m.s, kit::tf(box), "CoinIcon", {0, 0.5f}, {40, 0}, {46, 46}, kMenuGold);
+    auto* box = kit::panel(m.s, parent, "Coins", anchor, pos, {300, 70}, palette::kMenuPanel);
+    auto* coin =
+        kit::panel(m.s, kit::tf(box), "CoinIcon", {0, 0.5f}, {40, 0}, {46, 46}, palette::kGold);
     coin->get_component<eng::Image>()->sprite = "circle";
     *out = kit::label(m.s, kit::tf(box), "Text_Coins", {0.5f, 0.5f}, {30, 0}, {220, 60},
                       std::to_string(StaticVariables::mi_TotalCoins()), 34);
@@ -139,7 +135,7 @@ GameObject* build_main_page(MenuRig& m) {
     kit::caption(
         m.s, kit::tf(kit::element(m.s, kit::tf(body), "Title", {0.5f, 0.78f}, {0, 0}, {1200, 160})),
         "Label", "STRIKEPOINT", 110)
-        ->color = kMenuGold;
+        ->color = palette::kGold;
     kit::label(m.s, kit::tf(body), "Tagline", {0.5f, 0.66f}, {0, 0}, {1200, 60},
                "Fifteen missions. One soldier.", 34);
     auto click = to_menu(m);
@@ -202,9 +198,9 @@ void build_sensitivity_row(MenuRig& m, Transform* panel) {
 }
 
 GameObject* build_settings_page(MenuRig& m) {
-    auto* page = kit::page(m.s, m.root, "Settings", kMenuBackdrop);
-    auto* body =
-        kit::panel(m.s, kit::tf(page), "Body", {0.5f, 0.5f}, {0, 0}, {1000, 760}, kMenuPanel);
+    auto* page = kit::page(m.s, m.root, "Settings", palette::kMenuBackdrop);
+    auto* body = kit::panel(m.s, kit::tf(page), "Body", {0.5f, 0.5f}, {0, 0}, {1000, 760},
+                            palette::kMenuPanel);
     kit::label(m.s, kit::tf(body), "Title", {0.5f, 1}, {0, -60}, {800, 80}, "Settings", 56);
     auto click = to_menu(m);
     kit::label(m.s, kit::tf(body), "SoundTitle", {0.5f, 0.5f}, {-300, 110}, {300, 60}, "Sound", 34);
@@ -232,7 +228,7 @@ GameObject* build_settings_page(MenuRig& m) {
 GameObject* level_button(MenuRig& m, Transform* content, int level, Vec2 pos,
                          const eng::Ref<LevelSelectionHandler>& handler) {
     kit::ButtonStyle style;
-    style.color = kMenuLocked;
+    style.color = palette::kLocked;
     style.highlight = true;
     auto* b = kit::button(
         m.s, content, "Btn_Level" + std::to_string(level), {0, 0.5f}, pos, {220, 260}, "",
@@ -254,10 +250,10 @@ GameObject* level_button(MenuRig& m, Transform* content, int level, Vec2 pos,
 }
 
 GameObject* build_level_selection_page(MenuRig& m) {
-    auto* page = kit::page(m.s, m.root, "LevelSelection", kMenuBackdrop);
+    auto* page = kit::page(m.s, m.root, "LevelSelection", palette::kMenuBackdrop);
     auto* handler = page->add_component<LevelSelectionHandler>();
-    handler->spr_Unlock = {"", kMenuOpen};
-    handler->spr_Lock = {"", kMenuLocked};
+    handler->spr_Unlock = {"", palette::kOpen};
+    handler->spr_Lock = {"", palette::kLocked};
     eng::Ref<LevelSelectionHandler> href(handler);
     kit::label(m.s, kit::tf(page), "Title", {0.5f, 1}, {0, -110}, {1200, 100}, "Select Level", 64);
 
@@ -348,7 +344,7 @@ GameObject* gun_model(MenuRig& m, int number, const GunEntry& g) {
 
 // The grenade and fire-bottle shop over the upgrade page.
 GameObject* build_consumables(MenuRig& m, Transform* page, UpgradeManager* up) {
-    auto* shop = kit::page(m.s, page, "Consumables", kMenuBackdrop);
+    auto* shop = kit::page(m.s, page, "Consumables", palette::kMenuBackdrop);
     eng::Ref<UpgradeManager> uref(up);
     auto click = [uref](const std::string& n) {
         if (uref) uref->OnBtnClick(n);
@@ -370,7 +366,7 @@ GameObject* build_consumables(MenuRig& m, Transform* page, UpgradeManager* up) {
     GameObject* first = nullptr;
     for (int i = 0; i < 2; ++i) {
         auto* card = kit::panel(m.s, kit::tf(shop), std::string(items[i].title) + "Card",
-                                {0.5f, 0.5f}, cells[size_t(i)], {480, 480}, kMenuPanel);
+                                {0.5f, 0.5f}, cells[size_t(i)], {480, 480}, palette::kMenuPanel);
         kit::label(m.s, kit::tf(card), "Name", {0.5f, 1}, {0, -60}, {440, 70}, items[i].title, 44);
         auto* icon = kit::panel(m.s, kit::tf(card), "Icon", {0.5f, 0.5f}, {0, 50}, {130, 130},
                                 items[i].color);
@@ -408,14 +404,14 @@ void build_upgrade_panel(MenuRig& m, Transform* page, UpgradeManager* up) {
     up->mg_UpgradePanel = panel;
     up->Text_GunName =
         kit::label(m.s, kit::tf(panel), "Text_GunName", {0.5f, 1}, {0, -90}, {1200, 100}, "", 64);
-    up->Text_GunName->color = kMenuGold;
+    up->Text_GunName->color = palette::kGold;
     eng::Text* coins = nullptr;
     coin_badge(m, kit::tf(panel), {1, 1}, {-190, -60}, &coins);
     up->Text_Coins = coins;
 
     // Figures on the right
-    auto* stats =
-        kit::panel(m.s, kit::tf(panel), "Stats", {1, 0.5f}, {-250, 60}, {420, 330}, kMenuPanel);
+    auto* stats = kit::panel(m.s, kit::tf(panel), "Stats", {1, 0.5f}, {-250, 60}, {420, 330},
+                             palette::kMenuPanel);
     const char* titles[] = {"Fire Rate", "Range", "Reload"};
     eng::Text* values[3] = {};
     for (int i = 0; i < 3; ++i) {
@@ -438,10 +434,10 @@ void build_upgrade_panel(MenuRig& m, Transform* page, UpgradeManager* up) {
                                   {120, 160}, ">", click, kit::kButtonColor, 80);
 
     // The price: coins or videos
-    auto* price =
-        kit::panel(m.s, kit::tf(panel), "Price", {0.5f, 0}, {0, 300}, {520, 90}, kMenuPanel);
+    auto* price = kit::panel(m.s, kit::tf(panel), "Price", {0.5f, 0}, {0, 300}, {520, 90},
+                             palette::kMenuPanel);
     auto* coin =
-        kit::panel(m.s, kit::tf(price), "CoinIcon", {0, 0.5f}, {60, 0}, {56, 56}, kMenuGold);
+        kit::panel(m.s, kit::tf(price), "CoinIcon", {0, 0.5f}, {60, 0}, {56, 56}, palette::kGold);
     coin->get_component<eng::Image>()->sprite = "circle";
     auto* video = kit::panel(m.s, kit::tf(price), "VideoIcon", {0, 0.5f}, {60, 0}, {70, 52},
                              {0.85f, 0.15f, 0.15f, 1});
@@ -505,8 +501,8 @@ void build_watch_to_unlock(MenuRig& m) {
     auto* holder = kit::stretched(m.s, m.root, "WatchToUnlock");
     auto* pop = holder->add_component<WatchToUnlockPopUp>();
     auto* panel = kit::page(m.s, kit::tf(holder), "PopUp", {0, 0, 0, 0.6f});
-    auto* offer =
-        kit::panel(m.s, kit::tf(panel), "Offer", {0.5f, 0.5f}, {0, -200}, {900, 300}, kMenuPanel);
+    auto* offer = kit::panel(m.s, kit::tf(panel), "Offer", {0.5f, 0.5f}, {0, -200}, {900, 300},
+                             palette::kMenuPanel);
     kit::label(m.s, kit::tf(offer), "Title", {0.5f, 1}, {0, -50}, {800, 60},
                "Watch one video to unlock", 38);
     eng::Ref<WatchToUnlockPopUp> pref(pop);
@@ -519,9 +515,9 @@ void build_watch_to_unlock(MenuRig& m) {
                                if (pref) pref->Close();
                            });
     auto* done = kit::panel(m.s, kit::tf(panel), "Congratulations", {0.5f, 0.5f}, {0, -200},
-                            {900, 300}, kMenuPanel);
+                            {900, 300}, palette::kMenuPanel);
     kit::label(m.s, kit::tf(done), "Title", {0.5f, 1}, {0, -50}, {800, 60}, "Unlocked!", 44)
-        ->color = kMenuGold;
+        ->color = palette::kGold;
     kit::button(m.s, kit::tf(done), "Btn_Continue", {0.5f, 0}, {0, 80}, {300, 90}, "Continue",
                 [pref] {
                     if (pref) pref->ContinueBtnClick();

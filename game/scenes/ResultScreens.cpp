@@ -11,6 +11,7 @@
 #include "game/hud/Tween_LF.h"
 #include "game/hud/Tween_VideoPopUp.h"
 #include "game/scenes/CanvasKit.h"
+#include "game/scenes/Palette.h"
 #include "game/ui/AlphaScript.h"
 
 namespace game {
@@ -22,10 +23,6 @@ using eng::GameObject;
 using eng::Transform;
 using eng::Vec2;
 
-const Color kResultGold{1, 0.8f, 0.15f, 1};
-const Color kResultFrame{0.1f, 0.12f, 0.16f, 0.97f};
-const Color kResultPanel{0.14f, 0.17f, 0.22f, 0.95f};
-
 void rs_scale(GameObject* o, float s) {
     o->transform().set_local_scale({s, s, 1});
 }
@@ -34,11 +31,11 @@ void rs_scale(GameObject* o, float s) {
 GameObject* rs_stat_panel(eng::Scene& s, Transform* parent, const std::string& name,
                           const std::string& title, float row, eng::Ref<eng::Text>& value) {
     GameObject* p =
-        kit::panel(s, parent, name, {0.5f, 0.5f}, {-2000, row}, {900, 90}, kResultPanel);
+        kit::panel(s, parent, name, {0.5f, 0.5f}, {-2000, row}, {900, 90}, palette::kResultPanel);
     rs_scale(p, 0.8f);
     kit::label(s, kit::tf(p), "Name", {0.5f, 0.5f}, {-220, 0}, {420, 80}, title, 38);
     value = kit::label(s, kit::tf(p), "Value", {0.5f, 0.5f}, {280, 0}, {300, 80}, "0", 46);
-    value->color = kResultGold;
+    value->color = palette::kStarGold;
     return p;
 }
 
@@ -51,11 +48,14 @@ void build_level_complete_screen(eng::Scene& s, GameObject* page) {
     lc->RowHeights = {290, 180, 70, -40};
 
     lc->Bg = kit::panel(s, pt, "Bg", {0.5f, 0.5f}, {0, 0}, {1300, 900}, {0.05f, 0.07f, 0.1f, 0.9f});
-    lc->UpFrame = kit::panel(s, pt, "UpFrame", {0.5f, 0.5f}, {0, 1500}, {1920, 170}, kResultFrame);
-    lc->DownFrame =
-        kit::panel(s, pt, "DownFrame", {0.5f, 0.5f}, {0, -1500}, {1920, 170}, kResultFrame);
-    kit::panel(s, kit::tf(lc->UpFrame.get()), "Edge", {0.5f, 0}, {0, 3}, {1920, 6}, kResultGold);
-    kit::panel(s, kit::tf(lc->DownFrame.get()), "Edge", {0.5f, 1}, {0, -3}, {1920, 6}, kResultGold);
+    lc->UpFrame =
+        kit::panel(s, pt, "UpFrame", {0.5f, 0.5f}, {0, 1500}, {1920, 170}, palette::kResultFrame);
+    lc->DownFrame = kit::panel(s, pt, "DownFrame", {0.5f, 0.5f}, {0, -1500}, {1920, 170},
+                               palette::kResultFrame);
+    kit::panel(s, kit::tf(lc->UpFrame.get()), "Edge", {0.5f, 0}, {0, 3}, {1920, 6},
+               palette::kStarGold);
+    kit::panel(s, kit::tf(lc->DownFrame.get()), "Edge", {0.5f, 1}, {0, -3}, {1920, 6},
+               palette::kStarGold);
 
     // The burst: a gold diamond that flashes in behind the stars.
     GameObject* burst = kit::element(s, pt, "CircleObj", {0.5f, 0.5f}, {0, 110}, {250, 250});
@@ -68,7 +68,7 @@ void build_level_complete_screen(eng::Scene& s, GameObject* page) {
     lc->Circle = circle;
 
     auto* ttl1 = kit::label(s, pt, "Ttl1", {0.5f, 0.5f}, {0, 300}, {700, 80}, "LEVEL COMPLETE", 44);
-    ttl1->color = kResultGold;
+    ttl1->color = palette::kStarGold;
     rs_scale(&ttl1->game_object(), 0);
     lc->Ttl1 = &ttl1->game_object();
 
@@ -81,7 +81,7 @@ void build_level_complete_screen(eng::Scene& s, GameObject* page) {
         grey->set_active(false);
         lc->StarsGrey.push_back(grey);
         GameObject* gold =
-            kit::panel(s, pt, "StarGold_" + n, {0.5f, 0.5f}, at[i], {110, 110}, kResultGold);
+            kit::panel(s, pt, "StarGold_" + n, {0.5f, 0.5f}, at[i], {110, 110}, palette::kStarGold);
         gold->transform().set_local_euler_angles({0, 0, 45});
         gold->set_active(false);
         lc->StarsGold.push_back(gold);
@@ -91,7 +91,8 @@ void build_level_complete_screen(eng::Scene& s, GameObject* page) {
     rs_scale(&ttl2->game_object(), 0);
     lc->Ttl2 = &ttl2->game_object();
     for (float y : {350.0f, -110.0f}) {
-        GameObject* line = kit::panel(s, pt, "Line", {0.5f, 0.5f}, {0, y}, {700, 4}, kResultGold);
+        GameObject* line =
+            kit::panel(s, pt, "Line", {0.5f, 0.5f}, {0, y}, {700, 4}, palette::kStarGold);
         line->set_active(false);
         lc->Lines.push_back(line);
     }
@@ -99,8 +100,8 @@ void build_level_complete_screen(eng::Scene& s, GameObject* page) {
     lc->Panel_HS = rs_stat_panel(s, pt, "Panel_HS", "Head shots", -2000, lc->Text_HS);
     lc->Panel_Accu = rs_stat_panel(s, pt, "Panel_Accu", "Accuracy", -2000, lc->Text_Accu);
     lc->Panel_TK = rs_stat_panel(s, pt, "Panel_TK", "Kills", -2000, lc->Text_TK);
-    GameObject* tr =
-        kit::panel(s, pt, "Panel_TR", {0.5f, 0.5f}, {-2000, -2000}, {900, 90}, kResultPanel);
+    GameObject* tr = kit::panel(s, pt, "Panel_TR", {0.5f, 0.5f}, {-2000, -2000}, {900, 90},
+                                palette::kResultPanel);
     rs_scale(tr, 0.8f);
     lc->Panel_TR = tr;
     kit::label(s, kit::tf(tr), "Medals", {0.5f, 0.5f}, {-320, 0}, {200, 80}, "Medals", 34);
@@ -109,7 +110,7 @@ void build_level_complete_screen(eng::Scene& s, GameObject* page) {
     kit::label(s, kit::tf(tr), "Cash", {0.5f, 0.5f}, {110, 0}, {160, 80}, "Cash", 34);
     lc->Text_TR2 =
         kit::label(s, kit::tf(tr), "Text_TR2", {0.5f, 0.5f}, {310, 0}, {240, 80}, "0", 46);
-    lc->Text_TR1->color = lc->Text_TR2->color = kResultGold;
+    lc->Text_TR1->color = lc->Text_TR2->color = palette::kStarGold;
     // The panels start off to the left; their rows are where the layout puts them.
     for (size_t i = 0; i < 4; ++i) {
         GameObject* p = (i == 0   ? lc->Panel_HS
@@ -120,8 +121,8 @@ void build_level_complete_screen(eng::Scene& s, GameObject* page) {
         p->get_component<eng::RectTransform>()->set_anchored_position({-2000, lc->RowHeights[i]});
     }
 
-    lc->DownBar =
-        kit::panel(s, pt, "DownBar", {0.5f, 0.5f}, {-2200, -455}, {1920, 170}, kResultFrame);
+    lc->DownBar = kit::panel(s, pt, "DownBar", {0.5f, 0.5f}, {-2200, -455}, {1920, 170},
+                             palette::kResultFrame);
     // Keys and a gamepad answer the page from its first (leftmost) button on.
     page->add_component<eng::FocusScope>();
 }
@@ -135,8 +136,8 @@ eng::Text* build_level_fail_screen(eng::Scene& s, GameObject* page) {
     auto* ttl = kit::label(s, pt, "Ttl", {0.5f, 0.5f}, {0, 170}, {900, 100}, "MISSION FAILED", 72);
     rs_scale(&ttl->game_object(), 0);
     lf->Ttl = &ttl->game_object();
-    lf->DownPanel =
-        kit::panel(s, pt, "DownPanel", {0.5f, 0.5f}, {-2200, -100}, {1920, 160}, kResultFrame);
+    lf->DownPanel = kit::panel(s, pt, "DownPanel", {0.5f, 0.5f}, {-2200, -100}, {1920, 160},
+                               palette::kResultFrame);
     page->add_component<eng::FocusScope>();
     return kit::label(s, pt, "Text_LF", {0.5f, 0.5f}, {0, 50}, {700, 70}, "", 44);
 }
@@ -184,7 +185,7 @@ void build_video_offers(eng::Scene& s, Transform* canvas) {
         GameObject* p = kit::panel(s, kit::tf(holder), t.name, {0.5f, 0.5f}, {0, 40}, {820, 420},
                                    {0.07f, 0.09f, 0.12f, 0.96f}, true);
         kit::label(s, kit::tf(p), "Title", {0.5f, 0.5f}, {0, 140}, {760, 80}, t.title, 54)->color =
-            kResultGold;
+            palette::kStarGold;
         kit::label(s, kit::tf(p), "Desc", {0.5f, 0.5f}, {0, 40}, {760, 80}, t.body, 32);
         GameObject* watch = kit::button(s, kit::tf(p), t.watch, {0.5f, 0.5f}, {-170, -110},
                                         {300, 90}, "Watch video", click(t.watch), action);
@@ -216,7 +217,7 @@ void build_tutorial(eng::Scene& s, Transform* canvas, GameObject* blocker) {
     for (size_t i = 0; i < 4; ++i) {
         GameObject* hint = kit::panel(s, kit::tf(holder), names[i], {0.5f, 0.78f}, {0, 0},
                                       {1300, 90}, {0, 0, 0, 0.6f});
-        kit::panel(s, kit::tf(hint), "Mark", {0, 0.5f}, {8, 0}, {12, 90}, kResultGold);
+        kit::panel(s, kit::tf(hint), "Mark", {0, 0.5f}, {8, 0}, {12, 90}, palette::kStarGold);
         // A hint never takes a press meant for the controls under it.
         kit::caption(s, kit::tf(hint), "Text", "", 38)->raycast_target = false;
         hint->set_active(false);

@@ -16,6 +16,7 @@
 #include "game/menus/UpdateCoinCount.h"
 #include "game/menus/UpdatePopHandler.h"
 #include "game/scenes/CanvasKit.h"
+#include "game/scenes/Palette.h"
 
 namespace game {
 
@@ -26,10 +27,6 @@ using eng::GameObject;
 using eng::Transform;
 using eng::Vec2;
 
-const Color kRewardPanel{0.1f, 0.12f, 0.16f, 1};  // opaque: the menu must not show through
-const Color kRewardGold{1.0f, 0.82f, 0.2f, 1};
-const Color kRewardGreen{0.2f, 0.6f, 0.32f, 1};
-
 // A pop-up page: a dimmed backdrop filling the canvas with a panel in the middle.
 struct RewardShell {
     GameObject* page;
@@ -39,12 +36,12 @@ struct RewardShell {
 RewardShell rp_shell(eng::Scene& s, Transform* canvas, const std::string& name,
                      const std::string& title, Vec2 size) {
     GameObject* page = kit::page(s, canvas, name, {0, 0, 0, 0.6f});
-    GameObject* popup =
-        kit::panel(s, kit::tf(page), "PopUp", {0.5f, 0.5f}, {0, 0}, size, kRewardPanel, true);
-    kit::panel(s, kit::tf(popup), "Band", {0.5f, 1}, {0, -6}, {size.x, 12}, kRewardGold);
+    GameObject* popup = kit::panel(s, kit::tf(page), "PopUp", {0.5f, 0.5f}, {0, 0}, size,
+                                   palette::kRewardPanel, true);
+    kit::panel(s, kit::tf(popup), "Band", {0.5f, 1}, {0, -6}, {size.x, 12}, palette::kGold);
     // Narrower than the card: its corner keeps room for a close button.
     kit::label(s, kit::tf(popup), "Title", {0.5f, 1}, {0, -80}, {size.x - 200, 80}, title, 54)
-        ->color = kRewardGold;
+        ->color = palette::kGold;
     return {page, popup};
 }
 
@@ -59,7 +56,8 @@ GameObject* rp_button(eng::Scene& s, Transform* parent, const std::string& name,
 
 // The balance in the pop-up's corner, kept current by its counter.
 void rp_balance(eng::Scene& s, Transform* popup) {
-    GameObject* coin = kit::panel(s, popup, "CoinIcon", {0, 1}, {50, -150}, {40, 40}, kRewardGold);
+    GameObject* coin =
+        kit::panel(s, popup, "CoinIcon", {0, 1}, {50, -150}, {40, 40}, palette::kGold);
     coin->get_component<eng::Image>()->sprite = "circle";
     auto* coins = kit::label(s, popup, "Text_Coins", {0, 1}, {170, -150}, {180, 44}, "", 30);
     coins->alignment = eng::Text::Alignment::MiddleLeft;
@@ -72,7 +70,7 @@ GameObject* rp_effect(eng::Scene& s, Transform* popup, const std::string& name) 
     for (int i = 0; i < 6; ++i) {
         GameObject* coin = kit::panel(s, kit::tf(fx), "Coin" + std::to_string(i), {0.5f, 0.5f},
                                       kit::row(6, 70, {0, (i % 2) ? 40.0f : -40.0f})[size_t(i)],
-                                      {40, 40}, kRewardGold);
+                                      {40, 40}, palette::kGold);
         coin->get_component<eng::Image>()->sprite = "circle";
     }
     fx->set_active(false);
@@ -95,7 +93,7 @@ void build_daily_gift(eng::Scene& s, Transform* canvas) {
                32);
     dg->RewardValueTxt =
         kit::label(s, kit::tf(popup), "RewardValueTxt", {0.5f, 0.5f}, {0, 25}, {600, 100}, "0", 96);
-    dg->RewardValueTxt->color = kRewardGold;
+    dg->RewardValueTxt->color = palette::kGold;
     dg->CoinEffect = rp_effect(s, kit::tf(popup), "CoinEffect");
     dg->ClaimDouble = rp_button(
         s, kit::tf(popup), "ClaimDouble", {-180, -130}, {320, 100}, "Claim x2 (video)",
@@ -108,7 +106,7 @@ void build_daily_gift(eng::Scene& s, Transform* canvas) {
         [ref] {
             if (ref) ref->ClaimBtnClick();
         },
-        kRewardGreen);
+        palette::kGreen);
     dg->CloseBtn = rp_button(
         s, kit::tf(popup), "CloseBtn", {size.x / 2 - 50, size.y / 2 - 50}, {70, 70}, "X",
         [ref] {
@@ -129,7 +127,7 @@ void build_offline_earnings(eng::Scene& s, Transform* canvas) {
                "Your squad earned while you were away", 32);
     oe->CoinsTxt =
         kit::label(s, kit::tf(popup), "CoinsTxt", {0.5f, 0.5f}, {0, 25}, {600, 100}, "0", 96);
-    oe->CoinsTxt->color = kRewardGold;
+    oe->CoinsTxt->color = palette::kGold;
     oe->CoinsBlastEffect = rp_effect(s, kit::tf(popup), "CoinsBlastEffect");
     oe->ClaimDouble = rp_button(
         s, kit::tf(popup), "ClaimDouble", {-180, -130}, {320, 100}, "Claim x2 (video)",
@@ -142,7 +140,7 @@ void build_offline_earnings(eng::Scene& s, Transform* canvas) {
         [ref] {
             if (ref) ref->ClaimBtnClick();
         },
-        kRewardGreen);
+        palette::kGreen);
     rp_balance(s, kit::tf(popup));
     rp_focus(page, oe->ClaimDouble.get(), oe->Claim.get());
 }
@@ -155,7 +153,7 @@ void build_gift_box(eng::Scene& s, Transform* canvas) {
     gb->PopUp = popup;
     GameObject* box = kit::panel(s, kit::tf(popup), "Box", {0.5f, 0.5f}, {0, 50}, {170, 150},
                                  {0.7f, 0.2f, 0.2f, 1});
-    kit::panel(s, kit::tf(box), "Ribbon", {0.5f, 0.5f}, {0, 0}, {30, 150}, kRewardGold);
+    kit::panel(s, kit::tf(box), "Ribbon", {0.5f, 0.5f}, {0, 0}, {30, 150}, palette::kGold);
     kit::label(s, kit::tf(popup), "Desc", {0.5f, 0.5f}, {0, -60}, {700, 50},
                "Watch a video to open it", 30);
     gb->ContinueBtn = rp_button(
@@ -182,7 +180,7 @@ void build_coins_added(eng::Scene& s, Transform* canvas) {
     ca->Desc = kit::label(s, kit::tf(popup), "Desc", {0.5f, 0.5f}, {0, 110}, {700, 50}, "", 32);
     ca->RewardDesc =
         kit::label(s, kit::tf(popup), "RewardDesc", {0.5f, 0.5f}, {0, 20}, {600, 110}, "0", 96);
-    ca->RewardDesc->color = kRewardGold;
+    ca->RewardDesc->color = palette::kGold;
     ca->Claim2XBtn = rp_button(
         s, kit::tf(popup), "Claim2XBtn", {-170, -130}, {300, 100}, "Claim x2 (video)",
         [ref] {
@@ -194,7 +192,7 @@ void build_coins_added(eng::Scene& s, Transform* canvas) {
         [ref] {
             if (ref) ref->ClaimBtnClick();
         },
-        kRewardGreen);
+        palette::kGreen);
     rp_focus(page, ca->Claim2XBtn.get(), nullptr);
 }
 
@@ -233,7 +231,7 @@ void build_rate_share_pages(eng::Scene& s, Transform* canvas, Transform* main_bo
                 style);
             b->get_component<eng::Image>()->sprite = "star";
             GameObject* fill =
-                kit::panel(s, kit::tf(b), "Fill", {0.5f, 0.5f}, {0, 0}, {84, 84}, kRewardGold);
+                kit::panel(s, kit::tf(b), "Fill", {0.5f, 0.5f}, {0, 0}, {84, 84}, palette::kGold);
             fill->get_component<eng::Image>()->sprite = "star";
             fill->set_active(false);
             rp->FillStars.emplace_back(fill);
@@ -250,7 +248,7 @@ void build_rate_share_pages(eng::Scene& s, Transform* canvas, Transform* main_bo
             [ref] {
                 if (ref) ref->ThankYouClick();
             },
-            kRewardGreen);
+            palette::kGreen);
         GameObject* close = rp_button(
             s, kit::tf(popup), "CloseBtn", {size.x / 2 - 50, size.y / 2 - 50}, {70, 70}, "X",
             [ref] {

@@ -1,7 +1,7 @@
 #include "game/scenes/Run.h"
 
 #include "game/scenes/SceneRegistry.h"
-#include "game/scenes/SquadPrefab.h"
+#include "game/squad/SquadPrefab.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {

@@ -10,17 +10,13 @@
 #include "game/ads/MenuAdPage.h"
 #include "game/ads/NativeAdHandler.h"
 #include "game/scenes/CanvasKit.h"
+#include "game/scenes/Palette.h"
 #include "game/services/ConsentPage.h"
 #include "game/services/ToastHandler.h"
 
 namespace game {
 
 namespace service_pages_detail {
-
-const eng::Color kDim{0.02f, 0.03f, 0.05f, 0.82f};
-// Opaque: what is behind a card (a loading bar, a menu label) must not show through it.
-const eng::Color kCard{0.12f, 0.14f, 0.17f, 1};
-const eng::Color kTitle{0.95f, 0.75f, 0.2f, 1};
 
 eng::GameObject* Canvas(eng::Scene& s, const char* name, int order) {
     auto* c = kit::canvas(s, name, true);
@@ -37,7 +33,7 @@ eng::Image* Picture(eng::GameObject* o) {
 }
 
 void BuildMenuPromotion(eng::Scene& s, eng::Transform* root) {
-    auto* page = kit::page(s, root, "MenuAdPage", kDim);
+    auto* page = kit::page(s, root, "MenuAdPage", palette::kDim);
     auto* menu_ad = page->add_component<MenuAdPage>();
     eng::Ref<MenuAdPage> p = menu_ad;
     auto* pic = kit::button(s, &page->transform(), "MenuAdImg", {0.5f, 0.5f}, {0, -20}, {1500, 860},
@@ -72,8 +68,9 @@ void BuildMenuPromotion(eng::Scene& s, eng::Transform* root) {
 eng::GameObject* ExitVariant(eng::Scene& s, eng::Transform* root, const char* name, eng::Vec2 card,
                              eng::Image** picture, eng::Vec2 picture_size, eng::Vec2 picture_pos,
                              ExitPopUp& exit) {
-    auto* v = kit::page(s, root, name, kDim);
-    auto* box = kit::panel(s, &v->transform(), "Card", {0.5f, 0.5f}, {0, 0}, card, kCard, true);
+    auto* v = kit::page(s, root, name, palette::kDim);
+    auto* box =
+        kit::panel(s, &v->transform(), "Card", {0.5f, 0.5f}, {0, 0}, card, palette::kCard, true);
     eng::Transform* b = &box->transform();
     eng::Ref<ExitPopUp> e = &exit;
     if (picture) {
@@ -129,20 +126,21 @@ void BuildExitPopUp(eng::Scene& s, eng::Transform* root) {
 }
 
 void BuildAdBreak(eng::Scene& s, eng::Transform* root) {
-    auto* page = kit::page(s, root, "AdBreakPop", kDim);
+    auto* page = kit::page(s, root, "AdBreakPop", palette::kDim);
     page->add_component<AdBreakPopHandler>();
     // Shown only while a video is on its way: the keys wait for it, the back key too.
     page->add_component<eng::FocusScope>()->modal = true;
     eng::Transform* t = &page->transform();
-    kit::label(s, t, "Title", {0.5f, 0.55f}, {0, 0}, {1200, 120}, "Ad Break", 80)->color = kTitle;
+    kit::label(s, t, "Title", {0.5f, 0.55f}, {0, 0}, {1200, 120}, "Ad Break", 80)->color =
+        palette::kTitleGold;
     kit::label(s, t, "Hint", {0.5f, 0.45f}, {0, 0}, {1200, 60}, "Your video is on its way", 34);
 }
 
 void BuildNativeAd(eng::Scene& s, eng::Transform* root) {
-    auto* page = kit::page(s, root, "NativeAdPage", kDim);
+    auto* page = kit::page(s, root, "NativeAdPage", palette::kDim);
     auto* native = page->add_component<NativeAdHandler>();
     eng::Transform* t = &page->transform();
-    auto* card = kit::panel(s, t, "Card", {0.5f, 0.5f}, {0, 0}, {1100, 760}, kCard, true);
+    auto* card = kit::panel(s, t, "Card", {0.5f, 0.5f}, {0, 0}, {1100, 760}, palette::kCard, true);
     eng::Transform* c = &card->transform();
     native->NativeAdImg =
         Picture(kit::element(s, c, "NativeAdImg", {0.5f, 0.5f}, {0, 90}, {1000, 460}));
@@ -160,10 +158,11 @@ void BuildConsent(eng::Scene& s) {
     auto* canvas = Canvas(s, "ConsentCanvas", 1050);
     // A card along the bottom, without a backdrop: the menu behind it stays usable.
     auto* card = kit::panel(s, &canvas->transform(), "ConsentPage", {0.5f, 0}, {0, 190},
-                            {1500, 340}, kCard, true);
+                            {1500, 340}, palette::kCard, true);
     auto* page = card->add_component<ConsentPage>();
     eng::Transform* c = &card->transform();
-    kit::label(s, c, "Title", {0.5f, 1}, {0, -50}, {1400, 60}, "Your privacy", 42)->color = kTitle;
+    kit::label(s, c, "Title", {0.5f, 1}, {0, -50}, {1400, 60}, "Your privacy", 42)->color =
+        palette::kTitleGold;
     kit::label(s, c, "Body", {0.5f, 0.5f}, {0, 20}, {1400, 110},
                "We show adverts to keep the game free. May our advertising partners use data "
                "from this device to choose adverts that suit you?",

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
-#include "game/scenes/LevelFile.h"
+#include "game/content/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"

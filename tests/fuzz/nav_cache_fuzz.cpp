@@ -17,7 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/nav/nav_cache.h"
 #include "engine/nav/nav_mesh.h"
-#include "game/scenes/LevelFile.h"
+#include "game/content/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"

@@ -7,11 +7,11 @@
 
 #include "engine/ui/controls.h"
 #include "engine/ui/ui.h"
+#include "game/content/LevelFile.h"
 #include "game/enemies/EnemyStatus.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/Level_Info.h"
-#include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"

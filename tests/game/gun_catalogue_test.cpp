@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/core/scenes.h"
-#include "game/scenes/GunCatalogue.h"
+#include "game/content/GunCatalogue.h"
 #include "game/scenes/Run.h"
 #include "game/scenes/SceneRegistry.h"
 #include "game/state/StaticVariables.h"

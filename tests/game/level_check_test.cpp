@@ -4,8 +4,8 @@
 #include <fstream>
 #include <functional>
 
-#include "game/scenes/LevelCheck.h"
-#include "game/scenes/LevelFile.h"
+#include "game/content/LevelCheck.h"
+#include "game/content/LevelFile.h"
 #include "support/temp_path.h"
 
 using namespace game;

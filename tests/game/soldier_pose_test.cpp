@@ -4,8 +4,8 @@
 
 #include "engine/anim/animator.h"
 #include "game/enemies/EnemyState.h"
-#include "game/scenes/SoldierBody.h"
-#include "game/scenes/SoldierPose.h"
+#include "game/soldiers/SoldierBody.h"
+#include "game/soldiers/SoldierPose.h"
 #include "support/harness.h"
 #include "tests/game/enemy_world.h"
 

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/scenes.h"
+#include "game/content/LevelFile.h"
+#include "game/content/LevelSpawners.h"
 #include "game/level/Level_Info.h"
-#include "game/scenes/LevelFile.h"
 #include "game/scenes/LevelScene.h"
-#include "game/scenes/LevelSpawners.h"
 #include "game/scenes/Run.h"
-#include "game/scenes/SquadPrefab.h"
 #include "game/squad/AIproperties.h"
+#include "game/squad/SquadPrefab.h"
 #include "game/squad/UIcontrol.h"
 #include "game/state/SceneNames.h"
 #include "game/state/StaticVariables.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui.h"
-#include "game/scenes/GunCatalogue.h"
+#include "game/content/GunCatalogue.h"
 #include "game/state/SceneNames.h"
 
 namespace autoplay {

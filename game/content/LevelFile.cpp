@@ -1,11 +1,11 @@
-#include "game/scenes/LevelFile.h"
+#include "game/content/LevelFile.h"
 
 #include <algorithm>
 #include <set>
 
 #include "engine/app/application.h"
 #include "engine/core/file_io.h"
-#include "game/scenes/LevelSpawners.h"
+#include "game/content/LevelSpawners.h"
 #include "game/state/StaticVariables.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/mesh.h"
-#include "game/scenes/LevelReader.h"
+#include "game/content/LevelReader.h"
 
 namespace game {
 

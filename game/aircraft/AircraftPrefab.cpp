@@ -1,4 +1,4 @@
-#include "game/scenes/AircraftPrefab.h"
+#include "game/aircraft/AircraftPrefab.h"
 
 #include <string>
 #include <vector>
@@ -13,8 +13,9 @@
 #include "game/aircraft/DisableAirCraftBomb.h"
 #include "game/aircraft/DroneManager.h"
 #include "game/aircraft/HelicopterManager.h"
+#include "game/content/LevelSpawners.h"
 #include "game/hud/Minimap.h"
-#include "game/scenes/LevelSpawners.h"
+#include "game/scenes/ModelKit.h"
 
 namespace game {
 
@@ -27,24 +28,6 @@ using eng::Shape;
 using eng::Transform;
 using eng::Vec3;
 using json = nlohmann::json;
-
-GameObject* air_part(Scene& s, Transform* parent, const std::string& name, Shape shape, Vec3 size,
-                     Vec3 at, Color color, Vec3 euler = {0, 0, 0}) {
-    GameObject* o = s.create(name, parent);
-    o->transform().set_local_position(at);
-    o->transform().set_local_euler_angles(euler);
-    auto* m = o->add_component<eng::MeshRenderer>();
-    m->shape = shape;
-    m->size = size;
-    m->color = color;
-    return o;
-}
-
-GameObject* air_point(Scene& s, Transform* parent, const std::string& name, Vec3 at) {
-    GameObject* o = s.create(name, parent);
-    o->transform().set_local_position(at);
-    return o;
-}
 
 // Emitters point their forward (+z) up.
 eng::ParticleBurst* air_emitter(Scene& s, Transform* parent, const std::string& name, int count,
@@ -81,7 +64,7 @@ void air_marker(GameObject* o, Color c, float size) {
 
 GameObject* air_damage_smoke(Scene& s, GameObject* unit, std::function<float()> health, Vec3 at,
                              float scale) {
-    GameObject* holder = air_point(s, &unit->transform(), "DamageSmoke", at);
+    GameObject* holder = model::point(s, &unit->transform(), "DamageSmoke", at);
     air_smoke_column(s, &holder->transform(), scale, false);
     holder->set_active(false);
     auto* d = unit->add_component<AirDamageSmoke>();
@@ -175,14 +158,14 @@ eng::Prefab AircraftBombPrefab(float radius, float force, float lift) {
     return eng::Prefab{"AircraftBomb", [radius, force, lift](Scene& s) {
                            GameObject* o = s.create("AircraftBomb");
                            Transform* t = &o->transform();
-                           air_part(s, t, "Casing", Shape::Capsule, {0.36f, 1.1f, 0.36f}, {0, 0, 0},
-                                    eng::rgba(55, 60, 45));
-                           air_part(s, t, "FinA", Shape::Box, {0.6f, 0.3f, 0.04f}, {0, 0.55f, 0},
-                                    eng::rgba(45, 50, 38));
-                           air_part(s, t, "FinB", Shape::Box, {0.04f, 0.3f, 0.6f}, {0, 0.55f, 0},
-                                    eng::rgba(45, 50, 38));
-                           air_part(s, t, "Band", Shape::Cylinder, {0.38f, 0.08f, 0.38f},
-                                    {0, -0.2f, 0}, eng::rgba(200, 170, 40));
+                           model::part(s, t, "Casing", Shape::Capsule, {0.36f, 1.1f, 0.36f},
+                                       {0, 0, 0}, eng::rgba(55, 60, 45));
+                           model::part(s, t, "FinA", Shape::Box, {0.6f, 0.3f, 0.04f}, {0, 0.55f, 0},
+                                       eng::rgba(45, 50, 38));
+                           model::part(s, t, "FinB", Shape::Box, {0.04f, 0.3f, 0.6f}, {0, 0.55f, 0},
+                                       eng::rgba(45, 50, 38));
+                           model::part(s, t, "Band", Shape::Cylinder, {0.38f, 0.08f, 0.38f},
+                                       {0, -0.2f, 0}, eng::rgba(200, 170, 40));
                            o->add_component<eng::SphereCollider>()->radius = 0.3f;
                            o->add_component<eng::Rigidbody>()->mass = 10;
                            auto* bomb = o->add_component<DisableAirCraftBomb>();
@@ -202,27 +185,28 @@ GameObject* BuildDrone(Scene& s, Transform* parent) {
     Transform* t = &root->transform();
     const Color hull = eng::rgba(70, 74, 80), dark = eng::rgba(35, 37, 40);
     // Child order matters: 1 is the body, 2 the tail, 10 the wings (thrown off in the crash).
-    air_part(s, t, "Core", Shape::Sphere, {0.45f, 0.3f, 0.45f}, {0, 0.12f, 0}, dark);
-    air_part(s, t, "Body", Shape::Box, {0.5f, 0.32f, 1.3f}, {0, 0, 0.05f}, hull);
-    air_part(s, t, "Tail", Shape::Box, {0.07f, 0.45f, 0.45f}, {0, 0.2f, -0.65f}, hull);
-    air_part(s, t, "ArmLeft", Shape::Box, {1.5f, 0.06f, 0.08f}, {0, 0.12f, 0.35f}, dark, {0, 0, 0});
-    air_part(s, t, "ArmRight", Shape::Box, {1.5f, 0.06f, 0.08f}, {0, 0.12f, -0.35f}, dark);
+    model::part(s, t, "Core", Shape::Sphere, {0.45f, 0.3f, 0.45f}, {0, 0.12f, 0}, dark);
+    model::part(s, t, "Body", Shape::Box, {0.5f, 0.32f, 1.3f}, {0, 0, 0.05f}, hull);
+    model::part(s, t, "Tail", Shape::Box, {0.07f, 0.45f, 0.45f}, {0, 0.2f, -0.65f}, hull);
+    model::part(s, t, "ArmLeft", Shape::Box, {1.5f, 0.06f, 0.08f}, {0, 0.12f, 0.35f}, dark,
+                {0, 0, 0});
+    model::part(s, t, "ArmRight", Shape::Box, {1.5f, 0.06f, 0.08f}, {0, 0.12f, -0.35f}, dark);
     const Vec3 rotor_at[4] = {
         {-0.75f, 0.2f, 0.35f}, {0.75f, 0.2f, 0.35f}, {-0.75f, 0.2f, -0.35f}, {0.75f, 0.2f, -0.35f}};
     for (int i = 0; i < 4; ++i) {
         GameObject* rotor =
-            air_part(s, t, "Rotor" + std::to_string(i), Shape::Cylinder, {0.6f, 0.02f, 0.6f},
-                     rotor_at[i], Color{0.1f, 0.1f, 0.1f, 0.6f});
+            model::part(s, t, "Rotor" + std::to_string(i), Shape::Cylinder, {0.6f, 0.02f, 0.6f},
+                        rotor_at[i], Color{0.1f, 0.1f, 0.1f, 0.6f});
         rotor->add_component<RotorSpin>()->DegreesPerSecond = i % 2 ? 2160 : -2160;
-        air_part(s, &rotor->transform(), "Blade", Shape::Box, {0.62f, 0.02f, 0.06f}, {0, 0.01f, 0},
-                 dark);
+        model::part(s, &rotor->transform(), "Blade", Shape::Box, {0.62f, 0.02f, 0.06f},
+                    {0, 0.01f, 0}, dark);
     }
-    air_part(s, t, "Eye", Shape::Sphere, {0.16f, 0.16f, 0.16f}, {0, -0.18f, 0.55f},
-             eng::rgba(220, 40, 30));
-    air_part(s, t, "Wings", Shape::Box, {2.1f, 0.05f, 0.4f}, {0, -0.02f, -0.15f},
-             eng::rgba(85, 90, 96));
-    GameObject* m1 = air_point(s, t, "Bullet_Pos1", {-0.18f, -0.16f, 0.75f});
-    GameObject* m2 = air_point(s, t, "Bullet_Pos2", {0.18f, -0.16f, 0.75f});
+    model::part(s, t, "Eye", Shape::Sphere, {0.16f, 0.16f, 0.16f}, {0, -0.18f, 0.55f},
+                eng::rgba(220, 40, 30));
+    model::part(s, t, "Wings", Shape::Box, {2.1f, 0.05f, 0.4f}, {0, -0.02f, -0.15f},
+                eng::rgba(85, 90, 96));
+    GameObject* m1 = model::point(s, t, "Bullet_Pos1", {-0.18f, -0.16f, 0.75f});
+    GameObject* m2 = model::point(s, t, "Bullet_Pos2", {0.18f, -0.16f, 0.75f});
 
     auto* box = root->add_component<eng::BoxCollider>();
     box->size = {1.8f, 0.5f, 1.4f};
@@ -251,36 +235,39 @@ GameObject* BuildHelicopter(Scene& s, Transform* parent) {
     root->layer = air_layer_default();
     Transform* t = &root->transform();
     const Color olive = eng::rgba(78, 88, 58), dark = eng::rgba(40, 44, 34);
-    air_part(s, t, "Cabin", Shape::Sphere, {2.3f, 2.1f, 4.2f}, {0, 0, 0.6f}, olive);
-    air_part(s, t, "Glass", Shape::Sphere, {1.7f, 1.2f, 1.6f}, {0, 0.25f, 2.1f},
-             Color{0.45f, 0.6f, 0.7f, 1});
-    air_part(s, t, "TailBoom", Shape::Box, {0.45f, 0.5f, 5.0f}, {0, 0.35f, -3.6f}, olive);
-    air_part(s, t, "TailFin", Shape::Box, {0.12f, 1.5f, 0.9f}, {0, 1.0f, -6.0f}, olive);
-    air_part(s, t, "Stabiliser", Shape::Box, {1.8f, 0.08f, 0.6f}, {0, 0.4f, -5.6f}, olive);
+    model::part(s, t, "Cabin", Shape::Sphere, {2.3f, 2.1f, 4.2f}, {0, 0, 0.6f}, olive);
+    model::part(s, t, "Glass", Shape::Sphere, {1.7f, 1.2f, 1.6f}, {0, 0.25f, 2.1f},
+                Color{0.45f, 0.6f, 0.7f, 1});
+    model::part(s, t, "TailBoom", Shape::Box, {0.45f, 0.5f, 5.0f}, {0, 0.35f, -3.6f}, olive);
+    model::part(s, t, "TailFin", Shape::Box, {0.12f, 1.5f, 0.9f}, {0, 1.0f, -6.0f}, olive);
+    model::part(s, t, "Stabiliser", Shape::Box, {1.8f, 0.08f, 0.6f}, {0, 0.4f, -5.6f}, olive);
     for (float side : {-1.0f, 1.0f}) {
-        air_part(s, t, side < 0 ? "SkidLeft" : "SkidRight", Shape::Box, {0.12f, 0.12f, 3.6f},
-                 {0.95f * side, -1.45f, 0.5f}, dark);
-        air_part(s, t, side < 0 ? "StrutLeftA" : "StrutRightA", Shape::Box, {0.08f, 0.6f, 0.08f},
-                 {0.85f * side, -1.15f, 1.5f}, dark);
-        air_part(s, t, side < 0 ? "StrutLeftB" : "StrutRightB", Shape::Box, {0.08f, 0.6f, 0.08f},
-                 {0.85f * side, -1.15f, -0.5f}, dark);
-        air_part(s, t, side < 0 ? "PodLeft" : "PodRight", Shape::Capsule, {0.3f, 1.3f, 0.3f},
-                 {1.35f * side, -0.35f, 0.9f}, dark, {90, 0, 0});
+        model::part(s, t, side < 0 ? "SkidLeft" : "SkidRight", Shape::Box, {0.12f, 0.12f, 3.6f},
+                    {0.95f * side, -1.45f, 0.5f}, dark);
+        model::part(s, t, side < 0 ? "StrutLeftA" : "StrutRightA", Shape::Box, {0.08f, 0.6f, 0.08f},
+                    {0.85f * side, -1.15f, 1.5f}, dark);
+        model::part(s, t, side < 0 ? "StrutLeftB" : "StrutRightB", Shape::Box, {0.08f, 0.6f, 0.08f},
+                    {0.85f * side, -1.15f, -0.5f}, dark);
+        model::part(s, t, side < 0 ? "PodLeft" : "PodRight", Shape::Capsule, {0.3f, 1.3f, 0.3f},
+                    {1.35f * side, -0.35f, 0.9f}, dark, {90, 0, 0});
     }
-    air_part(s, t, "Mast", Shape::Cylinder, {0.25f, 0.5f, 0.25f}, {0, 1.25f, 0.4f}, dark);
-    GameObject* rotor = air_point(s, t, "Rotor", {0, 1.5f, 0.4f});
+    model::part(s, t, "Mast", Shape::Cylinder, {0.25f, 0.5f, 0.25f}, {0, 1.25f, 0.4f}, dark);
+    GameObject* rotor = model::point(s, t, "Rotor", {0, 1.5f, 0.4f});
     rotor->add_component<RotorSpin>()->DegreesPerSecond = 900;
-    air_part(s, &rotor->transform(), "BladeA", Shape::Box, {9.5f, 0.05f, 0.32f}, {0, 0, 0}, dark);
-    air_part(s, &rotor->transform(), "BladeB", Shape::Box, {0.32f, 0.05f, 9.5f}, {0, 0, 0}, dark);
-    air_part(s, &rotor->transform(), "Hub", Shape::Cylinder, {0.5f, 0.2f, 0.5f}, {0, 0, 0}, dark);
-    GameObject* tail_rotor = air_point(s, t, "TailRotor", {0.2f, 1.1f, -6.1f});
+    model::part(s, &rotor->transform(), "BladeA", Shape::Box, {9.5f, 0.05f, 0.32f}, {0, 0, 0},
+                dark);
+    model::part(s, &rotor->transform(), "BladeB", Shape::Box, {0.32f, 0.05f, 9.5f}, {0, 0, 0},
+                dark);
+    model::part(s, &rotor->transform(), "Hub", Shape::Cylinder, {0.5f, 0.2f, 0.5f}, {0, 0, 0},
+                dark);
+    GameObject* tail_rotor = model::point(s, t, "TailRotor", {0.2f, 1.1f, -6.1f});
     auto* spin = tail_rotor->add_component<RotorSpin>();
     spin->Axis = {1, 0, 0};
     spin->DegreesPerSecond = 1800;
-    air_part(s, &tail_rotor->transform(), "Blade", Shape::Box, {0.05f, 1.6f, 0.18f}, {0, 0, 0},
-             dark);
-    GameObject* m1 = air_point(s, t, "Bullet_Pos1", {-1.35f, -0.35f, 1.7f});
-    GameObject* m2 = air_point(s, t, "Bullet_Pos2", {1.35f, -0.35f, 1.7f});
+    model::part(s, &tail_rotor->transform(), "Blade", Shape::Box, {0.05f, 1.6f, 0.18f}, {0, 0, 0},
+                dark);
+    GameObject* m1 = model::point(s, t, "Bullet_Pos1", {-1.35f, -0.35f, 1.7f});
+    GameObject* m2 = model::point(s, t, "Bullet_Pos2", {1.35f, -0.35f, 1.7f});
 
     auto* box = root->add_component<eng::BoxCollider>();
     box->size = {2.4f, 2.2f, 4.6f};
@@ -321,26 +308,27 @@ GameObject* BuildBomber(Scene& s, const Vec3& base, const Vec3& exit, Transform*
     GameObject* model = s.create("Model", &plane->transform());
     Transform* m = &model->transform();
     const Color body = eng::rgba(96, 104, 92), dark = eng::rgba(52, 56, 50);
-    air_part(s, m, "Fuselage", Shape::Capsule, {1.3f, 9.0f, 1.3f}, {0, 0, 0}, body, {90, 0, 0});
-    air_part(s, m, "Cockpit", Shape::Sphere, {0.9f, 0.7f, 1.6f}, {0, 0.45f, 3.0f},
-             Color{0.35f, 0.5f, 0.6f, 1});
-    air_part(s, m, "Wings", Shape::Box, {12.0f, 0.18f, 1.9f}, {0, -0.1f, 0.4f}, body);
-    air_part(s, m, "Tailplane", Shape::Box, {4.0f, 0.12f, 1.0f}, {0, 0.2f, -3.9f}, body);
-    air_part(s, m, "Fin", Shape::Box, {0.14f, 1.6f, 1.2f}, {0, 0.9f, -3.9f}, body);
+    model::part(s, m, "Fuselage", Shape::Capsule, {1.3f, 9.0f, 1.3f}, {0, 0, 0}, body, {90, 0, 0});
+    model::part(s, m, "Cockpit", Shape::Sphere, {0.9f, 0.7f, 1.6f}, {0, 0.45f, 3.0f},
+                Color{0.35f, 0.5f, 0.6f, 1});
+    model::part(s, m, "Wings", Shape::Box, {12.0f, 0.18f, 1.9f}, {0, -0.1f, 0.4f}, body);
+    model::part(s, m, "Tailplane", Shape::Box, {4.0f, 0.12f, 1.0f}, {0, 0.2f, -3.9f}, body);
+    model::part(s, m, "Fin", Shape::Box, {0.14f, 1.6f, 1.2f}, {0, 0.9f, -3.9f}, body);
     for (float side : {-1.0f, 1.0f}) {
-        air_part(s, m, side < 0 ? "EngineLeft" : "EngineRight", Shape::Cylinder, {0.6f, 1.8f, 0.6f},
-                 {2.6f * side, -0.35f, 0.9f}, dark, {90, 0, 0});
+        model::part(s, m, side < 0 ? "EngineLeft" : "EngineRight", Shape::Cylinder,
+                    {0.6f, 1.8f, 0.6f}, {2.6f * side, -0.35f, 0.9f}, dark, {90, 0, 0});
         GameObject* prop =
-            air_point(s, m, side < 0 ? "PropLeft" : "PropRight", {2.6f * side, -0.35f, 1.85f});
+            model::point(s, m, side < 0 ? "PropLeft" : "PropRight", {2.6f * side, -0.35f, 1.85f});
         auto* spin = prop->add_component<RotorSpin>();
         spin->Axis = {0, 0, 1};
         spin->DegreesPerSecond = 1800;
-        air_part(s, &prop->transform(), "Blade", Shape::Box, {1.8f, 0.12f, 0.04f}, {0, 0, 0}, dark);
+        model::part(s, &prop->transform(), "Blade", Shape::Box, {1.8f, 0.12f, 0.04f}, {0, 0, 0},
+                    dark);
     }
-    air_part(s, m, "Roundel", Shape::Cylinder, {0.8f, 0.02f, 0.8f}, {4.5f, 0.0f, 0.4f},
-             eng::rgba(170, 40, 35));
-    air_part(s, m, "RoundelB", Shape::Cylinder, {0.8f, 0.02f, 0.8f}, {-4.5f, 0.0f, 0.4f},
-             eng::rgba(170, 40, 35));
+    model::part(s, m, "Roundel", Shape::Cylinder, {0.8f, 0.02f, 0.8f}, {4.5f, 0.0f, 0.4f},
+                eng::rgba(170, 40, 35));
+    model::part(s, m, "RoundelB", Shape::Cylinder, {0.8f, 0.02f, 0.8f}, {-4.5f, 0.0f, 0.4f},
+                eng::rgba(170, 40, 35));
 
     auto* box = plane->add_component<eng::BoxCollider>();
     box->size = {9, 1.6f, 9};

@@ -1,8 +1,8 @@
-#include "game/scenes/TargetPrefab.h"
+#include "game/vehicles/TargetPrefab.h"
 
 #include "engine/core/log.h"
 #include "engine/core/mesh.h"
-#include "game/scenes/LevelSpawners.h"
+#include "game/content/LevelSpawners.h"
 
 namespace game {
 

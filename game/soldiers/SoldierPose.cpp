@@ -1,10 +1,10 @@
-#include "game/scenes/SoldierPose.h"
+#include "game/soldiers/SoldierPose.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/enemies/EnemyState.h"
-#include "game/scenes/SoldierBody.h"
+#include "game/soldiers/SoldierBody.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/scenes/SquadPrefab.h"
+#include "game/squad/SquadPrefab.h"
 
 #include <cmath>
 #include <optional>
@@ -15,9 +15,10 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect.h"
+#include "game/content/LevelSpawners.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/scenes/CanvasKit.h"
-#include "game/scenes/LevelSpawners.h"
+#include "game/scenes/ModelKit.h"
 #include "game/squad/AIproperties.h"
 #include "game/squad/CreateAIplayer.h"
 #include "game/squad/SquadMemberSetter.h"
@@ -42,17 +43,6 @@ using eng::Transform;
 using eng::Vec2;
 using eng::Vec3;
 using json = nlohmann::json;
-
-GameObject* squad_part(Scene& s, Transform& parent, const std::string& name, eng::Shape shape,
-                       Vec3 size, Vec3 at, Color color) {
-    GameObject* o = s.create(name, &parent);
-    o->transform().set_local_position(at);
-    auto* m = o->add_component<eng::MeshRenderer>();
-    m->shape = shape;
-    m->size = size;
-    m->color = color;
-    return o;
-}
 
 struct SquadVariant {
     AIproperties::Bullettype bullet;
@@ -97,20 +87,20 @@ GameObject* build_squad_agent(Scene& s, int variant) {
 
     GameObject* model = s.create("Model", &root->transform());
     Transform& m = model->transform();
-    squad_part(s, m, "LegL", eng::Shape::Capsule, {0.16f, 0.92f, 0.16f}, {-0.11f, 0.46f, 0},
-               trousers);
-    squad_part(s, m, "LegR", eng::Shape::Capsule, {0.16f, 0.92f, 0.16f}, {0.11f, 0.46f, 0},
-               trousers);
-    squad_part(s, m, "ClothPelvis", eng::Shape::Box, {0.36f, 0.22f, 0.22f}, {0, 0.95f, 0}, cloth);
-    squad_part(s, m, "ClothTorso", eng::Shape::Box, {0.46f, 0.58f, 0.28f}, {0, 1.32f, 0}, cloth);
-    squad_part(s, m, "ClothArmL", eng::Shape::Capsule, {0.12f, 0.6f, 0.12f}, {-0.3f, 1.3f, 0.05f},
-               cloth);
-    squad_part(s, m, "ClothArmR", eng::Shape::Capsule, {0.12f, 0.6f, 0.12f}, {0.3f, 1.3f, 0.1f},
-               cloth);
-    squad_part(s, m, "Head", eng::Shape::Sphere, {0.25f, 0.25f, 0.25f}, {0, 1.7f, 0}, skin);
-    squad_part(s, m, "Helmet", eng::Shape::Sphere, {0.29f, 0.2f, 0.29f}, {0, 1.78f, 0}, dark);
+    model::part(s, m, "LegL", eng::Shape::Capsule, {0.16f, 0.92f, 0.16f}, {-0.11f, 0.46f, 0},
+                trousers);
+    model::part(s, m, "LegR", eng::Shape::Capsule, {0.16f, 0.92f, 0.16f}, {0.11f, 0.46f, 0},
+                trousers);
+    model::part(s, m, "ClothPelvis", eng::Shape::Box, {0.36f, 0.22f, 0.22f}, {0, 0.95f, 0}, cloth);
+    model::part(s, m, "ClothTorso", eng::Shape::Box, {0.46f, 0.58f, 0.28f}, {0, 1.32f, 0}, cloth);
+    model::part(s, m, "ClothArmL", eng::Shape::Capsule, {0.12f, 0.6f, 0.12f}, {-0.3f, 1.3f, 0.05f},
+                cloth);
+    model::part(s, m, "ClothArmR", eng::Shape::Capsule, {0.12f, 0.6f, 0.12f}, {0.3f, 1.3f, 0.1f},
+                cloth);
+    model::part(s, m, "Head", eng::Shape::Sphere, {0.25f, 0.25f, 0.25f}, {0, 1.7f, 0}, skin);
+    model::part(s, m, "Helmet", eng::Shape::Sphere, {0.29f, 0.2f, 0.29f}, {0, 1.78f, 0}, dark);
     GameObject* gun =
-        squad_part(s, m, "Gun", eng::Shape::Box, {0.07f, 0.1f, 0.72f}, {0.2f, 1.3f, 0.38f}, dark);
+        model::part(s, m, "Gun", eng::Shape::Box, {0.07f, 0.1f, 0.72f}, {0.2f, 1.3f, 0.38f}, dark);
     GameObject* muzzle = s.create("Muzzle", &gun->transform());
     muzzle->transform().set_local_position({0, 0.02f, 0.4f});
 

@@ -1,4 +1,4 @@
-#include "game/scenes/EnemyPrefab.h"
+#include "game/enemies/EnemyPrefab.h"
 
 #include <string>
 #include <vector>
@@ -10,15 +10,16 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
+#include "game/content/LevelSpawners.h"
 #include "game/enemies/EnemyPatrol.h"
 #include "game/enemies/EnemyShooting.h"
 #include "game/enemies/EnemyStatus.h"
 #include "game/enemies/Enemy_GranedeManager.h"
-#include "game/scenes/EffectPrefabs.h"
-#include "game/scenes/ExplosivesPrefab.h"
-#include "game/scenes/LevelSpawners.h"
-#include "game/scenes/SoldierBody.h"
-#include "game/scenes/SoldierPose.h"
+#include "game/scenes/ModelKit.h"
+#include "game/soldiers/SoldierBody.h"
+#include "game/soldiers/SoldierPose.h"
+#include "game/weapons/EffectPrefabs.h"
+#include "game/weapons/ExplosivesPrefab.h"
 
 namespace game {
 
@@ -34,17 +35,6 @@ using json = nlohmann::json;
 int layer_of(const char* name) {
     int l = eng::Layers::name_to_layer(name);
     return l >= 0 ? l : eng::Layers::add(name);
-}
-
-GameObject* mesh_part(Scene& s, Transform& parent, const std::string& name, eng::Shape shape,
-                      Vec3 size, Vec3 at, Color color) {
-    GameObject* o = s.create(name, &parent);
-    o->transform().set_local_position(at);
-    auto* m = o->add_component<eng::MeshRenderer>();
-    m->shape = shape;
-    m->size = size;
-    m->color = color;
-    return o;
 }
 
 // Body-part colliders carry the tags the player's shot resolution tests.
@@ -110,8 +100,9 @@ GameObject* build_enemy_soldier(Scene& s, Transform* parent) {
     hit_box(s, rt, "Enemy_LeftArm", {0.13f, 0.3f, 0.13f}, {-0.3f, 1.35f, 0}, enemy_layer);
     hit_box(s, rt, "Enemy_LeftForeArm", {0.12f, 0.28f, 0.12f}, {-0.3f, 1.06f, 0.05f}, enemy_layer);
 
-    GameObject* gun = mesh_part(s, model->transform(), "EnemyGun", eng::Shape::Box,
-                                {0.07f, 0.12f, 0.7f}, {0.22f, 1.15f, 0.35f}, eng::rgba(40, 40, 45));
+    GameObject* gun =
+        model::part(s, model->transform(), "EnemyGun", eng::Shape::Box, {0.07f, 0.12f, 0.7f},
+                    {0.22f, 1.15f, 0.35f}, eng::rgba(40, 40, 45));
     gun->layer = guns_layer;
     animator->follow_gun = gun;
     gun->get_component<eng::MeshRenderer>()->surface = eng::Surface::Metal;

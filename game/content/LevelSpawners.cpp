@@ -1,11 +1,12 @@
-#include "game/scenes/LevelSpawners.h"
+#include "game/content/LevelSpawners.h"
 
-#include "game/scenes/AircraftPrefab.h"
-#include "game/scenes/EnemyPrefab.h"
-#include "game/scenes/ExplosivesPrefab.h"
-#include "game/scenes/SquadPrefab.h"
-#include "game/scenes/TargetPrefab.h"
-#include "game/scenes/VehiclesPrefab.h"
+#include "game/aircraft/AircraftPrefab.h"
+#include "game/enemies/EnemyPrefab.h"
+#include "game/squad/SquadPrefab.h"
+#include "game/vehicles/TargetPrefab.h"
+#include "game/vehicles/VehiclesPrefab.h"
+#include "game/weapons/ExplosivesPrefab.h"
+#include "game/weapons/MountedGunPrefab.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ LevelSpawners::LevelSpawners() {
     register_aircraft_spawners(*this);
     register_prop_spawners(*this);
     register_vehicle_spawners(*this);
+    register_mounted_gun_spawners(*this);
     register_squad_spawners(*this);
 }
 

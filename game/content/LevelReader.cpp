@@ -1,4 +1,4 @@
-#include "game/scenes/LevelReader.h"
+#include "game/content/LevelReader.h"
 
 #include <cmath>
 #include <cstdint>

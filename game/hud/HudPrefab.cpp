@@ -1,4 +1,4 @@
-#include "game/scenes/HudPrefab.h"
+#include "game/hud/HudPrefab.h"
 
 #include <string>
 
@@ -14,14 +14,14 @@
 #include "game/hud/LookSpeed.h"
 #include "game/hud/Minimap.h"
 #include "game/hud/PlayAreaManager.h"
-#include "game/hud/VulcanHeatIndicator.h"
+#include "game/player/PlayerPrefab.h"
 #include "game/scenes/CanvasKit.h"
-#include "game/scenes/PlayerPrefab.h"
 #include "game/ui/PageAnimHandler.h"
 #include "game/weapons/Crosshair.h"
 #include "game/weapons/CrosshairManager.h"
 #include "game/weapons/EnemyHealthBar.h"
 #include "game/weapons/MedKitManager.h"
+#include "game/weapons/VulcanHeatIndicator.h"
 
 namespace game {
 

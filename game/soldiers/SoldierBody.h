@@ -75,10 +75,4 @@ public:
     void awake() override;
 };
 
-// A part of a model: a primitive with a surface, placed in its parent's space. The building
-// block of the body above and of any other model (vehicles, props).
-eng::GameObject* ModelPart(eng::Scene& s, eng::Transform& parent, const std::string& name,
-                           eng::Shape shape, eng::Vec3 size, eng::Vec3 at, eng::Color color,
-                           eng::Surface surface = eng::Surface::Plain, eng::Vec3 euler = {0, 0, 0});
-
 }  // namespace game

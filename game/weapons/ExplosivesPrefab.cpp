@@ -1,4 +1,4 @@
-#include "game/scenes/ExplosivesPrefab.h"
+#include "game/weapons/ExplosivesPrefab.h"
 
 #include <cmath>
 
@@ -9,9 +9,10 @@
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/content/LevelSpawners.h"
 #include "game/enemies/Enemy_GranadeExplosion.h"
 #include "game/enemies/Enemy_GranedeManager.h"
-#include "game/scenes/LevelSpawners.h"
+#include "game/scenes/ModelKit.h"
 #include "game/vehicles/BarrelManager.h"
 #include "game/vehicles/DoorRotate.h"
 #include "game/vehicles/LandMineManager.h"
@@ -30,18 +31,6 @@ using eng::Scene;
 using eng::Transform;
 using eng::Vec3;
 using json = nlohmann::json;
-
-GameObject* xp_part(Scene& s, Transform* parent, const std::string& name, eng::Shape shape,
-                    Vec3 size, Vec3 at, Color color, bool shadow = true) {
-    GameObject* o = s.create(name, parent);
-    o->transform().set_local_position(at);
-    auto* m = o->add_component<eng::MeshRenderer>();
-    m->shape = shape;
-    m->size = size;
-    m->color = color;
-    m->cast_shadow = shadow;
-    return o;
-}
 
 // Emitters point their forward (+z) up.
 GameObject* xp_emitter(Scene& s, Transform* parent, const std::string& name) {
@@ -65,20 +54,20 @@ void xp_trail(GameObject* o, Color c, float width) {
 
 GameObject* xp_grenade_body(Scene& s, const std::string& name) {
     GameObject* g = s.create(name);
-    xp_part(s, &g->transform(), "Body", eng::Shape::Sphere, {0.14f, 0.17f, 0.14f}, {0, 0, 0},
-            eng::rgba(60, 75, 45));
-    xp_part(s, &g->transform(), "Lever", eng::Shape::Box, {0.03f, 0.08f, 0.02f}, {0, 0.1f, 0},
-            eng::rgba(150, 150, 150));
+    model::part(s, &g->transform(), "Body", eng::Shape::Sphere, {0.14f, 0.17f, 0.14f}, {0, 0, 0},
+                eng::rgba(60, 75, 45));
+    model::part(s, &g->transform(), "Lever", eng::Shape::Box, {0.03f, 0.08f, 0.02f}, {0, 0.1f, 0},
+                eng::rgba(150, 150, 150));
     xp_trail(g, Color{0.9f, 0.9f, 0.8f, 0.7f}, 0.05f);
     return g;
 }
 
 GameObject* xp_bottle_body(Scene& s, const std::string& name) {
     GameObject* g = s.create(name);
-    xp_part(s, &g->transform(), "Bottle", eng::Shape::Cylinder, {0.09f, 0.24f, 0.09f}, {0, 0, 0},
-            Color{0.35f, 0.55f, 0.25f, 0.9f});
-    xp_part(s, &g->transform(), "Rag", eng::Shape::Box, {0.05f, 0.08f, 0.05f}, {0, 0.15f, 0},
-            eng::rgba(230, 220, 190));
+    model::part(s, &g->transform(), "Bottle", eng::Shape::Cylinder, {0.09f, 0.24f, 0.09f},
+                {0, 0, 0}, Color{0.35f, 0.55f, 0.25f, 0.9f});
+    model::part(s, &g->transform(), "Rag", eng::Shape::Box, {0.05f, 0.08f, 0.05f}, {0, 0.15f, 0},
+                eng::rgba(230, 220, 190));
     GameObject* flame = xp_emitter(s, &g->transform(), "Wick");
     flame->transform().set_local_position({0, 0.2f, 0});
     auto* f = xp_burst(flame, 2, Color{1, 0.7f, 0.2f, 1}, Color{1, 0.3f, 0.05f, 0}, 0.6f, 0.3f,
@@ -116,8 +105,9 @@ eng::Prefab ExplosionEffectPrefab() {
                                     Color{0.2f, 0.17f, 0.12f, 0.6f}, 8, 1.2f, 0.12f, 0.1f);
             debris->spread = 55;
             debris->gravity = 1.0f;
-            xp_part(s, t, "Scorch", eng::Shape::Cylinder, {2.4f, 0.02f, 2.4f}, {0, 0.02f, 0},
-                    Color{0.08f, 0.07f, 0.06f, 0.85f}, false);
+            model::without_shadow(model::part(s, t, "Scorch", eng::Shape::Cylinder,
+                                              {2.4f, 0.02f, 2.4f}, {0, 0.02f, 0},
+                                              Color{0.08f, 0.07f, 0.06f, 0.85f}));
             return root;
         }};
 }
@@ -127,10 +117,12 @@ eng::Prefab FirePatchPrefab() {
         "FirePatch", [](Scene& s) {
             GameObject* root = s.create("FirePatch");
             Transform* t = &root->transform();
-            xp_part(s, t, "Burning", eng::Shape::Cylinder, {3.2f, 0.03f, 3.2f}, {0, 0.03f, 0},
-                    Color{0.85f, 0.3f, 0.05f, 0.9f}, false);
-            xp_part(s, t, "Embers", eng::Shape::Cylinder, {2.0f, 0.05f, 2.0f}, {0, 0.05f, 0},
-                    Color{1, 0.65f, 0.15f, 0.95f}, false);
+            model::without_shadow(model::part(s, t, "Burning", eng::Shape::Cylinder,
+                                              {3.2f, 0.03f, 3.2f}, {0, 0.03f, 0},
+                                              Color{0.85f, 0.3f, 0.05f, 0.9f}));
+            model::without_shadow(model::part(s, t, "Embers", eng::Shape::Cylinder,
+                                              {2.0f, 0.05f, 2.0f}, {0, 0.05f, 0},
+                                              Color{1, 0.65f, 0.15f, 0.95f}));
             auto* flames = xp_burst(xp_emitter(s, t, "Flames"), 30, Color{1, 0.75f, 0.25f, 1},
                                     Color{0.9f, 0.2f, 0.02f, 0}, 1.6f, 0.9f, 0.7f, 0.2f);
             flames->additive = true;
@@ -244,15 +236,15 @@ GameObject* BuildBarrel(Scene& s, const Vec3& position, Transform* parent, float
     col->center = {0, 0.46f, 0};
     b->add_component<eng::NavObstacle>();
     Transform* t = &b->transform();
-    xp_part(s, t, "Drum", eng::Shape::Cylinder, {0.6f, 0.9f, 0.6f}, {0, 0.45f, 0},
-            eng::rgba(175, 35, 25));
+    model::part(s, t, "Drum", eng::Shape::Cylinder, {0.6f, 0.9f, 0.6f}, {0, 0.45f, 0},
+                eng::rgba(175, 35, 25));
     for (float y : {0.2f, 0.7f})
-        xp_part(s, t, "Rib", eng::Shape::Cylinder, {0.63f, 0.04f, 0.63f}, {0, y, 0},
-                eng::rgba(110, 25, 20));
-    xp_part(s, t, "Hazard", eng::Shape::Cylinder, {0.615f, 0.12f, 0.615f}, {0, 0.45f, 0},
-            eng::rgba(235, 190, 30));
-    xp_part(s, t, "Lid", eng::Shape::Cylinder, {0.56f, 0.02f, 0.56f}, {0, 0.905f, 0},
-            eng::rgba(120, 120, 120));
+        model::part(s, t, "Rib", eng::Shape::Cylinder, {0.63f, 0.04f, 0.63f}, {0, y, 0},
+                    eng::rgba(110, 25, 20));
+    model::part(s, t, "Hazard", eng::Shape::Cylinder, {0.615f, 0.12f, 0.615f}, {0, 0.45f, 0},
+                eng::rgba(235, 190, 30));
+    model::part(s, t, "Lid", eng::Shape::Cylinder, {0.56f, 0.02f, 0.56f}, {0, 0.905f, 0},
+                eng::rgba(120, 120, 120));
     auto* m = b->add_component<BarrelManager>();
     m->BarrelExp_Radius = radius;
     m->BarrelExp_Effect = 800;
@@ -275,12 +267,12 @@ GameObject* BuildLandMine(Scene& s, const Vec3& position, Transform* parent, flo
     rb->freeze_rotation = true;
     m->add_component<eng::NavIgnore>();
     Transform* t = &m->transform();
-    xp_part(s, t, "Case", eng::Shape::Cylinder, {0.36f, 0.08f, 0.36f}, {0, 0.04f, 0},
-            eng::rgba(70, 75, 50));
-    xp_part(s, t, "Ring", eng::Shape::Cylinder, {0.22f, 0.03f, 0.22f}, {0, 0.09f, 0},
-            eng::rgba(45, 48, 35));
-    xp_part(s, t, "Trigger", eng::Shape::Cylinder, {0.07f, 0.04f, 0.07f}, {0, 0.11f, 0},
-            eng::rgba(200, 40, 30));
+    model::part(s, t, "Case", eng::Shape::Cylinder, {0.36f, 0.08f, 0.36f}, {0, 0.04f, 0},
+                eng::rgba(70, 75, 50));
+    model::part(s, t, "Ring", eng::Shape::Cylinder, {0.22f, 0.03f, 0.22f}, {0, 0.09f, 0},
+                eng::rgba(45, 48, 35));
+    model::part(s, t, "Trigger", eng::Shape::Cylinder, {0.07f, 0.04f, 0.07f}, {0, 0.11f, 0},
+                eng::rgba(200, 40, 30));
     auto* lm = m->add_component<LandMineManager>();
     lm->LandMineExp_Radius = radius;
     lm->LandMineExp_Effect = 800;
@@ -297,17 +289,17 @@ GameObject* BuildDoor(Scene& s, const Vec3& position, float yaw, Transform* pare
     const Color post = eng::rgba(90, 80, 70);
     for (float x : {-1.6f, 1.6f}) {
         GameObject* p =
-            xp_part(s, t, "Post", eng::Shape::Box, {0.25f, 2.4f, 0.25f}, {x, 1.2f, 0}, post);
+            model::part(s, t, "Post", eng::Shape::Box, {0.25f, 2.4f, 0.25f}, {x, 1.2f, 0}, post);
         p->add_component<eng::BoxCollider>()->size = {0.25f, 2.4f, 0.25f};
         p->add_component<eng::NavObstacle>();
     }
     // The leaf hangs from a hinge at the right post and swings up out of the way.
     GameObject* hinge = s.create("Hinge", t);
     hinge->transform().set_local_position({1.45f, 1.1f, 0});
-    xp_part(s, &hinge->transform(), "Leaf", eng::Shape::Box, {2.9f, 2.0f, 0.1f}, {-1.45f, 0, 0},
-            eng::rgba(140, 95, 50));
-    xp_part(s, &hinge->transform(), "Stripe", eng::Shape::Box, {2.9f, 0.15f, 0.12f},
-            {-1.45f, 0.5f, 0}, eng::rgba(235, 190, 30));
+    model::part(s, &hinge->transform(), "Leaf", eng::Shape::Box, {2.9f, 2.0f, 0.1f}, {-1.45f, 0, 0},
+                eng::rgba(140, 95, 50));
+    model::part(s, &hinge->transform(), "Stripe", eng::Shape::Box, {2.9f, 0.15f, 0.12f},
+                {-1.45f, 0.5f, 0}, eng::rgba(235, 190, 30));
     GameObject* trig = s.create("DoorTrigger", t);
     trig->transform().set_local_position({0, 1, 0});
     auto* box = trig->add_component<eng::BoxCollider>();

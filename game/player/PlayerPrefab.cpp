@@ -1,4 +1,4 @@
-#include "game/scenes/PlayerPrefab.h"
+#include "game/player/PlayerPrefab.h"
 
 #include <algorithm>
 #include <string>
@@ -12,18 +12,18 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
+#include "game/content/GunCatalogue.h"
+#include "game/hud/HudPrefab.h"
 #include "game/level/PlayerManager.h"
 #include "game/player/FreeCameraLook.h"
 #include "game/player/TPS_Controls.h"
 #include "game/scenes/CanvasKit.h"
-#include "game/scenes/EffectPrefabs.h"
-#include "game/scenes/ExplosivesPrefab.h"
-#include "game/scenes/GunCatalogue.h"
-#include "game/scenes/HudPrefab.h"
-#include "game/scenes/SoldierBody.h"
-#include "game/scenes/SoldierPose.h"
+#include "game/soldiers/SoldierBody.h"
+#include "game/soldiers/SoldierPose.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/DestroyAfter.h"
+#include "game/weapons/EffectPrefabs.h"
+#include "game/weapons/ExplosivesPrefab.h"
 #include "game/weapons/SniperManager.h"
 #include "game/weapons/WeaponManger.h"
 

@@ -1,4 +1,4 @@
-#include "game/hud/VulcanHeatIndicator.h"
+#include "game/weapons/VulcanHeatIndicator.h"
 
 #include <cmath>
 

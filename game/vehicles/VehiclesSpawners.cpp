@@ -1,9 +1,9 @@
 // Level-file entries of the vehicles and the props the player uses: gun trucks and tanks in
-// target waves, mounted guns, cover points and medkit pickups among a level's props.
+// target waves, cover points and medkit pickups among a level's props.
 #include "engine/core/log.h"
-#include "game/scenes/LevelReader.h"
-#include "game/scenes/LevelSpawners.h"
-#include "game/scenes/VehiclesPrefab.h"
+#include "game/content/LevelReader.h"
+#include "game/content/LevelSpawners.h"
+#include "game/vehicles/VehiclesPrefab.h"
 
 namespace game {
 
@@ -47,16 +47,6 @@ bool read_panzer_entry(LevelReader& r, const json& e, const std::string& f, Panz
            vs_check_shooter(r, f, d) && vs_above(r, f, "blast_radius", d.blast_radius, 0);
 }
 
-bool read_mounted_gun_entry(LevelReader& r, const json& e, const std::string& f, MountedGunDef& d) {
-    return vs_start(r, e, f, d.name, d.position) && r.opt_number(e, f, "yaw", d.yaw) &&
-           r.opt_number(e, f, "heat_time", d.heat_time) &&
-           r.opt_number(e, f, "cool_down", d.cool_down) &&
-           r.opt_integer(e, f, "magazine", d.magazine) &&
-           vs_above(r, f, "heat_time", d.heat_time, 0) &&
-           vs_above(r, f, "cool_down", d.cool_down, -1e-9f) &&
-           vs_above(r, f, "magazine", float(d.magazine), 0);
-}
-
 bool read_cover_point_entry(LevelReader& r, const json& e, const std::string& f, CoverPointDef& d) {
     return vs_start(r, e, f, d.name, d.position) && r.opt_number(e, f, "yaw", d.yaw) &&
            r.opt_number(e, f, "marker_distance", d.marker_distance) &&
@@ -97,8 +87,6 @@ void register_vehicle_spawners(LevelSpawners& kinds) {
     kinds.Targets["GunTruck"] =
         vs_kind<GunTruckDef, read_gun_truck_entry, BuildGunTruck>("gun truck entry");
     kinds.Targets["Panzer"] = vs_kind<PanzerDef, read_panzer_entry, BuildPanzer>("tank entry");
-    kinds.Props["mounted_gun"] =
-        vs_kind<MountedGunDef, read_mounted_gun_entry, BuildMountedGun>("mounted gun entry");
     kinds.Props["cover"] =
         vs_kind<CoverPointDef, read_cover_point_entry, BuildCoverPoint>("cover point entry");
     kinds.Props["medkit"] =

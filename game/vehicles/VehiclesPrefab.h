@@ -1,6 +1,7 @@
 #pragma once
 // Templates of the ground vehicles (gun truck, tank) with their shells and effects, and of the
-// level props the player uses: the mounted rotary gun, cover points and medkit pickups. Every
+// level props the player uses: cover points and medkit pickups (the mounted rotary gun's is in
+// MountedGunPrefab.h). Every
 // model is built from primitives, its moving parts (wheels, gun, turret, barrel) as children so
 // the physics break-up and the spinning show.
 #include <string>
@@ -40,16 +41,6 @@ struct PanzerDef {
     float blast_radius = 4;
 };
 
-struct MountedGunDef {
-    std::string name = "VulcanGun";
-    eng::Vec3 position{0, 0, 0};
-    float yaw = 0;
-    float heat_time = 15;  // the first firing period
-    float cool_down = 5;
-    // Never refilled: at one round a frame this lasts well over a level's worth of firing.
-    int magazine = 20000;
-};
-
 struct CoverPointDef {
     std::string name = "CoverPoint";
     eng::Vec3 position{0, 0, 0};
@@ -65,14 +56,12 @@ struct MedKitPickupDef {
 
 eng::GameObject* BuildGunTruck(eng::Scene& s, const GunTruckDef& d, eng::Transform* parent);
 eng::GameObject* BuildPanzer(eng::Scene& s, const PanzerDef& d, eng::Transform* parent);
-eng::GameObject* BuildMountedGun(eng::Scene& s, const MountedGunDef& d, eng::Transform* parent);
 eng::GameObject* BuildCoverPoint(eng::Scene& s, const CoverPointDef& d, eng::Transform* parent);
 eng::GameObject* BuildMedKitPickup(eng::Scene& s, const MedKitPickupDef& d, eng::Transform* parent);
 
 // Level-file kinds: target entries "GunTruck" and "Panzer" ({"position", "yaw", "name",
 // "health", "fire_range", "shell_speed", "shell_range"}, the tank also "blast_radius"), and props
-// "mounted_gun" ({"heat_time", "cool_down", "magazine"}), "cover" ({"marker_distance"}) and
-// "medkit" ({"count"}), each with "position", "yaw" and "name".
+// "cover" ({"marker_distance"}) and "medkit" ({"count"}), each with "position", "yaw" and "name".
 void register_vehicle_spawners(LevelSpawners& kinds);
 
 }  // namespace game

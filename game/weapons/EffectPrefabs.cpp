@@ -1,4 +1,4 @@
-#include "game/scenes/EffectPrefabs.h"
+#include "game/weapons/EffectPrefabs.h"
 
 #include "engine/core/mesh.h"
 #include "engine/core/scene.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/LevelCheck.h"
+#include "game/content/LevelCheck.h"
 
 #include <filesystem>
 #include <set>
@@ -9,9 +9,9 @@
 #include "engine/nav/navigation.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
-#include "game/scenes/LevelFile.h"
+#include "game/content/LevelFile.h"
+#include "game/content/LevelSpawners.h"
 #include "game/scenes/LevelScene.h"
-#include "game/scenes/LevelSpawners.h"
 #include "game/scenes/Run.h"
 #include "game/state/SceneNames.h"
 #include "game/state/StaticVariables.h"

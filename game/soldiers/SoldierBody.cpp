@@ -1,4 +1,6 @@
-#include "game/scenes/SoldierBody.h"
+#include "game/soldiers/SoldierBody.h"
+
+#include "game/scenes/ModelKit.h"
 
 namespace game {
 
@@ -61,34 +63,11 @@ SoldierLook SoldierLook::Marked(const SoldierLook& base) {
     return l;
 }
 
-GameObject* ModelPart(eng::Scene& s, Transform& parent, const std::string& name, Shape shape,
-                      Vec3 size, Vec3 at, Color color, Surface surface, Vec3 euler) {
-    GameObject* o = s.create(name, &parent);
-    o->transform().set_local_position(at);
-    if (euler != Vec3{0, 0, 0}) o->transform().set_local_euler_angles(euler);
-    auto* m = o->add_component<eng::MeshRenderer>();
-    m->shape = shape;
-    m->size = size;
-    m->color = color;
-    m->surface = surface;
-    return o;
-}
-
 namespace {
 
 // Heights of the joints above the feet, standing.
 constexpr float kHipHeight = 0.95f;
 constexpr float kThigh = 0.44f, kShin = 0.43f;
-
-Color shade(Color c, float f) {
-    return {c.r * f, c.g * f, c.b * f, c.a};
-}
-
-GameObject* soldier_joint(eng::Scene& s, Transform& parent, const char* name, Vec3 at) {
-    GameObject* j = s.create(name, &parent);
-    j->transform().set_local_position(at);
-    return j;
-}
 
 }  // namespace
 
@@ -98,7 +77,7 @@ SoldierBody* BuildSoldierBody(eng::Scene& s, Transform& parent, const std::strin
     auto* body = root->add_component<SoldierBody>();
     auto part = [&](Transform& p, const char* n, Shape sh, Vec3 size, Vec3 at, Color c,
                     Surface surf, Vec3 e = {0, 0, 0}) {
-        GameObject* o = ModelPart(s, p, n, sh, size, at, c, surf, e);
+        GameObject* o = model::part(s, p, n, sh, size, at, c, e, surf);
         auto* m = o->get_component<eng::MeshRenderer>();
         m->rim = look.rim;
         body->parts.emplace_back(m);
@@ -106,21 +85,21 @@ SoldierBody* BuildSoldierBody(eng::Scene& s, Transform& parent, const std::strin
     };
     const Surface cloth = Surface::Cloth;
 
-    GameObject* pelvis = soldier_joint(s, root->transform(), "Pelvis", {0, kHipHeight + 0.03f, 0});
+    GameObject* pelvis = model::point(s, root->transform(), "Pelvis", {0, kHipHeight + 0.03f, 0});
     Transform& pt = pelvis->transform();
     part(pt, "Hips", Shape::Box, {0.34f, 0.2f, 0.22f}, {0, -0.02f, 0}, look.trousers, cloth);
-    part(pt, "Belt", Shape::Box, {0.36f, 0.05f, 0.24f}, {0, 0.08f, 0}, shade(look.vest, 0.7f),
-         cloth);
+    part(pt, "Belt", Shape::Box, {0.36f, 0.05f, 0.24f}, {0, 0.08f, 0},
+         model::shade(look.vest, 0.7f), cloth);
 
-    GameObject* spine = soldier_joint(s, pt, "Spine", {0, 0.1f, 0});
-    GameObject* chest = soldier_joint(s, spine->transform(), "Chest", {0, 0.22f, 0});
+    GameObject* spine = model::point(s, pt, "Spine", {0, 0.1f, 0});
+    GameObject* chest = model::point(s, spine->transform(), "Chest", {0, 0.22f, 0});
     Transform& ct = chest->transform();
     part(spine->transform(), "Belly", Shape::Box, {0.32f, 0.24f, 0.2f}, {0, 0.1f, 0}, look.uniform,
          cloth);
     part(ct, "Torso", Shape::Box, {0.4f, 0.34f, 0.22f}, {0, 0.06f, 0}, look.uniform, cloth);
     part(ct, "Vest", Shape::Box, {0.42f, 0.3f, 0.27f}, {0, 0.02f, 0.01f}, look.vest, cloth);
     part(ct, "Pouches", Shape::Box, {0.3f, 0.1f, 0.06f}, {0, -0.07f, 0.16f},
-         shade(look.vest, 0.85f), cloth);
+         model::shade(look.vest, 0.85f), cloth);
     if (look.backpack)
         part(ct, "Backpack", Shape::Box, {0.28f, 0.32f, 0.13f}, {0, 0.04f, -0.18f}, look.pack,
              cloth);
@@ -128,7 +107,7 @@ SoldierBody* BuildSoldierBody(eng::Scene& s, Transform& parent, const std::strin
         part(ct, side < 0 ? "ShoulderPadL" : "ShoulderPadR", Shape::Sphere, {0.15f, 0.15f, 0.15f},
              {0.19f * float(side), 0.17f, 0}, look.uniform, cloth);
 
-    GameObject* head = soldier_joint(s, ct, "Head", {0, 0.26f, 0.01f});
+    GameObject* head = model::point(s, ct, "Head", {0, 0.26f, 0.01f});
     Transform& ht = head->transform();
     part(ht, "Neck", Shape::Cylinder, {0.1f, 0.07f, 0.1f}, {0, 0.02f, 0}, look.skin, Surface::Skin);
     part(ht, "Face", Shape::Sphere, {0.21f, 0.21f, 0.21f}, {0, 0.14f, 0.01f}, look.skin,
@@ -136,7 +115,7 @@ SoldierBody* BuildSoldierBody(eng::Scene& s, Transform& parent, const std::strin
     part(ht, "Helmet", Shape::Sphere, {0.27f, 0.27f, 0.27f}, {0, 0.18f, -0.02f}, look.helmet,
          Surface::Metal);
     part(ht, "HelmetRim", Shape::Cylinder, {0.29f, 0.025f, 0.29f}, {0, 0.15f, -0.015f},
-         shade(look.helmet, 0.85f), Surface::Metal);
+         model::shade(look.helmet, 0.85f), Surface::Metal);
 
     // Arms hang from the shoulders along -y; the hands end them.
     const float sx = 0.2f, sy = 0.17f;
@@ -144,12 +123,12 @@ SoldierBody* BuildSoldierBody(eng::Scene& s, Transform& parent, const std::strin
     for (int side = -1; side <= 1; side += 2) {
         bool left = side < 0;
         GameObject* sh =
-            soldier_joint(s, ct, left ? "ShoulderL" : "ShoulderR", {sx * float(side), sy, 0});
+            model::point(s, ct, left ? "ShoulderL" : "ShoulderR", {sx * float(side), sy, 0});
         part(sh->transform(), "UpperArm", Shape::Capsule,
              {0.11f, SoldierBody::kUpperArm + 0.06f, 0.11f}, {0, -SoldierBody::kUpperArm * 0.5f, 0},
              look.uniform, cloth);
-        GameObject* el = soldier_joint(s, sh->transform(), left ? "ElbowL" : "ElbowR",
-                                       {0, -SoldierBody::kUpperArm, 0});
+        GameObject* el = model::point(s, sh->transform(), left ? "ElbowL" : "ElbowR",
+                                      {0, -SoldierBody::kUpperArm, 0});
         part(el->transform(), "Forearm", Shape::Capsule, {0.095f, SoldierBody::kForearm, 0.095f},
              {0, -SoldierBody::kForearm * 0.45f, 0}, look.uniform, cloth);
         part(el->transform(), "Hand", Shape::Sphere, {0.095f, 0.095f, 0.095f},
@@ -164,11 +143,11 @@ SoldierBody* BuildSoldierBody(eng::Scene& s, Transform& parent, const std::strin
     for (int side = -1; side <= 1; side += 2) {
         bool left = side < 0;
         GameObject* hip =
-            soldier_joint(s, pt, left ? "HipL" : "HipR", {0.1f * float(side), -0.05f, 0});
+            model::point(s, pt, left ? "HipL" : "HipR", {0.1f * float(side), -0.05f, 0});
         part(hip->transform(), "Thigh", Shape::Capsule, {0.16f, kThigh + 0.08f, 0.16f},
              {0, -kThigh * 0.5f, 0}, look.trousers, cloth);
         GameObject* knee =
-            soldier_joint(s, hip->transform(), left ? "KneeL" : "KneeR", {0, -kThigh, 0});
+            model::point(s, hip->transform(), left ? "KneeL" : "KneeR", {0, -kThigh, 0});
         part(knee->transform(), "Shin", Shape::Capsule, {0.13f, kShin, 0.13f},
              {0, -kShin * 0.5f + 0.02f, 0}, look.trousers, cloth);
         part(knee->transform(), "Boot", Shape::Box, {0.13f, 0.12f, 0.27f},
@@ -179,11 +158,11 @@ SoldierBody* BuildSoldierBody(eng::Scene& s, Transform& parent, const std::strin
 
     // The gun anchor rests where the caller wants the gun of an unposed body.
     const Vec3 chest_rest{0, kHipHeight + 0.03f + 0.1f + 0.22f, 0};
-    GameObject* anchor = soldier_joint(s, ct, "GunAnchor", gun_anchor_at - chest_rest);
+    GameObject* anchor = model::point(s, ct, "GunAnchor", gun_anchor_at - chest_rest);
     body->gun_anchor = anchor;
     body->gun_rest = anchor->transform().local_position();
-    body->grip_right = soldier_joint(s, anchor->transform(), "GripR", {0, -0.05f, -0.06f});
-    body->grip_left = soldier_joint(s, anchor->transform(), "GripL", {-0.01f, -0.04f, 0.15f});
+    body->grip_right = model::point(s, anchor->transform(), "GripR", {0, -0.05f, -0.06f});
+    body->grip_left = model::point(s, anchor->transform(), "GripL", {-0.01f, -0.04f, 0.15f});
     if (gun) {
         Transform& at = anchor->transform();
         part(at, "Rifle", Shape::Box, {0.06f, 0.1f, 0.62f}, {0, 0, 0.12f}, eng::rgba(38, 38, 42),

@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/object.h"
 #include "engine/core/scene.h"
-#include "game/scenes/LevelReader.h"
+#include "game/content/LevelReader.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
-#include "game/scenes/GunCatalogue.h"
+#include "game/content/GunCatalogue.h"
 
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/file_io.h"
 #include "engine/core/log.h"
-#include "game/scenes/LevelReader.h"
+#include "game/content/LevelReader.h"
 
 namespace game {
 
