@@ -7,14 +7,11 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "app/headless.h"
+#include "app/run_session.h"
+#include "app/run_summary.h"
 #include "engine/core/engine.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
-#include "engine/sdk/ad_house.h"
-#include "game/scenes/Run.h"
-#include "game/scenes/SceneRegistry.h"
-#include "game/state/RunSettings.h"
 #include "game/state/SceneNames.h"
 #include "game/state/StaticVariables.h"
 #include "tools/autoplay/campaign.h"
@@ -25,8 +22,6 @@ namespace {
 // offer and the result page's pause), and the menus between two levels.
 constexpr float kCampaignLevelCap = 900.0f;
 constexpr float kCampaignMenuCap = 120.0f;
-// Wall seconds the run gives the transfer thread at most, over the whole campaign.
-constexpr double kCampaignTransferWait = 3.0;
 
 std::string campaign_line(const RunSummary& s, int gun) {
     char buf[400];
@@ -43,25 +38,22 @@ std::string campaign_line(const RunSummary& s, int gun) {
 
 int run_campaign(const Options& opt) {
     const auto wall_start = std::chrono::steady_clock::now();
-    eng::EngineConfig cfg;
-    cfg.headless = true;
-    cfg.seed = opt.seed;
+    SessionKind kind;
     // A fresh store unless one is named (then the run goes on from what it holds).
-    cfg.prefs = opt.prefs.empty() ? eng::EngineConfig::PrefsKind::Memory
-                                  : eng::EngineConfig::PrefsKind::File;
-    cfg.prefs_path = opt.prefs;
-    put_run_settings(opt, cfg);
-    cfg.settings[game::run_settings::Touch] = "1";  // the bot plays the phone's controls
-    eng::Engine engine(cfg);
-    game::begin_run(engine);
-    for (const std::string& scene :
-         {game::SceneNames::MudEnvi, game::SceneNames::MilitaryEnvi, game::SceneNames::CityEnvi})
-        if (std::string bad = game::check_scene_content(scene); !bad.empty()) {
-            std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
-            return 2;
-        }
-    eng::sdk::ad_house().settings().auto_close_after = 1.0f;
-    if (!engine.scenes().load(game::SceneNames::Start)) return 2;
+    kind.memory_store = opt.prefs.empty();
+    kind.bot_controls = true;  // the bot plays the phone's controls
+    kind.nav_cache = false;
+    RunSession session(opt, session_config(opt, kind));
+    eng::Engine& engine = session.engine();
+    Opening opening;
+    opening.scene = game::SceneNames::Start;
+    opening.checked = {game::SceneNames::MudEnvi, game::SceneNames::MilitaryEnvi,
+                       game::SceneNames::CityEnvi};
+    opening.self_closing_adverts = true;
+    if (std::string bad = session.open(opening); !bad.empty()) {
+        std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
+        return 2;
+    }
 
     // A store that has won levels goes on from the first level not yet won.
     const int first = std::clamp(game::StaticVariables::mi_UnlockedLevels(), 1,
@@ -78,11 +70,11 @@ int run_campaign(const Options& opt) {
     RunSummary cur;
     bool in_level = false, reported = false;
     float since = eng::Time::unscaled_time();
-    double transfer_wait = kCampaignTransferWait;
-    while (!campaign.finished() && !engine.quit_requested()) {
+    session.run([&] {
+        if (campaign.finished()) return false;
         campaign.tick();
-        settle_transfers(transfer_wait);
-        engine.step();
+        session.settle_transfers();
+        session.step(session.config().fixed_frame_time);
         const std::string now = engine.scenes().active_name();
         if (now != scene) {
             scene = now;
@@ -109,9 +101,7 @@ int run_campaign(const Options& opt) {
                 cur.level_time = here;
                 game_time_in_levels += here;
                 fill_level_statistics(cur);
-                fill_store_figures(cur);
-                cur.game_time = engine.clock().unscaled_time;
-                cur.frames = (long long)engine.clock().frame;
+                session.fill_run_figures(cur);
                 ++played;
                 if (outcome == "win") ++won;
                 const int gun = game::StaticVariables::mi_SelectedGun();
@@ -127,9 +117,10 @@ int run_campaign(const Options& opt) {
             }
         } else if (!in_level && here > kCampaignMenuCap) {
             stuck = "stuck in " + now + " (" + campaign.activity() + ")";
-            break;
+            return false;
         }
-    }
+        return true;
+    });
     const float game_time = engine.clock().unscaled_time;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();

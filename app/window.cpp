@@ -7,22 +7,17 @@
 #include <thread>
 
 #include "app/headless.h"
+#include "app/run_session.h"
 #include "engine/app/application.h"
 #include "engine/audio/audio.h"
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_log.h"
-#include "engine/nav/nav_mesh.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/desktop.h"
-#include "engine/render/offscreen.h"
 #include "engine/sdk/ad_object_network.h"
-#include "game/ads/AdManager.h"
-#include "game/scenes/Run.h"
-#include "game/scenes/SceneRegistry.h"
-#include "game/services/ServiceInstaller.h"
-#include "game/state/StaticVariables.h"
+#include "game/state/SceneNames.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -67,25 +62,15 @@ int run_windowed(const Options& opt) {
         });
     }
 
-    eng::EngineConfig cfg;
-    cfg.headless = false;
-    cfg.seed = opt.seed;
-    cfg.prefs = eng::EngineConfig::PrefsKind::File;
-    cfg.prefs_path = opt.prefs;
-    cfg.nav_cache_folder = eng::default_nav_cache_folder();
-    put_run_settings(opt, cfg);
-    cfg.log_level = eng::LogLevel::Info;
-    eng::Engine engine(cfg);
+    SessionKind kind;
+    kind.headless = false;
+    kind.log_level = eng::LogLevel::Info;
+    RunSession session(opt, session_config(opt, kind));
+    eng::Engine& engine = session.engine();
     eng::Screen::set_size(desktop->window().width(), desktop->window().height());
     eng::Application::set_mobile_platform(opt.touch);
     // Every windowed run is recorded, so its pause page can save a replay.
-    eng::InputLog::start_recording(run_header(opt, cfg, engine));
-    struct StopLog {
-        ~StopLog() {
-            eng::InputLog::set_saver({});
-            eng::InputLog::stop();
-        }
-    } stop_log;
+    session.record();
     eng::InputLog::set_saver([] {
         namespace fs = std::filesystem;
         fs::path dir = fs::path(eng::user_data_dir()) / "replays";
@@ -100,30 +85,16 @@ int run_windowed(const Options& opt) {
         eng::Log::info("replay saved to " + path);
         return "Replay saved to " + path;
     });
-    game::begin_run(engine);
-    if (opt.level > 0) game::StaticVariables::set_mi_CurrentLevel(opt.level);
-    std::string start = opt.scene.empty() ? game::SceneNames::Start : opt.scene;
-    if (std::string bad = game::check_scene_content(start); !bad.empty()) {
+    Opening opening;
+    opening.scene = opt.scene.empty() ? game::SceneNames::Start : opt.scene;
+    opening.level = opt.level;
+    if (std::string bad = session.open(opening); !bad.empty()) {
         std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
-        return 2;  // bad content is bad input, like a bad option
-    }
-    if (game::SceneNames::IsLevelScene(start)) {
-        // A level opened on its own still has the first scene's services: its music, sounds
-        // and adverts, as after the menu.
-        eng::GameObject* services = game::install_services(engine.scenes().active());
-        if (auto* ads = services->get_component<game::AdManager>()) {
-            ads->IsMenuLoaded = true;
-            ads->IsShowLaunchAppOpenAdFirstTime = false;
-        }
-    }
-    if (!engine.scenes().load(start)) {
-        std::fprintf(stderr, "strikepoint: unknown scene '%s'\n", start.c_str());
         return 2;
     }
 
     desktop->poll();
-    engine.step(0.0f);  // switches to the start scene
-    eng::InputLog::note_frame(0.0f);
+    session.step(0.0f);  // switches to the start scene
     desktop->present();
     eng::Log::info(eng::str("first frame after ", int(eng::process_seconds() * 1000), " ms"));
     // The sound device opens once the window shows (unless the first scene already played
@@ -133,7 +104,8 @@ int run_windowed(const Options& opt) {
     auto last = Clock::now();
     float limit = opt.seconds;  // < 0: until the window closes
     bool in_background = false;
-    while (!engine.quit_requested() && desktop->poll()) {
+    session.run([&] {
+        if (!desktop->poll()) return false;
         if (desktop->minimized()) {
             // Minimised is the desktop's background: game time stands still, and the first ad
             // network hears of it (and of the return, when it may show its app-open advert).
@@ -141,38 +113,19 @@ int run_windowed(const Options& opt) {
             in_background = true;
             desktop->wait(100);
             last = Clock::now();
-            continue;
+            return true;
         }
         if (in_background) eng::sdk::ad_object_network().report_app_state(true);
         in_background = false;
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        const float step = std::clamp(dt, 0.0f, 0.1f);
-        engine.step(step);
-        eng::InputLog::note_frame(step);
+        session.step(std::clamp(dt, 0.0f, 0.1f));
         // Game code may ask for full screen; F11 flips it from the window's side.
         if (eng::Application::full_screen() != desktop->window().fullscreen())
             desktop->window().set_fullscreen(eng::Application::full_screen());
         desktop->present();
-        if (limit >= 0 && engine.clock().unscaled_time >= limit) break;
-    }
-    if (!opt.record.empty()) {
-        std::string err;
-        if (!eng::InputLog::save(opt.record, &err)) {
-            std::fprintf(stderr, "strikepoint: %s\n", err.c_str());
-            return 1;
-        }
-    }
-    return 0;
-}
-
-int write_screenshot(const Options& opt) {
-    std::string err;
-    if (!eng::save_screenshot(opt.screenshot, opt.width, opt.height, &err)) {
-        std::fprintf(stderr, "strikepoint: screenshot failed: %s\n", err.c_str());
-        return 1;
-    }
-    std::printf("screenshot %s (%dx%d)\n", opt.screenshot.c_str(), opt.width, opt.height);
-    return 0;
+        return limit < 0 || engine.clock().unscaled_time < limit;
+    });
+    return session.save_recording(opt.record) ? 0 : 1;
 }
