@@ -88,25 +88,27 @@ private:
     float started_ = 0;
 };
 
-}  // namespace
-
-int run_headless(const Options& given, const FrameHook& hook) {
-    Options opt = given;
-    const bool replay = !opt.replay.empty();
+// The options of a headless run once a recording and the demo have had their say, the engine
+// config they make, and what a recording starts from.
+struct HeadlessPlan {
+    Options opt;
+    bool replay = false;
     eng::ReplayFile doc;
+    eng::EngineConfig cfg;
+    RecordedStart start;
+};
+
+// Fills `plan` from the options; an error text (bad usage) when the recording cannot be played.
+std::string plan_run(const Options& given, HeadlessPlan& plan) {
+    Options& opt = plan.opt;
+    opt = given;
+    plan.replay = !opt.replay.empty();
     eng::EngineConfig recorded;
-    RecordedStart recorded_start;
-    if (replay) {
+    if (plan.replay) {
         std::string err;
-        if (!eng::InputLog::load(opt.replay, doc, &err)) {
-            std::fprintf(stderr, "strikepoint: %s\n", err.c_str());
-            return 2;
-        }
-        if (std::string bad = replay_options(doc.run, opt, recorded, recorded_start);
-            !bad.empty()) {
-            std::fprintf(stderr, "strikepoint: %s: %s\n", opt.replay.c_str(), bad.c_str());
-            return 2;
-        }
+        if (!eng::InputLog::load(opt.replay, plan.doc, &err)) return err;
+        if (std::string bad = replay_options(plan.doc.run, opt, recorded, plan.start); !bad.empty())
+            return opt.replay + ": " + bad;
     }
     if (opt.demo) {
         // The demo: the bot plays level 1; the player's own progress is left alone.
@@ -116,115 +118,75 @@ int run_headless(const Options& given, const FrameHook& hook) {
     }
     SessionKind kind;
     // A replay starts from the store the recording started from, and leaves the player's alone.
-    kind.memory_store = replay || (opt.demo && opt.prefs.empty());
-    kind.run_settings = !replay;
+    kind.memory_store = plan.replay || (opt.demo && opt.prefs.empty());
+    kind.run_settings = !plan.replay;
     // The bot plays the phone's on-screen controls.
-    kind.bot_controls = !replay && opt.autoplay;
-    eng::EngineConfig cfg = session_config(opt, kind);
-    if (replay) {
-        cfg.headless = recorded.headless;
-        cfg.settings = recorded.settings;
+    kind.bot_controls = !plan.replay && opt.autoplay;
+    plan.cfg = session_config(opt, kind);
+    if (plan.replay) {
+        plan.cfg.headless = recorded.headless;
+        plan.cfg.settings = recorded.settings;
     }
     if (opt.scene.empty()) opt.scene = game::SceneNames::Start;
-    RunSession session(opt, cfg);
-    eng::Engine& engine = session.engine();
-    if (replay) {
-        std::string err;
-        if (!session.replay(std::move(doc), recorded_start, &err)) {
-            std::fprintf(stderr, "strikepoint: %s: %s\n", opt.replay.c_str(), err.c_str());
-            return 2;
-        }
-    } else {
-        // A screenshot run lays out its canvases for the picture's size from the first frame.
-        if (!opt.screenshot.empty()) eng::Screen::set_size(opt.width, opt.height);
-        if (!opt.record.empty()) session.record();
-    }
-    const std::string start = opt.scene;
-    Opening opening;
-    opening.scene = start;
-    opening.level = opt.level;
-    opening.level_must_exist = true;
-    // Nobody presses close on a headless run.
-    opening.self_closing_adverts = true;
-    if (std::string bad = session.open(opening); !bad.empty()) {
-        std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
-        return 2;
-    }
+    return {};
+}
 
-    const float fixed = cfg.fixed_frame_time;
-    std::unique_ptr<autoplay::Bot> bot;
-    std::string shot_error;
-    bool stopped = false;
+// The frames of one headless run after its first scene is open, and how it ends.
+class HeadlessRun {
+public:
+    HeadlessRun(const Options& opt, bool replay, RunSession& session, const FrameHook& hook)
+        : opt_(opt),
+          replay_(replay),
+          session_(session),
+          engine_(session.engine()),
+          hook_(hook),
+          fixed_(session.config().fixed_frame_time),
+          recorded_frames_(replay ? (long long)eng::InputLog::replay_frames() : -1) {}
+
     // One frame: the bot or the recording drives the input, then the engine steps.
-    auto frame = [&] {
-        if (bot) bot->tick();
-        session.settle_transfers();
-        session.step(replay ? eng::InputLog::feed_next_frame(fixed) : fixed);
-        if (opt.screenshot_at > 0 && (long long)engine.clock().frame == opt.screenshot_at) {
-            Options shot = opt;
-            if (shot.screenshot.empty())
-                shot.screenshot = "replay-frame-" + std::to_string(opt.screenshot_at) + ".png";
-            // The picture is taken at the run's own screen size unless asked otherwise, and the
-            // run goes on at that size: the layout decides where each recorded touch lands.
-            const int sw = eng::Screen::width(), sh = eng::Screen::height();
-            if (!opt.size_given) {
-                shot.width = sw;
-                shot.height = sh;
-            }
-            if (write_screenshot(shot) != 0) shot_error = shot.screenshot;
-            eng::Screen::set_size(sw, sh);
-        }
-        if (hook && !hook()) stopped = true;
-    };
-    const long long recorded_frames = replay ? (long long)eng::InputLog::replay_frames() : -1;
-    frame();  // switches to the start scene
+    void frame() {
+        if (bot_) bot_->tick();
+        session_.settle_transfers();
+        session_.step(replay_ ? eng::InputLog::feed_next_frame(fixed_) : fixed_);
+        if (opt_.screenshot_at > 0 && (long long)engine_.clock().frame == opt_.screenshot_at)
+            picture_at_frame();
+        if (hook_ && !hook_()) stopped_ = true;
+    }
 
-    RunSummary s;
-    s.scene = start;
-    s.seed = opt.seed;
-    s.autoplay = opt.autoplay;
-    const bool level = is_level_scene(start);
-    if (level) s.level = game::StaticVariables::mi_CurrentLevel();
-    // A windowed recording ran on past the outcome: its replay plays every recorded frame.
-    const bool stop_at_outcome = !replay || cfg.headless;
-
-    long long f = 0;
-    if (!level) {
-        // Menus and utility scenes: a fixed stretch of game time, or the recording's frames.
-        // Levels entered on the way (a window session goes from the menu into a level) are
-        // followed as they are played.
-        float seconds = opt.seconds >= 0 ? opt.seconds : (opt.demo ? 10.0f : 5.0f);
-        long long frames =
-            recorded_frames >= 0 ? recorded_frames - 1 : (long long)(seconds / fixed + 0.5f);
-        s.start_scene = start;
+    // Menus and utility scenes: a fixed stretch of game time, or the recording's frames. Levels
+    // entered on the way (a window session goes from the menu into a level) are followed as
+    // they are played.
+    void play_menus(RunSummary& s) {
+        const float seconds = opt_.seconds >= 0 ? opt_.seconds : (opt_.demo ? 10.0f : 5.0f);
+        const long long frames = frames_for(seconds);
+        s.start_scene = opt_.scene;
         LevelFollower follow(s);
-        session.run([&] {
-            if (f++ >= frames || stopped) return false;
+        long long f = 0;
+        session_.run([&] {
+            if (f++ >= frames || stopped_) return false;
             frame();
-            follow.after_frame(engine);
+            follow.after_frame(engine_);
             return true;
         });
-        follow.finish(engine);
-    } else {
-        const float cap = opt.seconds >= 0 ? opt.seconds : kDefaultCap;
-        const long long max_frames =
-            recorded_frames >= 0 ? recorded_frames - 1 : (long long)(cap / fixed + 0.5f);
+        follow.finish(engine_);
+    }
+
+    // A level: until its outcome (a windowed recording's replay plays every recorded frame, as
+    // the window ran on past it), the cap, or the level being left.
+    void play_level(RunSummary& s) {
+        const std::string& start = opt_.scene;
+        const float cap = opt_.seconds >= 0 ? opt_.seconds : kDefaultCap;
+        const long long max_frames = frames_for(cap);
         const float level_start = eng::Time::time();
-        if (opt.autoplay && !replay) {
-            // The bot plays as a person of average skill would, so a run says what a player meets.
-            autoplay::Bot::Settings bs = autoplay::Bot::average_player();
-            if (std::getenv("STRIKEPOINT_BOT_TRACE"))
-                bs.trace = [](const std::string& l) {
-                    std::fprintf(stderr, "bot %s\n", l.c_str());
-                };
-            bot = std::make_unique<autoplay::Bot>(bs);
-        }
+        const bool stop_at_outcome = !replay_ || session_.config().headless;
+        if (opt_.autoplay && !replay_) start_bot();
         s.outcome.clear();  // a run that ends before any outcome is a timeout
         std::string page;
-        session.run([&] {
-            if (f++ >= max_frames || stopped) return false;
+        long long f = 0;
+        session_.run([&] {
+            if (f++ >= max_frames || stopped_) return false;
             frame();
-            if (engine.scenes().active_name() != start) return false;
+            if (engine_.scenes().active_name() != start) return false;
             std::string now = level_outcome_now(page);
             if (!now.empty() && s.outcome.empty()) {
                 s.outcome = now;
@@ -236,26 +198,117 @@ int run_headless(const Options& given, const FrameHook& hook) {
             return true;
         });
         if (s.outcome.empty()) {
-            s.outcome = engine.scenes().active_name() == start ? "timeout" : "left the level";
+            s.outcome = engine_.scenes().active_name() == start ? "timeout" : "left the level";
             s.level_time = eng::Time::time() - level_start;
             fill_level_statistics(s);
         }
     }
+
+    // Writes the recording and the pictures, prints the summary; the exit code.
+    int finish(const RunSummary& s) {
+        if (!session_.save_recording(opt_.record)) return 1;
+        if (!shot_error_.empty()) return 1;
+        const long long frame = (long long)engine_.clock().frame;
+        if (opt_.screenshot_at > 0 && frame < opt_.screenshot_at) {
+            std::fprintf(stderr, "strikepoint: the replay ends at frame %lld, before frame %lld\n",
+                         frame, opt_.screenshot_at);
+            return 1;
+        }
+        if (!opt_.screenshot.empty() && opt_.screenshot_at <= 0) {
+            int rc = write_screenshot(opt_);
+            if (rc != 0) return rc;
+        }
+        std::fputs(opt_.json ? (s.json() + "\n").c_str() : s.text().c_str(), stdout);
+        if (!is_level_scene(opt_.scene)) return 0;
+        return s.outcome == "win" ? 0 : 1;
+    }
+
+private:
+    // Frames after the first for `seconds` of game time, or the recording's.
+    long long frames_for(float seconds) const {
+        if (recorded_frames_ >= 0) return recorded_frames_ - 1;
+        return (long long)(seconds / fixed_ + 0.5f);
+    }
+
+    void start_bot() {
+        // The bot plays as a person of average skill would, so a run says what a player meets.
+        autoplay::Bot::Settings bs = autoplay::Bot::average_player();
+        if (std::getenv("STRIKEPOINT_BOT_TRACE"))
+            bs.trace = [](const std::string& l) { std::fprintf(stderr, "bot %s\n", l.c_str()); };
+        bot_ = std::make_unique<autoplay::Bot>(bs);
+    }
+
+    void picture_at_frame() {
+        Options shot = opt_;
+        if (shot.screenshot.empty())
+            shot.screenshot = "replay-frame-" + std::to_string(opt_.screenshot_at) + ".png";
+        // The picture is taken at the run's own screen size unless asked otherwise, and the run
+        // goes on at that size: the layout decides where each recorded touch lands.
+        const int sw = eng::Screen::width(), sh = eng::Screen::height();
+        if (!opt_.size_given) {
+            shot.width = sw;
+            shot.height = sh;
+        }
+        if (write_screenshot(shot) != 0) shot_error_ = shot.screenshot;
+        eng::Screen::set_size(sw, sh);
+    }
+
+    const Options& opt_;
+    const bool replay_;
+    RunSession& session_;
+    eng::Engine& engine_;
+    const FrameHook& hook_;
+    const float fixed_;
+    const long long recorded_frames_;  // -1 unless a replay
+    std::unique_ptr<autoplay::Bot> bot_;
+    std::string shot_error_;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+int run_headless(const Options& given, const FrameHook& hook) {
+    HeadlessPlan plan;
+    if (std::string bad = plan_run(given, plan); !bad.empty()) {
+        std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
+        return 2;
+    }
+    const Options& opt = plan.opt;
+    RunSession session(opt, plan.cfg);
+    if (plan.replay) {
+        std::string err;
+        if (!session.replay(std::move(plan.doc), plan.start, &err)) {
+            std::fprintf(stderr, "strikepoint: %s: %s\n", opt.replay.c_str(), err.c_str());
+            return 2;
+        }
+    } else {
+        // A screenshot run lays out its canvases for the picture's size from the first frame.
+        if (!opt.screenshot.empty()) eng::Screen::set_size(opt.width, opt.height);
+        if (!opt.record.empty()) session.record();
+    }
+    Opening opening;
+    opening.scene = opt.scene;
+    opening.level = opt.level;
+    opening.level_must_exist = true;
+    opening.self_closing_adverts = true;  // nobody presses close on a headless run
+    if (std::string bad = session.open(opening); !bad.empty()) {
+        std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
+        return 2;
+    }
+
+    HeadlessRun run(opt, plan.replay, session, hook);
+    run.frame();  // switches to the start scene
+    RunSummary s;
+    s.scene = opt.scene;
+    s.seed = opt.seed;
+    s.autoplay = opt.autoplay;
+    if (is_level_scene(opt.scene)) {
+        s.level = game::StaticVariables::mi_CurrentLevel();
+        run.play_level(s);
+    } else {
+        run.play_menus(s);
+    }
     session.fill_run_figures(s);
     session.fill_advert_figures(s);
-
-    if (!session.save_recording(opt.record)) return 1;
-    if (!shot_error.empty()) return 1;
-    if (opt.screenshot_at > 0 && (long long)engine.clock().frame < opt.screenshot_at) {
-        std::fprintf(stderr, "strikepoint: the replay ends at frame %lld, before frame %lld\n",
-                     (long long)engine.clock().frame, opt.screenshot_at);
-        return 1;
-    }
-    if (!opt.screenshot.empty() && opt.screenshot_at <= 0) {
-        int rc = write_screenshot(opt);
-        if (rc != 0) return rc;
-    }
-    std::fputs(opt.json ? (s.json() + "\n").c_str() : s.text().c_str(), stdout);
-    if (!level) return 0;
-    return s.outcome == "win" ? 0 : 1;
+    return run.finish(s);
 }
