@@ -7,172 +7,139 @@
 #include <thread>
 
 #include "app/headless.h"
+#include "app/run_session.h"
 #include "engine/app/application.h"
 #include "engine/audio/audio.h"
 #include "engine/core/camera.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/input/input_log.h"
-#include "engine/nav/nav_mesh.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/desktop.h"
-#include "engine/render/offscreen.h"
 #include "engine/sdk/ad_object_network.h"
-#include "game/ads/AdManager.h"
-#include "game/scenes/Run.h"
-#include "game/scenes/SceneRegistry.h"
-#include "game/services/ServiceInstaller.h"
-#include "game/state/StaticVariables.h"
+#include "game/state/SceneNames.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
-}
 
-int run_windowed(const Options& opt) {
-    eng::Desktop::Options dopt;
+using Clock = std::chrono::steady_clock;
+
+// The window's options. A replay's window takes the recorded run's screen size, so the picture
+// matches its layout; false when the recording cannot be read.
+bool desktop_options(const Options& opt, eng::Desktop::Options& dopt) {
     dopt.width = opt.width;
     dopt.height = opt.height;
-    int replay_screen[2] = {0, 0};
-    if (!opt.replay.empty()) {
-        // The window takes the recorded run's screen size, so the picture matches its layout.
-        eng::ReplayFile doc;
-        if (!eng::InputLog::load(opt.replay, doc, nullptr)) return run_headless(opt);  // says why
-        auto screen = doc.run.value("screen", nlohmann::json::array());
-        if (screen.size() == 2 && screen[0].is_number_integer() && screen[1].is_number_integer()) {
-            replay_screen[0] = std::clamp(screen[0].get<int>(), 64, 16384);
-            replay_screen[1] = std::clamp(screen[1].get<int>(), 64, 16384);
-            dopt.width = replay_screen[0];
-            dopt.height = replay_screen[1];
-        }
-    }
     dopt.touch = opt.touch;
     dopt.adaptive_scale = !opt.fixed_scale;
-    std::string err;
-    auto desktop = eng::Desktop::open(dopt, &err);
-    if (!desktop) {
-        std::fprintf(stderr, "strikepoint: no window (%s)\n", err.c_str());
-        return -1;
+    if (opt.replay.empty()) return true;
+    eng::ReplayFile doc;
+    if (!eng::InputLog::load(opt.replay, doc, nullptr)) return false;
+    auto screen = doc.run.value("screen", nlohmann::json::array());
+    if (screen.size() == 2 && screen[0].is_number_integer() && screen[1].is_number_integer()) {
+        dopt.width = std::clamp(screen[0].get<int>(), 64, 16384);
+        dopt.height = std::clamp(screen[1].get<int>(), 64, 16384);
     }
+    return true;
+}
 
-    if (!opt.replay.empty()) {
-        // The recording drives the run at its own pace; the window only shows it.
-        auto next = Clock::now();
-        return run_headless(opt, [&] {
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-            const int sw = eng::Screen::width(), sh = eng::Screen::height();
-            desktop->present();
-            eng::Screen::set_size(sw, sh);
-            return desktop->poll();
-        });
-    }
-
-    eng::EngineConfig cfg;
-    cfg.headless = false;
-    cfg.seed = opt.seed;
-    cfg.prefs = eng::EngineConfig::PrefsKind::File;
-    cfg.prefs_path = opt.prefs;
-    cfg.nav_cache_folder = eng::default_nav_cache_folder();
-    put_run_settings(opt, cfg);
-    cfg.log_level = eng::LogLevel::Info;
-    eng::Engine engine(cfg);
-    eng::Screen::set_size(desktop->window().width(), desktop->window().height());
-    eng::Application::set_mobile_platform(opt.touch);
-    // Every windowed run is recorded, so its pause page can save a replay.
-    eng::InputLog::start_recording(run_header(opt, cfg, engine));
-    struct StopLog {
-        ~StopLog() {
-            eng::InputLog::set_saver({});
-            eng::InputLog::stop();
-        }
-    } stop_log;
-    eng::InputLog::set_saver([] {
-        namespace fs = std::filesystem;
-        fs::path dir = fs::path(eng::user_data_dir()) / "replays";
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-        std::string path = (dir / ("replay-" + std::to_string(stamp) + ".json")).string();
-        std::string err;
-        if (!eng::InputLog::save(path, &err)) return "Replay not saved: " + err;
-        eng::Log::info("replay saved to " + path);
-        return "Replay saved to " + path;
+// The recording drives the run at its own pace; the window only shows it.
+int present_replay(const Options& opt, eng::Desktop& desktop) {
+    auto next = Clock::now();
+    return run_headless(opt, [&] {
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+        const int sw = eng::Screen::width(), sh = eng::Screen::height();
+        desktop.present();
+        eng::Screen::set_size(sw, sh);
+        return desktop.poll();
     });
-    game::begin_run(engine);
-    if (opt.level > 0) game::StaticVariables::set_mi_CurrentLevel(opt.level);
-    std::string start = opt.scene.empty() ? game::SceneNames::Start : opt.scene;
-    if (std::string bad = game::check_scene_content(start); !bad.empty()) {
-        std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
-        return 2;  // bad content is bad input, like a bad option
-    }
-    if (game::SceneNames::IsLevelScene(start)) {
-        // A level opened on its own still has the first scene's services: its music, sounds
-        // and adverts, as after the menu.
-        eng::GameObject* services = game::install_services(engine.scenes().active());
-        if (auto* ads = services->get_component<game::AdManager>()) {
-            ads->IsMenuLoaded = true;
-            ads->IsShowLaunchAppOpenAdFirstTime = false;
-        }
-    }
-    if (!engine.scenes().load(start)) {
-        std::fprintf(stderr, "strikepoint: unknown scene '%s'\n", start.c_str());
-        return 2;
-    }
+}
 
-    desktop->poll();
-    engine.step(0.0f);  // switches to the start scene
-    eng::InputLog::note_frame(0.0f);
-    desktop->present();
+// What the pause page's save button does: the recording so far, into the user's replays folder.
+std::string save_replay_in_user_folder() {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(eng::user_data_dir()) / "replays";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+    std::string path = (dir / ("replay-" + std::to_string(stamp) + ".json")).string();
+    std::string err;
+    if (!eng::InputLog::save(path, &err)) return "Replay not saved: " + err;
+    eng::Log::info("replay saved to " + path);
+    return "Replay saved to " + path;
+}
+
+void show_first_frame(RunSession& session, eng::Desktop& desktop) {
+    desktop.poll();
+    session.step(0.0f);  // switches to the start scene
+    desktop.present();
     eng::Log::info(eng::str("first frame after ", int(eng::process_seconds() * 1000), " ms"));
     // The sound device opens once the window shows (unless the first scene already played
     // something); silent when there is none.
     eng::Log::info(std::string("sound: ") + eng::Audio::backend_name());
+}
 
+// Frames at the wall clock's pace until the window closes, the game quits or `limit` game
+// seconds have passed (< 0: no limit).
+void play(RunSession& session, eng::Desktop& desktop, float limit) {
     auto last = Clock::now();
-    float limit = opt.seconds;  // < 0: until the window closes
     bool in_background = false;
-    while (!engine.quit_requested() && desktop->poll()) {
-        if (desktop->minimized()) {
+    session.run([&] {
+        if (!desktop.poll()) return false;
+        if (desktop.minimized()) {
             // Minimised is the desktop's background: game time stands still, and the first ad
             // network hears of it (and of the return, when it may show its app-open advert).
             if (!in_background) eng::sdk::ad_object_network().report_app_state(false);
             in_background = true;
-            desktop->wait(100);
+            desktop.wait(100);
             last = Clock::now();
-            continue;
+            return true;
         }
         if (in_background) eng::sdk::ad_object_network().report_app_state(true);
         in_background = false;
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        const float step = std::clamp(dt, 0.0f, 0.1f);
-        engine.step(step);
-        eng::InputLog::note_frame(step);
+        session.step(std::clamp(dt, 0.0f, 0.1f));
         // Game code may ask for full screen; F11 flips it from the window's side.
-        if (eng::Application::full_screen() != desktop->window().fullscreen())
-            desktop->window().set_fullscreen(eng::Application::full_screen());
-        desktop->present();
-        if (limit >= 0 && engine.clock().unscaled_time >= limit) break;
-    }
-    if (!opt.record.empty()) {
-        std::string err;
-        if (!eng::InputLog::save(opt.record, &err)) {
-            std::fprintf(stderr, "strikepoint: %s\n", err.c_str());
-            return 1;
-        }
-    }
-    return 0;
+        if (eng::Application::full_screen() != desktop.window().fullscreen())
+            desktop.window().set_fullscreen(eng::Application::full_screen());
+        desktop.present();
+        return limit < 0 || session.engine().clock().unscaled_time < limit;
+    });
 }
 
-int write_screenshot(const Options& opt) {
+}  // namespace
+
+int run_windowed(const Options& opt) {
+    eng::Desktop::Options dopt;
+    if (!desktop_options(opt, dopt)) return run_headless(opt);  // says why
     std::string err;
-    if (!eng::save_screenshot(opt.screenshot, opt.width, opt.height, &err)) {
-        std::fprintf(stderr, "strikepoint: screenshot failed: %s\n", err.c_str());
-        return 1;
+    auto desktop = eng::Desktop::open(dopt, &err);
+    if (!desktop) {
+        std::fprintf(stderr, "strikepoint: no window (%s)\n", err.c_str());
+        return -1;
     }
-    std::printf("screenshot %s (%dx%d)\n", opt.screenshot.c_str(), opt.width, opt.height);
-    return 0;
+    if (!opt.replay.empty()) return present_replay(opt, *desktop);
+
+    SessionKind kind;
+    kind.headless = false;
+    kind.log_level = eng::LogLevel::Info;
+    RunSession session(opt, session_config(opt, kind));
+    eng::Screen::set_size(desktop->window().width(), desktop->window().height());
+    eng::Application::set_mobile_platform(opt.touch);
+    // Every windowed run is recorded, so its pause page can save a replay.
+    session.record();
+    eng::InputLog::set_saver(save_replay_in_user_folder);
+    Opening opening;
+    opening.scene = opt.scene.empty() ? game::SceneNames::Start : opt.scene;
+    opening.level = opt.level;
+    if (std::string bad = session.open(opening); !bad.empty()) {
+        std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
+        return 2;
+    }
+    show_first_frame(session, *desktop);
+    play(session, *desktop, opt.seconds);  // opt.seconds < 0: until the window closes
+    return session.save_recording(opt.record) ? 0 : 1;
 }

@@ -3,5 +3,3 @@
 
 // The windowed game: returns the exit code, or -1 when no window could be opened (no display).
 int run_windowed(const Options& opt);
-// Renders the running engine offscreen into opt.screenshot; returns the exit code.
-int write_screenshot(const Options& opt);

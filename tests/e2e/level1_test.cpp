@@ -185,7 +185,8 @@ TEST_F(Level1, ALevelTheSceneDoesNotHoldIsBadUsage) {
 }
 
 // A level file whose soldier entry has a bad field is refused before the run starts, naming the
-// file and the field; nothing of the level is built.
+// file and the field; nothing of the level is built. The level run and the campaign both open
+// through the same checks.
 TEST_F(Level1, ABadSoldierEntryIsRefusedAtLoad) {
     const std::string src = std::string(SP_SOURCE_DIR) + "/content/levels/1_Mud_Envi.json";
     std::ifstream in(src);
@@ -199,18 +200,20 @@ TEST_F(Level1, ABadSoldierEntryIsRefusedAtLoad) {
     ASSERT_FALSE(field.empty());
     fs::create_directories(dir / "levels");
     std::ofstream(dir / "levels" / "1_Mud_Envi.json") << doc.dump();
-    const std::string cmd = "SP_CONTENT_DIR=" + dir.string() + " " + std::string(SP_BINARY_DIR) +
-                            "/strikepoint --headless --scene 1_Mud_Envi --prefs " +
-                            prefs("p.sqlite3") + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_TRUE(p);
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int status = pclose(p);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << out;
-    EXPECT_NE(out.find("1_Mud_Envi.json"), std::string::npos) << out;
-    EXPECT_NE(out.find(field), std::string::npos) << out;
+    for (const std::string runner : {"--scene 1_Mud_Envi", "--campaign"}) {
+        const std::string cmd = "SP_CONTENT_DIR=" + dir.string() + " " +
+                                std::string(SP_BINARY_DIR) + "/strikepoint --headless " + runner +
+                                " --prefs " + prefs("p.sqlite3") + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_TRUE(p);
+        std::string out;
+        std::array<char, 4096> buf;
+        while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+        const int status = pclose(p);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << runner << "\n" << out;
+        EXPECT_NE(out.find("1_Mud_Envi.json"), std::string::npos) << runner << "\n" << out;
+        EXPECT_NE(out.find(field), std::string::npos) << runner << "\n" << out;
+    }
 }
 
 TEST(Headless, BadUsageExitsWithTwo) {
