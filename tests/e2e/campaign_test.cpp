@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/run_binary.h"
+
 namespace {
 
 using nlohmann::json;
@@ -27,15 +29,9 @@ struct CampaignRun {
 
 CampaignRun run_campaign(const std::string& args) {
     CampaignRun r;
-    std::string cmd = std::string(SP_BINARY_DIR) + "/strikepoint " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = pclose(p);
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(out);
+    eng::test::BinaryRun b = eng::test::run_binary(args);
+    r.exit_code = b.exit_code;
+    std::istringstream lines(b.out);
     for (std::string line; std::getline(lines, line);) {
         json j = json::parse(line, nullptr, false);
         if (j.is_discarded()) continue;

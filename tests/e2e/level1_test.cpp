@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/prefs/prefs.h"
+#include "support/run_binary.h"
 
 namespace {
 
@@ -27,27 +28,14 @@ struct RunResult {
 
 // Runs the binary with the arguments (no shell words in them) and reads its JSON summary.
 RunResult run(const std::string& args) {
-    RunResult r;
-    std::string cmd = std::string(SP_BINARY_DIR) + "/strikepoint " + args + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.summary = json::parse(r.out, nullptr, false);
-    return r;
+    eng::test::BinaryRun b = eng::test::run_binary(args);
+    return {b.exit_code, b.out, json::parse(b.out, nullptr, false)};
 }
 
 // The binary's exit code and everything it wrote to stderr; `args` is shell text.
 std::pair<int, std::string> run_for_error(const std::string& args) {
-    std::string cmd = std::string(SP_BINARY_DIR) + "/strikepoint " + args + " 2>&1 >/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string err;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) err.append(buf.data(), n);
-    int status = pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+    eng::test::BinaryRun b = eng::test::run_binary(args, true);
+    return {b.exit_code, b.out};
 }
 
 class Level1 : public ::testing::Test {

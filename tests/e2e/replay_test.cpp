@@ -24,6 +24,7 @@
 #include "game/scenes/Run.h"
 #include "game/state/RunSettings.h"
 #include "game/state/SceneNames.h"
+#include "support/run_binary.h"
 #include "tools/autoplay/campaign.h"
 
 namespace {
@@ -94,18 +95,8 @@ struct ReplayRun {
 };
 
 ReplayRun replay(const fs::path& file) {
-    ReplayRun r;
-    std::string cmd = std::string(SP_BINARY_DIR) + "/strikepoint --headless --json --replay " +
-                      file.string() + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::string out;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = pclose(p);
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.summary = json::parse(out, nullptr, false);
-    return r;
+    eng::test::BinaryRun b = eng::test::run_binary("--headless --json --replay " + file.string());
+    return {b.exit_code, json::parse(b.out, nullptr, false)};
 }
 
 class MenuReplay : public ::testing::Test {
