@@ -35,12 +35,6 @@ public:
     void show();
 };
 
-bool focus_under(const FocusScope& scope, const Selectable& s) {
-    for (const Transform* t = &s.transform(); t; t = t->parent())
-        if (&t->game_object() == &scope.game_object()) return true;
-    return false;
-}
-
 // The newest scope under which `s` sits decides: a scope nested in another owns its controls.
 FocusScope* owner_scope(const Selectable& s) {
     for (const Transform* t = &s.transform(); t; t = t->parent())
@@ -68,8 +62,11 @@ Selectable* top_left(const std::vector<Selectable*>& list) {
 
 std::vector<Selectable*> FocusSystem::candidates(FocusScope& scope) {
     std::vector<Selectable*> out;
-    for (Selectable* s : find_objects_of_type<Selectable>()) {
-        if (!s->navigable || !s->is_interactable() || !focus_under(scope, *s)) continue;
+    // Only the scope's own tree: a scan of every object in the world ran twice a frame and grew
+    // with the soldiers on the field.
+    for (Selectable* s : scope.game_object().get_components_in_children<Selectable>()) {
+        if (s->game_object().is_destroying()) continue;
+        if (!s->navigable || !s->is_interactable()) continue;
         if (owner_scope(*s) != &scope) continue;
         if (!s->get_component<RectTransform>()) continue;
         out.push_back(s);
