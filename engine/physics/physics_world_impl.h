@@ -20,6 +20,7 @@ namespace physics_detail {
 inline constexpr float kMaxRay = 1e5f;
 inline constexpr float kTouch = 1e-3f;  // contact points closer than this count as touching
 inline constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+inline constexpr float kLeafStretch = 2.0f;     // of a box's half size, ahead of its motion
 inline constexpr size_t kDirectWakeLimit = 32;  // dynamic bodies tested one by one, not by tree
 
 inline uint64_t pair_key(uint64_t a, uint64_t b) {
@@ -129,6 +130,10 @@ struct PhysicsWorld::Impl {
         // Static parts sleep and are boxed again only when sync moves them; the step updates the
         // boxes of active bodies alone.
         world.setForceUpdateAllAabbs(false);
+        // A moved box keeps its place in the tree while it stays inside a leaf stretched ahead of
+        // it by its own size; walking soldiers then re-place and re-pair a box every few frames,
+        // not every frame. Every reader of the pairs and the tree tests the shapes exactly.
+        broadphase.setVelocityPrediction(kLeafStretch);
         dispatcher.setNearCallback(physics_near_callback);
     }
     ~Impl() {

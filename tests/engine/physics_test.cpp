@@ -338,3 +338,25 @@ TEST_F(PhysicsTest, MovingAStaticPartWakesOnlyTheBodiesItTouched) {
         h.step();
     }
 }
+
+// Moving boxes sit in the broadphase with room to spare; only the shapes decide. A box sliding
+// past a trigger and a ray close beside it, at gaps smaller than that room, never touch.
+TEST_F(PhysicsTest, NearMissesStayMissesWhileBoxesMove) {
+    for (float gap : {0.3f, 0.04f, 0.005f}) {
+        SCOPED_TRACE(gap);
+        GameObject* zone = box("zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+        auto* seen = zone->add_component<Recorder>();
+        GameObject* slider = box("slider", {-6, 0, 1.5f + gap}, Vec3(1));
+        for (int i = 0; i <= 120; ++i) {
+            slider->transform().set_position({-6 + i * 0.1f, 0, 1.5f + gap});
+            h.step();
+            // A ray along the slider's side, just clear of it.
+            EXPECT_FALSE(Physics::raycast({-8, 0.4f, 2.0f + gap + 0.05f}, {1, 0, 0}, 20));
+        }
+        EXPECT_TRUE(seen->log.empty());
+        EXPECT_EQ(seen->stays, 0);
+        destroy(zone);
+        destroy(slider);
+        h.step();
+    }
+}
