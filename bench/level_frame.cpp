@@ -177,8 +177,19 @@ void BM_StressFrame(benchmark::State& st) {
     }
     st.counters["soldiers"] = n;
     st.counters["fighting"] = fighting;
+    // Frame time per soldier, so sizes compare directly (the frame's fixed part included).
+    if (n > 0)
+        st.counters["s_per_soldier"] = benchmark::Counter(
+            n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_StressFrame)->Arg(0)->Arg(12)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressFrame)
+    ->Arg(0)
+    ->Arg(12)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Unit(benchmark::kMicrosecond);
 
 // A whole level-1 run from a fresh store (help panel included), the bot playing, until the
 // level-complete screen: wall time against game time. Argument 1 plays as a player of middling

@@ -140,6 +140,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
         rb.angular_velocity_ = to_vec(b->body->getAngularVelocity());
         m.wake_around(*b->body);
         m.world.removeRigidBody(b->body.get());
+        m.dynamic_list_stale = true;
     }
     for (ColliderRec* c : b->children) {
         c->body = nullptr;

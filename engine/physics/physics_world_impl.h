@@ -20,6 +20,8 @@ namespace physics_detail {
 inline constexpr float kMaxRay = 1e5f;
 inline constexpr float kTouch = 1e-3f;  // contact points closer than this count as touching
 inline constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+inline constexpr float kLeafStretch = 2.0f;     // of a box's half size, ahead of its motion
+inline constexpr size_t kDirectWakeLimit = 32;  // dynamic bodies tested one by one, not by tree
 
 inline uint64_t pair_key(uint64_t a, uint64_t b) {
     if (a > b) std::swap(a, b);
@@ -128,6 +130,10 @@ struct PhysicsWorld::Impl {
         // Static parts sleep and are boxed again only when sync moves them; the step updates the
         // boxes of active bodies alone.
         world.setForceUpdateAllAabbs(false);
+        // A moved box keeps its place in the tree while it stays inside a leaf stretched ahead of
+        // it by its own size; walking soldiers then re-place and re-pair a box every few frames,
+        // not every frame. Every reader of the pairs and the tree tests the shapes exactly.
+        broadphase.setVelocityPrediction(kLeafStretch);
         dispatcher.setNearCallback(physics_near_callback);
     }
     ~Impl() {
@@ -168,6 +174,9 @@ struct PhysicsWorld::Impl {
 
     // Moving a static part only matters to sleeping dynamic bodies; most frames have none.
     bool any_dynamic = true;
+    // The dynamic bodies in the world, in record order; rebuilt when a body is built or removed.
+    std::vector<btRigidBody*> dynamic_list;
+    bool dynamic_list_stale = true;
     void refresh_any_dynamic() {
         any_dynamic = false;
         for (BodyRec* b : raw_records(bodies))
@@ -176,9 +185,33 @@ struct PhysicsWorld::Impl {
                 return;
             }
     }
+    const std::vector<btRigidBody*>& dynamic_bodies() {
+        if (dynamic_list_stale) {
+            dynamic_list_stale = false;
+            dynamic_list.clear();
+            for (BodyRec* b : raw_records(bodies))
+                if (b->body && !b->body->isStaticOrKinematicObject())
+                    dynamic_list.push_back(b->body.get());
+        }
+        return dynamic_list;
+    }
 
+    // Wakes every dynamic body whose broadphase box touches [lo, hi] grown by a margin. With few
+    // dynamic bodies their boxes are tested directly (the same test the tree makes at its leaves),
+    // which spares a walk of the whole tree for each of the many static parts that move.
     void wake_around(const btVector3& lo, const btVector3& hi) {
         if (!any_dynamic) return;
+        btVector3 m(0.05f, 0.05f, 0.05f);
+        const std::vector<btRigidBody*>& dyn = dynamic_bodies();
+        if (dyn.size() <= kDirectWakeLimit) {
+            const btDbvtVolume bounds = btDbvtVolume::FromMM(lo - m, hi + m);
+            for (btRigidBody* body : dyn) {
+                auto* proxy = static_cast<btDbvtProxy*>(body->getBroadphaseHandle());
+                if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, bounds))
+                    body->activate(true);
+            }
+            return;
+        }
         struct Cb : btBroadphaseAabbCallback {
             bool process(const btBroadphaseProxy* p) override {
                 auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
@@ -186,7 +219,6 @@ struct PhysicsWorld::Impl {
                 return true;
             }
         } cb;
-        btVector3 m(0.05f, 0.05f, 0.05f);
         broadphase.aabbTest(lo - m, hi + m, cb);
     }
     void wake_around(const btCollisionObject& o) {
@@ -317,6 +349,7 @@ struct PhysicsWorld::Impl {
             wake_around(*b.body);
             world.removeRigidBody(b.body.get());
             b.body.reset();
+            dynamic_list_stale = true;
         }
         std::sort(b.children.begin(), b.children.end(),
                   [](const ColliderRec* x, const ColliderRec* y) { return x->seq < y->seq; });
@@ -356,6 +389,7 @@ struct PhysicsWorld::Impl {
         info.m_restitution = 0.0f;
         b.body = std::make_unique<btRigidBody>(info);
         any_dynamic = true;
+        dynamic_list_stale = true;
         b.body->setUserIndex(kBodyObject);
         b.body->setUserPointer(&b);
         b.body->setDamping(damping(b.drag), damping(b.angular_drag));

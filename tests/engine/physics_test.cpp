@@ -304,3 +304,59 @@ TEST_F(PhysicsTest, TriggersSeeCollidersThatNeverMove) {
     EXPECT_GE(log->stays, stays + 4);  // both stay, every step
     EXPECT_EQ(log->log.size(), 2u);
 }
+
+// Crates fall asleep on two ledges; one ledge is moved by game code from under its crates. Those
+// crates wake and fall, the crates on the other ledge sleep on. Run with few crates and with more
+// than the world tests one by one.
+TEST_F(PhysicsTest, MovingAStaticPartWakesOnlyTheBodiesItTouched) {
+    for (int count : {2, 48}) {
+        SCOPED_TRACE(count);
+        GameObject* moved = box("moved", {0, -0.5f, 0}, {200, 1, 4});
+        GameObject* kept = box("kept", {0, -0.5f, 20}, {200, 1, 4});
+        std::vector<Rigidbody*> on_moved, on_kept;
+        for (int i = 0; i < count; ++i) {
+            const float x = -90.0f + 180.0f * float(i) / float(count);
+            GameObject* a = box("a", {x, 0.5f, 0});
+            GameObject* b = box("b", {x, 0.5f, 20});
+            on_moved.push_back(a->add_component<Rigidbody>());
+            on_kept.push_back(b->add_component<Rigidbody>());
+        }
+        h.run_for(4);
+        for (Rigidbody* rb : on_moved) ASSERT_TRUE(rb->is_sleeping());
+
+        moved->transform().set_position({0, -0.5f, -10});
+        h.run_for(0.5f);
+        for (Rigidbody* rb : on_moved) EXPECT_LT(rb->transform().position().y, -0.5f);
+        for (Rigidbody* rb : on_kept) {
+            EXPECT_TRUE(rb->is_sleeping());
+            EXPECT_NEAR(rb->transform().position().y, 0.5f, 0.05f);
+        }
+        for (Rigidbody* rb : on_moved) destroy(&rb->game_object());
+        for (Rigidbody* rb : on_kept) destroy(&rb->game_object());
+        destroy(moved);
+        destroy(kept);
+        h.step();
+    }
+}
+
+// Moving boxes sit in the broadphase with room to spare; only the shapes decide. A box sliding
+// past a trigger and a ray close beside it, at gaps smaller than that room, never touch.
+TEST_F(PhysicsTest, NearMissesStayMissesWhileBoxesMove) {
+    for (float gap : {0.3f, 0.04f, 0.005f}) {
+        SCOPED_TRACE(gap);
+        GameObject* zone = box("zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+        auto* seen = zone->add_component<Recorder>();
+        GameObject* slider = box("slider", {-6, 0, 1.5f + gap}, Vec3(1));
+        for (int i = 0; i <= 120; ++i) {
+            slider->transform().set_position({-6 + i * 0.1f, 0, 1.5f + gap});
+            h.step();
+            // A ray along the slider's side, just clear of it.
+            EXPECT_FALSE(Physics::raycast({-8, 0.4f, 2.0f + gap + 0.05f}, {1, 0, 0}, 20));
+        }
+        EXPECT_TRUE(seen->log.empty());
+        EXPECT_EQ(seen->stays, 0);
+        destroy(zone);
+        destroy(slider);
+        h.step();
+    }
+}
