@@ -50,6 +50,7 @@ Engine::~Engine() {
     for (auto& r : in_->routines)
         if (r->handle) r->handle.destroy();
     in_->routines.clear();
+    in_->routines_by_owner.clear();
     order_.clear();
     subsystems_.clear();
     auto& live = live_engines();

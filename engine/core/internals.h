@@ -55,6 +55,9 @@ struct Engine::Internals {
     double running_now = 0;             // the frame time of that pass
 
     std::vector<std::unique_ptr<RoutineEntry>> routines;
+    // Entries in `routines` per owner, so stopping a component's routines (done for every
+    // component a scene switch or a deactivation reaches) skips the walk when it has none.
+    std::unordered_map<const Component*, int> routines_by_owner;
     RoutineEntry* current_routine = nullptr;
 
     int batch_depth = 0;

@@ -448,27 +448,6 @@ static void for_each_object(const std::function<bool(GameObject&)>& fn) {
                 if (!fn(*o)) return;
 }
 
-GameObject* find_with_tag(std::string_view tag) {
-    GameObject* found = nullptr;
-    for_each_object([&](GameObject& o) {
-        if (o.active_in_hierarchy() && o.tag == tag) {
-            found = &o;
-            return false;
-        }
-        return true;
-    });
-    return found;
-}
-
-std::vector<GameObject*> find_all_with_tag(std::string_view tag) {
-    std::vector<GameObject*> out;
-    for_each_object([&](GameObject& o) {
-        if (o.active_in_hierarchy() && o.tag == tag) out.push_back(&o);
-        return true;
-    });
-    return out;
-}
-
 GameObject* find_object(std::string_view name) {
     GameObject* found = nullptr;
     for_each_object([&](GameObject& o) {

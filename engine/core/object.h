@@ -11,6 +11,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
 #include "engine/core/routine.h"
+#include "engine/core/tag.h"
 
 namespace eng {
 
@@ -236,7 +237,7 @@ public:
     ~GameObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag{this};
     int layer = 0;
 
     Transform& transform() { return transform_; }

@@ -16,6 +16,7 @@ void Engine::Internals::start_routine(Component* owner, const std::string& name,
     e->name = name;
     e->handle = h;
     RoutineEntry* raw = e.get();
+    ++routines_by_owner[owner];
     routines.push_back(std::move(e));
     resume(*raw);
 }
@@ -45,6 +46,7 @@ void Engine::Internals::resume(RoutineEntry& e) {
 }
 
 void Engine::Internals::stop_routines(const Component* owner, const std::string* name) {
+    if (!routines_by_owner.count(owner)) return;
     for (auto& r : routines)
         if (!r->dead && r->owner == owner && (!name || r->name == *name)) {
             r->dead = true;
@@ -69,10 +71,13 @@ void Engine::Internals::resume_routines() {
 
 void Engine::Internals::sweep_routines() {
     auto it = std::remove_if(routines.begin(), routines.end(),
-                             [](const std::unique_ptr<RoutineEntry>& r) {
+                             [this](const std::unique_ptr<RoutineEntry>& r) {
                                  if (!r->dead || r->running) return false;
                                  if (r->handle) r->handle.destroy();
                                  r->handle = {};
+                                 auto n = routines_by_owner.find(r->owner);
+                                 if (n != routines_by_owner.end() && --n->second == 0)
+                                     routines_by_owner.erase(n);
                                  return true;
                              });
     routines.erase(it, routines.end());
@@ -92,6 +97,7 @@ bool Routine::await_suspend(Handle parent) {
     child->handle = release();
     RoutineEntry* raw = child.get();
     auto finished = raw->finished;
+    ++in.routines_by_owner[owner];
     in.routines.push_back(std::move(child));
     in.resume(*raw);
     if (*finished) return false;

@@ -1,11 +1,78 @@
 #include "engine/core/scene.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/internals.h"
 
 namespace eng {
 
-Scene::~Scene() = default;
+static bool indexed(const std::string& tag) {
+    return tag != "Untagged";
+}
+
+// ---------------------------------------------------------------- tags
+
+ObjectTag::~ObjectTag() {
+    if (scene_ && indexed(value_)) scene_->unindex_tag(owner_, value_, order_);
+}
+
+void ObjectTag::set(std::string v) {
+    if (scene_ && indexed(value_)) scene_->unindex_tag(owner_, value_, order_);
+    value_ = std::move(v);
+    if (scene_ && indexed(value_)) scene_->index_tag(owner_);
+}
+
+void Scene::place(GameObject* obj) {
+    ObjectTag& t = obj->tag;
+    if (t.scene_ && indexed(t.value_)) t.scene_->unindex_tag(obj, t.value_, t.order_);
+    t.scene_ = this;
+    t.order_ = next_order_++;
+    if (indexed(t.value_)) index_tag(obj);
+}
+
+void Scene::index_tag(GameObject* obj) {
+    auto& list = tagged_[obj->tag.value_];
+    // Most tags are set just after creation, so the new object goes at the back.
+    std::uint64_t order = obj->tag.order_;
+    if (list.empty() || list.back()->tag.order_ < order) {
+        list.push_back(obj);
+        return;
+    }
+    auto at =
+        std::lower_bound(list.begin(), list.end(), order,
+                         [](const GameObject* o, std::uint64_t k) { return o->tag.order_ < k; });
+    list.insert(at, obj);
+}
+
+void Scene::unindex_tag(GameObject* obj, const std::string& tag, std::uint64_t order) {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    auto& list = it->second;
+    // `obj` may be part-destroyed: only its address is compared.
+    auto at =
+        std::lower_bound(list.begin(), list.end(), order,
+                         [](const GameObject* o, std::uint64_t k) { return o->tag.order_ < k; });
+    if (at != list.end() && *at == obj) list.erase(at);
+}
+
+void Scene::detach_tags() {
+    for (auto& o : objects_)
+        if (o) o->tag.scene_ = nullptr;
+    tagged_.clear();
+}
+
+const std::vector<GameObject*>& Scene::tagged(std::string_view tag) const {
+    static const std::vector<GameObject*> none;
+    auto it = tagged_.find(tag);
+    return it == tagged_.end() ? none : it->second;
+}
+
+// ---------------------------------------------------------------- scene
+
+Scene::~Scene() {
+    detach_tags();
+}
 
 GameObject* Scene::create(const std::string& name, Transform* parent) {
     if (parent && &parent->game_object().scene() != this)
@@ -13,6 +80,7 @@ GameObject* Scene::create(const std::string& name, Transform* parent) {
     auto obj = std::make_unique<GameObject>(*this, name);
     GameObject* raw = obj.get();
     objects_.push_back(std::move(obj));
+    place(raw);
     if (parent) raw->transform().set_parent(parent, false);
     return raw;
 }
@@ -68,6 +136,7 @@ void Scene::adopt(GameObject* obj) {
                 from->has_holes_ = true;
                 break;
             }
+        place(g);
         for (auto& c : g->components_) {
             bool wants[3] = {c->slots_[0] >= 0, c->slots_[1] >= 0, c->slots_[2] >= 0};
             from->delist(c.get());
@@ -106,7 +175,49 @@ void Scene::clear() {
         }
     for (auto& l : lists_) l.clear();
     starting_.clear();
+    detach_tags();
     objects_.clear();
+}
+
+// ---------------------------------------------------------------- look-ups by tag
+
+// Scans every object: for the tag the index leaves out.
+template <class Fn>
+static void scan_untagged(Fn&& fn) {
+    auto& sm = Engine::current().scenes();
+    for (Scene* s : {&sm.kept(), &sm.active()})
+        for (auto& o : s->objects())
+            if (o && !o->is_destroying() && o->active_in_hierarchy() && o->tag == "Untagged")
+                if (!fn(*o)) return;
+}
+
+// Live active objects with `tag`, the kept scene's first, each scene's in creation order.
+template <class Fn>
+static void for_each_tagged(std::string_view tag, Fn&& fn) {
+    if (tag == "Untagged") return scan_untagged(fn);
+    auto& sm = Engine::current().scenes();
+    for (Scene* s : {&sm.kept(), &sm.active()})
+        for (GameObject* o : s->tagged(tag))
+            if (!o->is_destroying() && o->active_in_hierarchy())
+                if (!fn(*o)) return;
+}
+
+GameObject* find_with_tag(std::string_view tag) {
+    GameObject* found = nullptr;
+    for_each_tagged(tag, [&](GameObject& o) {
+        found = &o;
+        return false;
+    });
+    return found;
+}
+
+std::vector<GameObject*> find_all_with_tag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    for_each_tagged(tag, [&](GameObject& o) {
+        out.push_back(&o);
+        return true;
+    });
+    return out;
 }
 
 }  // namespace eng

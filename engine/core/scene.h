@@ -39,14 +39,27 @@ public:
     // Destroys every object now, running on_disable and on_destroy.
     void clear();
 
+    // This scene's objects tagged `tag` in creation order, live or not (callers filter); empty
+    // for "Untagged", which is not indexed.
+    const std::vector<GameObject*>& tagged(std::string_view tag) const;
+
 private:
     friend class Engine;
     friend class GameObject;
     friend class SceneManager;
     friend class Transform;
     friend class Component;
+    friend class ObjectTag;
     std::string name_;
     int build_index_;
+    // Tagged objects by tag, each list in creation order (`ObjectTag::order_`). Declared before
+    // the objects so it outlives them while they are freed.
+    std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+    std::uint64_t next_order_ = 0;
+    void place(GameObject* obj);  // gives a new or arriving object the next place in the order
+    void index_tag(GameObject* obj);
+    void unindex_tag(GameObject* obj, const std::string& tag, std::uint64_t order);
+    void detach_tags();
     std::vector<std::unique_ptr<GameObject>> objects_;
     // Per-frame call lists in creation order (fixed, update, late); an emptied slot holds
     // `list_hole()`, which never runs, until the end of the frame compacts the list. `starting_`
