@@ -1,5 +1,9 @@
 #include "engine/core/object.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/internals.h"
@@ -325,6 +329,42 @@ bool Component::is_routine_running(const std::string& name) const {
     return false;
 }
 
+// ---------------------------------------------------------------- ComponentKind
+
+const ComponentKind& ComponentKind::of(const std::type_info& type) {
+    // Records live as long as the program: components of any engine point at them.
+    static std::mutex m;
+    static auto* kinds = new std::unordered_map<std::type_index, ComponentKind*>();
+    std::lock_guard lock(m);
+    ComponentKind*& k = (*kinds)[std::type_index(type)];
+    if (!k) k = new ComponentKind();
+    return *k;
+}
+
+size_t ComponentKind::new_target() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ComponentKind::learn(size_t target, int64_t value) const {
+    const size_t c = target / kChunk;
+    if (c >= kChunks) return;
+    std::atomic<int64_t>* chunk = chunks_[c].load(std::memory_order_acquire);
+    if (!chunk) {
+        auto* fresh = new std::atomic<int64_t>[kChunk];
+        for (size_t i = 0; i < kChunk; ++i) fresh[i].store(kUnknown, std::memory_order_relaxed);
+        if (chunks_[c].compare_exchange_strong(chunk, fresh, std::memory_order_acq_rel))
+            chunk = fresh;
+        else
+            delete[] fresh;  // another thread's chunk won; `chunk` now holds it
+    }
+    chunk[target % kChunk].store(value, std::memory_order_relaxed);
+}
+
+ComponentKind::~ComponentKind() {
+    for (auto& c : chunks_) delete[] c.load(std::memory_order_relaxed);
+}
+
 // ---------------------------------------------------------------- GameObject
 
 GameObject::GameObject(Scene& scene, std::string n)
@@ -335,6 +375,7 @@ GameObject::~GameObject() = default;
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    if (!raw->record_) raw->record_ = &ComponentKind::of(typeid(*raw));
     components_.push_back(std::move(c));
     scene_->enlist(raw);
     auto& in = Engine::current().internals();
