@@ -75,7 +75,22 @@ private:
         eng::Vec3 aim{0, 0, 0};
         eng::Vec3 at{0, 0, 0};  // the soldier's position when `aim` was taken
         float distance = 0;
+        bool machine = false;  // a vehicle or aircraft, as the index knew it
     };
+    // What the index knows of a soldier, vehicle or aircraft, found once when it is indexed:
+    // a machine's health holder (which of the five kinds, `holder`), or a soldier's hit boxes in
+    // the order a search of its children meets them.
+    struct Known {
+        eng::Ref<eng::GameObject> object;
+        bool machine = false;
+        uint8_t holder = 0;
+        eng::Ref<eng::Component> health;
+        std::vector<eng::Ref<game::SquadHitBoxTarget>> boxes;
+    };
+    static Known know(eng::GameObject& o);
+    bool known_machine(const Known& k) const;
+    bool known_machine_alive(const Known& k) const;
+    bool alive(const Known& k) const;
     struct Memory {
         eng::Ref<eng::GameObject> soldier;
         eng::Vec3 position{0, 0, 0};
@@ -167,7 +182,7 @@ private:
 
     Settings cfg_;
     eng::Ref<eng::GameObject> parts_[size_t(Part::Count)];
-    std::vector<eng::Ref<eng::GameObject>> soldiers_;
+    std::vector<Known> soldiers_;
     eng::Ref<eng::GameObject> player_;
     eng::Ref<eng::Camera> cam_;
     uint32_t sight_mask_ = ~0u;
