@@ -217,6 +217,12 @@ void Bot::refresh_index() {
     if (now() - indexed_at_ < 0.5f && player_) return;
     indexed_at_ = now();
     for (auto& r : parts_) r = {};
+    // What was known of an object still there is kept: its hit boxes are not searched again.
+    std::vector<Known> before = std::move(soldiers_);
+    std::unordered_map<const GameObject*, Known*> known_before;
+    known_before.reserve(before.size());
+    for (Known& k : before)
+        if (GameObject* o = k.object.get()) known_before.emplace(o, &k);
     soldiers_.clear();
     mounts_.clear();
     player_ = {};
@@ -239,7 +245,17 @@ void Bot::refresh_index() {
         for (auto& o : sc->objects()) {
             if (!o || o->is_destroying()) continue;
             if (o->tag == "Enemy" || is_machine_tag(o->tag)) {
-                Known k = know(*o);
+                Known k;
+                auto was = known_before.find(o.get());
+                const eng::Component* h =
+                    was == known_before.end() ? nullptr : was->second->health.get();
+                if (was != known_before.end() &&
+                    (was->second->holder == Known::kNoHolder || (h && !h->is_destroyed()))) {
+                    k = std::move(*was->second);
+                    k.machine = k.holder != Known::kNoHolder && is_machine_tag(o->tag);
+                } else {
+                    k = know(*o);
+                }
                 if (k.machine || o->tag == "Enemy") soldiers_.push_back(std::move(k));
             }
             if (o->tag == "Player" && !player_) player_ = o.get();
@@ -924,12 +940,11 @@ Bot::Known Bot::know(GameObject& o) {
     Known k;
     k.object = &o;
     int which = 0;
-    if (is_machine_tag(o.tag))
-        if (eng::Component* h = machine_health_holder(o, &which)) {
-            k.machine = true;
-            k.holder = uint8_t(which);
-            k.health = h;
-        }
+    if (eng::Component* h = machine_health_holder(o, &which)) {
+        k.machine = is_machine_tag(o.tag);
+        k.holder = uint8_t(which);
+        k.health = h;
+    }
     if (!k.machine)
         for (game::SquadHitBoxTarget* b :
              o.get_components_in_children<game::SquadHitBoxTarget>(true))
@@ -947,7 +962,8 @@ bool Bot::known_machine(const Known& k) const {
 }
 
 bool Bot::known_machine_alive(const Known& k) const {
-    const eng::Component* h = k.machine ? k.health.get() : nullptr;
+    if (k.holder == Known::kNoHolder) return false;  // none when indexed
+    const eng::Component* h = k.health.get();
     if (!h || h->is_destroyed()) {
         const GameObject* o = k.object.get();
         return o && machine_alive(*o);

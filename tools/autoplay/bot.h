@@ -78,12 +78,13 @@ private:
         bool machine = false;  // a vehicle or aircraft, as the index knew it
     };
     // What the index knows of a soldier, vehicle or aircraft, found once when it is indexed:
-    // a machine's health holder (which of the five kinds, `holder`), or a soldier's hit boxes in
-    // the order a search of its children meets them.
+    // its health holder if it has one (which of the five kinds, `holder`), and a soldier's hit
+    // boxes in the order a search of its children meets them.
     struct Known {
         eng::Ref<eng::GameObject> object;
         bool machine = false;
-        uint8_t holder = 0;
+        static constexpr uint8_t kNoHolder = 0xff;
+        uint8_t holder = kNoHolder;
         eng::Ref<eng::Component> health;
         std::vector<eng::Ref<game::SquadHitBoxTarget>> boxes;
     };
