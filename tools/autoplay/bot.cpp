@@ -224,6 +224,7 @@ void Bot::refresh_index() {
     for (Known& k : before)
         if (GameObject* o = k.object.get()) known_before.emplace(o, &k);
     soldiers_.clear();
+    index_of_.clear();
     mounts_.clear();
     player_ = {};
     cam_ = eng::Camera::main();
@@ -256,7 +257,10 @@ void Bot::refresh_index() {
                 } else {
                     k = know(*o);
                 }
-                if (k.machine || o->tag == "Enemy") soldiers_.push_back(std::move(k));
+                if (k.machine || o->tag == "Enemy") {
+                    index_of_[o.get()] = soldiers_.size();
+                    soldiers_.push_back(std::move(k));
+                }
             }
             if (o->tag == "Player" && !player_) player_ = o.get();
             if (o->tag == "VulcanGun_Point" && o->active_in_hierarchy())
@@ -986,7 +990,7 @@ bool Bot::alive(const Known& k) const {
     const GameObject* o = k.object.get();
     if (!o) return false;
     if (known_machine(k)) return known_machine_alive(k);
-    if (k.machine) return alive(*o);  // no longer a machine: as any other object
+    if (k.machine) return alive_unindexed(*o);  // no longer a machine: as any other object
     // The first live hit box, as a search over the children would find it.
     for (const eng::Ref<game::SquadHitBoxTarget>& ref : k.boxes)
         if (const game::SquadHitBoxTarget* box = ref.get(); box && !box->is_destroyed())
@@ -995,6 +999,14 @@ bool Bot::alive(const Known& k) const {
 }
 
 bool Bot::alive(const GameObject& o) const {
+    auto it = index_of_.find(&o);
+    if (it != index_of_.end() && it->second < soldiers_.size() &&
+        soldiers_[it->second].object.get() == &o)
+        return alive(soldiers_[it->second]);
+    return alive_unindexed(o);
+}
+
+bool Bot::alive_unindexed(const GameObject& o) const {
     if (is_machine(o)) return machine_alive(o);
     auto [it, fresh] = squad_box_memo_.try_emplace(&o, nullptr);
     if (fresh) it->second = o.get_component_in_children<game::SquadHitBoxTarget>(true);

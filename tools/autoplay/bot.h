@@ -184,6 +184,7 @@ private:
     Settings cfg_;
     eng::Ref<eng::GameObject> parts_[size_t(Part::Count)];
     std::vector<Known> soldiers_;
+    std::unordered_map<const eng::GameObject*, size_t> index_of_;  // place in soldiers_
     eng::Ref<eng::GameObject> player_;
     eng::Ref<eng::Camera> cam_;
     uint32_t sight_mask_ = ~0u;
@@ -245,6 +246,7 @@ private:
     mutable std::unordered_map<const eng::GameObject*, const game::SquadHitBoxTarget*>
         squad_box_memo_;
     bool alive(const eng::GameObject& o) const;
+    bool alive_unindexed(const eng::GameObject& o) const;
     std::vector<Sighting> seen_;
     uint64_t frame_ = 0;
 
