@@ -11,6 +11,19 @@
 
 namespace eng {
 
+namespace {
+// Only the game thread changes objects; relaxed load and store keep a stray reader defined.
+std::atomic<uint64_t> g_scene_changes{1};
+void scene_changed() {
+    g_scene_changes.store(g_scene_changes.load(std::memory_order_relaxed) + 1,
+                          std::memory_order_relaxed);
+}
+}  // namespace
+
+uint64_t scene_changes() {
+    return g_scene_changes.load(std::memory_order_relaxed);
+}
+
 // ---------------------------------------------------------------- Transform
 
 void Transform::set_parent(Transform* parent, bool world_position_stays) {
@@ -18,6 +31,7 @@ void Transform::set_parent(Transform* parent, bool world_position_stays) {
               "a transform cannot become its own ancestor");
     if (parent == parent_ || parent == this) return;
     if (parent && parent->is_child_of(*this)) return;  // would make a cycle
+    scene_changed();
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossy_scale();
@@ -173,7 +187,9 @@ Vec3 Transform::inverse_transform_direction(const Vec3& d) const {
 
 // ---------------------------------------------------------------- Component
 
-Component::~Component() = default;
+Component::~Component() {
+    scene_changed();
+}
 
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
@@ -270,6 +286,7 @@ bool Component::is_active_and_enabled() const {
 void Component::set_enabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
+    scene_changed();
     refresh_enabled_state();
 }
 
@@ -368,15 +385,20 @@ ComponentKind::~ComponentKind() {
 // ---------------------------------------------------------------- GameObject
 
 GameObject::GameObject(Scene& scene, std::string n)
-    : name(std::move(n)), scene_(&scene), transform_(*this) {}
+    : name(std::move(n)), scene_(&scene), transform_(*this) {
+    scene_changed();
+}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    scene_changed();
+}
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     if (!raw->record_) raw->record_ = &ComponentKind::of(typeid(*raw));
     components_.push_back(std::move(c));
+    scene_changed();
     scene_->enlist(raw);
     auto& in = Engine::current().internals();
     if (in.batch_depth > 0) {
@@ -402,6 +424,7 @@ void GameObject::refresh_active() {
         (transform_.parent() ? transform_.parent()->game_object().active_in_hierarchy_ : true);
     if (now == active_in_hierarchy_) return;
     active_in_hierarchy_ = now;
+    scene_changed();
     auto& in = Engine::current().internals();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -436,6 +459,7 @@ void destroy(GameObject* obj, float delay) {
     }
     in.pending_destroy_objects.emplace_back(obj->cell(), obj);
     obj->destroying_ = true;
+    scene_changed();
 }
 
 void destroy(Component* c, float delay) {

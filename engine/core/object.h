@@ -393,6 +393,12 @@ struct ConstructionBatch {
     ConstructionBatch& operator=(const ConstructionBatch&) = delete;
 };
 
+// A count that moves whenever an object is made, marked for destruction or deleted, moved in
+// the hierarchy or switched on or off, or a component is added, deleted or switched: a reader
+// that kept the last value knows whether objects may look different. Names and tags are plain
+// fields and do not move it.
+uint64_t scene_changes();
+
 // Creates an empty object in the active scene (under `parent` when given).
 GameObject* create_object(const std::string& name, Transform* parent = nullptr);
 GameObject* find_with_tag(std::string_view tag);

@@ -216,6 +216,12 @@ Bot::~Bot() {
 void Bot::refresh_index() {
     if (now() - indexed_at_ < 0.5f && player_) return;
     indexed_at_ = now();
+    // Nothing made, removed, moved or switched since the last look: the index still holds.
+    auto& scenes = eng::Engine::current().scenes();
+    const IndexedAt at{eng::scene_changes(), &scenes.active(), scenes.kept().objects().size(),
+                       scenes.active().objects().size()};
+    if (player_ && at == indexed_at_state_) return;
+    indexed_at_state_ = at;
     for (auto& r : parts_) r = {};
     // What was known of an object still there is kept: its hit boxes are not searched again.
     std::vector<Known> before = std::move(soldiers_);
@@ -241,11 +247,15 @@ void Bot::refresh_index() {
         }
         return b;
     }();
+    using namespace std::string_view_literals;
     auto& sm = eng::Engine::current().scenes();
     for (eng::Scene* sc : {&sm.kept(), &sm.active()})
         for (auto& o : sc->objects()) {
             if (!o || o->is_destroying()) continue;
-            if (o->tag == "Enemy" || is_machine_tag(o->tag)) {
+            // Tags are compared as views: a length differs first, without a character read.
+            const std::string_view tag = o->tag;
+            const bool enemy = tag == "Enemy"sv;
+            if (enemy || is_machine_tag(tag)) {
                 Known k;
                 auto was = known_before.find(o.get());
                 const eng::Component* h =
@@ -257,13 +267,13 @@ void Bot::refresh_index() {
                 } else {
                     k = know(*o);
                 }
-                if (k.machine || o->tag == "Enemy") {
+                if (k.machine || enemy) {
                     index_of_[o.get()] = soldiers_.size();
                     soldiers_.push_back(std::move(k));
                 }
             }
-            if (o->tag == "Player" && !player_) player_ = o.get();
-            if (o->tag == "VulcanGun_Point" && o->active_in_hierarchy())
+            if (!player_ && tag == "Player"sv) player_ = o.get();
+            if (tag == "VulcanGun_Point"sv && o->active_in_hierarchy())
                 mounts_.emplace_back(o.get());
             if (o->name.size() >= kPartNameLengths.size() || !kPartNameLengths[o->name.size()])
                 continue;  // no part has a name this long: skip the hash

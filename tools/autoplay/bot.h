@@ -189,6 +189,13 @@ private:
     eng::Ref<eng::Camera> cam_;
     uint32_t sight_mask_ = ~0u;
     float indexed_at_ = -10;
+    struct IndexedAt {
+        uint64_t changes = 0;
+        const void* active = nullptr;
+        size_t kept_objects = 0, active_objects = 0;
+        bool operator==(const IndexedAt&) const = default;
+    };
+    IndexedAt indexed_at_state_;
     float traced_at_ = -10;
 
     std::string activity_ = "start";
