@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -95,6 +96,41 @@ TEST_F(ComponentLookupTest, ObjectLookupsFindBasesInOrderAndSkipDestroyed) {
         find_objects_of_type<Hurtable>(),
         (std::vector<Hurtable*>{static_cast<Hurtable*>(derived), static_cast<Hurtable*>(last)}));
     EXPECT_EQ(find_object_of_type<Noisy>(), static_cast<Noisy*>(last));
+}
+
+// Readers that keep the count look again after each kind of change, and only then.
+TEST_F(ComponentLookupTest, TheChangeCountMovesWithEveryChangeAReaderCaresAbout) {
+    GameObject* a = h.create("a");
+    GameObject* b = h.create("b");
+    Plain* p = a->add_component<Plain>();
+    h.step();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"an object made", [&] { h.create("c"); }, true},
+        {"a component added", [&] { b->add_component<Base>(); }, true},
+        {"switched off", [&] { b->set_active(false); }, true},
+        {"switched off again", [&] { b->set_active(false); }, false},
+        {"switched on", [&] { b->set_active(true); }, true},
+        {"re-parented", [&] { b->transform().set_parent(&a->transform()); }, true},
+        {"a component disabled", [&] { p->set_enabled(false); }, true},
+        {"moved",
+         [&] {
+             a->transform().set_local_position({1, 2, 3});
+         },
+         false},
+        {"a component destroyed", [&] { destroy(p), h.step(); }, true},
+        {"an object destroyed", [&] { destroy(a), h.step(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = scene_changes();
+        c.change();
+        EXPECT_EQ(scene_changes() != before, c.moves);
+    }
 }
 
 // A component that is not on an object yet has no class record; the cast still answers.
