@@ -55,6 +55,46 @@ BM_UpdateDispatch_PlainVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateDispatch_PlainVirtualLoop);
 
+// Component look-ups on an object of eight components (four classes, two levels deep): one that
+// is found last, one through a base class, one that is not there. Argument 1 asks with a checked
+// cast per component instead, for the ratio.
+struct LookA : Component {};
+struct LookB : Component {};
+struct LookBase : Component {};
+struct LookDerived : LookBase {};
+struct LookMissing : Component {};
+template <class T>
+T* checked_lookup(const GameObject& o) {
+    for (auto& c : o.components())
+        if (!c->is_destroyed())
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+void BM_GetComponent(benchmark::State& state) {
+    const bool checked = state.range(0) == 1;
+    eng::test::Harness h;
+    GameObject* o = h.create("o");
+    for (int i = 0; i < 3; ++i) {
+        o->add_component<LookA>();
+        o->add_component<LookB>();
+    }
+    o->add_component<Trivial>();
+    o->add_component<LookDerived>();
+    for (auto _ : state) {
+        if (checked) {
+            benchmark::DoNotOptimize(checked_lookup<LookDerived>(*o));
+            benchmark::DoNotOptimize(checked_lookup<LookBase>(*o));
+            benchmark::DoNotOptimize(checked_lookup<LookMissing>(*o));
+        } else {
+            benchmark::DoNotOptimize(o->get_component<LookDerived>());
+            benchmark::DoNotOptimize(o->get_component<LookBase>());
+            benchmark::DoNotOptimize(o->get_component<LookMissing>());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 3);
+}
+BENCHMARK(BM_GetComponent)->Arg(0)->Arg(1);
+
 // 10,000 pending calls, none due: the cost of one frame's scheduling work.
 void BM_TimedCalls_10000Pending(benchmark::State& state) {
     eng::test::Harness h;

@@ -1,11 +1,28 @@
 #include "engine/core/object.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/internals.h"
 #include "engine/core/scene.h"
 
 namespace eng {
+
+namespace {
+// Only the game thread changes objects; relaxed load and store keep a stray reader defined.
+std::atomic<uint64_t> g_scene_changes{1};
+void scene_changed() {
+    g_scene_changes.store(g_scene_changes.load(std::memory_order_relaxed) + 1,
+                          std::memory_order_relaxed);
+}
+}  // namespace
+
+uint64_t scene_changes() {
+    return g_scene_changes.load(std::memory_order_relaxed);
+}
 
 // ---------------------------------------------------------------- Transform
 
@@ -14,6 +31,7 @@ void Transform::set_parent(Transform* parent, bool world_position_stays) {
               "a transform cannot become its own ancestor");
     if (parent == parent_ || parent == this) return;
     if (parent && parent->is_child_of(*this)) return;  // would make a cycle
+    scene_changed();
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossy_scale();
@@ -169,7 +187,9 @@ Vec3 Transform::inverse_transform_direction(const Vec3& d) const {
 
 // ---------------------------------------------------------------- Component
 
-Component::~Component() = default;
+Component::~Component() {
+    scene_changed();
+}
 
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
@@ -266,6 +286,7 @@ bool Component::is_active_and_enabled() const {
 void Component::set_enabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
+    scene_changed();
     refresh_enabled_state();
 }
 
@@ -325,17 +346,59 @@ bool Component::is_routine_running(const std::string& name) const {
     return false;
 }
 
+// ---------------------------------------------------------------- ComponentKind
+
+const ComponentKind& ComponentKind::of(const std::type_info& type) {
+    // Records live as long as the program: components of any engine point at them.
+    static std::mutex m;
+    static auto* kinds = new std::unordered_map<std::type_index, ComponentKind*>();
+    std::lock_guard lock(m);
+    ComponentKind*& k = (*kinds)[std::type_index(type)];
+    if (!k) k = new ComponentKind();
+    return *k;
+}
+
+size_t ComponentKind::new_target() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void ComponentKind::learn(size_t target, int64_t value) const {
+    const size_t c = target / kChunk;
+    if (c >= kChunks) return;
+    std::atomic<int64_t>* chunk = chunks_[c].load(std::memory_order_acquire);
+    if (!chunk) {
+        auto* fresh = new std::atomic<int64_t>[kChunk];
+        for (size_t i = 0; i < kChunk; ++i) fresh[i].store(kUnknown, std::memory_order_relaxed);
+        if (chunks_[c].compare_exchange_strong(chunk, fresh, std::memory_order_acq_rel))
+            chunk = fresh;
+        else
+            delete[] fresh;  // another thread's chunk won; `chunk` now holds it
+    }
+    chunk[target % kChunk].store(value, std::memory_order_relaxed);
+}
+
+ComponentKind::~ComponentKind() {
+    for (auto& c : chunks_) delete[] c.load(std::memory_order_relaxed);
+}
+
 // ---------------------------------------------------------------- GameObject
 
 GameObject::GameObject(Scene& scene, std::string n)
-    : name(std::move(n)), scene_(&scene), transform_(*this) {}
+    : name(std::move(n)), scene_(&scene), transform_(*this) {
+    scene_changed();
+}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    scene_changed();
+}
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    if (!raw->record_) raw->record_ = &ComponentKind::of(typeid(*raw));
     components_.push_back(std::move(c));
+    scene_changed();
     scene_->enlist(raw);
     auto& in = Engine::current().internals();
     if (in.batch_depth > 0) {
@@ -361,6 +424,7 @@ void GameObject::refresh_active() {
         (transform_.parent() ? transform_.parent()->game_object().active_in_hierarchy_ : true);
     if (now == active_in_hierarchy_) return;
     active_in_hierarchy_ = now;
+    scene_changed();
     auto& in = Engine::current().internals();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -395,6 +459,7 @@ void destroy(GameObject* obj, float delay) {
     }
     in.pending_destroy_objects.emplace_back(obj->cell(), obj);
     obj->destroying_ = true;
+    scene_changed();
 }
 
 void destroy(Component* c, float delay) {

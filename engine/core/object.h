@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/component_kind.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
@@ -206,11 +208,15 @@ public:
     template <class T>
     T* get_component_in_children(bool include_inactive = false) const;
 
+    // This component's class record; null until it is attached to an object.
+    const ComponentKind* class_record() const { return record_; }
+
 private:
     friend class GameObject;
     friend class Scene;
     friend class Engine;
     GameObject* owner_ = nullptr;
+    const ComponentKind* record_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -229,6 +235,27 @@ private:
         runs_ = on && started_;
     }
 };
+
+// `dynamic_cast<T*>(c)` for a component, answered from its class record's table once the class
+// has been asked about T.
+template <class T>
+T* component_cast(Component* c) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        const ComponentKind* k = c->class_record();
+        if (!k) return dynamic_cast<T*>(c);  // not attached yet: no record to ask
+        const size_t id = ComponentKind::target<U>();
+        int64_t v = k->entry(id);
+        if (v == ComponentKind::kUnknown) {
+            v = ComponentKind::encode(c, dynamic_cast<U*>(c));
+            k->learn(id, v);
+        }
+        return v == ComponentKind::kNot ? nullptr : static_cast<T*>(ComponentKind::decode(c, v));
+    }
+}
 
 // A named thing in a scene with a transform and components.
 class GameObject : public Object {
@@ -254,6 +281,7 @@ public:
     T* add_component(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        static_cast<Component*>(raw)->record_ = &ComponentKind::of<T>();
         attach(std::move(c));
         return raw;
     }
@@ -261,7 +289,7 @@ public:
     T* get_component() const {
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = component_cast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -269,7 +297,7 @@ public:
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = component_cast<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -309,7 +337,7 @@ private:
         if (!include_inactive && !active_in_hierarchy_) return;
         for (auto& c : components_)
             if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = component_cast<T>(c.get())) out.push_back(t);
         for (Transform* ch : transform_.children())
             ch->game_object().collect_in_children<T>(out, include_inactive);
     }
@@ -365,6 +393,12 @@ struct ConstructionBatch {
     ConstructionBatch(const ConstructionBatch&) = delete;
     ConstructionBatch& operator=(const ConstructionBatch&) = delete;
 };
+
+// A count that moves whenever an object is made, marked for destruction or deleted, moved in
+// the hierarchy or switched on or off, or a component is added, deleted or switched: a reader
+// that kept the last value knows whether objects may look different. Names and tags are plain
+// fields and do not move it.
+uint64_t scene_changes();
 
 // Creates an empty object in the active scene (under `parent` when given).
 GameObject* create_object(const std::string& name, Transform* parent = nullptr);

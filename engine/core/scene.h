@@ -132,13 +132,13 @@ template <class T>
 std::vector<T*> find_objects_of_type(bool include_inactive) {
     std::vector<T*> out;
     for (Component* c : live_components(include_inactive))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (auto* t = component_cast<T>(c)) out.push_back(t);
     return out;
 }
 template <class T>
 T* find_object_of_type(bool include_inactive = false) {
     for (Component* c : live_components(include_inactive))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (auto* t = component_cast<T>(c)) return t;
     return nullptr;
 }
 }  // namespace eng

@@ -28,7 +28,7 @@ void Collider::on_disable() {
 Rigidbody* Collider::attached_rigidbody() const {
     for (const Transform* t = &transform(); t; t = t->parent())
         for (auto& comp : t->game_object().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+            if (auto* rb = component_cast<Rigidbody>(comp.get()))
                 if (!rb->is_destroyed() && rb->is_active_and_enabled()) return rb;
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "tools/autoplay/bot.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -89,9 +90,15 @@ bool looks_alive(const GameObject& soldier, const game::SquadHitBoxTarget* box) 
 
 // Vehicles and aircraft by the tag of their root: their health shows on their health bars and
 // in their smoke, so a person knows when one is done.
-bool is_machine_tag(const std::string& tag) {
-    return tag == "GunTruck_Ammo" || tag == "Panzer" || tag == "Drone" || tag == "Helicopter" ||
-           tag == "AirCraft";
+bool is_machine_tag(std::string_view tag) {
+    using namespace std::string_view_literals;
+    return tag == "GunTruck_Ammo"sv || tag == "Panzer"sv || tag == "Drone"sv ||
+           tag == "Helicopter"sv || tag == "AirCraft"sv;
+}
+
+bool is_air_machine_tag(std::string_view tag) {
+    using namespace std::string_view_literals;
+    return tag == "Drone"sv || tag == "Helicopter"sv || tag == "AirCraft"sv;
 }
 
 float machine_health(const GameObject& o) {
@@ -112,11 +119,27 @@ bool machine_alive(const GameObject& o) {
     return false;
 }
 
+// The component that keeps a machine's health, first in the order machine_health reads them,
+// and which of the five it is (`which`, 0 to 4).
+eng::Component* machine_health_holder(const GameObject& o, int* which = nullptr) {
+    eng::Component* found = nullptr;
+    int w = 0;
+    if (auto* t = o.get_component<game::GunTruckTarget>())
+        found = t, w = 0;
+    else if (auto* t = o.get_component<game::PanzerTarget>())
+        found = t, w = 1;
+    else if (auto* t = o.get_component<game::DroneTarget>())
+        found = t, w = 2;
+    else if (auto* t = o.get_component<game::HelicopterTarget>())
+        found = t, w = 3;
+    else if (auto* t = o.get_component<game::BomberTarget>())
+        found = t, w = 4;
+    if (which) *which = w;
+    return found;
+}
+
 bool is_machine(const GameObject& o) {
-    return is_machine_tag(o.tag) &&
-           (o.get_component<game::GunTruckTarget>() || o.get_component<game::PanzerTarget>() ||
-            o.get_component<game::DroneTarget>() || o.get_component<game::HelicopterTarget>() ||
-            o.get_component<game::BomberTarget>());
+    return is_machine_tag(o.tag) && machine_health_holder(o);
 }
 
 [[maybe_unused]] bool is_air_tag(const std::string& tag) {
@@ -130,18 +153,23 @@ constexpr float kVehicleThreat = 36.0f;
 // vehicle within its reach, 3: a soldier, 4: a vehicle farther off. Soldiers go before a
 // vehicle that cannot reach the player: the vehicle's end sends the player running on, past
 // whoever is left standing.
-int threat_rank(const GameObject& o, float distance) {
-    if (!is_machine(o)) return 3;
-    if (o.tag == "Helicopter" || o.tag == "Drone") return 0;
-    if (o.tag == "AirCraft") return 1;
+int threat_rank(const GameObject& o, float distance, bool machine) {
+    using namespace std::string_view_literals;
+    if (!machine) return 3;
+    const std::string_view tag = o.tag;
+    if (tag == "Helicopter"sv || tag == "Drone"sv) return 0;
+    if (tag == "AirCraft"sv) return 1;
     return distance <= kVehicleThreat ? 2 : 4;
+}
+int threat_rank(const GameObject& o, float distance) {
+    return threat_rank(o, distance, is_machine(o));
 }
 
 // The soldier, vehicle or aircraft an object belongs to, or null.
 GameObject* soldier_of(GameObject* part) {
     for (eng::Transform* t = part ? &part->transform() : nullptr; t; t = t->parent()) {
         GameObject& o = t->game_object();
-        if (o.tag == "Enemy" || is_machine(o)) return &o;
+        if (std::string_view(o.tag) == "Enemy" || is_machine(o)) return &o;
     }
     return nullptr;
 }
@@ -188,8 +216,21 @@ Bot::~Bot() {
 void Bot::refresh_index() {
     if (now() - indexed_at_ < 0.5f && player_) return;
     indexed_at_ = now();
+    // Nothing made, removed, moved or switched since the last look: the index still holds.
+    auto& scenes = eng::Engine::current().scenes();
+    const IndexedAt at{eng::scene_changes(), &scenes.active(), scenes.kept().objects().size(),
+                       scenes.active().objects().size()};
+    if (player_ && at == indexed_at_state_) return;
+    indexed_at_state_ = at;
     for (auto& r : parts_) r = {};
+    // What was known of an object still there is kept: its hit boxes are not searched again.
+    std::vector<Known> before = std::move(soldiers_);
+    std::unordered_map<const GameObject*, Known*> known_before;
+    known_before.reserve(before.size());
+    for (Known& k : before)
+        if (GameObject* o = k.object.get()) known_before.emplace(o, &k);
     soldiers_.clear();
+    index_of_.clear();
     mounts_.clear();
     player_ = {};
     cam_ = eng::Camera::main();
@@ -198,14 +239,44 @@ void Bot::refresh_index() {
         for (size_t i = 0; i < size_t(Part::Count); ++i) m.emplace(kBotPartNames[i], Part(i));
         return m;
     }();
+    static const std::bitset<64> kPartNameLengths = [] {
+        std::bitset<64> b;
+        for (size_t i = 0; i < size_t(Part::Count); ++i) {
+            const size_t n = std::string_view(kBotPartNames[i]).size();
+            if (n < b.size()) b.set(n);
+        }
+        return b;
+    }();
+    using namespace std::string_view_literals;
     auto& sm = eng::Engine::current().scenes();
     for (eng::Scene* sc : {&sm.kept(), &sm.active()})
         for (auto& o : sc->objects()) {
             if (!o || o->is_destroying()) continue;
-            if (o->tag == "Enemy" || is_machine(*o)) soldiers_.emplace_back(o.get());
-            if (o->tag == "Player" && !player_) player_ = o.get();
-            if (o->tag == "VulcanGun_Point" && o->active_in_hierarchy())
+            // Tags are compared as views: a length differs first, without a character read.
+            const std::string_view tag = o->tag;
+            const bool enemy = tag == "Enemy"sv;
+            if (enemy || is_machine_tag(tag)) {
+                Known k;
+                auto was = known_before.find(o.get());
+                const eng::Component* h =
+                    was == known_before.end() ? nullptr : was->second->health.get();
+                if (was != known_before.end() &&
+                    (was->second->holder == Known::kNoHolder || (h && !h->is_destroyed()))) {
+                    k = std::move(*was->second);
+                    k.machine = k.holder != Known::kNoHolder && is_machine_tag(o->tag);
+                } else {
+                    k = know(*o);
+                }
+                if (k.machine || enemy) {
+                    index_of_[o.get()] = soldiers_.size();
+                    soldiers_.push_back(std::move(k));
+                }
+            }
+            if (!player_ && tag == "Player"sv) player_ = o.get();
+            if (tag == "VulcanGun_Point"sv && o->active_in_hierarchy())
                 mounts_.emplace_back(o.get());
+            if (o->name.size() >= kPartNameLengths.size() || !kPartNameLengths[o->name.size()])
+                continue;  // no part has a name this long: skip the hash
             auto it = kParts.find(o->name);
             if (it != kParts.end() && !parts_[size_t(it->second)])
                 parts_[size_t(it->second)] = o.get();
@@ -264,12 +335,13 @@ void Bot::trace_hurt(float amount) const {
     std::snprintf(buf, sizeof buf, "%7.2f hurt %.0f crouched %d near:", now(), amount,
                   int(crouched()));
     line = buf;
-    for (const eng::Ref<GameObject>& ref : soldiers_) {
-        GameObject* o = ref.get();
-        if (!o || !o->active_in_hierarchy() || !alive(*o)) continue;
+    for (const Known& k : soldiers_) {
+        GameObject* o = k.object.get();
+        if (!o || !o->active_in_hierarchy() || !alive(k)) continue;
         const float d = glm::length(o->transform().position() - at);
         if (d > 60) continue;
-        std::snprintf(buf, sizeof buf, " %s@%.0f", is_machine(*o) ? o->tag.c_str() : "soldier", d);
+        std::snprintf(buf, sizeof buf, " %s@%.0f", known_machine(k) ? o->tag.c_str() : "soldier",
+                      d);
         line += buf;
     }
     cfg_.trace(line);
@@ -281,23 +353,27 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
     if (!cam) return out;
     const Vec3 eye = cam->transform().position();
     const float w = float(eng::Screen::width()), h = float(eng::Screen::height());
-    for (const eng::Ref<GameObject>& ref : soldiers_) {
-        GameObject* o = ref.get();
-        if (!o || !o->active_in_hierarchy() || !alive(*o)) continue;
+    for (const Known& k : soldiers_) {
+        GameObject* o = k.object.get();
+        if (!o || !o->active_in_hierarchy() || !alive(k)) continue;
+        const bool machine = known_machine(k);
         // Chest first, then head: whichever part shows. A vehicle's hull, an aircraft's body.
         Vec3 parts[2] = {o->transform().position() + Vec3{0, 1.3f, 0},
                          o->transform().position() + Vec3{0, 1.66f, 0}};
-        if (is_machine(*o)) {
-            const bool air = o->tag == "Drone" || o->tag == "Helicopter" || o->tag == "AirCraft";
+        if (machine) {
+            const bool air = is_air_machine_tag(o->tag);
             parts[0] = o->transform().position() + Vec3{0, air ? 0.0f : 1.1f, 0};
             parts[1] = o->transform().position() + Vec3{0, air ? 0.6f : 1.8f, 0};
         }
         if (GameObject* c = o->find_child("Enemy_Spine")) parts[0] = c->transform().position();
         if (GameObject* c = o->find_child("Enemy_Head")) parts[1] = c->transform().position();
         // A squad soldier's hit boxes, which come down with it when it crouches.
-        for (auto* box : o->get_components_in_children<game::SquadHitBoxTarget>())
+        for (const eng::Ref<game::SquadHitBoxTarget>& ref : k.boxes) {
+            const game::SquadHitBoxTarget* box = ref.get();
+            if (!box || box->is_destroyed() || !box->game_object().active_in_hierarchy()) continue;
             if (auto* col = box->get_component<eng::Collider>(); col && col->enabled())
                 parts[box->IsHead ? 1 : 0] = col->bounds().center;
+        }
         for (const Vec3& p : parts) {
             bool front = false;
             Vec2 sp = cam->world_to_screen_point(p, &front);
@@ -307,15 +383,14 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
             if (dist < 0.1f) continue;
             // Ground vehicles are worth the ammunition only once they are close; far off they
             // soak up magazines while the soldiers shoot.
-            if (is_machine(*o) && o->tag != "Drone" && o->tag != "Helicopter" &&
-                o->tag != "AirCraft" &&
+            if (machine && !is_air_machine_tag(o->tag) &&
                 dist > (cfg_.take_cover ? kVehicleRange : kVehicleRangeStanding))
                 continue;
             eng::RaycastHit hit;
             if (first_hit(eye, d / dist, dist + 0.5f, sight_mask_, hit) &&
                 !belongs_to(hit.game_object, o))
                 continue;
-            out.push_back(Sighting{o, p, o->transform().position(), dist});
+            out.push_back(Sighting{o, p, o->transform().position(), dist, machine});
             break;
         }
     }
@@ -324,8 +399,8 @@ std::vector<Bot::Sighting> Bot::visible_soldiers() const {
     // A player who stands to shoot is hurt by soldiers most: soldiers first, as they fall fast.
     const bool crouches = cfg_.take_cover;
     std::sort(out.begin(), out.end(), [crouches](const Sighting& a, const Sighting& b) {
-        const int ra = crouches ? threat_rank(*a.soldier, a.distance) : is_machine(*a.soldier),
-                  rb = crouches ? threat_rank(*b.soldier, b.distance) : is_machine(*b.soldier);
+        const int ra = crouches ? threat_rank(*a.soldier, a.distance, a.machine) : a.machine,
+                  rb = crouches ? threat_rank(*b.soldier, b.distance, b.machine) : b.machine;
         if (ra != rb) return ra < rb;
         return a.distance < b.distance;
     });
@@ -786,12 +861,12 @@ bool Bot::turn_to_aircraft() {
     const Vec3 at = p->transform().position();
     GameObject* best = nullptr;
     float best_d = 1e9f;
-    for (const eng::Ref<GameObject>& ref : soldiers_) {
-        GameObject* o = ref.get();
-        if (!o || !o->active_in_hierarchy() || !machine_alive(*o)) continue;
+    for (const Known& k : soldiers_) {
+        GameObject* o = k.object.get();
+        if (!o || !o->active_in_hierarchy() || !known_machine_alive(k)) continue;
         // A bomber is heard from farther off than a drone.
         const float d = glm::length(o->transform().position() - at);
-        const int rank = threat_rank(*o, d);
+        const int rank = threat_rank(*o, d, true);
         if (rank > 1 || d > (rank == 1 ? 60.0f : 40.0f)) continue;
         if (d < best_d) {
             best_d = d;
@@ -859,9 +934,9 @@ bool Bot::dodge_wreck() {
     GameObject* p = player_object();
     if (!p) return false;
     const Vec3 at = p->transform().position();
-    for (const eng::Ref<GameObject>& ref : soldiers_) {
-        GameObject* o = ref.get();
-        if (!o || !o->active_in_hierarchy() || machine_alive(*o)) continue;
+    for (const Known& k : soldiers_) {
+        GameObject* o = k.object.get();
+        if (!o || !o->active_in_hierarchy() || known_machine_alive(k)) continue;
         if (o->tag != "AirCraft" && o->tag != "Helicopter") continue;
         const Vec3 w = o->transform().position();
         if (std::hypot(w.x - at.x, w.z - at.z) > 16.0f || w.y < at.y + 0.5f) continue;
@@ -875,7 +950,73 @@ bool Bot::dodge_wreck() {
     return false;
 }
 
+Bot::Known Bot::know(GameObject& o) {
+    Known k;
+    k.object = &o;
+    int which = 0;
+    if (eng::Component* h = machine_health_holder(o, &which)) {
+        k.machine = is_machine_tag(o.tag);
+        k.holder = uint8_t(which);
+        k.health = h;
+    }
+    if (!k.machine)
+        for (game::SquadHitBoxTarget* b :
+             o.get_components_in_children<game::SquadHitBoxTarget>(true))
+            k.boxes.emplace_back(b);
+    return k;
+}
+
+bool Bot::known_machine(const Known& k) const {
+    if (!k.machine) return false;
+    // A holder taken away since the index was made: ask the object again.
+    const eng::Component* h = k.health.get();
+    if (h && !h->is_destroyed()) return true;
+    const GameObject* o = k.object.get();
+    return o && is_machine(*o);
+}
+
+bool Bot::known_machine_alive(const Known& k) const {
+    if (k.holder == Known::kNoHolder) return false;  // none when indexed
+    const eng::Component* h = k.health.get();
+    if (!h || h->is_destroyed()) {
+        const GameObject* o = k.object.get();
+        return o && machine_alive(*o);
+    }
+    switch (k.holder) {
+        case 0:
+            return static_cast<const game::GunTruckTarget*>(h)->Vehicle_Health > 0;
+        case 1:
+            return static_cast<const game::PanzerTarget*>(h)->Panzer_Health > 0;
+        case 2:
+            return static_cast<const game::DroneTarget*>(h)->DroneHealth > 0;
+        case 3:
+            return static_cast<const game::HelicopterTarget*>(h)->HelicopterHealth > 0;
+        default:
+            return static_cast<const game::BomberTarget*>(h)->Plane_Health > 0;
+    }
+}
+
+bool Bot::alive(const Known& k) const {
+    const GameObject* o = k.object.get();
+    if (!o) return false;
+    if (known_machine(k)) return known_machine_alive(k);
+    if (k.machine) return alive_unindexed(*o);  // no longer a machine: as any other object
+    // The first live hit box, as a search over the children would find it.
+    for (const eng::Ref<game::SquadHitBoxTarget>& ref : k.boxes)
+        if (const game::SquadHitBoxTarget* box = ref.get(); box && !box->is_destroyed())
+            return looks_alive(*o, box);
+    return looks_alive(*o, nullptr);
+}
+
 bool Bot::alive(const GameObject& o) const {
+    auto it = index_of_.find(&o);
+    if (it != index_of_.end() && it->second < soldiers_.size() &&
+        soldiers_[it->second].object.get() == &o)
+        return alive(soldiers_[it->second]);
+    return alive_unindexed(o);
+}
+
+bool Bot::alive_unindexed(const GameObject& o) const {
     if (is_machine(o)) return machine_alive(o);
     auto [it, fresh] = squad_box_memo_.try_emplace(&o, nullptr);
     if (fresh) it->second = o.get_component_in_children<game::SquadHitBoxTarget>(true);

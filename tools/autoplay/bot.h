@@ -75,7 +75,23 @@ private:
         eng::Vec3 aim{0, 0, 0};
         eng::Vec3 at{0, 0, 0};  // the soldier's position when `aim` was taken
         float distance = 0;
+        bool machine = false;  // a vehicle or aircraft, as the index knew it
     };
+    // What the index knows of a soldier, vehicle or aircraft, found once when it is indexed:
+    // its health holder if it has one (which of the five kinds, `holder`), and a soldier's hit
+    // boxes in the order a search of its children meets them.
+    struct Known {
+        eng::Ref<eng::GameObject> object;
+        bool machine = false;
+        static constexpr uint8_t kNoHolder = 0xff;
+        uint8_t holder = kNoHolder;
+        eng::Ref<eng::Component> health;
+        std::vector<eng::Ref<game::SquadHitBoxTarget>> boxes;
+    };
+    static Known know(eng::GameObject& o);
+    bool known_machine(const Known& k) const;
+    bool known_machine_alive(const Known& k) const;
+    bool alive(const Known& k) const;
     struct Memory {
         eng::Ref<eng::GameObject> soldier;
         eng::Vec3 position{0, 0, 0};
@@ -167,11 +183,19 @@ private:
 
     Settings cfg_;
     eng::Ref<eng::GameObject> parts_[size_t(Part::Count)];
-    std::vector<eng::Ref<eng::GameObject>> soldiers_;
+    std::vector<Known> soldiers_;
+    std::unordered_map<const eng::GameObject*, size_t> index_of_;  // place in soldiers_
     eng::Ref<eng::GameObject> player_;
     eng::Ref<eng::Camera> cam_;
     uint32_t sight_mask_ = ~0u;
     float indexed_at_ = -10;
+    struct IndexedAt {
+        uint64_t changes = 0;
+        const void* active = nullptr;
+        size_t kept_objects = 0, active_objects = 0;
+        bool operator==(const IndexedAt&) const = default;
+    };
+    IndexedAt indexed_at_state_;
     float traced_at_ = -10;
 
     std::string activity_ = "start";
@@ -229,6 +253,7 @@ private:
     mutable std::unordered_map<const eng::GameObject*, const game::SquadHitBoxTarget*>
         squad_box_memo_;
     bool alive(const eng::GameObject& o) const;
+    bool alive_unindexed(const eng::GameObject& o) const;
     std::vector<Sighting> seen_;
     uint64_t frame_ = 0;
 
