@@ -45,7 +45,7 @@ using eng::GameObject;
 using eng::Vec3;
 
 // Stand-ins that record what a blast does to them.
-struct FakeSoldier : EnemyShotTarget {
+struct BlastFakeSoldier : EnemyShotTarget {
     std::vector<std::pair<float, int>> hits;
     void ApplyDamage(float amount, int from) override {
         hits.push_back({amount, from});
@@ -99,7 +99,7 @@ protected:
     }
 
     // A soldier of `parts` box colliders tagged like body parts, 0.3 apart upwards.
-    FakeSoldier* soldier(Vec3 at, int parts) {
+    BlastFakeSoldier* soldier(Vec3 at, int parts) {
         GameObject* root = h.create("Soldier");
         root->tag = "Enemy";
         root->transform().set_position(at);
@@ -109,7 +109,7 @@ protected:
             p->transform().set_local_position({0, 0.3f + 0.3f * float(i), 0});
             p->add_component<eng::BoxCollider>()->size = {0.25f, 0.25f, 0.25f};
         }
-        return root->add_component<FakeSoldier>();
+        return root->add_component<BlastFakeSoldier>();
     }
 
     GrenadeExposion* grenade_at(Vec3 at, float radius) {
@@ -221,8 +221,8 @@ TEST_F(ExplosivesTest, ALandingPointBeyondRangeBurstsShortAfterCoveringTheRange)
 // ---- blasts ----
 
 TEST_F(ExplosivesTest, GrenadeHitsEachColliderOfASoldierAndTheTankTwiceWhenTheHullCarriesIt) {
-    FakeSoldier* s = soldier({2, 0, 0}, 3);
-    FakeSoldier* far = soldier({9, 0, 0}, 2);
+    BlastFakeSoldier* s = soldier({2, 0, 0}, 3);
+    BlastFakeSoldier* far = soldier({9, 0, 0}, 2);
     GameObject* tank = h.create("Tank");
     tank->tag = "Panzer";
     tank->transform().set_position({0, 0, 2});
@@ -293,7 +293,7 @@ TEST_F(ExplosivesTest, PlayerDamageFromEachBlastKindAndNeverHealing) {
 TEST_F(ExplosivesTest, FireBottleSetsOffBarrelsButNotMinesAGrenadeSetsOffBoth) {
     GameObject* mine = BuildLandMine(h.scene(), {1, 0, 0});
     GameObject* barrel = BuildBarrel(h.scene(), {-1, 0, 0}, nullptr, 1);  // not reaching the mine
-    FakeSoldier* s = soldier({0, 0, 1.5f}, 1);
+    BlastFakeSoldier* s = soldier({0, 0, 1.5f}, 1);
     h.step();
     bottle_at({0, 0.2f, 0}, 3)->Explosion_Call();
     EXPECT_FALSE(mine->get_component<LandMineManager>()->Is_SetOff);
@@ -311,7 +311,7 @@ TEST_F(ExplosivesTest, BarrelChainExplodesEachOnceInOneFrameAndAFieldOfThemStays
     std::vector<eng::Ref<GameObject>> row;
     for (int i = 0; i < 3; ++i)
         row.push_back(BuildBarrel(h.scene(), {3.0f * float(i), 0, 0}, nullptr, 4));
-    FakeSoldier* s = soldier({3, 0, 1}, 1);  // within reach of all three
+    BlastFakeSoldier* s = soldier({3, 0, 1}, 1);  // within reach of all three
     h.step();
     row[0]->get_component<BarrelManager>()->Explosion_Call();
     row[0]->get_component<BarrelManager>()->Explosion_Call();  // a second call is ignored
@@ -474,7 +474,7 @@ TEST_F(ExplosivesTest, GrenadierThrowsGrenadesFirstAtWhereThePlayerStoodAndSpare
     es->With_Grenade = true;
     es->With_PetrolBomb = true;
     Enemy_GranedeManager* t = AddEnemyThrower(h.scene(), *grenadier, nullptr, 30, 6);
-    FakeSoldier* bystander = soldier({0, 0, 11}, 2);
+    BlastFakeSoldier* bystander = soldier({0, 0, 11}, 2);
     place(player, {0, 0, 12});
     h.step();
     ASSERT_TRUE(t->Target);
