@@ -112,10 +112,11 @@ void build_hud() {
     element({0.5f, 0.5f}, {0, 0}, {40, 8}, "", {1, 1, 1, 1});
 }
 
-// A 1280x720 offscreen picture, or the benchmark skipped with the reason.
-bool open_view(benchmark::State& state, OffscreenRenderer& off) {
+// A 1280x720 offscreen picture (or another size), or the benchmark skipped with the reason.
+bool open_view(benchmark::State& state, OffscreenRenderer& off, int width = 1280,
+               int height = 720) {
     std::string err;
-    if (off.open(1280, 720, &err)) return true;
+    if (off.open(width, height, &err)) return true;
     state.SkipWithError(("no GL context: " + err).c_str());
     return false;
 }
@@ -153,6 +154,20 @@ BENCHMARK(BM_Frame_500Primitives_FullHud_1280x720)
     ->Args({500, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The default-quality frame at full size in a 1920x1080 picture.
+void BM_Frame_500PrimitivesHud_1920x1080(benchmark::State& state) {
+    eng::test::Harness h;
+    OffscreenRenderer off;
+    if (!open_view(state, off, 1920, 1080)) return;
+    build_scene(500);
+    build_hud();
+    h.step();
+    off.render();
+    time_frames(state, h, off);
+    state.counters["view_width"] = off.renderer().stats().view_width;
+}
+BENCHMARK(BM_Frame_500PrimitivesHud_1920x1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame at each quality level: what shadows, detail and the view's resolution scale
 // cost (the canvases are drawn at full size at every level).
@@ -213,7 +228,7 @@ BENCHMARK(BM_Frame_OnePass_1280x720)
 void BM_Frame_500PrimitivesHud_1280x720_AdaptiveScale(benchmark::State& state) {
     eng::test::Harness h;
     OffscreenRenderer off;
-    if (!open_view(state, off)) return;
+    if (!open_view(state, off, int(state.range(0)), int(state.range(1)))) return;
     build_scene(500);
     build_hud();
     Renderer& r = off.renderer();
@@ -239,6 +254,8 @@ void BM_Frame_500PrimitivesHud_1280x720_AdaptiveScale(benchmark::State& state) {
     state.counters["highest_scale"] = high;
 }
 BENCHMARK(BM_Frame_500PrimitivesHud_1280x720_AdaptiveScale)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
