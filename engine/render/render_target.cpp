@@ -64,7 +64,7 @@ std::vector<uint8_t> read_pixels(int width, int height) {
 }
 
 bool write_png(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
-               std::string* error) {
+               std::string* error, bool quick_to_read) {
     if (rgba.size() < size_t(width) * size_t(height) * 4) {
         if (error) *error = "picture is smaller than its size";
         return false;
@@ -75,6 +75,8 @@ bool write_png(const std::string& path, int width, int height, const std::vector
         static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), size_t(size));
     };
     std::string why;
+    // The writer's filter choice is one setting of the library; every write sets it.
+    stbi_write_force_png_filter = quick_to_read ? 0 : -1;
     if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
         if (error) *error = "cannot encode the picture for " + path;
         return false;

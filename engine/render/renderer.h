@@ -117,8 +117,9 @@ private:
 
 // Reads the bound framebuffer as RGBA rows from the top.
 std::vector<uint8_t> read_pixels(int width, int height);
-// Writes RGBA rows from the top as a PNG file.
+// Writes RGBA rows from the top as a PNG file. `quick_to_read` stores the rows unfiltered: a
+// larger file that a reader decodes several times faster (pictures every launch reads).
 bool write_png(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
-               std::string* error);
+               std::string* error, bool quick_to_read = false);
 
 }  // namespace eng

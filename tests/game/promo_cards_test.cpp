@@ -9,10 +9,10 @@
 #include <iterator>
 
 #include "engine/app/application.h"
-#include "support/harness.h"
 #include "engine/net/bitmap.h"
 #include "engine/render/renderer.h"
 #include "game/ads/PromoCard.h"
+#include "support/harness.h"
 
 namespace {
 
@@ -51,8 +51,9 @@ TEST(PromoCards, TheShippedPicturesAreReadableCardsWithATitleALineAndAButton) {
         ASSERT_TRUE(game::DrawPromoCard(shipped.card, shipped.width, shipped.height, drawn, &error))
             << error;
         if (redraw) {
+            // Every launch reads them: stored so they decode quickly.
             ASSERT_TRUE(eng::write_png(shipped_path(shipped.file), drawn.width, drawn.height,
-                                       drawn.pixels, &error))
+                                       drawn.pixels, &error, true))
                 << error;
         }
         // Readable: white title lettering near the top, the accent button lower down, and
