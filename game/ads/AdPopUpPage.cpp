@@ -26,12 +26,12 @@ const char* AdPopUpName(AdPopUp p) {
 }
 
 void AdPopUpPage::awake() {
-    pages_[size_t(kind_)] = this;
+    pages_.get()[size_t(kind_)] = this;
 }
 
 AdPopUpPage* AdPopUpPage::Find(AdPopUp kind) {
     if (kind == AdPopUp::Count) return nullptr;
-    return pages_[size_t(kind)].get();
+    return pages_.get()[size_t(kind)].get();
 }
 
 }  // namespace game

@@ -38,7 +38,7 @@ public:
 
 private:
     AdPopUp kind_;
-    static inline std::array<eng::Ref<AdPopUpPage>, size_t(AdPopUp::Count)> pages_;
+    static inline eng::PerEngine<std::array<eng::Ref<AdPopUpPage>, size_t(AdPopUp::Count)>> pages_;
 };
 
 // The two claim stamps the main-menu pop-ups are decided by (kept by the reward pages' date
