@@ -31,7 +31,7 @@ void PlayerManager::PlayerDamage(float DamageValue) {
     if (!(PlayerHealth > 0) || (timer && !timer->Is_RunTimer)) return;
     // A level that has ended, won or lost, hurts nobody: the result page is not a battlefield.
     if (auto gm = GameManager::myScript.ref(); gm && (gm->CurrentGameState == GameStates::At_LC ||
-                                                gm->CurrentGameState == GameStates::At_LF))
+                                                      gm->CurrentGameState == GameStates::At_LF))
         return;
     float damage = DamageValue;
     if (StaticVariables::mi_CurrentLevel() == 1) damage = 2.0f;

@@ -1,10 +1,10 @@
 // Class-wide registrations and values belong to the engine that made them.
 #include <gtest/gtest.h>
 
-#include "support/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "support/harness.h"
 
 namespace registry_tests {
 

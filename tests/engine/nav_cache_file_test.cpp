@@ -15,11 +15,11 @@
 #include <optional>
 #include <sstream>
 
-#include "support/harness.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_cache.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/physics/collider.h"
+#include "support/harness.h"
 #include "support/temp_path.h"
 
 using namespace eng;

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "support/harness.h"
 #include "engine/core/scenes.h"
 #include "engine/input/input.h"
 #include "engine/sdk/ad_house.h"
@@ -18,6 +17,7 @@
 #include "game/scenes/ServicePages.h"
 #include "game/services/AdMobUMPHandler.h"
 #include "game/services/ConsentPage.h"
+#include "support/harness.h"
 #include "support/temp_path.h"
 
 using eng::Key;

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "support/harness.h"
 #include "engine/core/draw_hook.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
@@ -21,6 +20,7 @@
 #include "game/scenes/ServicePages.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 using eng::Key;
 using game::ExitPopUp;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "support/harness.h"
 #include "engine/core/mesh.h"
 #include "game/scenes/ModelKit.h"
+#include "support/harness.h"
 
 namespace game {
 namespace {

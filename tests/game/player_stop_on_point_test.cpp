@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include "support/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/scenes.h"
 #include "engine/input/input.h"
@@ -15,6 +14,7 @@
 #include "game/scenes/Run.h"
 #include "game/state/StaticVariables.h"
 #include "game/weapons/MountedGun.h"
+#include "support/harness.h"
 
 namespace {
 

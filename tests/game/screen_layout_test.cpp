@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "support/harness.h"
 #include "engine/core/camera.h"
 #include "engine/core/draw_hook.h"
 #include "engine/core/scenes.h"
@@ -41,6 +40,7 @@
 #include "game/squad/UIcontrol.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
+#include "support/harness.h"
 
 using eng::GameObject;
 using eng::Key;
