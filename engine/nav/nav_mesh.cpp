@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
@@ -521,12 +522,11 @@ void write_nav_cache(const std::string& folder, uint64_t key, const dtNavMeshPar
     fs::path tmp = file;
     tmp += ".tmp" + std::to_string(::getpid());
     {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f.write(out.data(), std::streamsize(out.size()));
-        if (!f) {
-            f.close();
-            fs::remove(tmp, ec);
-            Log::warning(str("navigation cache: could not write ", file.string()));
+        // A FIFO or folder put at that name is refused at once rather than waited on.
+        std::string why;
+        if (!write_regular_file(tmp.string(), std::string(out.data(), out.size()), why)) {
+            if (fs::is_regular_file(tmp, ec)) fs::remove(tmp, ec);
+            Log::warning(str("navigation cache: could not write ", file.string(), " (", why, ")"));
             return;
         }
     }
@@ -724,10 +724,9 @@ std::unique_ptr<NavMesh::Impl> read_nav_cache(const std::string& folder, uint64_
     if (size > kNavCacheMaxBytes) {
         why = "too large";
     } else {
-        std::string in(size_t(size), '\0');
-        std::ifstream f(file, std::ios::binary);
-        if (!f.read(in.data(), std::streamsize(in.size())))
-            why = "unreadable";
+        std::string in;
+        if (!read_regular_file(file.string(), kNavCacheMaxBytes, in, why))
+            why = "unreadable: " + why;
         else
             impl = parse_nav_cache(in, key, expected, limits, why);
     }

@@ -3,6 +3,8 @@
 // the broken field named, and the level must get its mesh from a fresh bake.
 #include <DetourNavMesh.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -463,4 +465,26 @@ TEST_F(NavCacheFileTest, AWellFormedOffMeshConnectionIsAccepted) {
     ASSERT_TRUE(m);
     EXPECT_TRUE(m->from_cache());
     EXPECT_GT(around_the_wall(*m), 13.0f);
+}
+
+// A FIFO where the cache file or the file being written should be is refused at once: the level
+// still gets its mesh, baked, and nothing waits on the FIFO.
+TEST_F(NavCacheFileTest, AFifoInTheCacheIsRefusedWithoutWaiting) {
+    auto first = bake();
+    ASSERT_TRUE(first);
+    const fs::path file = only_file();
+    fs::remove(file);
+    fs::path tmp = file;
+    tmp += ".tmp" + std::to_string(::getpid());
+    for (const fs::path& fifo : {file, tmp}) {
+        SCOPED_TRACE(fifo.filename().string());
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        auto m = bake();
+        ASSERT_TRUE(m);
+        EXPECT_FALSE(m->from_cache());
+        EXPECT_GT(around_the_wall(*m), 13.0f);
+        std::error_code ec;
+        fs::remove(fifo, ec);
+        fs::remove(file, ec);
+    }
 }
