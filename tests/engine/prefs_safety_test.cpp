@@ -20,6 +20,7 @@
 #include "engine/prefs/prefs.h"
 #include "support/harness.h"
 #include "support/prefs_values.h"
+#include "support/sqlite_integrity.h"
 #include "support/temp_path.h"
 
 using namespace eng;
@@ -236,16 +237,7 @@ void break_key_index(const fs::path& file, const std::string& from, const std::s
 }
 
 std::string integrity(const fs::path& file) {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_stmt* st = nullptr;
-    std::string out = "?";
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-        out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out;
+    return eng::test::sqlite_integrity(file.string());
 }
 
 }  // namespace
