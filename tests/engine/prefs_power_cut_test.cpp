@@ -269,10 +269,6 @@ struct PowerCutScope {
     }
 };
 
-std::string integrity(const fs::path& file) {
-    return eng::test::sqlite_integrity(file.string());
-}
-
 struct PrefsPowerCut : ::testing::Test {
     std::string dir, store;
     void SetUp() override {
@@ -354,7 +350,7 @@ TEST_F(PrefsPowerCut, AtAnyMomentTheStoreOpensUndamagedWithEverySyncedSet) {
                 for (auto& e : fs::directory_iterator(dir))
                     if (e.is_regular_file())
                         fs::copy_file(e.path(), check_dir / e.path().filename());
-                ASSERT_EQ(integrity(check), "ok");
+                ASSERT_EQ(eng::test::sqlite_integrity(check), "ok");
                 auto p = make_sqlite_prefs(check);
                 ASSERT_EQ(p->warning(), "");
                 const long long a = eng::test::read_int(*p, "CashA", 0),
@@ -371,7 +367,7 @@ TEST_F(PrefsPowerCut, AtAnyMomentTheStoreOpensUndamagedWithEverySyncedSet) {
                 EXPECT_TRUE(prefix) << "not a prefix of the sets: " << a << " " << c << " from "
                                     << start_a << " " << start_c;
                 p.reset();
-                EXPECT_EQ(integrity(check), "ok");
+                EXPECT_EQ(eng::test::sqlite_integrity(check), "ok");
                 for (auto& e : fs::directory_iterator(check_dir))
                     EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos);
                 fs::remove_all(check_dir, ec);

@@ -236,16 +236,12 @@ void break_key_index(const fs::path& file, const std::string& from, const std::s
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::string integrity(const fs::path& file) {
-    return eng::test::sqlite_integrity(file.string());
-}
-
 }  // namespace
 
 TEST_F(PrefsSafety, ABrokenKeyIndexIsRebuiltSoNoKeyReadsAsMissing) {
     write_progress();
     break_key_index(store, "TotalCashB", "TotalCashA", false);
-    ASSERT_NE(integrity(store).find("non-unique entry"), std::string::npos);
+    ASSERT_NE(eng::test::sqlite_integrity(store).find("non-unique entry"), std::string::npos);
     {
         auto p = make_sqlite_prefs(store.string());
         EXPECT_EQ(p->warning(), "");
@@ -253,7 +249,7 @@ TEST_F(PrefsSafety, ABrokenKeyIndexIsRebuiltSoNoKeyReadsAsMissing) {
         EXPECT_EQ(eng::test::read_int(*p, "TotalCashB"), 7);
         EXPECT_EQ(eng::test::read_int(*p, "UnlockedLevels"), 2);
     }
-    EXPECT_EQ(integrity(store), "ok");
+    EXPECT_EQ(eng::test::sqlite_integrity(store), "ok");
     EXPECT_TRUE(set_aside_files().empty());
 }
 
@@ -267,7 +263,7 @@ TEST_F(PrefsSafety, ADamagedFileGivesItsReadableKeysToTheFreshStore) {
     EXPECT_EQ(eng::test::read_int(*p, "UnlockedLevels"), 2);
     EXPECT_NE(eng::test::read_int(*p, "TotalCashA"), -1);
     p.reset();
-    EXPECT_EQ(integrity(store), "ok");
+    EXPECT_EQ(eng::test::sqlite_integrity(store), "ok");
 }
 
 TEST_F(PrefsSafety, ABatchLandsWholeOrNotAtAll) {
@@ -370,7 +366,7 @@ TEST_F(PrefsSafety, AKilledRunKeepsEveryReturnedSet) {
             EXPECT_EQ(eng::test::read_int(*p, "Key" + std::to_string(k)), c.sets - 50 + k);
         p.reset();
         EXPECT_EQ(journal_bytes(store), 0u);  // applied: nothing is kept
-        EXPECT_EQ(integrity(store), "ok");
+        EXPECT_EQ(eng::test::sqlite_integrity(store), "ok");
     }
 }
 
@@ -442,7 +438,7 @@ TEST_F(PrefsSafety, ATornOrGarbledJournalIsReadUpToTheDamageOnly) {
             EXPECT_EQ(eng::test::read_int(*p, "Key" + std::to_string(i)), i <= steps ? i : -1) << i;
         EXPECT_EQ(eng::test::read_int(*p, "TotalCashA"), 18600);  // what the file held before
         p.reset();
-        EXPECT_EQ(integrity(store), "ok");
+        EXPECT_EQ(eng::test::sqlite_integrity(store), "ok");
         EXPECT_TRUE(set_aside_files().empty());
     }
 }

@@ -2,11 +2,12 @@
 // SQLite's own verdict on a store file ("ok" when undamaged), for the store's tests.
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <string>
 
 namespace eng::test {
 
-inline std::string sqlite_integrity(const std::string& file) {
+inline std::string sqlite_integrity(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
     sqlite3_stmt* st = nullptr;
