@@ -141,6 +141,9 @@ void LevelFileWatch::restore_view() {
         agent->warp(stand_);
     rig->lookAngle = look_;
     rig->tiltAngle = tilt_;
+    // A new rig starts its smoothing with a kick; a view put back must stay where it was put.
+    rig->smoothX = rig->smoothY = 0;
+    rig->smoothXvelocity = rig->smoothYvelocity = 0;
     const eng::Quat yaw = eng::euler(0, look_, 0);
     rig->transform().set_rotation(yaw);
     if (rig->target) rig->target->transform().set_rotation(yaw);
