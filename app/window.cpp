@@ -116,6 +116,13 @@ void play(RunSession& session, eng::Desktop& desktop, float limit, game::LevelFi
 }  // namespace
 
 int run_windowed(const Options& opt) {
+    // A bad level file is refused before a window opens.
+    Options run_opt = opt;
+    std::optional<game::CustomLevel> custom;
+    if (std::string bad = plan_level_file(run_opt, custom); !bad.empty()) {
+        std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
+        return 2;
+    }
     eng::Desktop::Options dopt;
     if (!desktop_options(opt, dopt)) return run_headless(opt);  // says why
     std::string err;
@@ -126,12 +133,6 @@ int run_windowed(const Options& opt) {
     }
     if (!opt.replay.empty()) return present_replay(opt, *desktop);
 
-    Options run_opt = opt;
-    std::optional<game::CustomLevel> custom;
-    if (std::string bad = plan_level_file(run_opt, custom); !bad.empty()) {
-        std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
-        return 2;
-    }
     SessionKind kind;
     kind.headless = false;
     kind.log_level = eng::LogLevel::Info;
@@ -140,9 +141,15 @@ int run_windowed(const Options& opt) {
     RunSession session(run_opt, session_config(run_opt, kind));
     eng::Screen::set_size(desktop->window().width(), desktop->window().height());
     eng::Application::set_mobile_platform(opt.touch);
-    // Every windowed run is recorded, so its pause page can save a replay.
-    session.record();
-    eng::InputLog::set_saver(save_replay_in_user_folder);
+    // Every windowed run is recorded, so its pause page can save a replay; not a level file's,
+    // whose recording would play the campaign's level of that number back.
+    if (custom) {
+        eng::InputLog::set_saver(
+            [] { return std::string("Replay not saved: a level file's run is not recorded"); });
+    } else {
+        session.record();
+        eng::InputLog::set_saver(save_replay_in_user_folder);
+    }
     Opening opening;
     opening.scene = run_opt.scene.empty() ? game::SceneNames::Start : run_opt.scene;
     opening.level = run_opt.level;
