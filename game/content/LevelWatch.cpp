@@ -154,8 +154,10 @@ void LevelFileWatch::show(const std::string& line, bool bad, double now) {
     if (!overlay_) {
         eng::GameObject* c = kit::canvas(eng::Scenes::manager().active(), "LevelWatch", true);
         c->get_component<eng::Canvas>()->sort_order = 950;  // over the HUD and its pages
-        line_ = kit::label(eng::Scenes::manager().active(), &c->transform(), "Line", {0.5f, 1.0f},
-                           {0, -70}, {1840, 110}, "", 28);
+        // Below the objective panel, on a dark band so it reads over sky and ground alike.
+        eng::GameObject* band = kit::panel(eng::Scenes::manager().active(), &c->transform(), "Band",
+                                           {0.5f, 1.0f}, {0, -200}, {1320, 96}, {0, 0, 0, 0.6f});
+        line_ = kit::caption(eng::Scenes::manager().active(), &band->transform(), "Line", "", 26);
         eng::Scenes::keep_across_loads(c);
         overlay_ = c;
     }
