@@ -212,6 +212,9 @@ std::string RunSession::open(const Opening& o) {
 
 void RunSession::step(float dt) {
     engine_->step(dt);
+    // Back at the menu, the campaign's levels are the campaign's again.
+    if (game::custom_level() && engine_->scenes().active_name() == game::SceneNames::Menu)
+        game::clear_custom_level();
     eng::InputLog::note_frame(dt);
 }
 

@@ -92,10 +92,12 @@ void LevelFileWatch::tick(double now) {
 void LevelFileWatch::take(const std::string& text, const std::string& why, double now) {
     // Saved again unchanged (or touched): nothing to do.
     if (why.empty() && text == applied_ && error_.empty()) return;
+    // The run has left the file's level for the menu: the file is nobody's now.
+    const CustomLevel* cur = custom_level();
+    if (!cur) return;
     applied_ = text;
     ++edits_;
-    const CustomLevel* cur = custom_level();
-    const int level = cur ? cur->level : 0;
+    const int level = cur->level;
     CustomLevelResult res;
     if (!why.empty())
         res.error = LevelFileError{path_, "(file)", why};
@@ -108,7 +110,7 @@ void LevelFileWatch::take(const std::string& text, const std::string& why, doubl
         return;
     }
     error_.clear();
-    const bool playing = cur && eng::Scenes::active_name() == cur->scene &&
+    const bool playing = eng::Scenes::active_name() == cur->scene &&
                          StaticVariables::mi_CurrentLevel() == cur->level;
     set_custom_level(*res.level);
     ++reloads_;
