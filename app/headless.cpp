@@ -306,6 +306,7 @@ int run_headless(const Options& given, const FrameHook& hook) {
     s.scene = opt.scene;
     s.seed = opt.seed;
     s.autoplay = opt.autoplay;
+    s.level_file = opt.level_file;
     if (is_level_scene(opt.scene)) {
         s.level = game::StaticVariables::mi_CurrentLevel();
         run.play_level(s);

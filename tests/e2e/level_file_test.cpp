@@ -41,6 +41,7 @@ TEST_F(LevelFileRun, TheBotWinsTheExampleHeadless) {
     EXPECT_EQ(s["outcome"], "win");
     EXPECT_EQ(s["level"], 2);
     EXPECT_EQ(s["scene"], "2_Military_Envi");
+    EXPECT_EQ(s["level_file"], level_file_example());
     // Seeded: the same run twice.
     fs::remove(prefs);
     auto again = eng::test::run_binary("--headless --level-file " + level_file_example() +
@@ -50,6 +51,13 @@ TEST_F(LevelFileRun, TheBotWinsTheExampleHeadless) {
     s.erase("wall_time");
     t.erase("wall_time");
     EXPECT_EQ(s, t);
+}
+
+// The example passes the deeper check too: every soldier and target within reach or sight.
+TEST_F(LevelFileRun, TheExamplePassesTheLevelCheck) {
+    auto r = eng::test::run_binary("--check-levels " + level_file_example());
+    EXPECT_EQ(r.exit_code, 0) << r.out;
+    EXPECT_NE(r.out.find("1 level file checked: no problems"), std::string::npos) << r.out;
 }
 
 // A bad file, a level it lacks or a missing file: exit 2, naming the path and the field.
