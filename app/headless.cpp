@@ -92,6 +92,7 @@ private:
 // config they make, and what a recording starts from.
 struct HeadlessPlan {
     Options opt;
+    std::optional<game::CustomLevel> custom;
     bool replay = false;
     eng::ReplayFile doc;
     eng::EngineConfig cfg;
@@ -110,6 +111,7 @@ std::string plan_run(const Options& given, HeadlessPlan& plan) {
         if (std::string bad = replay_options(plan.doc.run, opt, recorded, plan.start); !bad.empty())
             return opt.replay + ": " + bad;
     }
+    if (std::string bad = plan_level_file(opt, plan.custom); !bad.empty()) return bad;
     if (opt.demo) {
         // The demo: the bot plays level 1; the player's own progress is left alone.
         opt.autoplay = true;
@@ -118,7 +120,8 @@ std::string plan_run(const Options& given, HeadlessPlan& plan) {
     }
     SessionKind kind;
     // A replay starts from the store the recording started from, and leaves the player's alone.
-    kind.memory_store = plan.replay || (opt.demo && opt.prefs.empty());
+    // So does a level file's run unless a store is named: its win is no campaign progress.
+    kind.memory_store = plan.replay || ((opt.demo || plan.custom) && opt.prefs.empty());
     kind.run_settings = !plan.replay;
     // The bot plays the phone's on-screen controls.
     kind.bot_controls = !plan.replay && opt.autoplay;
@@ -290,6 +293,7 @@ int run_headless(const Options& given, const FrameHook& hook) {
     opening.scene = opt.scene;
     opening.level = opt.level;
     opening.level_must_exist = true;
+    opening.custom = plan.custom;
     opening.self_closing_adverts = true;  // nobody presses close on a headless run
     if (std::string bad = session.open(opening); !bad.empty()) {
         std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
@@ -302,6 +306,7 @@ int run_headless(const Options& given, const FrameHook& hook) {
     s.scene = opt.scene;
     s.seed = opt.seed;
     s.autoplay = opt.autoplay;
+    s.level_file = opt.level_file;
     if (is_level_scene(opt.scene)) {
         s.level = game::StaticVariables::mi_CurrentLevel();
         run.play_level(s);

@@ -47,6 +47,11 @@ const char* options_help() {
            "  --screenshot-at N     with --replay: save frame N as a PNG (--screenshot names it)\n"
            "  --campaign            with --headless: the bot plays levels 1 to 15 from a fresh\n"
            "                        store through the menus, one line per level and a total\n"
+           "  --level-file FILE     play a level of FILE, a level file outside the campaign\n"
+           "                        (--level N picks the level, default its first); in the\n"
+           "                        window or headless (with --autoplay, --json)\n"
+           "  --watch               with --level-file in the window: rebuild the level each\n"
+           "                        time FILE changes, keeping where the player stands\n"
            "  --check-levels [FILE...]  check level files (default: the shipped ones), print\n"
            "                        each problem with its file, level and field, and exit\n"
            "  --help                this text\n";
@@ -119,6 +124,10 @@ std::string parse_options(int argc, char** argv, Options& o) {
             if (!need(o.promo_url)) return "--promo-url needs an address";
         } else if (a == "--record") {
             if (!need(o.record) || o.record.empty()) return "--record needs a file";
+        } else if (a == "--level-file") {
+            if (!need(o.level_file) || o.level_file.empty()) return "--level-file needs a file";
+        } else if (a == "--watch") {
+            o.watch = true;
         } else if (a == "--replay") {
             if (!need(o.replay) || o.replay.empty()) return "--replay needs a file";
         } else if (a == "--screenshot-at") {
@@ -172,6 +181,14 @@ std::string parse_options(int argc, char** argv, Options& o) {
     if (o.campaign && (!o.replay.empty() || !o.record.empty() || o.level > 0 || !o.scene.empty()))
         return "--campaign plays every level from the menu: no --scene, --level, --record or "
                "--replay";
+    if (!o.level_file.empty()) {
+        if (o.campaign || !o.scene.empty() || !o.record.empty() || !o.replay.empty() || o.demo)
+            return "--level-file plays its own level: no --campaign, --demo, --scene, --record or "
+                   "--replay";
+    }
+    if (o.watch && o.level_file.empty()) return "--watch needs --level-file";
+    if (o.watch && (o.headless || !o.screenshot.empty()))
+        return "--watch needs the window: no --headless or --screenshot";
     return {};
 }
 

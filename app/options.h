@@ -35,6 +35,8 @@ struct Options {
     bool check_levels = false;             // check level files and exit
     std::vector<std::string> level_files;  // ...these, or the shipped ones when empty
     bool campaign = false;                 // the bot plays levels 1 to 15 through the menus
+    std::string level_file;                // play this level file instead of the campaign's
+    bool watch = false;                    // with level_file in the window: reload on change
 };
 
 // Prints the reminders scheduled beside the preference file `prefs` ("" for the default), soonest

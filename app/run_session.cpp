@@ -169,15 +169,27 @@ void RunSession::record() {
     eng::InputLog::start_recording(run_header(opt_, cfg_, *engine_));
 }
 
+std::string plan_level_file(Options& opt, std::optional<game::CustomLevel>& out) {
+    out.reset();
+    if (opt.level_file.empty()) return {};
+    auto res = game::read_custom_level(opt.level_file, opt.level);
+    if (!res) return res.error.text();
+    opt.scene = res.level->scene;
+    opt.level = res.level->level;
+    out = std::move(res.level);
+    return {};
+}
+
 std::string RunSession::open(const Opening& o) {
     game::begin_run(*engine_);
     if (o.level > 0) game::StaticVariables::set_mi_CurrentLevel(o.level);
+    if (o.custom) game::set_custom_level(*o.custom);
     const std::string& start = o.scene;
     // Bad content is bad input, like a bad option.
     for (const std::string& scene : o.checked.empty() ? std::vector<std::string>{start} : o.checked)
         if (std::string bad = game::check_scene_content(scene); !bad.empty()) return bad;
     const bool level = game::SceneNames::IsLevelScene(start);
-    if (level && o.level_must_exist) {
+    if (level && o.level_must_exist && !o.custom) {
         const int want = game::StaticVariables::mi_CurrentLevel();
         auto file = game::load_level_file(game::level_file_path(start), start);
         if (file && !file.file->find(want))
@@ -200,6 +212,9 @@ std::string RunSession::open(const Opening& o) {
 
 void RunSession::step(float dt) {
     engine_->step(dt);
+    // Back at the menu, the campaign's levels are the campaign's again.
+    if (game::custom_level() && engine_->scenes().active_name() == game::SceneNames::Menu)
+        game::clear_custom_level();
     eng::InputLog::note_frame(dt);
 }
 

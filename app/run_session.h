@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_log.h"
 #include "engine/prefs/prefs.h"
+#include "game/content/CustomLevel.h"
 
 // What sets one runner's engine apart from another's.
 struct SessionKind {
@@ -43,11 +44,16 @@ int write_screenshot(const Options& opt);
 // The first scene of a session and what is checked before it opens.
 struct Opening {
     std::string scene;
-    int level = 0;                      // > 0: becomes the current level
-    std::vector<std::string> checked;   // scenes whose content must be sound (empty: `scene`)
-    bool level_must_exist = false;      // a level scene must hold the current level
-    bool self_closing_adverts = false;  // nobody presses close: advert pages close themselves
+    int level = 0;                            // > 0: becomes the current level
+    std::vector<std::string> checked;         // scenes whose content must be sound (empty: `scene`)
+    bool level_must_exist = false;            // a level scene must hold the current level
+    bool self_closing_adverts = false;        // nobody presses close: advert pages close themselves
+    std::optional<game::CustomLevel> custom;  // a level file played instead of the scene's own
 };
+
+// --level-file: reads and checks the file, picks its level, and points `opt` at the scene and
+// level that play it; the error names the path and field (bad input: exit 2).
+std::string plan_level_file(Options& opt, std::optional<game::CustomLevel>& out);
 
 // One run of the game, whichever runner drives it: the engine, the first scene, the input log
 // (recording or replay), the frames and the run's own figures. The runner keeps its loop.

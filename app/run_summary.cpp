@@ -119,6 +119,7 @@ std::string RunSummary::json() const {
         for (auto& l : levels_played) j["levels"].push_back(level_played_json(l));
     }
     j["scene"] = scene;
+    if (!level_file.empty()) j["level_file"] = level_file;
     j["level"] = level;
     j["seed"] = seed;
     j["autoplay"] = autoplay;
@@ -175,5 +176,6 @@ std::string RunSummary::text() const {
                   page.c_str(), level_time, game_time, frames, health, kills, head_shots,
                   shots_fired, accuracy, coins, unlocked_levels, medals, cash,
                   stars.empty() ? "-" : stars.c_str(), ads_shown, videos_rewarded, banners_shown);
+    if (!level_file.empty()) out += "level file: " + level_file + "\n";
     return out + buf;
 }

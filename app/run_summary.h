@@ -34,6 +34,7 @@ struct RunSummary {
     // A run that starts outside a level (the menus): each level played in it, in order, with
     // its own outcome and figures; the fields above then describe the last of them.
     std::string start_scene;
+    std::string level_file;  // the level file played instead of the campaign's, if any
     std::vector<RunSummary> levels_played;
 
     std::string text() const;

@@ -17,6 +17,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/desktop.h"
 #include "engine/sdk/ad_object_network.h"
+#include "game/content/LevelWatch.h"
 #include "game/state/SceneNames.h"
 
 namespace {
@@ -82,8 +83,9 @@ void show_first_frame(RunSession& session, eng::Desktop& desktop) {
 
 // Frames at the wall clock's pace until the window closes, the game quits or `limit` game
 // seconds have passed (< 0: no limit).
-void play(RunSession& session, eng::Desktop& desktop, float limit) {
+void play(RunSession& session, eng::Desktop& desktop, float limit, game::LevelFileWatch* watch) {
     auto last = Clock::now();
+    const auto began = last;
     bool in_background = false;
     session.run([&] {
         if (!desktop.poll()) return false;
@@ -101,6 +103,7 @@ void play(RunSession& session, eng::Desktop& desktop, float limit) {
         auto now = Clock::now();
         float dt = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (watch) watch->tick(std::chrono::duration<double>(now - began).count());
         session.step(std::clamp(dt, 0.0f, 0.1f));
         // Game code may ask for full screen; F11 flips it from the window's side.
         if (eng::Application::full_screen() != desktop.window().fullscreen())
@@ -113,6 +116,13 @@ void play(RunSession& session, eng::Desktop& desktop, float limit) {
 }  // namespace
 
 int run_windowed(const Options& opt) {
+    // A bad level file is refused before a window opens.
+    Options run_opt = opt;
+    std::optional<game::CustomLevel> custom;
+    if (std::string bad = plan_level_file(run_opt, custom); !bad.empty()) {
+        std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
+        return 2;
+    }
     eng::Desktop::Options dopt;
     if (!desktop_options(opt, dopt)) return run_headless(opt);  // says why
     std::string err;
@@ -126,20 +136,32 @@ int run_windowed(const Options& opt) {
     SessionKind kind;
     kind.headless = false;
     kind.log_level = eng::LogLevel::Info;
-    RunSession session(opt, session_config(opt, kind));
+    // A level file's win is no campaign progress unless a store is named.
+    kind.memory_store = custom && opt.prefs.empty();
+    RunSession session(run_opt, session_config(run_opt, kind));
     eng::Screen::set_size(desktop->window().width(), desktop->window().height());
     eng::Application::set_mobile_platform(opt.touch);
-    // Every windowed run is recorded, so its pause page can save a replay.
-    session.record();
-    eng::InputLog::set_saver(save_replay_in_user_folder);
+    // Every windowed run is recorded, so its pause page can save a replay; not a level file's,
+    // whose recording would play the campaign's level of that number back.
+    if (custom) {
+        eng::InputLog::set_saver(
+            [] { return std::string("Replay not saved: a level file's run is not recorded"); });
+    } else {
+        session.record();
+        eng::InputLog::set_saver(save_replay_in_user_folder);
+    }
     Opening opening;
-    opening.scene = opt.scene.empty() ? game::SceneNames::Start : opt.scene;
-    opening.level = opt.level;
+    opening.scene = run_opt.scene.empty() ? game::SceneNames::Start : run_opt.scene;
+    opening.level = run_opt.level;
+    opening.custom = custom;
     if (std::string bad = session.open(opening); !bad.empty()) {
         std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
         return 2;
     }
     show_first_frame(session, *desktop);
-    play(session, *desktop, opt.seconds);  // opt.seconds < 0: until the window closes
+    std::unique_ptr<game::LevelFileWatch> watch;
+    if (opt.watch) watch = std::make_unique<game::LevelFileWatch>(opt.level_file);
+    // opt.seconds < 0: until the window closes
+    play(session, *desktop, opt.seconds, watch.get());
     return session.save_recording(opt.record) ? 0 : 1;
 }

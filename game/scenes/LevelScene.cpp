@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
+#include "game/content/CustomLevel.h"
 #include "game/content/LevelSpawners.h"
 #include "game/hud/Minimap.h"
 #include "game/hud/PlayAreaManager.h"
@@ -327,6 +328,11 @@ void build_level_scene(eng::Scene& s, const LevelFile& file) {
 }
 
 void build_level_scene_from_file(eng::Scene& s) {
+    // A level file played outside the campaign stands in for the scene's own.
+    if (const LevelFile* custom = custom_level_file_for(s.name())) {
+        build_level_scene(s, *custom);
+        return;
+    }
     std::string path = level_file_path(s.name());
     auto res = load_level_file(path, s.name());
     if (!res) {
