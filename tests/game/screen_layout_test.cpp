@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/core/camera.h"
 #include "engine/core/draw_hook.h"
 #include "engine/core/scenes.h"
@@ -40,6 +41,7 @@
 #include "game/squad/UIcontrol.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
+#include "game/ui/ColourVision.h"
 #include "support/harness.h"
 
 using eng::GameObject;
@@ -156,7 +158,8 @@ struct Page {
     const char* name;
     Input input;
     std::function<void(eng::test::Harness&)> open;
-    bool keys = true;  // a page that is answered (the HUD in play is not)
+    bool keys = true;    // a page that is answered (the HUD in play is not)
+    bool whole = false;  // every control lies wholly on the screen (a HUD made larger)
 };
 
 GameObject* obj(const std::string& name) {
@@ -199,6 +202,24 @@ void fighting(eng::test::Harness& h, const char* scene, int n) {
     level(h, scene, n, 2.0f);
     for (int i = 0; i < 4; ++i) game::CombatFeedback::ReportHit(i % 2 == 0, true);
     settle(h, 0.1f);
+}
+
+// The same with the HUD and text at their largest and captions of gunfire on both sides.
+void fighting_large(eng::test::Harness& h, const char* scene, int n) {
+    game::Accessibility::SetHudScale(game::Accessibility::kMaxHudScale);
+    game::Accessibility::SetCaptions(true);
+    fighting(h, scene, n);
+    auto* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const eng::Transform& t = cam->transform();
+    for (float side : {-30.0f, 30.0f})
+        eng::Audio::play_clip_at_point(eng::Audio::clip("gunshot"),
+                                       t.position() + t.right() * side);
+    eng::Audio::play_clip_at_point(eng::Audio::clip("explosion"),
+                                   t.position() - t.forward() * 10.0f);
+    settle(h, 0.1f);
+    // The mounted gun's gauge, as while a gun is manned (shown until the next step).
+    if (auto* gauge = obj("VulcanHeat")) gauge->set_active(true);
 }
 
 template <class T, class F>
@@ -275,6 +296,25 @@ const std::vector<Page>& pages() {
          }},
         {"HUD in play", Input::Desktop, [](H& h) { fighting(h, "1_Mud_Envi", 2); }, false},
         {"HUD in play, touch", Input::Touch, [](H& h) { fighting(h, "1_Mud_Envi", 2); }, false},
+        {"HUD in play at 150%", Input::Desktop, [](H& h) { fighting_large(h, "1_Mud_Envi", 2); },
+         false, true},
+        {"HUD in play at 150%, touch", Input::Touch,
+         [](H& h) { fighting_large(h, "1_Mud_Envi", 2); }, false, true},
+        {"squad battle HUD at 150%", Input::Desktop,
+         [](H& h) { fighting_large(h, "2_Military_Envi", 11); }, false, true},
+        {"accessibility", Input::Desktop,
+         [](H& h) {
+             menu(h);
+             click(h, "Btn_Settings");
+             click(h, "Btn_Accessibility");
+         }},
+        {"accessibility from pause", Input::Desktop,
+         [](H& h) {
+             level(h, "1_Mud_Envi", 2);
+             hud().Call_Pause(true);
+             settle(h, 0.2f);
+             click(h, "Btn_Accessibility", 0.2f);
+         }},
         {"first-level help", Input::Desktop,
          [](H& h) {
              StaticVariables::set_iHelpDone(0);
@@ -371,6 +411,14 @@ TEST_P(ScreenLayout, NoTwoButtonsOrLabelsOverlap) {
         const Seen seen = look();
         EXPECT_GE(seen.items.size(), 2u);
         for (const std::string& o : overlaps(seen)) ADD_FAILURE() << o;
+        const float sw = float(eng::Screen::width()), sh = float(eng::Screen::height());
+        if (p.whole) {
+            for (const auto& it : seen.items)
+                EXPECT_TRUE(it.rect.x >= -0.5f && it.rect.y >= -0.5f &&
+                            it.rect.x + it.rect.width <= sw + 0.5f &&
+                            it.rect.y + it.rect.height <= sh + 0.5f)
+                    << it.name << " leaves the screen";
+        }
     }
 }
 
