@@ -67,10 +67,15 @@ eng::GameObject* build_accessibility(eng::Scene& s, eng::Transform* button_paren
         [] { return std::string(Accessibility::Captions() ? "ON" : "OFF"); },
         [] { Accessibility::SetCaptions(!Accessibility::Captions()); });
     eng::Ref<eng::GameObject> self(page);
-    eng::GameObject* back =
-        kit::button(s, b, "Btn_AccessibilityBack", {0.5f, 0}, {0, 80}, {300, 90}, "Back", [self] {
+    kit::ButtonStyle back_style;
+    back_style.color = kit::kActionColor;
+    back_style.font_size = 30;
+    eng::GameObject* back = kit::button(
+        s, b, "Btn_AccessibilityBack", {0.5f, 0}, {0, 80}, {300, 90}, "Back",
+        [self] {
             if (self) self->set_active(false);
-        });
+        },
+        back_style);
     auto* scope = page->add_component<eng::FocusScope>();
     scope->first = vision->get_component<eng::Selectable>();
     scope->cancel = back->get_component<eng::Button>();

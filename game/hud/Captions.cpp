@@ -63,10 +63,13 @@ void Captions::awake() {
 }
 
 void Captions::Add(const std::string& text, float now) {
-    for (Line& l : lines_)
-        if (l.text == text && now - l.time < RepeatTime) {
-            l.time = now;
-            return;
+    // A line already up is not repeated; once it has stood `RepeatTime` it comes back to the
+    // top, newest again.
+    for (auto it = lines_.begin(); it != lines_.end(); ++it)
+        if (it->text == text) {
+            if (now - it->time < RepeatTime) return;
+            lines_.erase(it);
+            break;
         }
     lines_.push_back({now, text});
     while (int(lines_.size()) > Lines) lines_.pop_front();

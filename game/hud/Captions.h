@@ -11,14 +11,15 @@ namespace game {
 // Short bracketed lines for the sounds that tell a player something, shown in the kill feed:
 // "[Gunfire, left]", "[Explosion nearby, behind]", "[Low health]". Each line comes from a voice
 // the mixer started (its clip and where it sounded), so what is captioned is what was heard.
-// The same line within `RepeatTime` only stays up longer, and at most `Lines` show, so a long
-// fight does not flood the corner. Off unless the player turns captions on.
+// A line already up is never shown twice (sustained fire keeps one line, brought back to the
+// top every `RepeatTime`), and at most `Lines` show, so a long fight does not flood the feed.
+// Off unless the player turns captions on.
 class Captions : public eng::Component {
 public:
     static inline eng::Registered<Captions> myScript;
 
     float ShowTime = 3.0f;    // seconds a line stays
-    float RepeatTime = 2.0f;  // the same line again within this only refreshes it
+    float RepeatTime = 1.0f;  // the same line again sooner changes nothing
     float OwnGunRadius = 6;   // gunfire this close to the player is the player's own
     float NearRadius = 20;    // an explosion this close is "nearby"
     int Lines = 3;
