@@ -76,14 +76,17 @@ void Captions::Add(const std::string& text, float now) {
 }
 
 void Captions::late_update() {
+    // Off (the default) costs nothing; what sounded before they were on is not news.
+    if (!Accessibility::Captions()) {
+        primed_ = false;
+        lines_.clear();
+        return;
+    }
     const float now = eng::Time::time();
     const auto started = eng::Audio::voices_after(last_voice_);
     if (!started.empty()) last_voice_ = started.back().id;
-    // What sounded before the captions began (or while they were off) is not news.
-    const bool on = Accessibility::Captions();
-    if (!primed_ || !on) {
+    if (!primed_) {
         primed_ = true;
-        if (!on) lines_.clear();
         return;
     }
     eng::Camera* cam = eng::Camera::main();

@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
+#include "game/ui/ColourVision.h"
 
 namespace game {
 
@@ -74,7 +75,7 @@ private:
     std::vector<Scaled> scaled_;
     bool scaled_collected_ = false;
     int scale_shown_ = 100;
-    int scale_limit_ = 150;
+    int scale_limit_ = Accessibility::kMaxHudScale;
 };
 
 }  // namespace game
