@@ -116,22 +116,23 @@ void hud_add_aim_marks(Scene& s, GameObject* canvas, PlayAreaManager& hud) {
 void hud_add_status(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig,
                     HudPresentation* show) {
     GameObject* hpBack =
-        kit::panel(s, root, "HealthBarBG", {0, 1}, {220, -50}, {340, 26}, Color{0, 0, 0, 0.5f});
+        kit::panel(s, root, "HealthBarBG", {0, 1}, {210, -50}, {320, 26}, Color{0, 0, 0, 0.5f});
     GameObject* hpFill =
-        kit::element(s, &hpBack->transform(), "HealthBar", {0.5f, 0.5f}, {0, 0}, {336, 22});
+        kit::element(s, &hpBack->transform(), "HealthBar", {0.5f, 0.5f}, {0, 0}, {316, 22});
     hud.HealthBar = kit::image(hpFill, Color{0.2f, 0.85f, 0.25f, 1}, false);
     tint(hud.HealthBar.get(), Swatch::PlayerHealth);
     hud.HealthBar->type = eng::Image::Type::Filled;
     hud.HealthBar->fill_method = eng::Image::FillMethod::Horizontal;
     hud.Text_Health =
-        kit::label(s, root, "Text_Health", {0, 1}, {220, -88}, {340, 40}, "Health 100%", 32);
-    // The counter and the timer sit on a dark band, readable over a bright sky.
-    kit::panel(s, root, "StatusBand", {0.5f, 1}, {0, -62}, {620, 110}, Color{0, 0, 0, 0.35f});
-    eng::Text* caption = kit::label(s, root, "Text_TargetsCaption", {0.5f, 1}, {-215, -38},
-                                    {170, 46}, "Targets", 30);
+        kit::label(s, root, "Text_Health", {0, 1}, {210, -88}, {320, 40}, "Health 100%", 32);
+    // The counter and the timer sit on a dark band, readable over a bright sky. The band and
+    // the health bar stay apart at the largest HUD size too.
+    kit::panel(s, root, "StatusBand", {0.5f, 1}, {0, -62}, {520, 110}, Color{0, 0, 0, 0.35f});
+    eng::Text* caption = kit::label(s, root, "Text_TargetsCaption", {0.5f, 1}, {-170, -38},
+                                    {150, 46}, "Targets", 30);
     caption->color = {1, 1, 1, 0.75f};
     hud.Text_Totaltargets =
-        kit::label(s, root, "Text_Totaltargets", {0.5f, 1}, {75, -38}, {400, 46}, "0 / 0", 38);
+        kit::label(s, root, "Text_Totaltargets", {0.5f, 1}, {85, -38}, {330, 46}, "0 / 0", 38);
     rig.timer_label = &kit::label(s, root, "Text_Time", {0.5f, 1}, {0, -86}, {240, 42}, "00:00", 34)
                            ->game_object();
     if (show) {

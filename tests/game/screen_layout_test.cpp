@@ -59,6 +59,7 @@ struct Seen {
         Rect rect;
         int order;
         const GameObject* obj;
+        bool panel = false;  // a HUD panel: labels may sit wholly on it
     };
     std::vector<Item> items, backdrops;
 };
@@ -87,6 +88,9 @@ const GameObject* button_of(const GameObject& o) {
     return nullptr;
 }
 
+// Whether the HUD's own panels count as controls (on the pages of a HUD made larger).
+bool layout_counts_panels = false;
+
 void walk(const GameObject& o, Seen& seen, int& order) {
     if (!o.active_self()) return;
     auto* rt = o.get_component<eng::RectTransform>();
@@ -106,7 +110,12 @@ void walk(const GameObject& o, Seen& seen, int& order) {
             const bool shown_button = b && (drawn_image || !b->get_component<eng::Image>());
             const bool map = o.get_component_in_children<game::Minimap>() &&
                              !o.get_component<game::Minimap>() && drawn_image;
-            if (shown_button || shown_text || map) seen.items.push_back({path_of(o), r, at, &o});
+            // A HUD's own panels (the health bar, the counters' band) count as its controls.
+            const bool hud_panel = layout_counts_panels && drawn_image && img->color.a >= 0.3f &&
+                                   rt->anchor_min == rt->anchor_max && o.transform().parent() &&
+                                   o.transform().parent()->game_object().name == "ControlCanvas";
+            if (shown_button || shown_text || map || hud_panel)
+                seen.items.push_back({path_of(o), r, at, &o, hud_panel && !shown_text});
         }
     }
     for (auto* c : o.transform().children()) walk(c->game_object(), seen, order);
@@ -138,11 +147,20 @@ std::vector<std::string> overlaps(const Seen& seen) {
         for (size_t j = i + 1; j < seen.items.size(); ++j) {
             const auto &a = seen.items[i], &b = seen.items[j];
             if (under(*a.obj, *b.obj) || under(*b.obj, *a.obj)) continue;
+            auto inside = [](const Rect& in, const Rect& out) {
+                return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f &&
+                       in.x + in.width <= out.x + out.width + 0.5f &&
+                       in.y + in.height <= out.y + out.height + 0.5f;
+            };
+            if ((a.panel && inside(b.rect, a.rect)) || (b.panel && inside(a.rect, b.rect)))
+                continue;
             const float w = std::min(a.rect.x + a.rect.width, b.rect.x + b.rect.width) -
                             std::max(a.rect.x, b.rect.x);
             const float h = std::min(a.rect.y + a.rect.height, b.rect.y + b.rect.height) -
                             std::max(a.rect.y, b.rect.y);
-            if (w > 1 && h > 1) out.push_back(a.name + "  x  " + b.name);
+            // A backdrop's edge may graze a label beside it.
+            const float least = a.panel || b.panel ? 4.0f : 1.0f;
+            if (w > least && h > least) out.push_back(a.name + "  x  " + b.name);
         }
     return out;
 }
@@ -408,7 +426,9 @@ TEST_P(ScreenLayout, NoTwoButtonsOrLabelsOverlap) {
         auto h = start(p, size);
         p.open(*h);
         eng::run_draw_hooks();  // the presentation is applied when a frame is drawn
+        layout_counts_panels = p.whole;
         const Seen seen = look();
+        layout_counts_panels = false;
         EXPECT_GE(seen.items.size(), 2u);
         for (const std::string& o : overlaps(seen)) ADD_FAILURE() << o;
         const float sw = float(eng::Screen::width()), sh = float(eng::Screen::height());
