@@ -413,8 +413,8 @@ TEST(AccessHudSize, ControlsAndTextGrowAboutTheirCorner) {
     eng::Screen::set_size(1280, 720);
     begin_run(h.engine());
     StaticVariables::set_iHelpDone(1);
-    StaticVariables::set_mi_CurrentLevel(2);
-    StaticVariables::set_mi_UnlockedLevels(2);
+    StaticVariables::set_mi_CurrentLevel(5);
+    StaticVariables::set_mi_UnlockedLevels(5);
     ASSERT_TRUE(eng::Scenes::load("1_Mud_Envi"));
     h.run_for(1.0f);
     auto rect_of = [](const char* name) {
