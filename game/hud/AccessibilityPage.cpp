@@ -36,6 +36,15 @@ eng::GameObject* access_row(eng::Scene& s, eng::Transform* panel, const std::str
     return b;
 }
 
+// The page closes with the page it opened from (the pause page resuming, the settings page
+// left), so that one opens on itself next time.
+class AccessibilityPageCloser : public eng::Component {
+public:
+    void on_disable() override {
+        if (game_object().active_self()) game_object().set_active(false);
+    }
+};
+
 }  // namespace
 
 eng::GameObject* build_accessibility(eng::Scene& s, eng::Transform* button_parent, eng::Vec2 anchor,
@@ -82,6 +91,7 @@ eng::GameObject* build_accessibility(eng::Scene& s, eng::Transform* button_paren
     open->get_component<eng::Button>()->on_click.add_listener([self] {
         if (self) self->set_active(true);
     });
+    page->add_component<AccessibilityPageCloser>();
     page->set_active(false);
     return page;
 }

@@ -482,6 +482,14 @@ TEST(AccessPage, ButtonsStepAndStoreEachSetting) {
     EXPECT_EQ(caption("Btn_Captions"), "ON");
     click("Btn_AccessibilityBack");
     EXPECT_FALSE(page->active_in_hierarchy());
+
+    // Left with its settings page, it does not come back when that page opens again.
+    click("Btn_Accessibility");
+    ASSERT_TRUE(page->active_in_hierarchy());
+    eng::GameObject* settings = &page->transform().parent()->game_object();
+    settings->set_active(false);
+    settings->set_active(true);
+    EXPECT_FALSE(page->active_in_hierarchy());
 }
 
 }  // namespace
