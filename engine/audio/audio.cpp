@@ -1,5 +1,7 @@
 #include "engine/audio/audio.h"
 
+#include <algorithm>
+
 #include "engine/app/application.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/camera.h"
@@ -119,6 +121,13 @@ int Audio::voice_count() {
 }
 int Audio::started_count(const std::string& clip_name) {
     return system().mixer().started_count(clip_name);
+}
+std::vector<Audio::StartedVoice> Audio::voices_after(uint32_t after) {
+    std::vector<StartedVoice> out;
+    for (const auto& v : system().mixer().voices())
+        if (v.id > after) out.push_back({v.id, v.clip, v.spatial, v.position});
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    return out;
 }
 const char* Audio::backend_name() {
     return system().backend().name();

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -24,6 +26,17 @@ public:
     static int voice_count();
     static int started_count(const std::string& clip_name);  // voices of the clip started so far
     static const char* backend_name();
+
+    // A voice as it started: what the null backend records, for any backend, so the game can
+    // tell a player what sounded and from where.
+    struct StartedVoice {
+        uint32_t id = 0;  // ids only grow
+        std::string clip;
+        bool spatial = false;
+        Vec3 position{0, 0, 0};
+    };
+    // The voices sounding now that started after voice `after`, oldest first.
+    static std::vector<StartedVoice> voices_after(uint32_t after);
     static AudioSystem& system();
 };
 

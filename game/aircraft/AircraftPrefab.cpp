@@ -56,9 +56,9 @@ void air_smoke_column(Scene& s, Transform* parent, float scale, bool fire) {
     flame->additive = true;
 }
 
-void air_marker(GameObject* o, Color c, float size) {
+void air_marker(GameObject* o, Swatch kind, float size) {
     auto* m = o->add_component<MinimapMarker>();
-    m->color = c;
+    m->kind = kind;
     m->size = size;
 }
 
@@ -224,7 +224,7 @@ GameObject* BuildDrone(Scene& s, Transform* parent) {
     eng::Ref<DroneManager> ref = drone;
     air_damage_smoke(
         s, root, [ref] { return ref ? ref->DroneHealth : 100.0f; }, {0, 0.2f, -0.3f}, 0.5f);
-    air_marker(root, eng::rgba(240, 60, 40), 12);
+    air_marker(root, Swatch::MapAircraft, 12);
     return root;
 }
 
@@ -287,7 +287,7 @@ GameObject* BuildHelicopter(Scene& s, Transform* parent) {
     eng::Ref<HelicopterManager> ref = heli;
     air_damage_smoke(
         s, root, [ref] { return ref ? ref->HelicopterHealth : 100.0f; }, {0, 1.1f, -0.6f}, 1.0f);
-    air_marker(root, eng::rgba(240, 60, 40), 16);
+    air_marker(root, Swatch::MapAircraft, 16);
     return root;
 }
 
@@ -342,7 +342,7 @@ GameObject* BuildBomber(Scene& s, const Vec3& base, const Vec3& exit, Transform*
     eng::Ref<AircraftTest> ref = bomber;
     air_damage_smoke(
         s, plane, [ref] { return ref ? ref->Plane_Health : 100.0f; }, {2.6f, 0, 0.2f}, 1.0f);
-    air_marker(plane, eng::rgba(255, 150, 40), 16);
+    air_marker(plane, Swatch::MapBomber, 16);
     return group;
 }
 

@@ -8,8 +8,10 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "game/enemies/EnemyStatus.h"
+#include "game/hud/Captions.h"
 #include "game/level/PlayerManager.h"
 #include "game/services/Services.h"
+#include "game/ui/ColourVision.h"
 
 namespace game {
 
@@ -110,10 +112,12 @@ void CombatFeedback::build() {
         bars_.push_back(b);
     }
     for (int i = 0; i < KillFeedLines; ++i) {
+        // Under the pause button and clear of the status band, low enough for the largest HUD
+        // size to keep it apart from both and from the controls below.
         auto* line = feedback_element(s, root, "KillFeed", {1, 1},
-                                      {-190, -150.0f - 40.0f * float(i)}, {340, 38});
+                                      {-210, -135.0f - 36.0f * float(i)}, {380, 34});
         auto* t = line->add_component<eng::Text>();
-        t->font_size = 28;
+        t->font_size = 24;
         t->alignment = eng::Text::Alignment::MiddleRight;
         t->shadow = {0, 0, 0, 0.8f};
         t->color = {1, 1, 1, 0};
@@ -130,7 +134,7 @@ void CombatFeedback::before_draw(float now) {
         eng::Image* m = marker_[i].get();
         if (!m) continue;
         bool head = hit && hit->head;
-        m->color = head ? eng::Color{1, 0.2f, 0.15f, k} : eng::Color{1, 1, 1, k};
+        m->color = swatch(head ? Swatch::HeadShotMarker : Swatch::HitMarker, k);
         if (auto* rt = m->get_component<eng::RectTransform>())
             rt->size_delta = head ? eng::Vec2{26, 6} : eng::Vec2{18, 4};
     }
@@ -142,7 +146,7 @@ void CombatFeedback::before_draw(float now) {
         if (!a) continue;
         const Damage* d = i < damage_.size() ? &damage_[i] : nullptr;
         float alpha = d && cam ? feedback_fade(now - d->time, DamageArrowTime) : 0.0f;
-        a->color.a = alpha * 0.9f;
+        a->color = swatch(Swatch::DamageArrow, alpha * 0.9f);
         if (alpha <= 0) continue;
         eng::Vec3 to =
             cam->transform().inverse_transform_direction(d->from - cam->transform().position());
@@ -207,8 +211,8 @@ void CombatFeedback::before_draw(float now) {
             Bar& b = bars_[i];
             if (!b.back || !b.fill) continue;
             bool on = i < shown.size() && canvas;
-            b.back->color = {0, 0, 0, on ? 0.6f : 0.0f};
-            b.fill->color.a = on ? 1.0f : 0.0f;
+            b.back->color = swatch(Swatch::HealthBack, on ? 0.6f : 0.0f);
+            b.fill->color = swatch(Swatch::EnemyHealth, on ? 1.0f : 0.0f);
             if (!on) continue;
             // Screen pixels to the canvas's units around its centre.
             float scale = canvas->scale_factor();
@@ -221,18 +225,34 @@ void CombatFeedback::before_draw(float now) {
         }
     }
 
-    // Kill feed, newest at the top.
+    // The feed, newest at the top: kills, and the captions of sounds when they are on.
+    struct FeedLine {
+        float time;
+        const std::string* text;
+        eng::Color color;
+    };
+    std::vector<FeedLine> feed;
+    // Each list newest first, so lines of the same moment keep that order.
+    for (auto it = kills_.rbegin(); it != kills_.rend(); ++it)
+        if (const Kill& kill = *it; now - kill.time < KillFeedTime)
+            feed.push_back({kill.time,
+                            &kill.text,
+                            {1, 0.92f, 0.75f,
+                             std::min(1.0f, feedback_fade(now - kill.time, KillFeedTime) * 2)}});
+    if (const Captions* c = Captions::myScript.get())
+        for (auto it = c->lines().rbegin(); it != c->lines().rend(); ++it)
+            feed.push_back({it->time, &it->text, {0.85f, 0.93f, 1, c->Opacity(*it, now)}});
+    std::stable_sort(feed.begin(), feed.end(),
+                     [](const FeedLine& a, const FeedLine& b) { return a.time > b.time; });
     for (size_t i = 0; i < feed_lines_.size(); ++i) {
         eng::Text* t = feed_lines_[i].get();
         if (!t) continue;
-        if (i >= kills_.size()) {
+        if (i >= feed.size()) {
             t->color.a = 0;
             continue;
         }
-        const Kill& kill = kills_[kills_.size() - 1 - i];
-        t->text = kill.text;
-        t->color = {1, 0.92f, 0.75f,
-                    std::min(1.0f, feedback_fade(now - kill.time, KillFeedTime) * 2)};
+        t->text = *feed[i].text;
+        t->color = feed[i].color;
     }
 }
 

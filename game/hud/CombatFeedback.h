@@ -11,9 +11,9 @@ namespace game {
 
 // What a fight shows on the HUD: hit markers on the crosshair (a head shot larger and red), an
 // arrow on a ring around the crosshair towards whoever hurt the player, the blood overlay, health
-// bars over hurt soldiers, a kill feed line per kill, and below a third of health a heartbeat
-// with a pulsing dark-red vignette. The game reports events; everything is placed and faded
-// only when a frame is drawn, so headless runs pay nothing for it.
+// bars over hurt soldiers, a feed line per kill (shared with the sound captions), and below a third
+// of health a heartbeat with a pulsing dark-red vignette. The game reports events; everything is
+// placed and faded only when a frame is drawn, so headless runs pay nothing for it.
 class CombatFeedback : public eng::DrawHook {
 public:
     static inline eng::Registered<CombatFeedback> myScript;

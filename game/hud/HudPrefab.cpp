@@ -9,6 +9,8 @@
 #include "engine/ui/event.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
+#include "game/hud/AccessibilityPage.h"
+#include "game/hud/Captions.h"
 #include "game/hud/CombatFeedback.h"
 #include "game/hud/HudPresentation.h"
 #include "game/hud/LookSpeed.h"
@@ -16,6 +18,7 @@
 #include "game/hud/PlayAreaManager.h"
 #include "game/player/PlayerPrefab.h"
 #include "game/scenes/CanvasKit.h"
+#include "game/ui/ColourVision.h"
 #include "game/ui/PageAnimHandler.h"
 #include "game/weapons/Crosshair.h"
 #include "game/weapons/CrosshairManager.h"
@@ -90,6 +93,7 @@ void hud_add_aim_marks(Scene& s, GameObject* canvas, PlayAreaManager& hud) {
 
     // Hit markers, damage arrows, blood, bars over hurt soldiers, the kill feed, the heartbeat.
     kit::stretched(s, root, "CombatFeedback")->add_component<CombatFeedback>();
+    canvas->add_component<Captions>();
 
     GameObject* barObj = kit::element(s, root, "EnemyHealthBar", {0.5f, 1}, {0, -130}, {300, 18});
     auto* bar = barObj->add_component<EnemyHealthBar>();
@@ -100,6 +104,7 @@ void hud_add_aim_marks(Scene& s, GameObject* canvas, PlayAreaManager& hud) {
     GameObject* barFill =
         kit::element(s, &barObj->transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {300, 18});
     bar->HealthBar = kit::fill_image(barFill, Color{0.85f, 0.1f, 0.1f, 1}, true, 0);
+    tint(bar->HealthBar.get(), Swatch::EnemyHealth);
 
     GameObject* scope = kit::page(s, root, "SniperScope", Color{0, 0, 0, 0.35f});
     scope->get_component<eng::Image>()->raycast_target = false;
@@ -111,21 +116,23 @@ void hud_add_aim_marks(Scene& s, GameObject* canvas, PlayAreaManager& hud) {
 void hud_add_status(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& rig,
                     HudPresentation* show) {
     GameObject* hpBack =
-        kit::panel(s, root, "HealthBarBG", {0, 1}, {220, -50}, {340, 26}, Color{0, 0, 0, 0.5f});
+        kit::panel(s, root, "HealthBarBG", {0, 1}, {210, -50}, {320, 26}, Color{0, 0, 0, 0.5f});
     GameObject* hpFill =
-        kit::element(s, &hpBack->transform(), "HealthBar", {0.5f, 0.5f}, {0, 0}, {336, 22});
+        kit::element(s, &hpBack->transform(), "HealthBar", {0.5f, 0.5f}, {0, 0}, {316, 22});
     hud.HealthBar = kit::image(hpFill, Color{0.2f, 0.85f, 0.25f, 1}, false);
+    tint(hud.HealthBar.get(), Swatch::PlayerHealth);
     hud.HealthBar->type = eng::Image::Type::Filled;
     hud.HealthBar->fill_method = eng::Image::FillMethod::Horizontal;
     hud.Text_Health =
-        kit::label(s, root, "Text_Health", {0, 1}, {220, -88}, {340, 40}, "Health 100%", 32);
-    // The counter and the timer sit on a dark band, readable over a bright sky.
-    kit::panel(s, root, "StatusBand", {0.5f, 1}, {0, -62}, {620, 110}, Color{0, 0, 0, 0.35f});
-    eng::Text* caption = kit::label(s, root, "Text_TargetsCaption", {0.5f, 1}, {-215, -38},
-                                    {170, 46}, "Targets", 30);
+        kit::label(s, root, "Text_Health", {0, 1}, {210, -88}, {320, 40}, "Health 100%", 32);
+    // The counter and the timer sit on a dark band, readable over a bright sky. The band and
+    // the health bar stay apart at the largest HUD size too.
+    kit::panel(s, root, "StatusBand", {0.5f, 1}, {0, -62}, {520, 110}, Color{0, 0, 0, 0.35f});
+    eng::Text* caption = kit::label(s, root, "Text_TargetsCaption", {0.5f, 1}, {-170, -38},
+                                    {150, 46}, "Targets", 30);
     caption->color = {1, 1, 1, 0.75f};
     hud.Text_Totaltargets =
-        kit::label(s, root, "Text_Totaltargets", {0.5f, 1}, {75, -38}, {400, 46}, "0 / 0", 38);
+        kit::label(s, root, "Text_Totaltargets", {0.5f, 1}, {85, -38}, {330, 46}, "0 / 0", 38);
     rig.timer_label = &kit::label(s, root, "Text_Time", {0.5f, 1}, {0, -86}, {240, 42}, "00:00", 34)
                            ->game_object();
     if (show) {
@@ -157,7 +164,7 @@ void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& r
     hud.JoyStick_Fire = fire;
     rig.fire_control = fire;
     hud.JoyStick_Fire2 =
-        hud_fire_control(s, pa, "JoyStick_Fire2", {0, 0}, {260, 515}, 130, call.hud);
+        hud_fire_control(s, pa, "JoyStick_Fire2", {0, 0}, {360, 515}, 130, call.hud);
 
     GameObject* ring =
         kit::element(s, &fire->transform(), "FireRelaodRing", {0.5f, 0.5f}, {0, 0}, {250, 250});
@@ -171,9 +178,11 @@ void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& r
                                   call([](PlayAreaManager& h) { h.Btn_GrenadeCall(); }));
     hud.Btn_FireBottle = kit::button(s, pa, "Btn_FireBottle", {1, 0}, {-520, 380}, small, "Bottle",
                                      call([](PlayAreaManager& h) { h.Btn_FireBotttleCall(); }));
-    hud.Btn_Sniper = kit::button(s, pa, "Btn_Sniper", {1, 0}, {-260, 520}, {140, 90}, "Scope",
+    // The zoom sits in the inner column, so the corner's controls stay low enough for the
+    // kill feed above them at the largest HUD size.
+    hud.Btn_Sniper = kit::button(s, pa, "Btn_Sniper", {1, 0}, {-760, 380}, {140, 90}, "Scope",
                                  call([](PlayAreaManager& h) { h.Btn_SniperCall(); }));
-    hud.Btn_AssaultZoom = kit::button(s, pa, "Btn_AssaultZoom", {1, 0}, {-260, 520}, {140, 90},
+    hud.Btn_AssaultZoom = kit::button(s, pa, "Btn_AssaultZoom", {1, 0}, {-760, 380}, {140, 90},
                                       "Zoom", call([](PlayAreaManager& h) { h.Btn_Zoom(); }));
     hud.Btn_Bazooka =
         kit::button(s, pa, "Btn_Bazooka", {1, 0}, {-400, 640}, small, "Bazooka", [] {});
@@ -231,7 +240,7 @@ void hud_add_medkit_and_heat(Scene& s, GameObject* canvas, Transform* pa, HudPre
                                    {380, 30}, Color{0, 0, 0, 0.55f});
     GameObject* fill =
         kit::element(s, &gauge->transform(), "Fill", {0.5f, 0.5f}, {0, 0}, {372, 22});
-    heat->Fill = kit::fill_image(fill, heat->Cool, true, 0);
+    heat->Fill = kit::fill_image(fill, swatch(Swatch::HeatCool), true, 0);
     heat->Label =
         kit::label(s, &gauge->transform(), "Text_Heat", {0.5f, 1}, {0, 22}, {380, 34}, "HEAT", 26);
     heat->Panel = gauge;
@@ -379,6 +388,7 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
             },
             on_dark);
     }
+    build_accessibility(s, pt, {0.5f, 0.5f}, {-560, -170}, {300, 70}, 28, pt);
     hud_focus(pause, resume);
     return pause;
 }
@@ -417,6 +427,9 @@ GameObject* hud_hidden(GameObject* page) {
 HudRig build_hud(Scene& s) {
     HudRig rig;
     GameObject* canvas = kit::canvas(s, "ControlCanvas", true);
+    // Canvas units follow the screen's height, so a phone's wide screen keeps the height the
+    // layout was made for (and the larger HUD sizes their room) and gains width.
+    canvas->get_component<eng::Canvas>()->match = 1;
     rig.canvas = canvas;
     Transform* root = &canvas->transform();
     auto* hud = canvas->add_component<PlayAreaManager>();

@@ -10,6 +10,7 @@
 #include "game/level/LevelInfo.h"
 #include "game/level/Level_Info.h"
 #include "game/state/RunSettings.h"
+#include "game/ui/ColourVision.h"
 
 namespace game {
 
@@ -85,7 +86,49 @@ std::string HudPresentation::ControlsFor(Device d) {
            "medkit\nEsc: pause\nBackspace: quit the game?";
 }
 
+void HudPresentation::CollectScaled() {
+    scaled_collected_ = true;
+    auto take = [this](eng::Transform& t) {
+        auto* rt = t.game_object().get_component<eng::RectTransform>();
+        // Stretched pages and the look pad cover the screen at any size.
+        if (!rt || rt->anchor_min != rt->anchor_max || t.game_object().name == "TouchPad") return;
+        scaled_.push_back({rt, rt->anchored_position(), t.local_scale()});
+    };
+    for (eng::Transform* c : transform().children()) {
+        const std::string& name = c->game_object().name;
+        if (name == "PlayArea") {
+            for (eng::Transform* p : c->children()) take(*p);
+        } else if (name == "SquadHud") {
+            // The squad battle's counter and buttons grow with the rest; its team rows (a
+            // stretched panel) keep their size, and past a limit the feed and the map reach them.
+            scale_limit_ = kSquadHudScaleLimit;
+            for (eng::Transform* p : c->children()) take(*p);
+        } else if (name == "CombatFeedback") {
+            // The feed's lines; the markers, arrows and bars are placed every frame.
+            for (eng::Transform* p : c->children())
+                if (p->game_object().name == "KillFeed") take(*p);
+        } else {
+            take(*c);
+        }
+    }
+}
+
+void HudPresentation::ApplyHudScale(int percent) {
+    if (!scaled_collected_) CollectScaled();
+    scale_shown_ = percent;
+    const float k = float(std::min(percent, scale_limit_)) / 100.0f;
+    for (Scaled& s : scaled_) {
+        eng::RectTransform* rt = s.rect.get();
+        if (!rt) continue;
+        rt->set_anchored_position(s.pos * k);
+        rt->transform().set_local_scale({s.scale.x * k, s.scale.y * k, s.scale.z});
+    }
+}
+
 void HudPresentation::before_draw(float) {
+    if (const int percent = Accessibility::HudScale();
+        percent != scale_shown_ || !scaled_collected_)
+        ApplyHudScale(percent);
     const Device d = DeviceInUse();
     if (!applied_ || d != shown_) {
         shown_ = d;

@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
+#include "game/ui/ColourVision.h"
 
 namespace game {
 
@@ -14,7 +15,9 @@ namespace game {
 // key; with a gamepad, its button; with touch the sticks and pads show and the badges do not. It
 // also writes the help and pause pages' list of controls for that input, and in levels fought
 // against enemy waves it shows the wave and the soldiers left where target levels count targets.
-// All of it happens when a frame is drawn.
+// It also sizes the HUD by the HUD and text size setting: every control, label and the map
+// grows about its anchor by the same factor, and so does its distance from the anchor, so what
+// sits in one corner keeps its gaps. All of it happens when a frame is drawn.
 class HudPresentation : public eng::DrawHook {
 public:
     enum class Device { Touch, Keyboard, Gamepad };
@@ -36,6 +39,8 @@ public:
     static std::string ControlsFor(Device d);
 
     Device shown() const { return shown_; }
+    int hud_scale_shown() const { return scale_shown_; }  // percent, as set
+    static constexpr int kSquadHudScaleLimit = 120;
     void awake() override { myScript = this; }
     void before_draw(float scene_time) override;
 
@@ -58,6 +63,19 @@ private:
     std::vector<Hint> hints_;
     Device shown_ = Device::Touch;
     bool applied_ = false;
+
+    // The in-play elements the size setting scales, with their laid-out place and scale.
+    struct Scaled {
+        eng::Ref<eng::RectTransform> rect;
+        eng::Vec2 pos;
+        eng::Vec3 scale;
+    };
+    void CollectScaled();
+    void ApplyHudScale(int percent);
+    std::vector<Scaled> scaled_;
+    bool scaled_collected_ = false;
+    int scale_shown_ = 100;
+    int scale_limit_ = Accessibility::kMaxHudScale;
 };
 
 }  // namespace game

@@ -34,15 +34,15 @@ void Minimap::EnsureLayers() {
     // Footprints below, dots above.
     areas_ = layer_child("Areas");
     markers_ = layer_child("Markers");
-    PlayerArrow = NewDot("PlayerArrow", {14, 14}, eng::Color{0.3f, 0.85f, 1, 1});
+    PlayerArrow = NewDot("PlayerArrow", {14, 14}, swatch(Swatch::MapPlayer));
 }
 
 void Minimap::Track(MinimapMarker& marker) {
     EnsureLayers();
     for (auto& d : dots_)
         if (d.marker.get() == &marker) return;
-    eng::GameObject* dot =
-        NewDot("Marker_" + marker.game_object().name, {marker.size, marker.size}, marker.color);
+    eng::GameObject* dot = NewDot("Marker_" + marker.game_object().name, {marker.size, marker.size},
+                                  swatch(marker.kind));
     dots_.push_back({&marker, dot});
 }
 
@@ -98,8 +98,14 @@ void Minimap::AddArea(const eng::Vec3& centre, const eng::Vec3& size, float yaw,
 
 void Minimap::late_update() {
     if (!Player) Player = eng::find_with_tag("Player");
+    // The palette follows the setting at once, also while the pause page changes it.
+    const ColourVision vision = Accessibility::Vision();
+    auto paint = [vision](eng::GameObject& o, Swatch s) {
+        if (auto* img = o.get_component<eng::Image>()) img->color = swatch_in(vision, s);
+    };
     if (PlayerArrow) {
         const bool shown = bool(Player);
+        paint(*PlayerArrow, Swatch::MapPlayer);
         PlayerArrow->set_active(shown);
         if (shown) {
             eng::Transform& pt = Player->transform();
@@ -119,9 +125,10 @@ void Minimap::late_update() {
         if (!d.dot) continue;
         const bool shown = d.marker->isActive && d.marker->game_object().active_in_hierarchy();
         if (d.dot->active_self() != shown) d.dot->set_active(shown);
-        if (shown)
-            d.dot->get_component<eng::RectTransform>()->set_anchored_position(
-                MapPoint(d.marker->transform().position()));
+        if (!shown) continue;
+        d.dot->get_component<eng::RectTransform>()->set_anchored_position(
+            MapPoint(d.marker->transform().position()));
+        paint(*d.dot, d.marker->kind);
     }
 }
 

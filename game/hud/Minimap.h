@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "game/ui/ColourVision.h"
 
 namespace eng {
 class Image;
@@ -9,12 +10,12 @@ class Image;
 
 namespace game {
 
-// Puts its object on the HUD minimap as a coloured dot while `isActive` is on; removing the
-// component takes the dot off the map.
+// Puts its object on the HUD minimap as a dot while `isActive` is on, coloured by what it is
+// (in the colour-vision setting's palette); removing the component takes the dot off the map.
 class MinimapMarker : public eng::Component {
 public:
     bool isActive = true;
-    eng::Color color{0.95f, 0.2f, 0.15f, 1};
+    Swatch kind = Swatch::MapSoldier;
     float size = 14;  // canvas units
 
     void start() override;

@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "game/ads/OtherGameController.h"
 #include "game/content/GunCatalogue.h"
+#include "game/hud/AccessibilityPage.h"
 #include "game/hud/LookSpeed.h"
 #include "game/menus/LevelSelectionHandler.h"
 #include "game/menus/MenuHandler.h"
@@ -215,6 +216,7 @@ GameObject* build_settings_page(MenuRig& m) {
     build_sensitivity_row(m, kit::tf(body));
     build_quality_row(m, kit::tf(body));
     build_step_sideways_toggle(m.s, kit::tf(body), {-240, -210}, {160, -210}, {300, 70}, 30);
+    build_accessibility(m.s, kit::tf(body), {0.5f, 0}, {-330, 80}, {300, 90}, 30, kit::tf(page));
     auto* back = named_button(m, kit::tf(body), "Btn_SetBack", {0.5f, 0}, {0, 80}, {300, 90},
                               "Back", click, kit::kActionColor);
     page_animation(page, body);

@@ -7,6 +7,7 @@
 #include "engine/physics/layers.h"
 #include "game/scenes/ModelKit.h"
 #include "game/scenes/Palette.h"
+#include "game/ui/ColourVision.h"
 #include "game/vehicles/PanzerBullet.h"
 #include "game/vehicles/PanzerManager.h"
 #include "game/vehicles/VehicleAmmoBullet.h"
@@ -324,6 +325,7 @@ GameObject* BuildCoverPoint(Scene& s, const CoverPointDef& d, Transform* parent)
     p->additive = true;
     p->color = {0.3f, 1.0f, 0.4f, 0.9f};
     p->end_color = {0.3f, 1.0f, 0.4f, 0};
+    tint(p, Swatch::CoverMarker);
     p->speed = 0.9f;
     p->spread = 12;
     p->lifetime = 1.1f;

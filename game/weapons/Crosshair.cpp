@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
+#include "game/ui/ColourVision.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ float Crosshair::AccelDecelInterpolation(float start, float end, float t) {
 }
 
 void Crosshair::ApplyColor(bool IsFind) {
-    const eng::Color c = IsFind ? eng::Color{1, 0, 0, 1} : eng::Color{1, 1, 1, 1};
+    const eng::Color c = swatch(IsFind ? Swatch::CrosshairOnTarget : Swatch::CrosshairIdle);
     for (auto& p : parts)
         if (p.image) p.image->color = c;
 }

@@ -16,6 +16,7 @@
 #include "game/player/FreeCameraLook.h"
 #include "game/scenes/ModelKit.h"
 #include "game/scenes/Palette.h"
+#include "game/ui/ColourVision.h"
 #include "game/vehicles/VehiclesPrefab.h"
 #include "game/weapons/VulcanManager.h"
 #include "game/weapons/WeaponManger.h"
@@ -135,6 +136,7 @@ GameObject* BuildMountedGun(Scene& s, const MountedGunDef& d, Transform* parent)
         auto* mr =
             model::mesh(pad, Shape::Cylinder, {0.9f, 0.02f, 0.9f}, {0.95f, 0.75f, 0.2f, 0.5f});
         mr->cast_shadow = false;
+        tint(mr, Swatch::GunPad);
     }
 
     GameObject* head = model::point(s, rt, "Head", {0, 1.2f, 0});

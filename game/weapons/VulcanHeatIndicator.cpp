@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/ui/graphic.h"
+#include "game/ui/ColourVision.h"
 #include "game/weapons/VulcanManager.h"
 
 namespace game {
@@ -17,7 +18,8 @@ void VulcanHeatIndicator::update() {
     const bool cooling = !gun->Is_VulcanCanFire;
     if (Fill) {
         Fill->set_fill_amount(used);
-        Fill->color = Cool + (Hot - Cool) * used;
+        const eng::Color cool = swatch(Swatch::HeatCool), hot = swatch(Swatch::HeatHot);
+        Fill->color = cool + (hot - cool) * used;
         // A cooling gun's gauge pulses.
         if (cooling) Fill->color.a = 0.55f + 0.45f * std::abs(std::sin(eng::Time::time() * 6));
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/core/camera.h"
 #include "engine/core/draw_hook.h"
 #include "engine/core/scenes.h"
@@ -40,6 +41,7 @@
 #include "game/squad/UIcontrol.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
+#include "game/ui/ColourVision.h"
 #include "support/harness.h"
 
 using eng::GameObject;
@@ -57,6 +59,7 @@ struct Seen {
         Rect rect;
         int order;
         const GameObject* obj;
+        bool panel = false;  // a HUD panel: labels may sit wholly on it
     };
     std::vector<Item> items, backdrops;
 };
@@ -85,6 +88,9 @@ const GameObject* button_of(const GameObject& o) {
     return nullptr;
 }
 
+// Whether the HUD's own panels count as controls (on the pages of a HUD made larger).
+bool layout_counts_panels = false;
+
 void walk(const GameObject& o, Seen& seen, int& order) {
     if (!o.active_self()) return;
     auto* rt = o.get_component<eng::RectTransform>();
@@ -104,7 +110,12 @@ void walk(const GameObject& o, Seen& seen, int& order) {
             const bool shown_button = b && (drawn_image || !b->get_component<eng::Image>());
             const bool map = o.get_component_in_children<game::Minimap>() &&
                              !o.get_component<game::Minimap>() && drawn_image;
-            if (shown_button || shown_text || map) seen.items.push_back({path_of(o), r, at, &o});
+            // A HUD's own panels (the health bar, the counters' band) count as its controls.
+            const bool hud_panel = layout_counts_panels && drawn_image && img->color.a >= 0.3f &&
+                                   rt->anchor_min == rt->anchor_max && o.transform().parent() &&
+                                   o.transform().parent()->game_object().name == "ControlCanvas";
+            if (shown_button || shown_text || map || hud_panel)
+                seen.items.push_back({path_of(o), r, at, &o, hud_panel && !shown_text});
         }
     }
     for (auto* c : o.transform().children()) walk(c->game_object(), seen, order);
@@ -136,11 +147,20 @@ std::vector<std::string> overlaps(const Seen& seen) {
         for (size_t j = i + 1; j < seen.items.size(); ++j) {
             const auto &a = seen.items[i], &b = seen.items[j];
             if (under(*a.obj, *b.obj) || under(*b.obj, *a.obj)) continue;
+            auto inside = [](const Rect& in, const Rect& out) {
+                return in.x >= out.x - 0.5f && in.y >= out.y - 0.5f &&
+                       in.x + in.width <= out.x + out.width + 0.5f &&
+                       in.y + in.height <= out.y + out.height + 0.5f;
+            };
+            if ((a.panel && inside(b.rect, a.rect)) || (b.panel && inside(a.rect, b.rect)))
+                continue;
             const float w = std::min(a.rect.x + a.rect.width, b.rect.x + b.rect.width) -
                             std::max(a.rect.x, b.rect.x);
             const float h = std::min(a.rect.y + a.rect.height, b.rect.y + b.rect.height) -
                             std::max(a.rect.y, b.rect.y);
-            if (w > 1 && h > 1) out.push_back(a.name + "  x  " + b.name);
+            // A backdrop's edge may graze a label beside it.
+            const float least = a.panel || b.panel ? 4.0f : 1.0f;
+            if (w > least && h > least) out.push_back(a.name + "  x  " + b.name);
         }
     return out;
 }
@@ -156,7 +176,8 @@ struct Page {
     const char* name;
     Input input;
     std::function<void(eng::test::Harness&)> open;
-    bool keys = true;  // a page that is answered (the HUD in play is not)
+    bool keys = true;    // a page that is answered (the HUD in play is not)
+    bool whole = false;  // every control lies wholly on the screen (a HUD made larger)
 };
 
 GameObject* obj(const std::string& name) {
@@ -199,6 +220,24 @@ void fighting(eng::test::Harness& h, const char* scene, int n) {
     level(h, scene, n, 2.0f);
     for (int i = 0; i < 4; ++i) game::CombatFeedback::ReportHit(i % 2 == 0, true);
     settle(h, 0.1f);
+}
+
+// The same with the HUD and text at their largest and captions of gunfire on both sides.
+void fighting_large(eng::test::Harness& h, const char* scene, int n) {
+    game::Accessibility::SetHudScale(game::Accessibility::kMaxHudScale);
+    game::Accessibility::SetCaptions(true);
+    fighting(h, scene, n);
+    auto* cam = eng::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const eng::Transform& t = cam->transform();
+    for (float side : {-30.0f, 30.0f})
+        eng::Audio::play_clip_at_point(eng::Audio::clip("gunshot"),
+                                       t.position() + t.right() * side);
+    eng::Audio::play_clip_at_point(eng::Audio::clip("explosion"),
+                                   t.position() - t.forward() * 10.0f);
+    settle(h, 0.1f);
+    // The mounted gun's gauge, as while a gun is manned (shown until the next step).
+    if (auto* gauge = obj("VulcanHeat")) gauge->set_active(true);
 }
 
 template <class T, class F>
@@ -275,6 +314,25 @@ const std::vector<Page>& pages() {
          }},
         {"HUD in play", Input::Desktop, [](H& h) { fighting(h, "1_Mud_Envi", 2); }, false},
         {"HUD in play, touch", Input::Touch, [](H& h) { fighting(h, "1_Mud_Envi", 2); }, false},
+        {"HUD in play at 150%", Input::Desktop, [](H& h) { fighting_large(h, "1_Mud_Envi", 2); },
+         false, true},
+        {"HUD in play at 150%, touch", Input::Touch,
+         [](H& h) { fighting_large(h, "1_Mud_Envi", 2); }, false, true},
+        {"squad battle HUD at 150%", Input::Desktop,
+         [](H& h) { fighting_large(h, "2_Military_Envi", 11); }, false, true},
+        {"accessibility", Input::Desktop,
+         [](H& h) {
+             menu(h);
+             click(h, "Btn_Settings");
+             click(h, "Btn_Accessibility");
+         }},
+        {"accessibility from pause", Input::Desktop,
+         [](H& h) {
+             level(h, "1_Mud_Envi", 2);
+             hud().Call_Pause(true);
+             settle(h, 0.2f);
+             click(h, "Btn_Accessibility", 0.2f);
+         }},
         {"first-level help", Input::Desktop,
          [](H& h) {
              StaticVariables::set_iHelpDone(0);
@@ -368,9 +426,19 @@ TEST_P(ScreenLayout, NoTwoButtonsOrLabelsOverlap) {
         auto h = start(p, size);
         p.open(*h);
         eng::run_draw_hooks();  // the presentation is applied when a frame is drawn
+        layout_counts_panels = p.whole;
         const Seen seen = look();
+        layout_counts_panels = false;
         EXPECT_GE(seen.items.size(), 2u);
         for (const std::string& o : overlaps(seen)) ADD_FAILURE() << o;
+        const float sw = float(eng::Screen::width()), sh = float(eng::Screen::height());
+        if (p.whole) {
+            for (const auto& it : seen.items)
+                EXPECT_TRUE(it.rect.x >= -0.5f && it.rect.y >= -0.5f &&
+                            it.rect.x + it.rect.width <= sw + 0.5f &&
+                            it.rect.y + it.rect.height <= sh + 0.5f)
+                    << it.name << " leaves the screen";
+        }
     }
 }
 
