@@ -225,6 +225,36 @@ def music(chords, bpm, bars, lead, drums):
     return out
 
 
+def grenade_land(rng):
+    """A falling whistle that ends in a dull thud: a grenade coming down."""
+    whistle = [sine(1800.0 - 900.0 * (i / n(0.45)), i / RATE) * 0.35 * (i / n(0.45))
+               for i in range(n(0.45))]
+    thud = [math.sin(2 * math.pi * 90.0 * i / RATE) * math.exp(-i / n(0.05)) for i in range(n(0.15))]
+    thud = mix(thud, [s * 0.4 * math.exp(-i / n(0.02)) for i, s in enumerate(noise(rng, n(0.15)))])
+    return whistle + thud
+
+
+def aircraft(rng):
+    """A propeller engine's drone swelling as it comes closer, then easing off."""
+    count = n(1.6)
+    rough = lowpass(noise(rng, count), 400.0)
+    out = []
+    for i in range(count):
+        t = i / RATE
+        swell = math.sin(math.pi * i / count)
+        tone = sine(110.0, t) * 0.5 + sine(220.0, t) * 0.25 + sine(55.0, t) * 0.2
+        out.append(swell * (tone * (0.8 + 0.2 * math.sin(2 * math.pi * 18.0 * t)) + rough[i] * 0.6))
+    return out
+
+
+def vehicle_fire(rng):
+    """A tank gun: a sharp crack over a long low boom."""
+    crack = [s * math.exp(-i / n(0.01)) for i, s in enumerate(noise(rng, n(0.06)))]
+    boom = [math.sin(2 * math.pi * 45.0 * i / RATE) * math.exp(-i / n(0.25)) for i in range(n(0.9))]
+    rumble = [s * math.exp(-i / n(0.3)) for i, s in enumerate(lowpass(noise(rng, n(0.9)), 200.0))]
+    return mix(crack, mix(boom, rumble))
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     outdir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "content", "sounds")
@@ -248,6 +278,10 @@ def main():
         "music_level": music(level_chords, 120, 8, lead=False, drums=True),
         "music_menu": music(menu_chords, 90, 4, lead=True, drums=False),
         "heartbeat": heartbeat(),
+        # Later additions draw last from the generator, so the sounds above stay as they were.
+        "grenade_land": grenade_land(rng),
+        "aircraft": aircraft(rng),
+        "vehicle_fire": vehicle_fire(rng),
     }
     for name, samples in sounds.items():
         path = os.path.join(outdir, name + ".wav")

@@ -57,6 +57,7 @@ void AircraftTest::GotoTarget() {
     const float k = Aircraft_Speed * kBomberStepPeriod;
     t.translate({Aircraft_Direction.x * k, 0, Aircraft_Direction.z * k}, eng::Space::World);
     Distance = HorizontalDistanceToPlayer();
+    services::AnnounceApproach(announced_, t.position(), player);
     if (std::fmod(Distance, 5.0f) <= 0.2f) t.look_at(player + eng::Vec3{0, 10, 0});
     if (glm::dot(Aircraft_Direction, t.forward()) <= 0 || Distance <= kBomberTurnDistance) {
         Offset_Direction = (player - t.forward() * 2.0f) - t.position();
@@ -81,6 +82,7 @@ eng::Routine AircraftTest::GotoBase() {
     co_await eng::wait_seconds(1.0f);
     if (SpawnPoints) transform().set_position(SpawnPoints->transform().position());
     transform().set_rotation(eng::kIdentity);
+    announced_ = false;
     cancel_invoke("GotoTargetOffset");
     invoke_repeating("GotoTarget", kBomberStepPeriod, kBomberStepPeriod, [this] { GotoTarget(); });
 }

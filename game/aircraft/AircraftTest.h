@@ -51,6 +51,7 @@ private:
     bool LeftAirspace();
     bool shot_down_ = false;
     bool gone_ = false;
+    bool announced_ = false;  // this run's approach has been heard
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/aircraft/Airspace.h"
 #include "game/level/Level_Info.h"
 #include "game/level/PlayerManager.h"
+#include "game/services/Services.h"
 
 namespace game {
 
@@ -57,6 +58,7 @@ void HoverFlight<Target>::DroneFly() {
     if (!PlayerPos) return;
     const eng::Vec3 player = PlayerPos->transform().position();
     eng::Transform& body = Body();
+    services::AnnounceApproach(announced_, body.position(), player);
     if (FacesPlayerOnApproach()) body.look_at(player);
     Dist = eng::distance(this->transform().position(), player);
     if ((mfTime >= 1 || Dist <= OffsetDistance) && ShootingFlag()) {

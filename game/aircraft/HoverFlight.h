@@ -90,6 +90,7 @@ protected:
 
     bool crashed_ = false;
     bool left_wave_ = false;
+    bool announced_ = false;  // the approach has been heard
 };
 
 }  // namespace game

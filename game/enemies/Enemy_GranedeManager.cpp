@@ -3,6 +3,7 @@
 #include "game/enemies/EnemyShooting.h"
 #include "game/enemies/EnemyStatus.h"
 #include "game/enemies/Enemy_GranadeExplosion.h"
+#include "game/services/Services.h"
 #include "game/weapons/ThrowArc.h"
 
 namespace game {
@@ -80,8 +81,17 @@ void Enemy_GranedeManager::Launch(eng::Ref<eng::GameObject> projectile, const ch
     plan.RangeValue = RangeValue;
     plan.firingAngle = firingAngle;
     plan.gravity = gravity;
-    plan.on_arc = [self](const ThrowArc& arc) {
-        if (self) self->DistNew = arc.DistNew;
+    plan.on_arc = [self, projectile](const ThrowArc& arc) {
+        if (!self) return;
+        self->DistNew = arc.DistNew;
+        // Heard where it will come down as it leaves the hand, while there is time to move.
+        if (!self->Target || !projectile) return;
+        const eng::Vec3 from = projectile->transform().position();
+        eng::Vec3 to = self->Target->transform().position() - from;
+        to.y = 0;
+        const float far = glm::length(to);
+        const eng::Vec3 landing = far > 1e-3f ? from + to * (arc.DistNew / far) : from;
+        services::PlayEffect("grenade_land", landing);
     };
     plan.on_burst = [projectile] {
         if (!projectile) return;

@@ -114,6 +114,13 @@ void PlayEffect(const char* clip, eng::Vec3 at, float volume) {
     if (owner) owner->play_one_shot_at(eng::Audio::clip(clip), at, volume);
 }
 
+void AnnounceApproach(bool& announced, eng::Vec3 at, eng::Vec3 listener) {
+    constexpr float kEarshot = 80.0f;
+    if (announced || eng::distance(at, listener) > kEarshot) return;
+    announced = true;
+    PlayEffect("aircraft", at, 0.8f);
+}
+
 void PlayButtonSound() {
     PlaySound(Sound::Button);
 }

@@ -35,6 +35,9 @@ void PlayExplosionSound(eng::Vec3 at);
 // One pass of a clip of content/sounds/ by name ("reload", "hit", "die") heard from a point;
 // the holder's source with that clip plays it when there is one.
 void PlayEffect(const char* clip, eng::Vec3 at, float volume = 1.0f);
+// The engine note of an aircraft coming within earshot of `listener`, once an approach:
+// `announced` is the aircraft's own flag, cleared when it turns back for another run.
+void AnnounceApproach(bool& announced, eng::Vec3 at, eng::Vec3 listener);
 // The press of a menu button.
 void PlayButtonSound();
 // The player's own holder: the gunfire loop, and the death sound after stopping it.

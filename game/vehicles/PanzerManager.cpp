@@ -3,6 +3,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/rigidbody.h"
 #include "game/level/LevelInfo.h"
+#include "game/services/Services.h"
 #include "game/vehicles/ShellStrike.h"
 
 namespace game {
@@ -48,6 +49,7 @@ void PanzerManager::PanzerShoot() {
     if (Turret && Player) Turret->transform().look_at(shell::AimPoint(*Player));
     if (!Bullet_Pos) return;
     eng::Transform& muzzle = Bullet_Pos->transform();
+    services::PlayEffect("vehicle_fire", muzzle.position(), 0.9f);
     if (Bullet) attach_to_panzer_muzzle(eng::instantiate(Bullet, muzzle.position()), muzzle);
     if (Muzzle_Effect)
         attach_to_panzer_muzzle(eng::instantiate(Muzzle_Effect, muzzle.position()), muzzle);

@@ -338,6 +338,22 @@ TEST_F(AccessCaptions, OffByDefaultThenEachSoundWithItsSide) {
          },
          "explosion", "[Explosion, ahead]"},
         {[] {
+             services::PlayEffect("vehicle_fire", {-20, 0, 2});
+         },
+         "vehicle_fire", "[Vehicle firing, left]"},
+        {[] {
+             services::PlayEffect("grenade_land", {0.5f, 0, -6});
+         },
+         "grenade_land", "[Grenade landing, behind]"},
+        {[] {
+             bool heard = false;
+             services::AnnounceApproach(heard, {0, 30, 300}, {0, 0, 2});  // out of earshot
+             EXPECT_FALSE(heard);
+             services::AnnounceApproach(heard, {50, 30, 10}, {0, 0, 2});
+             EXPECT_TRUE(heard);
+         },
+         "aircraft", "[Aircraft approaching, right]"},
+        {[] {
              services::PlayEffect("heartbeat", {0, 0, 0});
          },
          "heartbeat", "[Low health]"},
@@ -361,6 +377,13 @@ TEST_F(AccessCaptions, OffByDefaultThenEachSoundWithItsSide) {
         EXPECT_EQ(cap->lines().back().text, c.caption);
     }
     EXPECT_EQ(int(cap->lines().size()), cap->Lines) << "only the newest lines stay";
+
+    // An aircraft is announced once an approach, however long it stays near.
+    bool announced = true;
+    const size_t heard = Null().heard().size();
+    services::AnnounceApproach(announced, {10, 30, 10}, {0, 0, 2});
+    h.step();
+    EXPECT_EQ(Null().heard().size(), heard);
 
     // The player's own gun tells nothing; footsteps neither.
     const auto before = Shown();
