@@ -1,6 +1,7 @@
 #include "game/ads/ExitPopUp.h"
 
 #include "engine/app/application.h"
+#include "engine/input/actions.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -43,9 +44,9 @@ bool ExitPopUp::BackKeyIsFree() {
 }
 
 void ExitPopUp::update() {
-    const bool back = eng::Input::get_key_down(eng::Key::Backspace);
-    // In a level Escape belongs to the pause page.
-    if (!back && (InLevel() || !eng::Input::get_key_down(eng::Key::Escape))) return;
+    const bool back = eng::Actions::down("Back");
+    // In a level the pause key belongs to the pause page.
+    if (!back && (InLevel() || !eng::Actions::down("Pause"))) return;
     if (isNativeExitOpened)
         CloseExit();
     else if (BackKeyIsFree())

@@ -14,6 +14,7 @@
 #include "game/hud/LookSpeed.h"
 #include "game/hud/Minimap.h"
 #include "game/hud/PlayAreaManager.h"
+#include "game/menus/ControlsPage.h"
 #include "game/player/PlayerPrefab.h"
 #include "game/scenes/CanvasKit.h"
 #include "game/ui/PageAnimHandler.h"
@@ -366,6 +367,18 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
     if (show) show->ControlsText = controls;
     // Left of the buttons, clear of the controls list and the minimap above it.
     build_step_sideways_toggle(s, pt, {-560, 0}, {-560, -60}, {200, 70}, 28);
+    eng::Ref<GameObject> pref(pause);
+    eng::Ref<GameObject> controls_page(
+        build_controls_page(s, root, Color{0, 0, 0, 0.85f}, [pref] {
+            if (pref) pref->set_active(true);
+        }));
+    kit::button(
+        s, pt, "Btn_Controls", {0.5f, 0.5f}, {-560, -170}, {300, 70}, "Controls",
+        [pref, controls_page] {
+            if (pref) pref->set_active(false);
+            if (controls_page) controls_page->set_active(true);
+        },
+        on_dark);
     // In the window every run is recorded, so a player can hand in exactly what happened.
     if (eng::InputLog::can_save()) {
         eng::Ref<eng::Text> saved =
