@@ -134,12 +134,28 @@ const std::vector<Binding>& bindings() {
         }
         c.current[i] = b;
     }
-    // A damaged store may give one key to two actions: the later action gives it up.
+    // A damaged store may give one key to two actions: the later one goes back to its default,
+    // and gives up whatever of that is still taken.
     std::set<Key> used;
-    for (Binding& b : c.current) {
-        for (Actions::Slots* s : {&b.keys, &b.pad})
+    auto clashes = [&](const Binding& b) {
+        for (const Actions::Slots* s : {&b.keys, &b.pad})
+            for (Key k : *s)
+                if (k != Key::None && used.count(k)) return true;
+        return false;
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        Binding& b = c.current[i];
+        if (clashes(b)) {
+            if (c.warned.insert(raw[i] + "#clash").second)
+                Log::warning(std::string("stored binding ") + Actions::store_key(t[i].name) +
+                             " uses a key another action has: the default is used");
+            b = default_binding(i);
+        }
+        for (Actions::Slots* s : {&b.keys, &b.pad}) {
             for (Key& k : *s)
                 if (k != Key::None && !used.insert(k).second) k = Key::None;
+            if ((*s)[0] == Key::None) std::swap((*s)[0], (*s)[1]);
+        }
     }
     return c.current;
 }
@@ -242,6 +258,8 @@ Actions::Change Actions::rebind(std::string_view action, BindingDevice d, int sl
                 theirs = old;
                 c.other = std::string(action_table()[j].name);
                 c.other_now = old;
+                Slots& other = slots_of(all[j], d);
+                if (other[0] == Key::None) std::swap(other[0], other[1]);
                 store(j, all[j]);
             }
         }
@@ -306,6 +324,49 @@ std::string Actions::key_label(Key k) {
     if (n.size() <= 3 && n[0] == 'f') return "F" + n.substr(1);
     n[0] = char(std::toupper(static_cast<unsigned char>(n[0])));
     return n;
+}
+
+std::string Actions::key_badge(Key k) {
+    switch (k) {
+        case Key::None:
+            return "";
+        case Key::Escape:
+            return "Esc";
+        case Key::Backspace:
+            return "Bksp";
+        case Key::Return:
+            return "Enter";
+        case Key::Mouse0:
+            return "LMB";
+        case Key::Mouse1:
+            return "RMB";
+        case Key::Mouse2:
+            return "MMB";
+        case Key::LeftShift:
+        case Key::RightShift:
+            return "Shift";
+        case Key::LeftCtrl:
+        case Key::RightCtrl:
+            return "Ctrl";
+        case Key::LeftAlt:
+        case Key::RightAlt:
+            return "Alt";
+        case Key::PadLeftShoulder:
+            return "LB";
+        case Key::PadRightShoulder:
+            return "RB";
+        case Key::PadLeftTrigger:
+            return "LT";
+        case Key::PadRightTrigger:
+            return "RT";
+        case Key::PadUp:
+        case Key::PadDown:
+        case Key::PadLeft:
+        case Key::PadRight:
+            return "D-pad";
+        default:
+            return key_label(k);
+    }
 }
 
 std::string Actions::describe(std::string_view action, BindingDevice d) {

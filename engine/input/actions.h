@@ -34,8 +34,8 @@ enum class PadButton {
 enum class BindingDevice { Keyboard, Gamepad };  // keyboard and mouse / gamepad
 
 struct ActionInfo {
-    std::string_view name;   // read by this name: "Fire"
-    std::string_view label;  // shown to the player: "Fire"
+    std::string_view name;    // read by this name: "Fire"
+    std::string_view label;   // shown to the player: "Fire"
     std::array<Key, 2> keys;  // the default keyboard-and-mouse slots (Key::None: empty)
     std::array<Key, 2> pad;   // the default gamepad slots
 };
@@ -87,6 +87,8 @@ public:
 
     // For the player: "left mouse button", "F", "right trigger", "none" for an empty slot.
     static std::string key_label(Key k);
+    // A short name for a badge on a button: "F", "Esc", "LMB", "RT", "" for none.
+    static std::string key_badge(Key k);
     // The slots joined: "left mouse button or F"; "none" when unbound.
     static std::string describe(std::string_view action, BindingDevice d);
 

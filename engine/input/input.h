@@ -134,8 +134,8 @@ public:
     static bool any_key();
 
     // Axes "Horizontal" and "Vertical" from the keys bound to the actions "MoveLeft"/"MoveRight"
-    // and "MoveForward"/"MoveBack" (by default A/D, Left/Right and W/S, Up/Down): -1..1. get_axis is
-    // smoothed (moves towards the keys at 3 units per second, snapping to 0 on a reversal);
+    // and "MoveForward"/"MoveBack" (by default A/D, Left/Right and W/S, Up/Down): -1..1. get_axis
+    // is smoothed (moves towards the keys at 3 units per second, snapping to 0 on a reversal);
     // get_axis_raw is -1, 0 or 1. An injected axis value replaces both until released.
     // Unknown axis names read 0 and log one error.
     static float get_axis(std::string_view axis);

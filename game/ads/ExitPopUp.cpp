@@ -1,9 +1,9 @@
 #include "game/ads/ExitPopUp.h"
 
 #include "engine/app/application.h"
-#include "engine/input/actions.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
+#include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/net/bitmap.h"
 #include "engine/ui/canvas.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/core/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/focus.h"
 #include "game/hud/LookSpeed.h"
@@ -37,8 +37,8 @@ std::string label_of(const std::string& action) {
 // A horizontal slider: a track, its fill and its handle.
 eng::Slider* controls_slider(eng::Scene& s, Transform* parent, const std::string& name, Vec2 pos,
                              float width) {
-    auto* track = kit::panel(s, parent, name, {0.5f, 0.5f}, pos, {width, 24},
-                             {0.35f, 0.36f, 0.4f, 1}, true);
+    auto* track =
+        kit::panel(s, parent, name, {0.5f, 0.5f}, pos, {width, 24}, {0.35f, 0.36f, 0.4f, 1}, true);
     auto* fill = kit::panel(s, kit::tf(track), "Fill", {0, 0}, {0, 0}, {0, 0}, kit::kActionColor);
     fill->get_component<eng::RectTransform>()->fill_parent();
     auto* handle =
@@ -68,7 +68,8 @@ void ControlsPage::on_enable() {
 void ControlsPage::Refresh() {
     for (Slot& s : slots) {
         if (!s.text) continue;
-        s.text->text = eng::Actions::key_label(eng::Actions::slots(s.action, s.device)[size_t(s.index)]);
+        s.text->text =
+            eng::Actions::key_label(eng::Actions::slots(s.action, s.device)[size_t(s.index)]);
     }
 }
 
@@ -114,10 +115,10 @@ void ControlsPage::take(Key k) {
     if (!c.done) return stop_listening(c.error);
     std::string status = label_of(s.action) + ": " + eng::Actions::key_label(k);
     if (!c.other.empty()) {
-        status += " (taken from " + label_of(c.other) + ", which now has " +
-                  (c.other_now == Key::None ? std::string("nothing there: unbound")
-                                            : eng::Actions::key_label(c.other_now)) +
-                  ")";
+        status += " (taken from " + label_of(c.other) +
+                  (c.other_now == Key::None
+                       ? std::string(", which is left without it: unbound there)")
+                       : ", which now has " + eng::Actions::key_label(c.other_now) + ")");
     } else if (before == k) {
         status += " (unchanged)";
     }
@@ -334,8 +335,8 @@ GameObject* build_controls_page(eng::Scene& s, Transform* root, Color backdrop,
 
     // While a slot listens: a veil over the page that holds the keys and the pointer.
     GameObject* overlay = kit::page(s, pt, "ControlsListen", Color{0, 0, 0, 0.75f});
-    cp->OverlayText = kit::label(s, kit::tf(overlay), "Text", {0.5f, 0.5f}, {0, 0}, {1400, 160},
-                                 "", 40);
+    cp->OverlayText =
+        kit::label(s, kit::tf(overlay), "Text", {0.5f, 0.5f}, {0, 0}, {1400, 160}, "", 40);
     overlay->add_component<eng::FocusScope>()->modal = true;
     overlay->set_active(false);
     cp->Overlay = overlay;

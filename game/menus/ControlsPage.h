@@ -33,9 +33,9 @@ public:
 
     void Listen(size_t slot);  // the slot waits for a key
     bool Listening() const { return listening_ >= 0; }
-    void Refresh();            // every slot shows its binding
+    void Refresh();  // every slot shows its binding
     void ResetToDefaults();
-    void Close();              // closes at the next frame (the key that asked is spent by then)
+    void Close();  // closes at the next frame (the key that asked is spent by then)
 
     void on_enable() override;
     void update() override;

@@ -46,8 +46,8 @@ float ViewSettings::FieldOfView() {
 }
 
 void ViewSettings::SetFieldOfView(float degrees) {
-    eng::Prefs::set_float(kFovKey, degrees == degrees ? std::clamp(degrees, kFovMin, kFovMax)
-                                                      : kFovDefault);
+    eng::Prefs::set_float(kFovKey,
+                          degrees == degrees ? std::clamp(degrees, kFovMin, kFovMax) : kFovDefault);
 }
 
 float ViewSettings::Scaled(float fov) {
