@@ -117,6 +117,24 @@ TEST_F(ControlsOnTheLevel, KeysAloneRebindFromThePausePageAndTheNewKeyPlays) {
     EXPECT_EQ(TPS_Controls::myScript->PlayerState, PlayerStates::Reloading);
 }
 
+TEST_F(ControlsOnTheLevel, TabStepsThroughThePageInReadingOrder) {
+    press(Key::Escape);
+    click(eng::find_object("Btn_Controls"));
+    ASSERT_TRUE(page_open());
+    auto focused_name = [] {
+        return eng::ui::focused() ? eng::ui::focused()->game_object().name : std::string();
+    };
+    press(Key::Tab);
+    EXPECT_EQ(focused_name(), "Btn_Bind_MoveForward_Key1");
+    press(Key::Tab);
+    press(Key::Tab);
+    EXPECT_EQ(focused_name(), "Btn_Bind_MoveForward_Pad1");
+    eng::Input::inject_key(Key::LeftShift, true);
+    press(Key::Tab);
+    eng::Input::inject_key(Key::LeftShift, false);
+    EXPECT_EQ(focused_name(), "Btn_Bind_MoveForward_Pad0");
+}
+
 TEST_F(ControlsOnTheLevel, TheMouseRebindsAndAClashIsShownAndResolved) {
     press(Key::Escape);
     click(eng::find_object("Btn_Controls"));
@@ -143,6 +161,28 @@ TEST_F(ControlsOnTheLevel, TheMouseRebindsAndAClashIsShownAndResolved) {
               (Actions::Slots{Key::R, Key::Mouse0}));
     EXPECT_EQ(Actions::slots("Fire", BindingDevice::Keyboard)[0], Key::Mouse1);  // swapped in
     h.step();
+
+    // A gamepad slot takes a gamepad button, Start included (its page key, Escape, does not
+    // cancel here); a keyboard slot ignores the page key a gamepad button also presses.
+    click(slot("MedKit", "_Pad0"));
+    ASSERT_TRUE(page()->Listening());
+    Actions::press_pad(eng::PadButton::Start, true);
+    h.step();
+    Actions::press_pad(eng::PadButton::Start, false);
+    h.step(2);
+    EXPECT_FALSE(page()->Listening());
+    EXPECT_TRUE(page_open());
+    EXPECT_EQ(Actions::slots("MedKit", BindingDevice::Gamepad)[0], Key::PadStart);
+    EXPECT_EQ(Actions::slots("Pause", BindingDevice::Gamepad)[0], Key::None);
+    click(slot("Grenade", "_Key1"));
+    ASSERT_TRUE(page()->Listening());
+    Actions::press_pad(eng::PadButton::A, true);
+    h.step();
+    Actions::press_pad(eng::PadButton::A, false);
+    h.step();
+    EXPECT_TRUE(page()->Listening());
+    press(Key::Escape);
+    EXPECT_FALSE(page()->Listening());
 
     click(eng::find_object("Btn_ResetControls"));
     EXPECT_EQ(Actions::slots("Fire", BindingDevice::Keyboard),
