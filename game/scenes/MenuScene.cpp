@@ -218,7 +218,9 @@ GameObject* build_settings_page(MenuRig& m) {
     build_step_sideways_toggle(m.s, kit::tf(body), {-240, -210}, {160, -210}, {300, 70}, 30);
     eng::Ref<GameObject> settings(page);
     GameObject* controls = build_controls_page(m.s, m.root, palette::kMenuBackdrop, [settings] {
-        if (settings) settings->set_active(true);
+        if (!settings) return;
+        settings->set_active(true);
+        services::PageTweenIn(settings);  // a page opens with its tween, as the menu opens it
     });
     eng::Ref<GameObject> cref(controls);
     kit::ButtonStyle controls_style;

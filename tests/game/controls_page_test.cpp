@@ -16,6 +16,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/ui.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/menus/ControlsPage.h"
@@ -226,6 +227,43 @@ TEST_F(ControlsOnTheLevel, LookSettingsReachTheDesktopLookAndTheCamera) {
         eng::Prefs::set_float("FieldOfView", s.fov);
         EXPECT_FLOAT_EQ(ViewSettings::FieldOfView(), s.expect) << s.fov;
     }
+}
+
+TEST(ControlsFromSettings, TheMenuOpensThePageAndEscapeBringsSettingsBack) {
+    eng::test::Harness h;
+    begin_run(h.engine());
+    eng::Scenes::load("0_Menu");
+    h.step();
+    h.run_for(0.6f);
+    auto press_button = [&](const std::string& name) {
+        auto* o = eng::find_object(name);
+        ASSERT_NE(o, nullptr) << name;
+        ASSERT_TRUE(eng::ui::click(*o->get_component<eng::Button>())) << name << " is covered";
+        h.step();
+        h.run_for(0.5f);
+    };
+    auto shown = [](const std::string& name) {
+        auto* o = eng::find_object(name);
+        return o && o->active_in_hierarchy();
+    };
+    press_button("Btn_Settings");
+    press_button("Btn_Controls");
+    EXPECT_TRUE(shown("ControlsPage"));
+    EXPECT_FALSE(shown("Settings"));
+    eng::Input::inject_key(Key::Escape, true);
+    h.step();
+    eng::Input::inject_key(Key::Escape, false);
+    h.step();
+    h.run_for(0.6f);
+    EXPECT_FALSE(shown("ControlsPage"));
+    ASSERT_TRUE(shown("Settings"));
+    EXPECT_FALSE(shown("MainMenu"));
+    // Drawn at full size again, and its buttons take clicks.
+    auto* body = eng::find_object("Settings")->find_child("Body");
+    ASSERT_TRUE(body);
+    EXPECT_NEAR(body->transform().local_scale().x, 1.0f, 0.05f);
+    press_button("Btn_Controls");
+    EXPECT_TRUE(shown("ControlsPage"));
 }
 
 // A level run driven by keys, recorded with the store it started from.
