@@ -15,70 +15,70 @@ namespace eng {
 
 namespace {
 
-constexpr Key kNone = Key::None;
+constexpr Key kNoKey = Key::None;
 
-const std::vector<ActionInfo>& action_table() {
+const std::vector<ActionInfo>& default_action_table() {
     static const std::vector<ActionInfo> t = {
-        {"MoveForward", "Move forward", {Key::W, Key::Up}, {Key::PadUp, kNone}},
-        {"MoveBack", "Move back", {Key::S, Key::Down}, {Key::PadDown, kNone}},
-        {"MoveLeft", "Move left", {Key::A, Key::Left}, {Key::PadLeft, kNone}},
-        {"MoveRight", "Move right", {Key::D, Key::Right}, {Key::PadRight, kNone}},
-        {"Fire", "Fire", {Key::Mouse0, Key::F}, {Key::PadRightTrigger, kNone}},
+        {"MoveForward", "Move forward", {Key::W, Key::Up}, {Key::PadUp, kNoKey}},
+        {"MoveBack", "Move back", {Key::S, Key::Down}, {Key::PadDown, kNoKey}},
+        {"MoveLeft", "Move left", {Key::A, Key::Left}, {Key::PadLeft, kNoKey}},
+        {"MoveRight", "Move right", {Key::D, Key::Right}, {Key::PadRight, kNoKey}},
+        {"Fire", "Fire", {Key::Mouse0, Key::F}, {Key::PadRightTrigger, kNoKey}},
         {"Zoom", "Scope or zoom", {Key::Mouse1, Key::Z}, {Key::PadLeftTrigger, Key::PadY}},
-        {"Reload", "Reload", {Key::R, kNone}, {Key::PadX, kNone}},
-        {"Crouch", "Crouch / stand", {Key::C, kNone}, {Key::PadB, kNone}},
-        {"Grenade", "Grenade", {Key::G, kNone}, {Key::PadRightShoulder, kNone}},
-        {"FireBottle", "Fire bottle", {Key::B, kNone}, {Key::PadLeftShoulder, kNone}},
-        {"MedKit", "Use a medkit", {Key::H, kNone}, {kNone, kNone}},
-        {"Pause", "Pause", {Key::Escape, kNone}, {Key::PadStart, kNone}},
-        {"Back", "Back", {Key::Backspace, kNone}, {Key::PadBack, kNone}},
-        {"Submit", "Press a screen button", {Key::Return, kNone}, {Key::PadA, kNone}},
+        {"Reload", "Reload", {Key::R, kNoKey}, {Key::PadX, kNoKey}},
+        {"Crouch", "Crouch / stand", {Key::C, kNoKey}, {Key::PadB, kNoKey}},
+        {"Grenade", "Grenade", {Key::G, kNoKey}, {Key::PadRightShoulder, kNoKey}},
+        {"FireBottle", "Fire bottle", {Key::B, kNoKey}, {Key::PadLeftShoulder, kNoKey}},
+        {"MedKit", "Use a medkit", {Key::H, kNoKey}, {kNoKey, kNoKey}},
+        {"Pause", "Pause", {Key::Escape, kNoKey}, {Key::PadStart, kNoKey}},
+        {"Back", "Back", {Key::Backspace, kNoKey}, {Key::PadBack, kNoKey}},
+        {"Submit", "Press a screen button", {Key::Return, kNoKey}, {Key::PadA, kNoKey}},
     };
     return t;
 }
 
-struct Binding {
+struct ActionBinding {
     Actions::Slots keys{};
     Actions::Slots pad{};
 };
 
 // The bindings as last read from the store; the raw stored text tells when to read again.
-struct BindingCache {
+struct ActionBindingCache {
     bool loaded = false;
     uint64_t frame = 0;
-    std::vector<Binding> current;
+    std::vector<ActionBinding> current;
     std::vector<std::string> raw;
     std::set<std::string> warned;  // damaged texts already reported
 };
 
-PerEngine<BindingCache>& binding_cache() {
-    static PerEngine<BindingCache> c;
+PerEngine<ActionBindingCache>& action_binding_cache() {
+    static PerEngine<ActionBindingCache> c;
     return c;
 }
 
-PerEngine<LookTuning>& look_tuning() {
+PerEngine<LookTuning>& action_look_tuning() {
     static PerEngine<LookTuning> t;
     return t;
 }
 
-int index_of(std::string_view action) {
-    const auto& t = action_table();
+int action_index(std::string_view action) {
+    const auto& t = default_action_table();
     for (size_t i = 0; i < t.size(); ++i)
         if (t[i].name == action) return int(i);
     return -1;
 }
 
-bool is_pad_key(Key k) {
+bool is_gamepad_key(Key k) {
     return k >= Key::PadA && k <= Key::PadRight;
 }
 
 // "mouse 0,f|pad rt,none": the keyboard slots, then the gamepad slots.
-std::string encode(const Binding& b) {
+std::string encode_binding(const ActionBinding& b) {
     auto name = [](Key k) { return k == Key::None ? std::string("none") : key_name(k); };
     return name(b.keys[0]) + "," + name(b.keys[1]) + "|" + name(b.pad[0]) + "," + name(b.pad[1]);
 }
 
-bool decode_slots(std::string_view text, BindingDevice d, Actions::Slots& out) {
+bool decode_binding_slots(std::string_view text, BindingDevice d, Actions::Slots& out) {
     const size_t comma = text.find(',');
     if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos)
         return false;
@@ -95,23 +95,23 @@ bool decode_slots(std::string_view text, BindingDevice d, Actions::Slots& out) {
     return out[0] == Key::None || out[0] != out[1];
 }
 
-bool decode(std::string_view text, Binding& out) {
+bool decode_binding(std::string_view text, ActionBinding& out) {
     const size_t bar = text.find('|');
     if (bar == std::string_view::npos) return false;
-    return decode_slots(text.substr(0, bar), BindingDevice::Keyboard, out.keys) &&
-           decode_slots(text.substr(bar + 1), BindingDevice::Gamepad, out.pad);
+    return decode_binding_slots(text.substr(0, bar), BindingDevice::Keyboard, out.keys) &&
+           decode_binding_slots(text.substr(bar + 1), BindingDevice::Gamepad, out.pad);
 }
 
-Binding default_binding(size_t i) {
-    const ActionInfo& a = action_table()[i];
+ActionBinding default_action_binding(size_t i) {
+    const ActionInfo& a = default_action_table()[i];
     return {a.keys, a.pad};
 }
 
 // Reads every stored binding once per frame (the store is a map in memory; a replay or a reset
 // may change it between frames).
-const std::vector<Binding>& bindings() {
-    BindingCache& c = binding_cache().get();
-    const auto& t = action_table();
+const std::vector<ActionBinding>& current_bindings() {
+    ActionBindingCache& c = action_binding_cache().get();
+    const auto& t = default_action_table();
     const bool engine = Engine::has_current();
     const uint64_t frame = engine ? Time::frame_count() : 0;
     if (c.loaded && c.frame == frame) return c.current;
@@ -123,11 +123,11 @@ const std::vector<Binding>& bindings() {
     if (c.loaded && raw == c.raw) return c.current;
     c.loaded = true;
     c.raw = raw;
-    c.current.assign(t.size(), Binding{});
+    c.current.assign(t.size(), ActionBinding{});
     for (size_t i = 0; i < t.size(); ++i) {
-        Binding b = default_binding(i);
-        if (!raw[i].empty() && !decode(raw[i], b)) {
-            b = default_binding(i);
+        ActionBinding b = default_action_binding(i);
+        if (!raw[i].empty() && !decode_binding(raw[i], b)) {
+            b = default_action_binding(i);
             if (c.warned.insert(raw[i]).second)
                 Log::warning(std::string("stored binding ") + Actions::store_key(t[i].name) +
                              " ('" + raw[i] + "') cannot be read: the default is used");
@@ -137,19 +137,19 @@ const std::vector<Binding>& bindings() {
     // A damaged store may give one key to two actions: the later one goes back to its default,
     // and gives up whatever of that is still taken.
     std::set<Key> used;
-    auto clashes = [&](const Binding& b) {
+    auto clashes = [&](const ActionBinding& b) {
         for (const Actions::Slots* s : {&b.keys, &b.pad})
             for (Key k : *s)
                 if (k != Key::None && used.count(k)) return true;
         return false;
     };
     for (size_t i = 0; i < t.size(); ++i) {
-        Binding& b = c.current[i];
+        ActionBinding& b = c.current[i];
         if (clashes(b)) {
             if (c.warned.insert(raw[i] + "#clash").second)
                 Log::warning(std::string("stored binding ") + Actions::store_key(t[i].name) +
                              " uses a key another action has: the default is used");
-            b = default_binding(i);
+            b = default_action_binding(i);
         }
         for (Actions::Slots* s : {&b.keys, &b.pad}) {
             for (Key& k : *s)
@@ -160,33 +160,33 @@ const std::vector<Binding>& bindings() {
     return c.current;
 }
 
-void store(size_t i, const Binding& b) {
-    Prefs::set_string(Actions::store_key(action_table()[i].name), encode(b));
-    binding_cache().get().loaded = false;
+void store_binding(size_t i, const ActionBinding& b) {
+    Prefs::set_string(Actions::store_key(default_action_table()[i].name), encode_binding(b));
+    action_binding_cache().get().loaded = false;
 }
 
-Actions::Slots& slots_of(Binding& b, BindingDevice d) {
+Actions::Slots& binding_slots_of(ActionBinding& b, BindingDevice d) {
     return d == BindingDevice::Keyboard ? b.keys : b.pad;
 }
 
 }  // namespace
 
 const std::vector<ActionInfo>& Actions::defaults() {
-    return action_table();
+    return default_action_table();
 }
 
 const std::vector<std::string_view>& Actions::names() {
     static const std::vector<std::string_view> n = [] {
         std::vector<std::string_view> v;
-        for (auto& a : action_table()) v.push_back(a.name);
+        for (auto& a : default_action_table()) v.push_back(a.name);
         return v;
     }();
     return n;
 }
 
 const ActionInfo* Actions::info(std::string_view action) {
-    int i = index_of(action);
-    return i < 0 ? nullptr : &action_table()[size_t(i)];
+    int i = action_index(action);
+    return i < 0 ? nullptr : &default_action_table()[size_t(i)];
 }
 
 std::string Actions::store_key(std::string_view action) {
@@ -194,17 +194,17 @@ std::string Actions::store_key(std::string_view action) {
 }
 
 Actions::Slots Actions::slots(std::string_view action, BindingDevice d) {
-    int i = index_of(action);
+    int i = action_index(action);
     if (i < 0) return {Key::None, Key::None};
-    const Binding& b = bindings()[size_t(i)];
+    const ActionBinding& b = current_bindings()[size_t(i)];
     return d == BindingDevice::Keyboard ? b.keys : b.pad;
 }
 
 std::vector<Key> Actions::bound(std::string_view action) {
     std::vector<Key> out;
-    int i = index_of(action);
+    int i = action_index(action);
     if (i < 0) return out;
-    const Binding& b = bindings()[size_t(i)];
+    const ActionBinding& b = current_bindings()[size_t(i)];
     for (const Slots* s : {&b.keys, &b.pad})
         for (Key k : *s)
             if (k != Key::None) out.push_back(k);
@@ -230,20 +230,20 @@ bool Actions::up(std::string_view action) {
 }
 
 bool Actions::bindable(BindingDevice d, Key k) {
-    if (d == BindingDevice::Gamepad) return is_pad_key(k);
+    if (d == BindingDevice::Gamepad) return is_gamepad_key(k);
     // F11 belongs to the window (full screen); GamepadB is the pages' cancel.
     return k > Key::None && k <= Key::Mouse2 && k != Key::F11;
 }
 
 Actions::Change Actions::rebind(std::string_view action, BindingDevice d, int slot, Key k) {
     Change c;
-    const int i = index_of(action);
+    const int i = action_index(action);
     if (i < 0) return c.error = "unknown action '" + std::string(action) + "'", c;
     if (slot < 0 || slot >= kSlots) return c.error = "no such slot", c;
     if (k != Key::None && !bindable(d, k))
         return c.error = key_label(k) + " cannot be bound here", c;
-    std::vector<Binding> all = bindings();
-    Slots& mine = slots_of(all[size_t(i)], d);
+    std::vector<ActionBinding> all = current_bindings();
+    Slots& mine = binding_slots_of(all[size_t(i)], d);
     const Key old = mine[size_t(slot)];
     c.done = true;
     if (old == k) return c;
@@ -253,29 +253,29 @@ Actions::Change Actions::rebind(std::string_view action, BindingDevice d, int sl
     } else if (k != Key::None) {
         for (size_t j = 0; j < all.size(); ++j) {
             if (int(j) == i) continue;
-            for (Key& theirs : slots_of(all[j], d)) {
+            for (Key& theirs : binding_slots_of(all[j], d)) {
                 if (theirs != k) continue;
                 theirs = old;
-                c.other = std::string(action_table()[j].name);
+                c.other = std::string(default_action_table()[j].name);
                 c.other_now = old;
-                Slots& other = slots_of(all[j], d);
+                Slots& other = binding_slots_of(all[j], d);
                 if (other[0] == Key::None) std::swap(other[0], other[1]);
-                store(j, all[j]);
+                store_binding(j, all[j]);
             }
         }
     }
     mine[size_t(slot)] = k;
     // The primary slot is never empty while the second holds a key.
     if (mine[0] == Key::None) std::swap(mine[0], mine[1]);
-    store(size_t(i), all[size_t(i)]);
+    store_binding(size_t(i), all[size_t(i)]);
     return c;
 }
 
 void Actions::reset_to_defaults() {
     if (!Engine::has_current()) return;
     Prefs::Batch batch;
-    for (auto& a : action_table()) Prefs::delete_key(store_key(a.name));
-    binding_cache().get().loaded = false;
+    for (auto& a : default_action_table()) Prefs::delete_key(store_key(a.name));
+    action_binding_cache().get().loaded = false;
 }
 
 std::string Actions::key_label(Key k) {
@@ -379,7 +379,7 @@ std::string Actions::describe(std::string_view action, BindingDevice d) {
 }
 
 LookTuning& Actions::look() {
-    return look_tuning().get();
+    return action_look_tuning().get();
 }
 
 Key Actions::pad_key(PadButton b) {

@@ -47,7 +47,7 @@ void HudPresentation::AddKeyHint(eng::Scene& s, eng::GameObject* button, const s
 }
 
 namespace {
-std::string first_badge(const std::string& action, eng::BindingDevice d) {
+std::string hint_first_badge(const std::string& action, eng::BindingDevice d) {
     for (eng::Key k : eng::Actions::slots(action, d))
         if (k != eng::Key::None) return eng::Actions::key_badge(k);
     return "";
@@ -57,8 +57,8 @@ std::string first_badge(const std::string& action, eng::BindingDevice d) {
 void HudPresentation::AddActionHint(eng::Scene& s, eng::GameObject* button,
                                     const std::string& action) {
     if (!button) return;
-    AddKeyHint(s, button, first_badge(action, eng::BindingDevice::Keyboard),
-               first_badge(action, eng::BindingDevice::Gamepad));
+    AddKeyHint(s, button, hint_first_badge(action, eng::BindingDevice::Keyboard),
+               hint_first_badge(action, eng::BindingDevice::Gamepad));
     hints_.back().action = action;
 }
 
@@ -126,8 +126,8 @@ void HudPresentation::before_draw(float) {
     bool rebound = false;
     for (Hint& h : hints_) {
         if (h.action.empty()) continue;
-        std::string key = first_badge(h.action, eng::BindingDevice::Keyboard);
-        std::string pad = first_badge(h.action, eng::BindingDevice::Gamepad);
+        std::string key = hint_first_badge(h.action, eng::BindingDevice::Keyboard);
+        std::string pad = hint_first_badge(h.action, eng::BindingDevice::Gamepad);
         if (key == h.key && pad == h.pad) continue;
         h.key = std::move(key);
         h.pad = std::move(pad);

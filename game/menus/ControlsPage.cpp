@@ -25,11 +25,11 @@ using eng::Vec2;
 
 namespace {
 
-const char* device_word(BindingDevice d) {
+const char* controls_device_word(BindingDevice d) {
     return d == BindingDevice::Keyboard ? "key or mouse button" : "gamepad button";
 }
 
-std::string label_of(const std::string& action) {
+std::string controls_action_label(const std::string& action) {
     const eng::ActionInfo* a = eng::Actions::info(action);
     return a ? std::string(a->label) : action;
 }
@@ -49,7 +49,7 @@ eng::Slider* controls_slider(eng::Scene& s, Transform* parent, const std::string
     return slider;
 }
 
-std::string speed_text(float v) {
+std::string controls_speed_text(float v) {
     return eng::str(std::lround(v * 10.0f) / 10.0f);
 }
 
@@ -87,9 +87,9 @@ void ControlsPage::Listen(size_t slot) {
     overlay_pending_off_ = false;
     const Slot& s = slots[slot];
     if (OverlayText)
-        OverlayText->text = "Press a " + std::string(device_word(s.device)) + " for " +
-                            label_of(s.action) + " (slot " + std::to_string(s.index + 1) +
-                            ")\nEscape cancels";
+        OverlayText->text = "Press a " + std::string(controls_device_word(s.device)) + " for " +
+                            controls_action_label(s.action) + " (slot " +
+                            std::to_string(s.index + 1) + ")\nEscape cancels";
     if (Overlay) Overlay->set_active(true);
 }
 
@@ -113,9 +113,9 @@ void ControlsPage::take(Key k) {
     const Key before = eng::Actions::slots(s.action, s.device)[size_t(s.index)];
     eng::Actions::Change c = eng::Actions::rebind(s.action, s.device, s.index, k);
     if (!c.done) return stop_listening(c.error);
-    std::string status = label_of(s.action) + ": " + eng::Actions::key_label(k);
+    std::string status = controls_action_label(s.action) + ": " + eng::Actions::key_label(k);
     if (!c.other.empty()) {
-        status += " (taken from " + label_of(c.other) +
+        status += " (taken from " + controls_action_label(c.other) +
                   (c.other_now == Key::None
                        ? std::string(", which is left without it: unbound there)")
                        : ", which now has " + eng::Actions::key_label(c.other_now) + ")");
@@ -277,14 +277,14 @@ GameObject* build_controls_page(eng::Scene& s, Transform* root, Color backdrop,
                          std::function<void(float)> set) {
         sy -= 130;
         auto* cap = kit::label(s, pt, name + "Caption", {0.5f, 0.5f}, {sx, sy + 45}, {420, 40},
-                               caption + ": " + speed_text(value), 26);
+                               caption + ": " + controls_speed_text(value), 26);
         eng::Ref<eng::Text> cref(cap);
         eng::Slider* sl = controls_slider(s, pt, name, {sx, sy}, 380);
         sl->set_range(LookSpeed::kMin, LookSpeed::kMax);
         sl->set_value_without_notify(value);
         sl->on_value_changed.add_listener([cref, caption, set](float v) {
             set(v);
-            if (cref) cref->text = caption + ": " + speed_text(v);
+            if (cref) cref->text = caption + ": " + controls_speed_text(v);
         });
         return sl;
     };

@@ -10,10 +10,10 @@
 namespace game {
 
 namespace {
-constexpr const char* kPadLookKey = "PadLookSpeed";
-constexpr const char* kInvertKey = "InvertLook";
-constexpr const char* kFovKey = "FieldOfView";
-constexpr float kNeutralSpeed = 3.0f;  // the stored speed at which looking is the game's own
+constexpr const char* kViewPadLookKey = "PadLookSpeed";
+constexpr const char* kViewInvertKey = "InvertLook";
+constexpr const char* kViewFovKey = "FieldOfView";
+constexpr float kViewNeutralSpeed = 3.0f;  // the stored speed at which looking is the game's own
 }  // namespace
 
 float ViewSettings::MouseLookSpeed() {
@@ -25,28 +25,28 @@ void ViewSettings::SetMouseLookSpeed(float v) {
 }
 
 float ViewSettings::PadLookSpeed() {
-    return LookSpeed::Clamp(eng::Prefs::get_float(kPadLookKey, kNeutralSpeed));
+    return LookSpeed::Clamp(eng::Prefs::get_float(kViewPadLookKey, kViewNeutralSpeed));
 }
 
 void ViewSettings::SetPadLookSpeed(float v) {
-    eng::Prefs::set_float(kPadLookKey, LookSpeed::Clamp(v));
+    eng::Prefs::set_float(kViewPadLookKey, LookSpeed::Clamp(v));
 }
 
 bool ViewSettings::InvertLook() {
-    return eng::Prefs::get_int(kInvertKey, 0) != 0;
+    return eng::Prefs::get_int(kViewInvertKey, 0) != 0;
 }
 
 void ViewSettings::SetInvertLook(bool on) {
-    eng::Prefs::set_int(kInvertKey, on ? 1 : 0);
+    eng::Prefs::set_int(kViewInvertKey, on ? 1 : 0);
 }
 
 float ViewSettings::FieldOfView() {
-    const float v = eng::Prefs::get_float(kFovKey, kFovDefault);
+    const float v = eng::Prefs::get_float(kViewFovKey, kFovDefault);
     return v == v ? std::clamp(v, kFovMin, kFovMax) : kFovDefault;
 }
 
 void ViewSettings::SetFieldOfView(float degrees) {
-    eng::Prefs::set_float(kFovKey,
+    eng::Prefs::set_float(kViewFovKey,
                           degrees == degrees ? std::clamp(degrees, kFovMin, kFovMax) : kFovDefault);
 }
 
@@ -57,8 +57,8 @@ float ViewSettings::Scaled(float fov) {
 
 void ViewSettings::Apply() {
     eng::LookTuning& t = eng::Actions::look();
-    t.mouse = MouseLookSpeed() / kNeutralSpeed;
-    t.pad = PadLookSpeed() / kNeutralSpeed;
+    t.mouse = MouseLookSpeed() / kViewNeutralSpeed;
+    t.pad = PadLookSpeed() / kViewNeutralSpeed;
     t.invert_y = InvertLook();
 }
 

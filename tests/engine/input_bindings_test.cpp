@@ -56,14 +56,14 @@ protected:
     std::unique_ptr<eng::Desktop> desktop;
 };
 
-using Names = std::vector<std::string>;
+using BoundNames = std::vector<std::string>;
 
 TEST_F(BindingsThroughWindow, AReboundKeyFiresItsActionAndTheOldKeyNoLonger) {
-    EXPECT_EQ(tap(SDL_SCANCODE_R), Names{"Reload"});
-    EXPECT_EQ(tap(SDL_SCANCODE_T), Names{});
+    EXPECT_EQ(tap(SDL_SCANCODE_R), BoundNames{"Reload"});
+    EXPECT_EQ(tap(SDL_SCANCODE_T), BoundNames{});
     ASSERT_TRUE(Actions::rebind("Reload", BindingDevice::Keyboard, 0, Key::T).done);
-    EXPECT_EQ(tap(SDL_SCANCODE_T), Names{"Reload"});
-    EXPECT_EQ(tap(SDL_SCANCODE_R), Names{});
+    EXPECT_EQ(tap(SDL_SCANCODE_T), BoundNames{"Reload"});
+    EXPECT_EQ(tap(SDL_SCANCODE_R), BoundNames{});
 
     // Movement is bound the same way: the axis follows the new key only.
     ASSERT_TRUE(Actions::rebind("MoveForward", BindingDevice::Keyboard, 0, Key::I).done);
@@ -80,7 +80,7 @@ TEST_F(BindingsThroughWindow, AReboundKeyFiresItsActionAndTheOldKeyNoLonger) {
     // Kept in the store by name: a fresh read (the next engine on this store) sees it.
     EXPECT_EQ(eng::Prefs::get_string(Actions::store_key("Reload")), "t,none|pad x,none");
     Actions::reset_to_defaults();
-    EXPECT_EQ(tap(SDL_SCANCODE_R), Names{"Reload"});
+    EXPECT_EQ(tap(SDL_SCANCODE_R), BoundNames{"Reload"});
     EXPECT_FALSE(eng::Prefs::has_key(Actions::store_key("Reload")));
 }
 

@@ -272,7 +272,7 @@ struct RecordedRebind {
     int shots = 0;
 };
 
-void drive_keys(eng::test::Harness& h, bool recording) {
+void drive_rebound_keys(eng::test::Harness& h, bool recording) {
     auto hold = [&](Key k, int frames) {
         eng::Input::inject_key(k, true);
         for (int f = 0; f < frames; ++f) {
@@ -287,7 +287,7 @@ void drive_keys(eng::test::Harness& h, bool recording) {
     hold(Key::F, 30);  // fire's old key
 }
 
-nlohmann::json store_snapshot(eng::Engine& e) {
+nlohmann::json controls_store_snapshot(eng::Engine& e) {
     nlohmann::json store = nlohmann::json::array();
     for (auto& [k, v] : e.prefs().all()) {
         if (v.type == eng::PrefsBackend::Type::Int)
@@ -300,7 +300,7 @@ nlohmann::json store_snapshot(eng::Engine& e) {
     return store;
 }
 
-int replay_shots(const nlohmann::json& doc) {
+int replay_rebound_shots(const nlohmann::json& doc) {
     eng::test::Harness h;
     for (auto& row : doc["run"]["store"]) {
         eng::PrefsBackend::Value v;
@@ -335,20 +335,21 @@ TEST(ControlsReplay, ARecordedRunReplaysWithTheMappingItWasPlayedWith) {
         StaticVariables::set_mi_CurrentLevel(2);
         StaticVariables::set_mi_SelectedGun(1);
         ASSERT_TRUE(Actions::rebind("Fire", BindingDevice::Keyboard, 1, Key::T).done);
-        eng::InputLog::start_recording({{"seed", 1}, {"store", store_snapshot(h.engine())}});
+        eng::InputLog::start_recording(
+            {{"seed", 1}, {"store", controls_store_snapshot(h.engine())}});
         ASSERT_TRUE(eng::Scenes::load("2_Military_Envi"));
         for (int f = 0; f < 30; ++f) {
             h.step();
             eng::InputLog::note_frame(1.0f / 60);
         }
         const int before = GameManager::myScript->ShootedBulletCount;
-        drive_keys(h, true);
+        drive_rebound_keys(h, true);
         rec.shots = GameManager::myScript->ShootedBulletCount;
         EXPECT_GT(rec.shots, before);
         rec.doc = eng::InputLog::recording();
         eng::InputLog::stop();
     }
-    EXPECT_EQ(replay_shots(rec.doc), rec.shots);
+    EXPECT_EQ(replay_rebound_shots(rec.doc), rec.shots);
 
     // The same keys on the default mapping (the store without the rebinding) play otherwise:
     // it is the recording's store that carries the mapping.
@@ -358,7 +359,7 @@ TEST(ControlsReplay, ARecordedRunReplaysWithTheMappingItWasPlayedWith) {
         if (row[0] != Actions::store_key("Fire")) kept.push_back(row);
     ASSERT_LT(kept.size(), plain["run"]["store"].size());
     plain["run"]["store"] = kept;
-    EXPECT_NE(replay_shots(plain), rec.shots);
+    EXPECT_NE(replay_rebound_shots(plain), rec.shots);
 }
 
 }  // namespace
