@@ -17,6 +17,7 @@
 #include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui.h"
+#include "game/hud/HudPresentation.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/menus/ControlsPage.h"
@@ -109,8 +110,13 @@ TEST_F(ControlsOnTheLevel, KeysAloneRebindFromThePausePageAndTheNewKeyPlays) {
     press(Key::Escape);
     EXPECT_GT(eng::Time::time_scale(), 0);
 
-    // In play: R does nothing now, T reloads.
+    // In play: the reload button's badge names T, R does nothing now, T reloads.
     h.step(3);
+    ASSERT_TRUE(HudPresentation::myScript);
+    HudPresentation::myScript->before_draw(0);  // what drawing the frame runs
+    auto* badge = hud().Btn_Reload->find_child("KeyHint/Key");
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->get_component<eng::Text>()->text, "T");
     press(Key::R);
     h.step();
     EXPECT_NE(TPS_Controls::myScript->PlayerState, PlayerStates::Reloading);
