@@ -368,9 +368,10 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
     // Left of the buttons, clear of the controls list and the minimap above it.
     build_step_sideways_toggle(s, pt, {-560, 0}, {-560, -60}, {200, 70}, 28);
     eng::Ref<GameObject> pref(pause);
-    eng::Ref<GameObject> controls_page(build_controls_page(s, root, Color{0, 0, 0, 0.85f}, [pref] {
-        if (pref) pref->set_active(true);
-    }));
+    eng::Ref<GameObject> controls_page(
+        build_controls_page(s, root, Color{0.04f, 0.05f, 0.06f, 0.94f}, [pref] {
+            if (pref) pref->set_active(true);
+        }));
     kit::button(
         s, pt, "Btn_Controls", {0.5f, 0.5f}, {-560, -170}, {300, 70}, "Controls",
         [pref, controls_page] {

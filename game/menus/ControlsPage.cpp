@@ -197,23 +197,24 @@ GameObject* build_controls_page(eng::Scene& s, Transform* root, Color backdrop,
     kit::ButtonStyle slot_style;
     slot_style.color = {0.28f, 0.3f, 0.35f, 0.95f};
     slot_style.highlight = true;
-    slot_style.font_size = 22;
-    const float table_x = -330;  // the table's left part; the settings stand on the right
-    const float x_label = table_x - 330, x_kb[2] = {table_x - 60, table_x + 170},
-                x_pad[2] = {table_x + 430, table_x + 660};
+    slot_style.font_size = 20;
+    // Everything stays within 1400 units across, so a 4:3 screen (1440 across at this canvas's
+    // height) shows it whole: the table on the left, the look settings on the right.
+    const float x_label = -575, x_kb[2] = {-345, -150}, x_pad[2] = {45, 240};
+    const float slot_w = 190;
     const float row_h = 50, top = 360;
     auto header = [&](const std::string& name, float x, float w, const std::string& text) {
         auto* t = kit::label(s, pt, name, {0.5f, 0.5f}, {x, top + 55}, {w, 40}, text, 26);
         t->color = {1, 0.85f, 0.45f, 1};
     };
-    header("HeadAction", x_label, 300, "Action");
-    header("HeadKeyboard", (x_kb[0] + x_kb[1]) * 0.5f, 460, "Keyboard and mouse");
-    header("HeadGamepad", (x_pad[0] + x_pad[1]) * 0.5f, 460, "Gamepad");
+    header("HeadAction", x_label, 250, "Action");
+    header("HeadKeyboard", (x_kb[0] + x_kb[1]) * 0.5f, 390, "Keyboard and mouse");
+    header("HeadGamepad", (x_pad[0] + x_pad[1]) * 0.5f, 390, "Gamepad");
 
     GameObject* first = nullptr;
     float y = top;
     auto row_label = [&](const std::string& name, const std::string& text) {
-        auto* t = kit::label(s, pt, "Row_" + name, {0.5f, 0.5f}, {x_label, y}, {300, 44}, text, 24);
+        auto* t = kit::label(s, pt, "Row_" + name, {0.5f, 0.5f}, {x_label, y}, {250, 44}, text, 22);
         t->alignment = eng::Text::Alignment::MiddleLeft;
     };
     const auto& actions = eng::Actions::defaults();
@@ -227,7 +228,7 @@ GameObject* build_controls_page(eng::Scene& s, Transform* root, Color backdrop,
                 const float x = dev == 0 ? x_kb[slot] : x_pad[slot];
                 GameObject* b = kit::button(
                     s, pt, "Btn_Bind_" + name + (dev == 0 ? "_Key" : "_Pad") + std::to_string(slot),
-                    {0.5f, 0.5f}, {x, y}, {220, 44},
+                    {0.5f, 0.5f}, {x, y}, {slot_w, 44},
                     eng::Actions::key_label(eng::Actions::slots(name, d)[size_t(slot)]),
                     [ref, index] {
                         if (ref) ref->Listen(index);
@@ -243,27 +244,27 @@ GameObject* build_controls_page(eng::Scene& s, Transform* root, Color backdrop,
         if (name == "MoveRight") {
             row_label("Look", "Look");
             kit::label(s, pt, "Look_Keyboard", {0.5f, 0.5f}, {(x_kb[0] + x_kb[1]) * 0.5f, y},
-                       {460, 44}, "the mouse", 22);
+                       {390, 44}, "the mouse", 20);
             kit::label(s, pt, "Look_Gamepad", {0.5f, 0.5f}, {(x_pad[0] + x_pad[1]) * 0.5f, y},
-                       {460, 44}, "right stick (the left stick moves)", 22);
+                       {390, 44}, "right stick (the left stick moves)", 20);
             y -= row_h;
         }
     }
-    cp->StatusText = kit::label(s, pt, "Text_ControlsStatus", {0.5f, 0.5f}, {table_x + 100, y - 10},
-                                {1200, 40}, "", 24);
-    kit::label(s, pt, "Hint", {0.5f, 0.5f}, {table_x + 100, y - 55}, {1300, 40},
-               "Choose a slot, then press the new key or button (Escape cancels). A key in use "
+    cp->StatusText =
+        kit::label(s, pt, "Text_ControlsStatus", {0.5f, 0.5f}, {-130, y - 10}, {1140, 40}, "", 22);
+    kit::label(s, pt, "Hint", {0.5f, 0.5f}, {-130, y - 70}, {1140, 60},
+               "Choose a slot, then press the new key or button (Escape cancels).\nA key in use "
                "moves over; the other action takes the slot's old key.",
                20)
         ->color = {1, 1, 1, 0.6f};
 
     // The look settings, on the right.
-    const float sx = 720;
+    const float sx = 525;
     kit::ButtonStyle toggle_style = slot_style;
     toggle_style.font_size = 26;
     float sy = 360;
-    kit::label(s, pt, "InvertCaption", {0.5f, 0.5f}, {sx, sy + 45}, {400, 40},
-               "Invert look (up and down)", 26);
+    kit::label(s, pt, "InvertCaption", {0.5f, 0.5f}, {sx, sy + 45}, {330, 40},
+               "Invert look (up and down)", 24);
     auto invert_text = [] { return ViewSettings::InvertLook() ? "ON" : "OFF"; };
     GameObject* invert = kit::button(s, pt, "Btn_InvertLook", {0.5f, 0.5f}, {sx, sy}, {200, 56},
                                      invert_text(), {}, toggle_style);
@@ -276,10 +277,10 @@ GameObject* build_controls_page(eng::Scene& s, Transform* root, Color backdrop,
     auto speed_row = [&](const std::string& name, const std::string& caption, float value,
                          std::function<void(float)> set) {
         sy -= 130;
-        auto* cap = kit::label(s, pt, name + "Caption", {0.5f, 0.5f}, {sx, sy + 45}, {420, 40},
-                               caption + ": " + controls_speed_text(value), 26);
+        auto* cap = kit::label(s, pt, name + "Caption", {0.5f, 0.5f}, {sx, sy + 45}, {330, 40},
+                               caption + ": " + controls_speed_text(value), 24);
         eng::Ref<eng::Text> cref(cap);
-        eng::Slider* sl = controls_slider(s, pt, name, {sx, sy}, 380);
+        eng::Slider* sl = controls_slider(s, pt, name, {sx, sy}, 320);
         sl->set_range(LookSpeed::kMin, LookSpeed::kMax);
         sl->set_value_without_notify(value);
         sl->on_value_changed.add_listener([cref, caption, set](float v) {
@@ -297,10 +298,10 @@ GameObject* build_controls_page(eng::Scene& s, Transform* root, Color backdrop,
         auto fov_caption = [](float v) {
             return "Field of view: " + std::to_string(int(std::lround(v))) + "\xC2\xB0";
         };
-        auto* cap = kit::label(s, pt, "FovCaption", {0.5f, 0.5f}, {sx, sy + 45}, {420, 40},
-                               fov_caption(ViewSettings::FieldOfView()), 26);
+        auto* cap = kit::label(s, pt, "FovCaption", {0.5f, 0.5f}, {sx, sy + 45}, {330, 40},
+                               fov_caption(ViewSettings::FieldOfView()), 24);
         eng::Ref<eng::Text> cref(cap);
-        eng::Slider* sl = controls_slider(s, pt, "Slider_Fov", {sx, sy}, 380);
+        eng::Slider* sl = controls_slider(s, pt, "Slider_Fov", {sx, sy}, 320);
         sl->set_range(ViewSettings::kFovMin, ViewSettings::kFovMax);
         sl->set_whole_numbers(true);
         sl->set_value_without_notify(ViewSettings::FieldOfView());
@@ -316,7 +317,7 @@ GameObject* build_controls_page(eng::Scene& s, Transform* root, Color backdrop,
     build_step_sideways_toggle(s, pt, {sx, sy + 45}, {sx, sy}, {200, 56}, 26);
     sy -= 110;
     kit::button(
-        s, pt, "Btn_ResetControls", {0.5f, 0.5f}, {sx, sy}, {380, 64}, "Reset to defaults",
+        s, pt, "Btn_ResetControls", {0.5f, 0.5f}, {sx, sy}, {330, 64}, "Reset to defaults",
         [ref] {
             if (ref) ref->ResetToDefaults();
         },
