@@ -252,7 +252,7 @@ GameObject* build_controls_page(eng::Scene& s, Transform* root, Color backdrop,
     }
     cp->StatusText =
         kit::label(s, pt, "Text_ControlsStatus", {0.5f, 0.5f}, {-130, y - 10}, {1140, 40}, "", 22);
-    kit::label(s, pt, "Hint", {0.5f, 0.5f}, {-130, y - 70}, {1140, 60},
+    kit::label(s, pt, "Hint", {0.5f, 0.5f}, {-250, y - 70}, {900, 60},
                "Choose a slot, then press the new key or button (Escape cancels).\nA key in use "
                "moves over; the other action takes the slot's old key.",
                20)
@@ -263,7 +263,7 @@ GameObject* build_controls_page(eng::Scene& s, Transform* root, Color backdrop,
     kit::ButtonStyle toggle_style = slot_style;
     toggle_style.font_size = 26;
     float sy = 360;
-    kit::label(s, pt, "InvertCaption", {0.5f, 0.5f}, {sx, sy + 45}, {330, 40},
+    kit::label(s, pt, "InvertCaption", {0.5f, 0.5f}, {sx, sy + 55}, {330, 40},
                "Invert look (up and down)", 24);
     auto invert_text = [] { return ViewSettings::InvertLook() ? "ON" : "OFF"; };
     GameObject* invert = kit::button(s, pt, "Btn_InvertLook", {0.5f, 0.5f}, {sx, sy}, {200, 56},
@@ -277,7 +277,7 @@ GameObject* build_controls_page(eng::Scene& s, Transform* root, Color backdrop,
     auto speed_row = [&](const std::string& name, const std::string& caption, float value,
                          std::function<void(float)> set) {
         sy -= 130;
-        auto* cap = kit::label(s, pt, name + "Caption", {0.5f, 0.5f}, {sx, sy + 45}, {330, 40},
+        auto* cap = kit::label(s, pt, name + "Caption", {0.5f, 0.5f}, {sx, sy + 55}, {330, 40},
                                caption + ": " + controls_speed_text(value), 24);
         eng::Ref<eng::Text> cref(cap);
         eng::Slider* sl = controls_slider(s, pt, name, {sx, sy}, 320);
@@ -298,7 +298,7 @@ GameObject* build_controls_page(eng::Scene& s, Transform* root, Color backdrop,
         auto fov_caption = [](float v) {
             return "Field of view: " + std::to_string(int(std::lround(v))) + "\xC2\xB0";
         };
-        auto* cap = kit::label(s, pt, "FovCaption", {0.5f, 0.5f}, {sx, sy + 45}, {330, 40},
+        auto* cap = kit::label(s, pt, "FovCaption", {0.5f, 0.5f}, {sx, sy + 55}, {330, 40},
                                fov_caption(ViewSettings::FieldOfView()), 24);
         eng::Ref<eng::Text> cref(cap);
         eng::Slider* sl = controls_slider(s, pt, "Slider_Fov", {sx, sy}, 320);
@@ -314,7 +314,7 @@ GameObject* build_controls_page(eng::Scene& s, Transform* root, Color backdrop,
         });
     }
     sy -= 130;
-    build_step_sideways_toggle(s, pt, {sx, sy + 45}, {sx, sy}, {200, 56}, 26);
+    build_step_sideways_toggle(s, pt, {sx, sy + 55}, {sx, sy}, {200, 56}, 26);
     sy -= 110;
     kit::button(
         s, pt, "Btn_ResetControls", {0.5f, 0.5f}, {sx, sy}, {330, 64}, "Reset to defaults",
