@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/input/actions.h"
 #include "engine/input/input_log.h"
 #include "engine/input/input_system.h"
 
@@ -39,19 +40,37 @@ const KeyName kNames[] = {
     {Key::Mouse1, "mouse 1"},
     {Key::Mouse2, "mouse 2"},
     {Key::GamepadB, "gamepad b"},
+    {Key::PadA, "pad a"},
+    {Key::PadB, "pad b"},
+    {Key::PadX, "pad x"},
+    {Key::PadY, "pad y"},
+    {Key::PadLeftShoulder, "pad lb"},
+    {Key::PadRightShoulder, "pad rb"},
+    {Key::PadLeftTrigger, "pad lt"},
+    {Key::PadRightTrigger, "pad rt"},
+    {Key::PadStart, "pad start"},
+    {Key::PadBack, "pad back"},
+    {Key::PadUp, "pad up"},
+    {Key::PadDown, "pad down"},
+    {Key::PadLeft, "pad left"},
+    {Key::PadRight, "pad right"},
 };
 
 constexpr float kAxisSpeed = 3.0f;  // units per second towards the keys
 
 float axis_from_keys(const InputSystem& s, std::string_view axis) {
-    auto h = [&](Key k) { return s.held[size_t(k)]; };
+    auto h = [&](std::string_view action) {
+        for (Key k : Actions::bound(action))
+            if (s.held[size_t(k)]) return true;
+        return false;
+    };
     float v = 0;
     if (axis == "Horizontal") {
-        if (h(Key::D) || h(Key::Right)) v += 1;
-        if (h(Key::A) || h(Key::Left)) v -= 1;
+        if (h("MoveRight")) v += 1;
+        if (h("MoveLeft")) v -= 1;
     } else if (axis == "Vertical") {
-        if (h(Key::W) || h(Key::Up)) v += 1;
-        if (h(Key::S) || h(Key::Down)) v -= 1;
+        if (h("MoveForward")) v += 1;
+        if (h("MoveBack")) v -= 1;
     }
     return v;
 }

@@ -77,10 +77,27 @@ enum class Key {
     Mouse1,
     Mouse2,    // mouse buttons, also readable as keys
     GamepadB,  // the gamepad's cancel button (it also presses the key of its game action)
+    // The gamepad's buttons as keys ("pad a" ... "pad right"): a game action binds them like
+    // any key, and a recording replays them like any key.
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadLeftTrigger,
+    PadRightTrigger,
+    PadStart,
+    PadBack,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
     Count
 };
 
-// Lower-case names: "a", "1", "space", "return", "escape", "up", "left shift", "f1", "mouse 0".
+// Lower-case names: "a", "1", "space", "return", "escape", "up", "left shift", "f1", "mouse 0",
+// "pad a", "pad lt".
 // Unknown names give Key::None.
 Key key_from_name(std::string_view name);
 std::string key_name(Key k);
@@ -116,8 +133,9 @@ public:
     static bool get_key_up(std::string_view name) { return get_key_up(key_from_name(name)); }
     static bool any_key();
 
-    // Axes "Horizontal" (A/D, Left/Right) and "Vertical" (W/S, Up/Down): -1..1. get_axis is
-    // smoothed (moves towards the keys at 3 units per second, snapping to 0 on a reversal);
+    // Axes "Horizontal" and "Vertical" from the keys bound to the actions "MoveLeft"/"MoveRight"
+    // and "MoveForward"/"MoveBack" (by default A/D, Left/Right and W/S, Up/Down): -1..1. get_axis
+    // is smoothed (moves towards the keys at 3 units per second, snapping to 0 on a reversal);
     // get_axis_raw is -1, 0 or 1. An injected axis value replaces both until released.
     // Unknown axis names read 0 and log one error.
     static float get_axis(std::string_view axis);

@@ -169,7 +169,9 @@ void DesktopControls::handle(Window& window, const void* ev) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
             if (captured_) {
-                drag_pads({float(e.motion.xrel), -float(e.motion.yrel)});
+                const LookTuning& t = Actions::look();
+                const float up = t.invert_y ? 1.0f : -1.0f;
+                drag_pads(Vec2{float(e.motion.xrel), up * float(e.motion.yrel)} * t.mouse);
                 return;
             }
             Input::inject_pointer_move(0, to_screen(window, e.motion.x, e.motion.y));
@@ -269,7 +271,11 @@ void DesktopControls::end_frame(Window& window) {
         stick_moved_ = false;
     }
     float rx = stick(pad, SDL_CONTROLLER_AXIS_RIGHTX), ry = stick(pad, SDL_CONTROLLER_AXIS_RIGHTY);
-    if (rx != 0 || ry != 0) drag_pads(Vec2{rx, -ry} * kLookPixelsPerSecond * std::fmin(dt, 0.1f));
+    if (rx != 0 || ry != 0) {
+        const LookTuning& t = Actions::look();
+        const float up = t.invert_y ? 1.0f : -1.0f;
+        drag_pads(Vec2{rx, up * ry} * kLookPixelsPerSecond * t.pad * std::fmin(dt, 0.1f));
+    }
     // Right trigger fires, left trigger zooms.
     const SDL_GameControllerAxis triggers[2] = {SDL_CONTROLLER_AXIS_TRIGGERRIGHT,
                                                 SDL_CONTROLLER_AXIS_TRIGGERLEFT};

@@ -14,7 +14,8 @@ namespace eng {
 // Desktop mode: keys as they are (see engine/input/actions.h for the game's actions); the left
 // button clicks canvas elements, and a click on the open view while a look pad is active hands
 // the mouse to the game: relative motion drags every active touch pad, the left button is the
-// fire key. Escape, losing focus or leaving play gives the pointer back.
+// fire key. Escape, losing focus or leaving play gives the pointer back. The mouse and the right
+// stick look at the speeds and with the vertical sense of Actions::look().
 // Touch mode: the mouse is a finger (pointer 0) on the on-screen sticks and pads.
 class DesktopControls {
 public:

@@ -3,6 +3,7 @@
 #include "engine/app/application.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
+#include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/net/bitmap.h"
 #include "engine/ui/canvas.h"
@@ -43,9 +44,9 @@ bool ExitPopUp::BackKeyIsFree() {
 }
 
 void ExitPopUp::update() {
-    const bool back = eng::Input::get_key_down(eng::Key::Backspace);
-    // In a level Escape belongs to the pause page.
-    if (!back && (InLevel() || !eng::Input::get_key_down(eng::Key::Escape))) return;
+    const bool back = eng::Actions::down("Back");
+    // In a level the pause key belongs to the pause page.
+    if (!back && (InLevel() || !eng::Actions::down("Pause"))) return;
     if (isNativeExitOpened)
         CloseExit();
     else if (BackKeyIsFree())

@@ -16,6 +16,7 @@
 #include "game/hud/LookSpeed.h"
 #include "game/hud/Minimap.h"
 #include "game/hud/PlayAreaManager.h"
+#include "game/menus/ControlsPage.h"
 #include "game/player/PlayerPrefab.h"
 #include "game/scenes/CanvasKit.h"
 #include "game/ui/ColourVision.h"
@@ -205,13 +206,13 @@ void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& r
     if (show) {
         for (GameObject* w : {lookPad, moveStick, fire, hud.JoyStick_Fire2.get()})
             show->AddTouchWidget(w);
-        show->AddKeyHint(s, hud.Btn_Reload.get(), "R", "X");
-        show->AddKeyHint(s, hud.Btn_Grenade.get(), "G", "RB");
-        show->AddKeyHint(s, hud.Btn_FireBottle.get(), "B", "LB");
-        show->AddKeyHint(s, hud.Btn_Sniper.get(), "Z", "LT");
-        show->AddKeyHint(s, hud.Btn_AssaultZoom.get(), "Z", "LT");
-        show->AddKeyHint(s, getup, "C", "B");
-        show->AddKeyHint(s, pause_button, "Esc", "Start");
+        show->AddActionHint(s, hud.Btn_Reload.get(), "Reload");
+        show->AddActionHint(s, hud.Btn_Grenade.get(), "Grenade");
+        show->AddActionHint(s, hud.Btn_FireBottle.get(), "FireBottle");
+        show->AddActionHint(s, hud.Btn_Sniper.get(), "Zoom");
+        show->AddActionHint(s, hud.Btn_AssaultZoom.get(), "Zoom");
+        show->AddActionHint(s, getup, "Crouch");
+        show->AddActionHint(s, pause_button, "Pause");
     }
     // The rounds left in the magazine, over the fire control.
     hud.Text_Ammo = kit::label(s, pa, "Text_Ammo", {1, 0}, {-260, 415}, {220, 50}, "", 32);
@@ -233,7 +234,7 @@ void hud_add_medkit_and_heat(Scene& s, GameObject* canvas, Transform* pa, HudPre
         });
     kits->Text_MedKitCount =
         kit::label(s, &btn->transform(), "Text_MedKitCount", {1, 1}, {-10, -10}, {40, 30}, "0", 22);
-    if (show) show->AddKeyHint(s, btn, "H", "");
+    if (show) show->AddActionHint(s, btn, "MedKit");
 
     auto* heat = canvas->add_component<VulcanHeatIndicator>();
     GameObject* gauge = kit::panel(s, &canvas->transform(), "VulcanHeat", {0.5f, 0}, {0, 190},
@@ -375,6 +376,18 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
     if (show) show->ControlsText = controls;
     // Left of the buttons, clear of the controls list and the minimap above it.
     build_step_sideways_toggle(s, pt, {-560, 0}, {-560, -60}, {200, 70}, 28);
+    eng::Ref<GameObject> pref(pause);
+    eng::Ref<GameObject> controls_page(
+        build_controls_page(s, root, Color{0.04f, 0.05f, 0.06f, 0.94f}, [pref] {
+            if (pref) pref->set_active(true);
+        }));
+    kit::button(
+        s, pt, "Btn_Controls", {0.5f, 0.5f}, {-560, -170}, {300, 70}, "Controls",
+        [pref, controls_page] {
+            if (pref) pref->set_active(false);
+            if (controls_page) controls_page->set_active(true);
+        },
+        on_dark);
     // In the window every run is recorded, so a player can hand in exactly what happened.
     if (eng::InputLog::can_save()) {
         eng::Ref<eng::Text> saved =
@@ -388,7 +401,7 @@ GameObject* hud_add_pause_page(Scene& s, Transform* root, PlayAreaManager& hud, 
             },
             on_dark);
     }
-    build_accessibility(s, pt, {0.5f, 0.5f}, {-560, -170}, {300, 70}, 28, pt);
+    build_accessibility(s, pt, {0.5f, 0.5f}, {-560, -260}, {300, 70}, 28, pt);
     hud_focus(pause, resume);
     return pause;
 }

@@ -5,6 +5,7 @@
 #include "engine/app/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/input/actions.h"
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "game/level/LevelInfo.h"
@@ -43,7 +44,23 @@ void HudPresentation::AddKeyHint(eng::Scene& s, eng::GameObject* button, const s
     t->font_size = 22;
     t->color = {0.08f, 0.08f, 0.1f, 1};
     badge->set_active(false);
-    hints_.push_back({badge, t, key, pad});
+    hints_.push_back({badge, t, key, pad, ""});
+}
+
+namespace {
+std::string hint_first_badge(const std::string& action, eng::BindingDevice d) {
+    for (eng::Key k : eng::Actions::slots(action, d))
+        if (k != eng::Key::None) return eng::Actions::key_badge(k);
+    return "";
+}
+}  // namespace
+
+void HudPresentation::AddActionHint(eng::Scene& s, eng::GameObject* button,
+                                    const std::string& action) {
+    if (!button) return;
+    AddKeyHint(s, button, hint_first_badge(action, eng::BindingDevice::Keyboard),
+               hint_first_badge(action, eng::BindingDevice::Gamepad));
+    hints_.back().action = action;
 }
 
 HudPresentation::Device HudPresentation::DeviceInUse() {
@@ -74,16 +91,34 @@ std::string HudPresentation::ControlsFor(Device d) {
             return "Controls\n\nLeft stick: move\nDrag on the right: look\nRed button: fire, drag "
                    "to aim\nButtons: reload, grenade,\nfire bottle, zoom, get up";
         case Device::Gamepad:
-            return "Controls\n\nLeft stick: move\nRight stick: look\nRight trigger: fire\nLeft "
-                   "trigger / Y: zoom\nX: reload\nB: crouch, get up\nRB: grenade\nLB: fire "
-                   "bottle\nStart: "
-                   "pause\nBack: quit the game?";
         case Device::Keyboard:
             break;
     }
-    return "Controls\n\nW A S D: move\nMouse: look\nLeft button / F: fire\nRight button / Z: "
-           "zoom\nR: reload\nC: crouch, get up\nG: grenade\nB: fire bottle\nH: use a "
-           "medkit\nEsc: pause\nBackspace: quit the game?";
+    using eng::Actions;
+    using eng::BindingDevice;
+    const bool pad = d == Device::Gamepad;
+    const BindingDevice dev = pad ? BindingDevice::Gamepad : BindingDevice::Keyboard;
+    auto line = [&](const char* action, const char* what) {
+        return Actions::describe(action, dev) + ": " + what + "\n";
+    };
+    std::string out = "Controls\n\n";
+    if (pad) {
+        out += "Left stick: move\nRight stick: look\n";
+    } else {
+        auto first = [](const char* action) {
+            for (eng::Key k : Actions::slots(action, BindingDevice::Keyboard))
+                if (k != eng::Key::None) return Actions::key_label(k);
+            return Actions::key_label(eng::Key::None);
+        };
+        out += first("MoveForward") + " " + first("MoveLeft") + " " + first("MoveBack") + " " +
+               first("MoveRight") + ": move\nMouse: look\n";
+    }
+    out += line("Fire", "fire") + line("Zoom", "zoom") + line("Reload", "reload") +
+           line("Crouch", "crouch, get up") + line("Grenade", "grenade") +
+           line("FireBottle", "fire bottle") + line("MedKit", "use a medkit") +
+           line("Pause", "pause") + line("Back", "quit the game?");
+    out.pop_back();
+    return out;
 }
 
 void HudPresentation::CollectScaled() {
@@ -130,7 +165,18 @@ void HudPresentation::before_draw(float) {
         percent != scale_shown_ || !scaled_collected_)
         ApplyHudScale(percent);
     const Device d = DeviceInUse();
-    if (!applied_ || d != shown_) {
+    // A binding changed on the controls page: the badges and the list follow it.
+    bool rebound = false;
+    for (Hint& h : hints_) {
+        if (h.action.empty()) continue;
+        std::string key = hint_first_badge(h.action, eng::BindingDevice::Keyboard);
+        std::string pad = hint_first_badge(h.action, eng::BindingDevice::Gamepad);
+        if (key == h.key && pad == h.pad) continue;
+        h.key = std::move(key);
+        h.pad = std::move(pad);
+        rebound = true;
+    }
+    if (!applied_ || d != shown_ || rebound) {
         shown_ = d;
         applied_ = true;
         for (Widget& w : widgets_)

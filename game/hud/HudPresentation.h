@@ -29,6 +29,8 @@ public:
     // A badge on `button` naming its key and its gamepad button.
     void AddKeyHint(eng::Scene& s, eng::GameObject* button, const std::string& key,
                     const std::string& pad);
+    // A badge naming the first key and gamepad button bound to `action`, kept up to date.
+    void AddActionHint(eng::Scene& s, eng::GameObject* button, const std::string& action);
 
     eng::Ref<eng::Text> HelpText, ControlsText, TargetsText, TargetsCaption;
 
@@ -53,6 +55,7 @@ private:
         eng::Ref<eng::GameObject> badge;
         eng::Ref<eng::Text> label;
         std::string key, pad;
+        std::string action;  // when set, key and pad follow its binding
     };
     std::vector<Widget> widgets_;
     struct TextWidget {

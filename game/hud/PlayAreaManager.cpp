@@ -100,11 +100,11 @@ void PlayAreaManager::update() {
         if (cm->activeCrosshair->game_object().active_self() != show)
             cm->activeCrosshair->game_object().set_active(show);
     }
-    if (eng::Input::get_key_down(eng::Key::R)) Btn_ReloadCall(1);
+    if (eng::Actions::down("Reload")) Btn_ReloadCall(1);
 
     if (WeaponManger::myScript && !WeaponManger::myScript->Is_ReadyToFire)
         FireCheck(false);
-    else if (eng::Input::get_key(eng::Key::F) || eng::Actions::held("Fire") || FireControlHeld)
+    else if (eng::Actions::held("Fire") || FireControlHeld)
         FireCheck(true);
     // Letting go of the fire key ends the fire as letting go of the fire control does; a mounted
     // gun, whose weapon is not the one the readiness test above watches, would fire on.

@@ -5,6 +5,7 @@
 #include "engine/input/touch_controls.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/player/TPS_Controls.h"
+#include "game/player/ViewSettings.h"
 #include "game/weapons/CrosshairManager.h"
 #include "game/weapons/MountedGun.h"
 
@@ -33,6 +34,8 @@ void FreeCameraLook::start() {
 }
 
 void FreeCameraLook::update() {
+    // The settings may change on the pause page; the desktop's mouse and stick read them.
+    ViewSettings::Apply();
     auto* player = TPS_Controls::myScript.get();
     if (player && player->mb_CanAutoMove) return;
     if (!Is_StartCam) return;

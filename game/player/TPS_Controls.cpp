@@ -18,6 +18,7 @@
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/player/FreeCameraLook.h"
+#include "game/player/ViewSettings.h"
 #include "game/services/Services.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
@@ -79,6 +80,7 @@ void TPS_Controls::SetStepSideways(bool on) {
 
 void TPS_Controls::start() {
     StepSideways = StoredStepSideways();
+    if (const eng::Camera* c = Cam()) PlayerCamFOV(c->field_of_view);
     const bool touch = eng::Application::is_mobile_platform() ||
                        eng::Engine::current().config().flag(run_settings::Touch);
     Controls = touch ? ControlsType::Mobile : ControlsType::PC;
@@ -626,12 +628,14 @@ void TPS_Controls::AimAngleSet(float Value) {
 }
 
 void TPS_Controls::PlayerCamFOV(float Value) {
-    if (auto* c = Cam()) c->field_of_view = Value;
+    FovAsked = Value;
+    if (auto* c = Cam()) c->field_of_view = ViewSettings::Scaled(Value);
 }
 
 void TPS_Controls::TweenFOV(float to, float time, bool spring, float delay) {
     const eng::Camera* c = Cam();
-    const float from = c ? c->field_of_view : to;
+    // From the view as the game last asked for it: the camera holds it scaled by the setting.
+    const float from = !c ? to : FovAsked > 0 ? FovAsked : c->field_of_view;
     eng::tween::Options o;
     o.time = time;
     o.delay = delay;

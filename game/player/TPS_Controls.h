@@ -73,6 +73,8 @@ public:
     // walking speed (otherwise sideways input alone does not move him). Read from the store at
     // start.
     bool StepSideways = false;
+    // The field of view last asked for, before the player's field-of-view setting scales it.
+    float FovAsked = 0;
     static bool StoredStepSideways();
     static void SetStepSideways(bool on);  // stores it and applies it to the running level
 

@@ -16,6 +16,7 @@
 #include "game/content/GunCatalogue.h"
 #include "game/hud/AccessibilityPage.h"
 #include "game/hud/LookSpeed.h"
+#include "game/menus/ControlsPage.h"
 #include "game/menus/LevelSelectionHandler.h"
 #include "game/menus/MenuHandler.h"
 #include "game/menus/UpgradeManager.h"
@@ -217,6 +218,24 @@ GameObject* build_settings_page(MenuRig& m) {
     build_quality_row(m, kit::tf(body));
     build_step_sideways_toggle(m.s, kit::tf(body), {-240, -210}, {160, -210}, {300, 70}, 30);
     build_accessibility(m.s, kit::tf(body), {0.5f, 0}, {-330, 80}, {300, 90}, 30, kit::tf(page));
+    eng::Ref<GameObject> settings(page);
+    GameObject* controls = build_controls_page(m.s, m.root, palette::kMenuBackdrop, [settings] {
+        if (!settings) return;
+        settings->set_active(true);
+        services::PageTweenIn(settings);  // a page opens with its tween, as the menu opens it
+    });
+    eng::Ref<GameObject> cref(controls);
+    kit::ButtonStyle controls_style;
+    controls_style.color = {0.28f, 0.3f, 0.35f, 0.95f};
+    controls_style.highlight = true;
+    controls_style.font_size = 30;
+    kit::button(
+        m.s, kit::tf(body), "Btn_Controls", {0.5f, 0.5f}, {0, 215}, {400, 70}, "Controls",
+        [settings, cref] {
+            if (settings) settings->set_active(false);
+            if (cref) cref->set_active(true);
+        },
+        controls_style);
     auto* back = named_button(m, kit::tf(body), "Btn_SetBack", {0.5f, 0}, {0, 80}, {300, 90},
                               "Back", click, kit::kActionColor);
     page_animation(page, body);

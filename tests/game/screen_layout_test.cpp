@@ -261,6 +261,12 @@ const std::vector<Page>& pages() {
              menu(h);
              click(h, "Btn_Settings");
          }},
+        {"controls", Input::Desktop,
+         [](H& h) {
+             menu(h);
+             click(h, "Btn_Settings");
+             click(h, "Btn_Controls");
+         }},
         {"level selection", Input::Desktop,
          [](H& h) {
              menu(h);
@@ -343,6 +349,13 @@ const std::vector<Page>& pages() {
              level(h, "1_Mud_Envi", 2);
              hud().Call_Pause(true);
              settle(h, 0.2f);
+         }},
+        {"controls from pause", Input::Desktop,
+         [](H& h) {
+             level(h, "1_Mud_Envi", 2);
+             hud().Call_Pause(true);
+             settle(h, 0.2f);
+             click(h, "Btn_Controls");
          }},
         {"pause, touch", Input::Touch,
          [](H& h) {
