@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
+#include "game/hud/HudPresentation.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/LevelManager.h"
@@ -33,15 +34,25 @@ std::string HelpManager::HintText(int step, bool touch) {
         case 2:
             if (touch) return "Push the left stick to move";
             // A and D alone move the soldier only when the player chose to step sideways.
-            return TPS_Controls::StoredStepSideways() ? "Press W A S D to move"
-                                                      : "Press W to walk, S to back off";
+            if (TPS_Controls::StoredStepSideways())
+                return "Press " + HudPresentation::FirstKey("MoveForward") + " " +
+                       HudPresentation::FirstKey("MoveLeft") + " " +
+                       HudPresentation::FirstKey("MoveBack") + " " +
+                       HudPresentation::FirstKey("MoveRight") + " to move";
+            return "Press " + HudPresentation::FirstKey("MoveForward") + " to walk, " +
+                   HudPresentation::FirstKey("MoveBack") + " to back off";
         case 3:
             // The marker is what the player sees of the point, and stopping is what takes it.
-            return touch ? "Stop on the green marker behind the sandbags to take cover"
-                         : "Stop on the green marker behind the sandbags to take cover (C to get "
-                           "up)";
-        case 4:
-            return touch ? "Press the red button to fire" : "Press the left mouse button to fire";
+            if (touch) return "Stop on the green marker behind the sandbags to take cover";
+            return "Stop on the green marker behind the sandbags to take cover (" +
+                   HudPresentation::FirstKey("Crouch") + " to get up)";
+        case 4: {
+            if (touch) return "Press the red button to fire";
+            const std::string fire = HudPresentation::FirstKey("Fire");
+            // "the left mouse button", but "F" alone.
+            return fire.find("mouse") != std::string::npos ? "Press the " + fire + " to fire"
+                                                           : "Press " + fire + " to fire";
+        }
         default:
             return {};
     }

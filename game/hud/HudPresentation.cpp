@@ -70,6 +70,19 @@ HudPresentation::Device HudPresentation::DeviceInUse() {
     return eng::Input::gamepad_connected() ? Device::Gamepad : Device::Keyboard;
 }
 
+std::string HudPresentation::FirstKey(const char* action) {
+    for (eng::Key k : eng::Actions::slots(action, eng::BindingDevice::Keyboard))
+        if (k != eng::Key::None) return eng::Actions::key_label(k);
+    return eng::Actions::key_label(eng::Key::None);
+}
+
+std::string HudPresentation::FireKeyPhrase() {
+    for (eng::Key k : eng::Actions::slots("Fire", eng::BindingDevice::Keyboard))
+        if (k != eng::Key::None)
+            return k == eng::Key::Mouse0 ? "the left button" : eng::Actions::key_label(k);
+    return eng::Actions::key_label(eng::Key::None);
+}
+
 std::string HudPresentation::HelpFor(Device d) {
     switch (d) {
         case Device::Touch:
@@ -81,8 +94,9 @@ std::string HudPresentation::HelpFor(Device d) {
         case Device::Keyboard:
             break;
     }
-    return "W walks, S backs off, the mouse looks, the left button fires.\nClick the view "
-           "to take the mouse; Esc gives it back and pauses.";
+    return FirstKey("MoveForward") + " walks, " + FirstKey("MoveBack") +
+           " backs off, the mouse looks, " + FireKeyPhrase() +
+           " fires.\nClick the view to take the mouse; Esc gives it back and pauses.";
 }
 
 std::string HudPresentation::ControlsFor(Device d) {
@@ -105,11 +119,7 @@ std::string HudPresentation::ControlsFor(Device d) {
     if (pad) {
         out += "Left stick: move\nRight stick: look\n";
     } else {
-        auto first = [](const char* action) {
-            for (eng::Key k : Actions::slots(action, BindingDevice::Keyboard))
-                if (k != eng::Key::None) return Actions::key_label(k);
-            return Actions::key_label(eng::Key::None);
-        };
+        auto first = FirstKey;
         out += first("MoveForward") + " " + first("MoveLeft") + " " + first("MoveBack") + " " +
                first("MoveRight") + ": move\nMouse: look\n";
     }

@@ -39,6 +39,11 @@ public:
     static Device DeviceInUse();
     static std::string HelpFor(Device d);
     static std::string ControlsFor(Device d);
+    // The first keyboard-or-mouse binding of `action`, as the player reads it: "W", "left mouse
+    // button"; what the lessons and help name, so a rebound key is the one they name.
+    static std::string FirstKey(const char* action);
+    // "the left button" for the main mouse button, else the key's name: "fires" follows it.
+    static std::string FireKeyPhrase();
 
     Device shown() const { return shown_; }
     int hud_scale_shown() const { return scale_shown_; }  // percent, as set

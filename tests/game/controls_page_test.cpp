@@ -17,6 +17,7 @@
 #include "engine/ui/focus.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui.h"
+#include "game/hud/HelpManager.h"
 #include "game/hud/HudPresentation.h"
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
@@ -369,3 +370,20 @@ TEST(ControlsReplay, ARecordedRunReplaysWithTheMappingItWasPlayedWith) {
 }
 
 }  // namespace
+
+// The lessons and the help card name the keys the player has, not the defaults.
+TEST(ControlsInTheLessons, HintsAndHelpNameTheBoundKeys) {
+    eng::test::Harness h;
+    EXPECT_EQ(HelpManager::HintText(2, false), "Press W to walk, S to back off");
+    EXPECT_EQ(HelpManager::HintText(4, false), "Press the left mouse button to fire");
+    ASSERT_TRUE(Actions::rebind("MoveForward", BindingDevice::Keyboard, 0, Key::I).done);
+    ASSERT_TRUE(Actions::rebind("Fire", BindingDevice::Keyboard, 0, Key::T).done);
+    ASSERT_TRUE(Actions::rebind("Crouch", BindingDevice::Keyboard, 0, Key::V).done);
+    h.step();
+    EXPECT_EQ(HelpManager::HintText(2, false), "Press I to walk, S to back off");
+    EXPECT_NE(HelpManager::HintText(3, false).find("(V to get up)"), std::string::npos);
+    EXPECT_EQ(HelpManager::HintText(4, false), "Press T to fire");
+    EXPECT_EQ(HudPresentation::HelpFor(HudPresentation::Device::Keyboard)
+                  .rfind("I walks, S backs off, the mouse looks, T fires.", 0),
+              0u);
+}
