@@ -462,6 +462,24 @@ struct Renderer::Impl {
     // casters in sight, and the rest in sight.
     std::vector<Sorted> shadow_only[kMeshKinds], casters[kMeshKinds], others[kMeshKinds];
     std::vector<Sorted> transparent;
+    // World boxes of the meshes in sight, and the floors under the camera held back until
+    // they are known to cast (sort_meshes).
+    struct Box {
+        Vec3 lo, hi;
+    };
+    struct SeenBox {
+        const MeshRenderer* mr;
+        Box box;
+    };
+    struct Floor {
+        MeshRenderer* mr;
+        Mat4 world;
+        Box box;
+        float dist, seed;
+        bool detailed;
+    };
+    std::vector<SeenBox> seen_boxes;
+    std::vector<Floor> floors;
     std::vector<Instance> upload;
     std::vector<FxVertex> fx_alpha, fx_add;
     std::vector<MeshRenderer*> frame_meshes;
@@ -766,6 +784,46 @@ struct Renderer::Impl {
     }
 
     // A sphere about the part's centre that holds all of its shape.
+    // The shape's extent in its own space (round shapes: the box around them).
+    static Vec3 local_extent(const MeshRenderer& mr) {
+        Vec3 s = glm::abs(mr.size);
+        switch (mr.shape) {
+            case Shape::Sphere:
+                return Vec3{s.x};
+            case Shape::Cylinder:
+                return Vec3{s.x, s.y, s.x};
+            case Shape::Capsule:
+                return Vec3{s.x, std::max(s.x, s.y), s.x};
+            case Shape::Plane:
+                return Vec3{s.x, 0, s.z};
+            case Shape::Box:
+                break;
+        }
+        return s;
+    }
+
+    // The world box around a mesh.
+    static Box world_box(const MeshRenderer& mr, const Mat4& world) {
+        const Vec3 e = local_extent(mr) * 0.5f;
+        Vec3 half{0};
+        for (int j = 0; j < 3; ++j) half += glm::abs(Vec3(world[j])) * e[j];
+        const Vec3 c{world[3]};
+        return {c - half, c + half};
+    }
+
+    // A level box or plane, not tilted and square to the axes (so its box is its own shape),
+    // whose top the camera is above and within.
+    static bool is_floor_under(const MeshRenderer& mr, const Mat4& w, const Box& box,
+                               const Vec3& cam) {
+        if (mr.shape != Shape::Box && mr.shape != Shape::Plane) return false;
+        const float eps = 1e-5f * (glm::length(Vec3(w[0])) + glm::length(Vec3(w[2])) + 1.0f);
+        auto zero = [eps](float v) { return std::fabs(v) <= eps; };
+        const bool upright = zero(w[0].y) && zero(w[2].y) && zero(w[1].x) && zero(w[1].z);
+        const bool square = (zero(w[0].z) && zero(w[2].x)) || (zero(w[0].x) && zero(w[2].z));
+        return upright && square && cam.y > box.hi.y && cam.x > box.lo.x && cam.x < box.hi.x &&
+               cam.z > box.lo.z && cam.z < box.hi.z;
+    }
+
     static float bounding_radius(const MeshRenderer& mr, const Mat4& world) {
         Vec3 s = glm::abs(mr.size);
         switch (mr.shape) {
@@ -1168,6 +1226,15 @@ void Renderer::sort_meshes(Frame& f) {
         }
         float seed = mr->pattern_seed;
         const bool detailed = f.set.detail && mr->surface != Surface::Plain;
+        if (seen) {
+            const Impl::Box box = Impl::world_box(*mr, world);
+            im.seen_boxes.push_back({mr, box});
+            if (casts && opaque && f.shadows_on && !f.reuse_map &&
+                Impl::is_floor_under(*mr, world, box, cam_pos)) {
+                im.floors.push_back({mr, world, box, d, seed, detailed});
+                continue;
+            }
+        }
         auto& sink = !seen ? im.shadow_only : casts ? im.casters : im.others;
         Impl::expand(*mr, world, detail, [&](MeshKind k, const Mat4& m) {
             Impl::Sorted s{d, k, detailed, Impl::make_instance(m, *mr, seed)};
@@ -1177,6 +1244,26 @@ void Renderer::sort_meshes(Frame& f) {
                 im.transparent.push_back(s);
         });
     }
+    // A floor the camera stands over casts into the map only when something it could shade
+    // reaches below its top outside it: what lies above it is lit from above, what lies below it
+    // within it is hidden by it.
+    for (const Impl::Floor& fl : im.floors) {
+        bool casts = false;
+        for (const Impl::SeenBox& r : im.seen_boxes) {
+            if (r.mr == fl.mr || r.box.lo.y >= fl.box.hi.y) continue;
+            if (r.box.lo.x < fl.box.lo.x || r.box.hi.x > fl.box.hi.x || r.box.lo.z < fl.box.lo.z ||
+                r.box.hi.z > fl.box.hi.z) {
+                casts = true;
+                break;
+            }
+        }
+        auto& sink = casts ? im.casters : im.others;
+        Impl::expand(*fl.mr, fl.world, detail, [&](MeshKind k, const Mat4& m) {
+            sink[k].push_back({fl.dist, k, fl.detailed, Impl::make_instance(m, *fl.mr, fl.seed)});
+        });
+    }
+    im.seen_boxes.clear();
+    im.floors.clear();
     // Plain parts first (their own program), each near to far.
     auto near_first = [](const Impl::Sorted& a, const Impl::Sorted& b) {
         return a.detailed != b.detailed ? b.detailed : a.dist < b.dist;
