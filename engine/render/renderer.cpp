@@ -572,6 +572,26 @@ struct Renderer::Impl {
         view_proj = glGetUniformLocation(prog, view_proj_name);
         return true;
     }
+    // The 3D view's programs, likewise on the first frame that shows the view.
+    bool view_failed = false;
+    bool ensure_view_programs() {
+        if (sky_prog) return true;
+        if (view_failed) return false;
+        std::string err;
+        if (!detailed.make(nullptr, &err) || !plain.make("#define SURFACES 0\n", &err) ||
+            !(sky_prog = render::make_program(kSkyVs, kSkyFs, &err))) {
+            view_failed = true;
+            Log::error("renderer: " + err);
+            return false;
+        }
+        s_inv = glGetUniformLocation(sky_prog, "u_inv_view_proj");
+        s_sky = glGetUniformLocation(sky_prog, "u_sky");
+        s_ground = glGetUniformLocation(sky_prog, "u_ground");
+        s_horizon = glGetUniformLocation(sky_prog, "u_horizon");
+        s_light = glGetUniformLocation(sky_prog, "u_light_dir");
+        s_sun = glGetUniformLocation(sky_prog, "u_sun");
+        return true;
+    }
     bool ensure_fx_program() {
         return ensure_program(fx_prog, fx_failed, f_vp, kFxVs, kFxFs, "u_view_proj");
     }
@@ -932,18 +952,6 @@ bool Renderer::init(std::string* error) {
         }
     }
     auto im = std::make_unique<Impl>();
-    im->sky_prog = render::make_program(kSkyVs, kSkyFs, error);
-    if (!im->detailed.make(nullptr, error) || !im->plain.make("#define SURFACES 0\n", error) ||
-        !im->sky_prog)
-        return false;
-
-    GLuint p = im->sky_prog;
-    im->s_inv = glGetUniformLocation(p, "u_inv_view_proj");
-    im->s_sky = glGetUniformLocation(p, "u_sky");
-    im->s_ground = glGetUniformLocation(p, "u_ground");
-    im->s_horizon = glGetUniformLocation(p, "u_horizon");
-    im->s_light = glGetUniformLocation(p, "u_light_dir");
-    im->s_sun = glGetUniformLocation(p, "u_sun");
 
     glGenBuffers(1, &im->instance_vbo);
     im->upload_mesh(kBox, render::make_box());
@@ -1054,8 +1062,10 @@ void Renderer::render(int width, int height) {
     f.now = Time::time();
     for (DrawHook* h : im.frame_hooks)
         if (h->is_active_and_enabled()) h->before_draw(f.now);
-    // A page that covers the whole picture hides the 3D view: it is not drawn at all.
-    if ((passes_ & kCanvasPass) && im.canvas.prepare(width, height)) {
+    // A page that covers the whole picture hides the 3D view: it is not drawn at all (a start
+    // screen does not even wait for its programs). Without them there is only the canvas.
+    if (((passes_ & kCanvasPass) && im.canvas.prepare(width, height)) ||
+        !im.ensure_view_programs()) {
         glBindFramebuffer(GL_FRAMEBUFFER, f.target_fbo);
         glViewport(0, 0, width, height);
         draw_canvases(width, height);
