@@ -70,6 +70,7 @@ struct BodyRec;
 struct ColliderRec {
     Collider* c = nullptr;
     uint64_t seq = 0;
+    size_t slot = 0;  // place in the world's record list
     bool trigger = false;
     WorldShape ws;  // as of the last sync
     // What `ws` was made from: the transform's stamp and the collider's fields (stamp 0: never).
@@ -93,6 +94,7 @@ struct ColliderRec {
 struct BodyRec {
     Rigidbody* rb = nullptr;
     uint64_t seq = 0;
+    size_t slot = 0;  // place in the world's record list
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> placeholder;  // a body without colliders
     std::unique_ptr<btRigidBody> body;

@@ -7,16 +7,6 @@
 namespace eng {
 
 namespace {
-// Takes a record out of its owning list, keeping the order of the others.
-template <class Rec>
-std::unique_ptr<Rec> take_record(std::vector<std::unique_ptr<Rec>>& list, Rec* rec) {
-    auto it = std::find_if(list.begin(), list.end(), [rec](auto& p) { return p.get() == rec; });
-    if (it == list.end()) return nullptr;
-    std::unique_ptr<Rec> owned = std::move(*it);
-    list.erase(it);
-    return owned;
-}
-
 // The world of the current engine, so the query facade skips the subsystem lookup.
 PhysicsWorld* g_world = nullptr;
 const Engine* g_world_engine = nullptr;
@@ -49,6 +39,8 @@ void PhysicsWorld::on_scene_loaded(Scene&) {
 void PhysicsWorld::step(float dt) {
     if (dt <= 0) return;
     Impl& m = *impl_;
+    m.colliders.compact();
+    m.bodies.compact();
     m.shapes_synced = 0;
     m.sync_transforms();
     for (BodyRec* b : raw_records(m.bodies))
@@ -114,7 +106,7 @@ void PhysicsWorld::remove(Collider& c) {
     if (!r) return;
     Impl& m = *impl_;
     m.detach(*r);
-    std::unique_ptr<ColliderRec> owned = take_record(m.colliders, r);
+    std::unique_ptr<ColliderRec> owned = m.colliders.take(r);
     c.rec_ = nullptr;
     m.topology_dirty = true;
     m.forget_pairs(*r);
@@ -148,7 +140,7 @@ void PhysicsWorld::remove(Rigidbody& rb) {
         c->shape.reset();
         c->assigned = false;
     }
-    std::unique_ptr<BodyRec> owned = take_record(m.bodies, b);
+    std::unique_ptr<BodyRec> owned = m.bodies.take(b);
     rb.rec_ = nullptr;
     m.topology_dirty = true;
 }

@@ -65,27 +65,72 @@ void send(GameObject& obj, Fn&& fn) {
     }
 }
 
-// The records of an owning list, as plain pointers (for loops over the registered records).
-// (A hand-written view: clang's <ranges> support lags the standard library's.)
+// An owning list of records in registration order. A record knows its slot, so removing one
+// is O(1): the slot is left empty and the list is compacted (order kept) at a safe point. The
+// order matters: it decides the order of hits and contacts.
 template <class T>
-struct RawRecords {
-    using Iter = typename std::vector<std::unique_ptr<T>>::const_iterator;
+class RecordList {
+public:
     struct It {
-        Iter at;
+        const std::unique_ptr<T>* at;
+        const std::unique_ptr<T>* end;
+        void skip() {
+            while (at != end && !*at) ++at;
+        }
         T* operator*() const { return at->get(); }
         It& operator++() {
             ++at;
+            skip();
             return *this;
         }
         bool operator!=(const It& o) const { return at != o.at; }
     };
-    const std::vector<std::unique_ptr<T>>& list;
-    It begin() const { return {list.begin()}; }
-    It end() const { return {list.end()}; }
+    It begin() const {
+        It it{items_.data(), items_.data() + items_.size()};
+        it.skip();
+        return it;
+    }
+    It end() const {
+        const auto* e = items_.data() + items_.size();
+        return {e, e};
+    }
+    size_t size() const { return items_.size() - holes_; }
+
+    void push_back(std::unique_ptr<T> rec) {
+        // Growing may move the list anyway, so this is a safe point to drop the holes too.
+        if (holes_ > 16 && holes_ * 2 > items_.size()) compact();
+        rec->slot = items_.size();
+        items_.push_back(std::move(rec));
+    }
+    std::unique_ptr<T> take(T* rec) {
+        if (!rec || rec->slot >= items_.size() || items_[rec->slot].get() != rec) return nullptr;
+        std::unique_ptr<T> owned = std::move(items_[rec->slot]);
+        if (rec->slot + 1 == items_.size())
+            items_.pop_back();
+        else
+            ++holes_;
+        return owned;
+    }
+    // Closes the holes, keeping the order. Only between passes over the list.
+    void compact() {
+        if (holes_ == 0) return;
+        size_t n = 0;
+        for (auto& p : items_)
+            if (p) {
+                p->slot = n;
+                items_[n++] = std::move(p);
+            }
+        items_.resize(n);
+        holes_ = 0;
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> items_;
+    size_t holes_ = 0;
 };
 template <class T>
-RawRecords<T> raw_records(const std::vector<std::unique_ptr<T>>& list) {
-    return {list};
+const RecordList<T>& raw_records(const RecordList<T>& list) {
+    return list;
 }
 
 inline bool is_trigger_proxy(const btBroadphaseProxy* p) {
@@ -112,8 +157,8 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
     // Registered records, in registration order; the world owns them.
-    std::vector<std::unique_ptr<ColliderRec>> colliders;
-    std::vector<std::unique_ptr<BodyRec>> bodies;
+    RecordList<ColliderRec> colliders;
+    RecordList<BodyRec> bodies;
     bool topology_dirty = false;
     bool quiet = false;  // no exit events while a scene is torn down
     size_t shapes_synced = 0;

@@ -5,7 +5,9 @@
 
 namespace eng::render {
 
-// Compiles and links a program from GLSL 330 sources; 0 with a reason on failure.
-GLuint make_program(const char* vertex_src, const char* fragment_src, std::string* error);
+// Compiles and links a program from GLSL 330 sources; 0 with a reason on failure. `defines`
+// (lines of #define) go in after each source's first line, the version.
+GLuint make_program(const char* vertex_src, const char* fragment_src, std::string* error,
+                    const char* defines = nullptr);
 
 }  // namespace eng::render

@@ -81,6 +81,12 @@ uniform int u_light_count;
 uniform vec4 u_light_pos[4];  // xyz, range
 uniform vec4 u_light_color[4];
 out vec4 o_color;
+// The program is built twice: with the procedural surfaces, and with SURFACES 0 for plain parts
+// (a software renderer runs every branch of a shader for every pixel, so plain parts would pay
+// for all the surfaces' code).
+#ifndef SURFACES
+#define SURFACES 1
+#endif
 
 float hash12(vec2 p) {
     vec3 p3 = fract(vec3(p.xyx) * 0.1031);
@@ -94,38 +100,64 @@ float vnoise(vec2 p) {
                mix(hash12(i + vec2(0, 1)), hash12(i + vec2(1, 1)), u.x), u.y);
 }
 
-// Procedural surfaces; `gloss` is how shiny the spot is.
+// Procedural surfaces; `gloss` is how shiny the spot is. A software renderer runs every branch
+// of a pixel's code whatever the pixel's surface, so the surfaces share four noise lookups and
+// a hash (each surface picks where they read) instead of each making its own.
 vec3 surface(int kind, vec3 base, vec3 n, out float gloss) {
     gloss = 0.0;
     vec3 an = abs(n);
     bool top = an.y > 0.6;
     vec2 pw = top ? v_world.xz : (an.x > an.z ? v_world.zy : v_world.xy);
     vec2 pl = top ? v_local.xz : (an.x > an.z ? v_local.zy : v_local.xy);
+    vec2 q = an.x > an.z || top ? pw.yx : pw;  // wood: along the planks
+    float plank = floor(q.y / 0.2);
+    vec2 pa = pw * 0.35, pb = pw * 1.9, pc = pw * 11.0, pd = pw * 0.3 + 7.0;  // mud
+    vec2 ph = floor(pw * 45.0);
+    if (kind == 2) {
+        pa = pw * 0.7;
+        pb = pw * 17.0;
+        pd = pw * 0.25 + 3.0;
+    } else if (kind == 3) {
+        pa = pw * 2.3;
+        pb = pw * 19.0;
+    } else if (kind == 4) {
+        pa = pw * 0.5;
+    } else if (kind == 5) {
+        pa = vec2(pl.x * 3.0, pl.y * 45.0);
+    } else if (kind == 6) {
+        pa = pw * 30.0;
+    } else if (kind == 7) {
+        pa = vec2(q.x * 0.6, q.y * 9.0);
+        ph = vec2(plank, 1.7);
+    } else if (kind == 8) {
+        pa = pl * 5.0 + v_params.w;
+        pb = pl * 60.0;
+    }
+    float na = vnoise(pa), nb = vnoise(pb), nc = vnoise(pc), nd = vnoise(pd), h = hash12(ph);
     if (kind == 1) {  // mud: blotches, clods, wet dark patches on flat ground
-        vec3 c = base * (0.78 + 0.3 * vnoise(pw * 0.35) + 0.16 * vnoise(pw * 1.9));
-        c += (vnoise(pw * 11.0) - 0.5) * 0.06;
-        float wet = top ? smoothstep(0.62, 0.72, vnoise(pw * 0.3 + 7.0)) : 0.0;
+        vec3 c = base * (0.78 + 0.3 * na + 0.16 * nb);
+        c += (nc - 0.5) * 0.06;
+        float wet = top ? smoothstep(0.62, 0.72, nd) : 0.0;
         gloss = wet * 0.45;
         return mix(c, base * 0.7, wet);
     }
     if (kind == 2) {  // grass: patches of lighter and drier blades
-        vec3 c = base * (0.75 + 0.4 * vnoise(pw * 0.7)) * (0.8 + 0.35 * vnoise(pw * 17.0));
-        return mix(c, c * vec3(1.25, 1.1, 0.6), vnoise(pw * 0.25 + 3.0) * 0.6);
+        vec3 c = base * (0.75 + 0.4 * na) * (0.8 + 0.35 * nb);
+        return mix(c, c * vec3(1.25, 1.1, 0.6), nd * 0.6);
     }
     if (kind == 3) {  // concrete: grain, stains and slab joints
-        vec3 c = base * (0.86 + 0.18 * vnoise(pw * 2.3) + 0.08 * vnoise(pw * 19.0));
+        vec3 c = base * (0.86 + 0.18 * na + 0.08 * nb);
         vec2 g = abs(fract(pw / 3.0 + 0.5) - 0.5) * 3.0;
         float joint = 1.0 - smoothstep(0.015, 0.04, min(g.x, g.y));
         return c * (1.0 - 0.35 * joint);
     }
     if (kind == 4) {  // asphalt: dark speckled grit
-        float grit = hash12(floor(pw * 45.0));
         gloss = 0.08;
-        return base * (0.78 + 0.32 * grit) * (0.9 + 0.2 * vnoise(pw * 0.5));
+        return base * (0.78 + 0.32 * h) * (0.9 + 0.2 * na);
     }
     if (kind == 5) {  // metal: brushed streaks, glossy
         gloss = 0.8;
-        return base * (0.85 + 0.2 * vnoise(vec2(pl.x * 3.0, pl.y * 45.0)));
+        return base * (0.85 + 0.2 * na);
     }
     if (kind == 6) {  // sandbags: staggered rows of bulging bags
         float row = floor(v_world.y / 0.22);
@@ -133,20 +165,16 @@ vec3 surface(int kind, vec3 base, vec3 n, out float gloss) {
         if (top) cell = pw / vec2(0.55, 0.3);
         vec2 f = abs(fract(cell) * 2.0 - 1.0);
         float bulge = (1.0 - pow(f.x, 4.0)) * (1.0 - pow(f.y, 3.0));
-        return base * (0.55 + 0.5 * bulge) * (0.92 + 0.12 * vnoise(pw * 30.0));
+        return base * (0.55 + 0.5 * bulge) * (0.92 + 0.12 * na);
     }
     if (kind == 7) {  // wood: planks of slightly different tone with grain
-        vec2 q = an.x > an.z || top ? pw.yx : pw;
-        float plank = floor(q.y / 0.2);
-        float grain = sin(q.x * 2.5 + vnoise(vec2(q.x * 0.6, q.y * 9.0)) * 9.0) * 0.5 + 0.5;
+        float grain = sin(q.x * 2.5 + na * 9.0) * 0.5 + 0.5;
         float seam = 1.0 - smoothstep(0.0, 0.06, abs(fract(q.y / 0.2) - 0.5) * 2.0 - 0.9);
-        return base * (0.8 + 0.3 * hash12(vec2(plank, 1.7))) * (0.88 + 0.12 * grain) *
-               (1.0 - 0.3 * clamp(seam, 0.0, 1.0));
+        return base * (0.8 + 0.3 * h) * (0.88 + 0.12 * grain) * (1.0 - 0.3 * clamp(seam, 0.0, 1.0));
     }
     if (kind == 8) {  // cloth: soft camouflage blotches and weave
-        float b = vnoise(pl * 5.0 + v_params.w);
-        float tone = mix(0.8, 1.12, smoothstep(0.35, 0.65, b));
-        return base * tone * (0.93 + 0.1 * vnoise(pl * 60.0));
+        float tone = mix(0.8, 1.12, smoothstep(0.35, 0.65, na));
+        return base * tone * (0.93 + 0.1 * nb);
     }
     if (kind == 9) {  // skin
         gloss = 0.15;
@@ -183,7 +211,7 @@ void main() {
     vec3 to_cam = u_cam_pos - v_world;
     float dist = length(to_cam);
     vec3 v = to_cam / max(dist, 1e-4);
-    int kind = int(v_params.x + 0.5);
+    int kind = SURFACES != 0 ? int(v_params.x + 0.5) : 0;
     float gloss = 0.0;
     vec3 albedo = (u_detail != 0 && kind != 0) ? surface(kind, v_color.rgb, n, gloss) : v_color.rgb;
 
@@ -365,7 +393,37 @@ Renderer::Settings Renderer::settings_for(int quality_level) {
 }
 
 struct Renderer::Impl {
-    GLuint mesh_prog = 0, sky_prog = 0, fx_prog = 0, depth_prog = 0;
+    // The lit mesh program and its uniforms; `plain` is built without the surface patterns.
+    struct MeshProgram {
+        GLuint prog = 0;
+        GLint vp = -1, light = -1, sun = -1, sky = -1, ground = -1, ambient = -1, horizon = -1,
+              cam = -1, fog = -1, detail = -1, taps = -1, shadow_mat = -1, shadow_area = -1,
+              shadow_map = -1, light_count = -1, light_pos = -1, light_color = -1;
+        bool make(const char* defines, std::string* error) {
+            prog = render::make_program(kMeshVs, kMeshFs, error, defines);
+            if (!prog) return false;
+            vp = glGetUniformLocation(prog, "u_view_proj");
+            light = glGetUniformLocation(prog, "u_light_dir");
+            sun = glGetUniformLocation(prog, "u_sun");
+            sky = glGetUniformLocation(prog, "u_sky");
+            ground = glGetUniformLocation(prog, "u_ground");
+            ambient = glGetUniformLocation(prog, "u_ambient");
+            horizon = glGetUniformLocation(prog, "u_horizon");
+            cam = glGetUniformLocation(prog, "u_cam_pos");
+            fog = glGetUniformLocation(prog, "u_fog");
+            detail = glGetUniformLocation(prog, "u_detail");
+            taps = glGetUniformLocation(prog, "u_shadow_taps");
+            shadow_mat = glGetUniformLocation(prog, "u_shadow_mat");
+            shadow_area = glGetUniformLocation(prog, "u_shadow_area");
+            shadow_map = glGetUniformLocation(prog, "u_shadow_map");
+            light_count = glGetUniformLocation(prog, "u_light_count");
+            light_pos = glGetUniformLocation(prog, "u_light_pos");
+            light_color = glGetUniformLocation(prog, "u_light_color");
+            return true;
+        }
+    };
+    MeshProgram detailed, plain;
+    GLuint sky_prog = 0, fx_prog = 0, depth_prog = 0;
     bool fx_failed = false, depth_failed = false;
     GLuint sky_vao = 0;
     GLuint instance_vbo = 0;
@@ -389,10 +447,6 @@ struct Renderer::Impl {
     GLuint sample_queries[7] = {};
 
     // Uniform locations
-    GLint m_vp = -1, m_light = -1, m_sun = -1, m_sky = -1, m_ground = -1, m_ambient = -1,
-          m_horizon = -1, m_cam = -1, m_fog = -1, m_detail = -1, m_taps = -1, m_shadow_mat = -1,
-          m_shadow_area = -1, m_shadow_map = -1, m_light_count = -1, m_light_pos = -1,
-          m_light_color = -1;
     GLint s_inv = -1, s_sky = -1, s_ground = -1, s_horizon = -1, s_light = -1, s_sun = -1;
     GLint f_vp = -1;
     GLint d_vp = -1;
@@ -401,12 +455,31 @@ struct Renderer::Impl {
     struct Sorted {
         float dist;
         int kind;
+        bool detailed;  // drawn with the surface patterns
         Instance inst;
     };
     // Opaque instances by shape: casters out of the camera's sight (for the shadow map only),
     // casters in sight, and the rest in sight.
     std::vector<Sorted> shadow_only[kMeshKinds], casters[kMeshKinds], others[kMeshKinds];
     std::vector<Sorted> transparent;
+    // World boxes of the meshes in sight, and the floors under the camera held back until
+    // they are known to cast (sort_meshes).
+    struct Box {
+        Vec3 lo, hi;
+    };
+    struct SeenBox {
+        const MeshRenderer* mr;
+        Box box;
+    };
+    struct Floor {
+        MeshRenderer* mr;
+        Mat4 world;
+        Box box;
+        float dist, seed;
+        bool detailed;
+    };
+    std::vector<SeenBox> seen_boxes;
+    std::vector<Floor> floors;
     std::vector<Instance> upload;
     std::vector<FxVertex> fx_alpha, fx_add;
     std::vector<MeshRenderer*> frame_meshes;
@@ -428,7 +501,8 @@ struct Renderer::Impl {
         glDeleteVertexArrays(1, &sky_vao);
         glDeleteFramebuffers(1, &shadow_fbo);
         glDeleteTextures(1, &shadow_tex);
-        glDeleteProgram(mesh_prog);
+        glDeleteProgram(detailed.prog);
+        glDeleteProgram(plain.prog);
         glDeleteProgram(sky_prog);
         glDeleteProgram(fx_prog);
         glDeleteProgram(depth_prog);
@@ -498,6 +572,26 @@ struct Renderer::Impl {
         view_proj = glGetUniformLocation(prog, view_proj_name);
         return true;
     }
+    // The 3D view's programs, likewise on the first frame that shows the view.
+    bool view_failed = false;
+    bool ensure_view_programs() {
+        if (sky_prog) return true;
+        if (view_failed) return false;
+        std::string err;
+        if (!detailed.make(nullptr, &err) || !plain.make("#define SURFACES 0\n", &err) ||
+            !(sky_prog = render::make_program(kSkyVs, kSkyFs, &err))) {
+            view_failed = true;
+            Log::error("renderer: " + err);
+            return false;
+        }
+        s_inv = glGetUniformLocation(sky_prog, "u_inv_view_proj");
+        s_sky = glGetUniformLocation(sky_prog, "u_sky");
+        s_ground = glGetUniformLocation(sky_prog, "u_ground");
+        s_horizon = glGetUniformLocation(sky_prog, "u_horizon");
+        s_light = glGetUniformLocation(sky_prog, "u_light_dir");
+        s_sun = glGetUniformLocation(sky_prog, "u_sun");
+        return true;
+    }
     bool ensure_fx_program() {
         return ensure_program(fx_prog, fx_failed, f_vp, kFxVs, kFxFs, "u_view_proj");
     }
@@ -549,6 +643,16 @@ struct Renderer::Impl {
         if (k == kPlane) glEnable(GL_CULL_FACE);
         ++st.draw_calls;
     }
+
+    // How many of a sorted list's instances are plain (they come first).
+    static size_t plain_count(const std::vector<Sorted>& list) {
+        return size_t(std::partition_point(list.begin(), list.end(),
+                                           [](const Sorted& s) { return !s.detailed; }) -
+                      list.begin());
+    }
+
+    // The frame's light, shadow and fog for one of the mesh programs.
+    static void set_mesh_uniforms(const MeshProgram& p, const Frame& f);
 
     static Instance make_instance(const Mat4& m, const MeshRenderer& mr, float seed) {
         Instance in;
@@ -700,6 +804,46 @@ struct Renderer::Impl {
     }
 
     // A sphere about the part's centre that holds all of its shape.
+    // The shape's extent in its own space (round shapes: the box around them).
+    static Vec3 local_extent(const MeshRenderer& mr) {
+        Vec3 s = glm::abs(mr.size);
+        switch (mr.shape) {
+            case Shape::Sphere:
+                return Vec3{s.x};
+            case Shape::Cylinder:
+                return Vec3{s.x, s.y, s.x};
+            case Shape::Capsule:
+                return Vec3{s.x, std::max(s.x, s.y), s.x};
+            case Shape::Plane:
+                return Vec3{s.x, 0, s.z};
+            case Shape::Box:
+                break;
+        }
+        return s;
+    }
+
+    // The world box around a mesh.
+    static Box world_box(const MeshRenderer& mr, const Mat4& world) {
+        const Vec3 e = local_extent(mr) * 0.5f;
+        Vec3 half{0};
+        for (int j = 0; j < 3; ++j) half += glm::abs(Vec3(world[j])) * e[j];
+        const Vec3 c{world[3]};
+        return {c - half, c + half};
+    }
+
+    // A level box or plane, not tilted and square to the axes (so its box is its own shape),
+    // whose top the camera is above and within.
+    static bool is_floor_under(const MeshRenderer& mr, const Mat4& w, const Box& box,
+                               const Vec3& cam) {
+        if (mr.shape != Shape::Box && mr.shape != Shape::Plane) return false;
+        const float eps = 1e-5f * (glm::length(Vec3(w[0])) + glm::length(Vec3(w[2])) + 1.0f);
+        auto zero = [eps](float v) { return std::fabs(v) <= eps; };
+        const bool upright = zero(w[0].y) && zero(w[2].y) && zero(w[1].x) && zero(w[1].z);
+        const bool square = (zero(w[0].z) && zero(w[2].x)) || (zero(w[0].x) && zero(w[2].z));
+        return upright && square && cam.y > box.hi.y && cam.x > box.lo.x && cam.x < box.hi.x &&
+               cam.z > box.lo.z && cam.z < box.hi.z;
+    }
+
     static float bounding_radius(const MeshRenderer& mr, const Mat4& world) {
         Vec3 s = glm::abs(mr.size);
         switch (mr.shape) {
@@ -808,35 +952,6 @@ bool Renderer::init(std::string* error) {
         }
     }
     auto im = std::make_unique<Impl>();
-    im->mesh_prog = render::make_program(kMeshVs, kMeshFs, error);
-    im->sky_prog = render::make_program(kSkyVs, kSkyFs, error);
-    if (!im->mesh_prog || !im->sky_prog) return false;
-
-    GLuint p = im->mesh_prog;
-    im->m_vp = glGetUniformLocation(p, "u_view_proj");
-    im->m_light = glGetUniformLocation(p, "u_light_dir");
-    im->m_sun = glGetUniformLocation(p, "u_sun");
-    im->m_sky = glGetUniformLocation(p, "u_sky");
-    im->m_ground = glGetUniformLocation(p, "u_ground");
-    im->m_ambient = glGetUniformLocation(p, "u_ambient");
-    im->m_horizon = glGetUniformLocation(p, "u_horizon");
-    im->m_cam = glGetUniformLocation(p, "u_cam_pos");
-    im->m_fog = glGetUniformLocation(p, "u_fog");
-    im->m_detail = glGetUniformLocation(p, "u_detail");
-    im->m_taps = glGetUniformLocation(p, "u_shadow_taps");
-    im->m_shadow_mat = glGetUniformLocation(p, "u_shadow_mat");
-    im->m_shadow_area = glGetUniformLocation(p, "u_shadow_area");
-    im->m_shadow_map = glGetUniformLocation(p, "u_shadow_map");
-    im->m_light_count = glGetUniformLocation(p, "u_light_count");
-    im->m_light_pos = glGetUniformLocation(p, "u_light_pos");
-    im->m_light_color = glGetUniformLocation(p, "u_light_color");
-    p = im->sky_prog;
-    im->s_inv = glGetUniformLocation(p, "u_inv_view_proj");
-    im->s_sky = glGetUniformLocation(p, "u_sky");
-    im->s_ground = glGetUniformLocation(p, "u_ground");
-    im->s_horizon = glGetUniformLocation(p, "u_horizon");
-    im->s_light = glGetUniformLocation(p, "u_light_dir");
-    im->s_sun = glGetUniformLocation(p, "u_sun");
 
     glGenBuffers(1, &im->instance_vbo);
     im->upload_mesh(kBox, render::make_box());
@@ -906,6 +1021,30 @@ struct Renderer::Frame {
     int light_count = 0;
 };
 
+void Renderer::Impl::set_mesh_uniforms(const MeshProgram& p, const Frame& f) {
+    const Scene& scene = *f.scene;
+    glUseProgram(p.prog);
+    glUniformMatrix4fv(p.vp, 1, GL_FALSE, &f.vp[0][0]);
+    glUniform3fv(p.light, 1, &f.light[0]);
+    glUniform3fv(p.sun, 1, &f.sun[0]);
+    glUniform3fv(p.sky, 1, &f.sky[0]);
+    glUniform3fv(p.ground, 1, &f.ground[0]);
+    Vec3 amb = rgb(scene.ambient);
+    glUniform3fv(p.ambient, 1, &amb[0]);
+    glUniform3fv(p.horizon, 1, &f.horizon[0]);
+    glUniform3fv(p.cam, 1, &f.cam_pos[0]);
+    Vec2 fog{std::max(scene.fog_start, 0.0f), std::max(scene.fog_density, 0.0f)};
+    glUniform2fv(p.fog, 1, &fog[0]);
+    glUniform1i(p.detail, f.set.detail ? 1 : 0);
+    glUniform1i(p.taps, f.shadow_taps);
+    glUniformMatrix4fv(p.shadow_mat, 1, GL_FALSE, &f.shadow_mat[0][0]);
+    glUniform4fv(p.shadow_area, 1, &f.shadow_area[0]);
+    glUniform1i(p.shadow_map, 1);
+    glUniform1i(p.light_count, f.light_count);
+    glUniform4fv(p.light_pos, kMaxPointLights, f.light_pos);
+    glUniform4fv(p.light_color, kMaxPointLights, f.light_col);
+}
+
 void Renderer::render(int width, int height) {
     stats_ = {};
     if (!impl_ || width <= 0 || height <= 0) return;
@@ -923,8 +1062,10 @@ void Renderer::render(int width, int height) {
     f.now = Time::time();
     for (DrawHook* h : im.frame_hooks)
         if (h->is_active_and_enabled()) h->before_draw(f.now);
-    // A page that covers the whole picture hides the 3D view: it is not drawn at all.
-    if ((passes_ & kCanvasPass) && im.canvas.prepare(width, height)) {
+    // A page that covers the whole picture hides the 3D view: it is not drawn at all (a start
+    // screen does not even wait for its programs). Without them there is only the canvas.
+    if (((passes_ & kCanvasPass) && im.canvas.prepare(width, height)) ||
+        !im.ensure_view_programs()) {
         glBindFramebuffer(GL_FRAMEBUFFER, f.target_fbo);
         glViewport(0, 0, width, height);
         draw_canvases(width, height);
@@ -1094,16 +1235,49 @@ void Renderer::sort_meshes(Frame& f) {
             mr->pattern_seed = float(h % 977u) * 0.37f;
         }
         float seed = mr->pattern_seed;
+        const bool detailed = f.set.detail && mr->surface != Surface::Plain;
+        if (seen) {
+            const Impl::Box box = Impl::world_box(*mr, world);
+            im.seen_boxes.push_back({mr, box});
+            if (casts && opaque && f.shadows_on && !f.reuse_map &&
+                Impl::is_floor_under(*mr, world, box, cam_pos)) {
+                im.floors.push_back({mr, world, box, d, seed, detailed});
+                continue;
+            }
+        }
         auto& sink = !seen ? im.shadow_only : casts ? im.casters : im.others;
         Impl::expand(*mr, world, detail, [&](MeshKind k, const Mat4& m) {
-            Impl::Sorted s{d, k, Impl::make_instance(m, *mr, seed)};
+            Impl::Sorted s{d, k, detailed, Impl::make_instance(m, *mr, seed)};
             if (opaque)
                 sink[k].push_back(s);
             else
                 im.transparent.push_back(s);
         });
     }
-    auto near_first = [](const Impl::Sorted& a, const Impl::Sorted& b) { return a.dist < b.dist; };
+    // A floor the camera stands over casts into the map only when something it could shade
+    // reaches below its top outside it: what lies above it is lit from above, what lies below it
+    // within it is hidden by it.
+    for (const Impl::Floor& fl : im.floors) {
+        bool casts = false;
+        for (const Impl::SeenBox& r : im.seen_boxes) {
+            if (r.mr == fl.mr || r.box.lo.y >= fl.box.hi.y) continue;
+            if (r.box.lo.x < fl.box.lo.x || r.box.hi.x > fl.box.hi.x || r.box.lo.z < fl.box.lo.z ||
+                r.box.hi.z > fl.box.hi.z) {
+                casts = true;
+                break;
+            }
+        }
+        auto& sink = casts ? im.casters : im.others;
+        Impl::expand(*fl.mr, fl.world, detail, [&](MeshKind k, const Mat4& m) {
+            sink[k].push_back({fl.dist, k, fl.detailed, Impl::make_instance(m, *fl.mr, fl.seed)});
+        });
+    }
+    im.seen_boxes.clear();
+    im.floors.clear();
+    // Plain parts first (their own program), each near to far.
+    auto near_first = [](const Impl::Sorted& a, const Impl::Sorted& b) {
+        return a.detailed != b.detailed ? b.detailed : a.dist < b.dist;
+    };
     for (auto& l : im.casters) std::sort(l.begin(), l.end(), near_first);
     for (auto& l : im.others) std::sort(l.begin(), l.end(), near_first);
     std::stable_sort(im.transparent.begin(), im.transparent.end(),
@@ -1210,7 +1384,6 @@ void Renderer::pick_lights(Frame& f) {
 // Clears the view and draws the lit, shaded meshes the camera sees.
 void Renderer::opaque_pass(const Frame& f) {
     Impl& im = *impl_;
-    const Scene& scene = *f.scene;
     glBindFramebuffer(GL_FRAMEBUFFER, f.view_fbo);
     glViewport(0, 0, stats_.view_width, stats_.view_height);
     glDisable(GL_SCISSOR_TEST);
@@ -1224,34 +1397,27 @@ void Renderer::opaque_pass(const Frame& f) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    glUseProgram(im.mesh_prog);
-    glUniformMatrix4fv(im.m_vp, 1, GL_FALSE, &f.vp[0][0]);
-    glUniform3fv(im.m_light, 1, &f.light[0]);
-    glUniform3fv(im.m_sun, 1, &f.sun[0]);
-    glUniform3fv(im.m_sky, 1, &f.sky[0]);
-    glUniform3fv(im.m_ground, 1, &f.ground[0]);
-    Vec3 amb = rgb(scene.ambient);
-    glUniform3fv(im.m_ambient, 1, &amb[0]);
-    glUniform3fv(im.m_horizon, 1, &f.horizon[0]);
-    glUniform3fv(im.m_cam, 1, &f.cam_pos[0]);
-    Vec2 fog{std::max(scene.fog_start, 0.0f), std::max(scene.fog_density, 0.0f)};
-    glUniform2fv(im.m_fog, 1, &fog[0]);
-    glUniform1i(im.m_detail, f.set.detail ? 1 : 0);
-    glUniform1i(im.m_taps, f.shadow_taps);
-    glUniformMatrix4fv(im.m_shadow_mat, 1, GL_FALSE, &f.shadow_mat[0][0]);
-    glUniform4fv(im.m_shadow_area, 1, &f.shadow_area[0]);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, f.shadow_taps ? im.shadow_tex : 0);
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(im.m_shadow_map, 1);
-    glUniform1i(im.m_light_count, f.light_count);
-    glUniform4fv(im.m_light_pos, kMaxPointLights, f.light_pos);
-    glUniform4fv(im.m_light_color, kMaxPointLights, f.light_col);
+    im.set_mesh_uniforms(im.plain, f);
+    im.set_mesh_uniforms(im.detailed, f);
     if (passes_ & kOpaquePass) {
         Impl::SampleCount counted(im, count_samples_, kOpaquePass);
-        for (int k = 0; k < kMeshKinds; ++k)
-            im.draw_instances(MeshKind(k), f.first_seen[k],
-                              im.casters[k].size() + im.others[k].size(), stats_);
+        for (bool detailed : {false, true}) {
+            glUseProgram(detailed ? im.detailed.prog : im.plain.prog);
+            for (int k = 0; k < kMeshKinds; ++k) {
+                size_t first = f.first_seen[k];
+                for (const auto* list : {&im.casters[k], &im.others[k]}) {
+                    const size_t split = im.plain_count(*list);
+                    if (detailed)
+                        im.draw_instances(MeshKind(k), first + split, list->size() - split, stats_);
+                    else
+                        im.draw_instances(MeshKind(k), first, split, stats_);
+                    first += list->size();
+                }
+            }
+        }
         counted.read(stats_);
     }
 }
@@ -1279,8 +1445,7 @@ void Renderer::sky_pass(const Frame& f) {
         ++stats_.draw_calls;
         counted.read(stats_);
     }
-    // Back to the mesh program's state for the see-through meshes.
-    glUseProgram(im.mesh_prog);
+    // Back to the mesh programs' state for the see-through meshes.
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -1297,7 +1462,10 @@ void Renderer::transparent_pass(const Frame& f) {
     size_t i = 0;
     while (i < im.transparent.size()) {
         size_t j = i + 1;
-        while (j < im.transparent.size() && im.transparent[j].kind == im.transparent[i].kind) ++j;
+        while (j < im.transparent.size() && im.transparent[j].kind == im.transparent[i].kind &&
+               im.transparent[j].detailed == im.transparent[i].detailed)
+            ++j;
+        glUseProgram(im.transparent[i].detailed ? im.detailed.prog : im.plain.prog);
         im.draw_instances(MeshKind(im.transparent[i].kind), f.first_transparent + i, j - i, stats_);
         i = j;
     }

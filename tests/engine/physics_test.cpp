@@ -360,3 +360,32 @@ TEST_F(PhysicsTest, NearMissesStayMissesWhileBoxesMove) {
         h.step();
     }
 }
+
+// Removing colliders from the middle and the end of the world's list (many at once, as when a
+// crowd is torn down) leaves the others in creation order, and new ones join after them.
+TEST_F(PhysicsTest, RemovedCollidersLeaveTheOthersInCreationOrder) {
+    auto& world = h.engine().subsystem<PhysicsWorld>();
+    std::vector<GameObject*> row;
+    for (int i = 0; i < 60; ++i)
+        row.push_back(box("b" + std::to_string(i), {0, 0, float(i) * 0.1f}));
+    const size_t before = world.collider_count();
+    for (int i = 0; i < 60; ++i)
+        if (i % 3 != 1) destroy(row[size_t(i)]);
+    h.step();
+    EXPECT_EQ(world.collider_count(), before - 40);
+    box("late", {10, 0, 0});
+    h.step();
+    std::vector<std::string> want;
+    for (int i = 1; i < 59; i += 3) want.push_back("b" + std::to_string(i));
+    want.push_back("late");
+    for (int pass = 0; pass < 2; ++pass) {  // before and after the list is compacted by a step
+        std::vector<std::string> names;
+        for (Collider* c : Physics::overlap_sphere({0, 0, 3}, 12))
+            names.push_back(c->game_object().name);
+        EXPECT_EQ(names, want);
+        auto hits = Physics::raycast_all({10, 5, 0}, {0, -1, 0}, 10, ~0u);
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_EQ(hits[0].game_object->name, "late");
+        h.step();
+    }
+}

@@ -368,6 +368,41 @@ TEST_F(RenderTest, ShadowsDarkenTheGroundUnderABoxAndLowQualityDropsThem) {
     eng::Quality::set_level(before);
 }
 
+// The ground under the camera shades nothing that stands on it, so it stays out of the sun's map
+// (which it would fill) until something it could shade reaches below its top beside it.
+TEST_F(RenderTest, TheFloorUnderTheCameraCastsOnlyOntoWhatReachesBelowItBesideIt) {
+    h.scene().light_direction = {-0.4f, -1.0f, 0.3f};
+    camera->transform().set_position({0, 7, -6});
+    camera->transform().look_at(Vec3{0, 0, 0});
+    add(eng::Shape::Box, {0, -0.5f, 0}, {30, 1, 30}, {0.6f, 0.6f, 0.6f, 1});
+    add(eng::Shape::Box, {0, 1, 0}, {1, 2, 1}, {0.2f, 0.3f, 0.8f, 1});
+    add(eng::Shape::Box, {3, 0, 2}, {1, 1, 1}, {0.8f, 0.3f, 0.2f, 1});  // half sunk, within it
+    auto brightness = [&](Vec3 p) {
+        eng::Vec2 sp = camera->world_to_screen_point(p);
+        Rgb c = at(int(sp.x), H - 1 - int(sp.y));
+        return c.r + c.g + c.b;
+    };
+    const int before = eng::Quality::level();
+    eng::Quality::set_level(3);
+    render();
+    EXPECT_EQ(off.renderer().stats().shadow_casters, 2);
+    EXPECT_LT(brightness({-0.9f, 0, 0.9f}), brightness({0.9f, 0, -0.9f}) * 0.7f);
+    // A post beyond the ground's edge, standing lower than its top: the ground casts again.
+    eng::MeshRenderer* post = add(eng::Shape::Box, {0, 0, 16}, {1, 3, 1}, {0.5f, 0.5f, 0.5f, 1});
+    render();
+    EXPECT_EQ(off.renderer().stats().shadow_casters, 4);
+    EXPECT_LT(brightness({-0.9f, 0, 0.9f}), brightness({0.9f, 0, -0.9f}) * 0.7f);
+    // From beside the ground the camera may see under it: it casts.
+    post->visible = false;
+    render();
+    EXPECT_EQ(off.renderer().stats().shadow_casters, 2);
+    camera->transform().set_position({20, 7, -6});
+    camera->transform().look_at(Vec3{0, 0, 0});
+    render();
+    EXPECT_EQ(off.renderer().stats().shadow_casters, 3);
+    eng::Quality::set_level(before);
+}
+
 // A low quality draws the 3D view smaller and scales it up; the HUD over it keeps every pixel.
 TEST_F(RenderTest, LowQualityDrawsTheViewSmallerAndKeepsTheHudSharp) {
     add(eng::Shape::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
