@@ -49,20 +49,20 @@ def read_level_scenes(table_path=LEVEL_SCENES_H, names_path=SCENE_NAMES_H):
 # how far their aim strays), grenadiers, trucks, tanks, drones, helicopters, bombers.
 TABLE = {
     #    time  reward        waves         shot        aim  gren truck tank drone heli bomb
-    2:  (300, (5, 1500),   (3, 3, 4),    (2.0, 3.4), 1.2, 0, 0, 0, 0, 0, 0),
-    3:  (300, (5, 1750),   (3, 4, 4),    (2.0, 3.3), 1.2, 1, 0, 0, 0, 0, 0),
-    4:  (310, (10, 2000),  (3, 4, 5),    (1.9, 3.2), 1.15, 1, 1, 0, 0, 0, 0),
-    5:  (310, (10, 2250),  (4, 4, 5),    (1.9, 3.2), 1.1, 1, 1, 0, 0, 0, 0),
-    6:  (320, (15, 2500),  (4, 5, 5),    (1.9, 3.1), 1.1, 1, 1, 0, 1, 1, 0),
-    7:  (320, (10, 2750),  (4, 5, 5),    (1.8, 3.0), 1.05, 2, 1, 1, 1, 0, 0),
-    8:  (330, (15, 3000),  (4, 5, 6),    (1.8, 3.0), 1.0, 2, 2, 0, 1, 1, 0),
-    9:  (330, (20, 3250),  (4, 5, 6),    (1.8, 2.9), 1.0, 2, 1, 1, 1, 0, 1),
-    10: (340, (15, 3500),  (5, 5, 6),    (1.7, 2.9), 1.0, 2, 1, 1, 1, 1, 0),
-    11: (340, (25, 3750),  (5, 5),       (1.7, 2.8), 0.95, 2, 1, 1, 1, 1, 1),
-    12: (350, (20, 4000),  (5, 6, 6),    (1.7, 2.8), 0.95, 3, 2, 1, 1, 1, 0),
-    13: (350, (30, 4250),  (5, 6, 7),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
-    14: (360, (20, 4500),  (5, 6, 7),    (1.6, 2.7), 0.9, 3, 2, 0, 1, 1, 1),
-    15: (420, (35, 4750),  (5, 6, 7, 8), (1.6, 2.6), 0.85, 4, 2, 2, 2, 1, 1),
+    2:  (340, (5, 1500),   (3, 3, 4),    (2.0, 3.4), 1.2, 0, 0, 0, 0, 0, 0),
+    3:  (340, (5, 1750),   (3, 4, 4),    (2.0, 3.3), 1.2, 1, 0, 0, 0, 0, 0),
+    4:  (350, (10, 2000),  (3, 4, 5),    (1.9, 3.2), 1.15, 1, 1, 0, 0, 0, 0),
+    5:  (350, (10, 2250),  (4, 4, 5),    (1.9, 3.2), 1.1, 1, 1, 0, 0, 0, 0),
+    6:  (360, (15, 2500),  (4, 5, 5),    (1.9, 3.1), 1.1, 1, 1, 0, 1, 1, 0),
+    7:  (360, (10, 2750),  (4, 5, 5),    (1.8, 3.0), 1.05, 2, 1, 1, 1, 0, 0),
+    8:  (370, (15, 3000),  (4, 5, 6),    (1.8, 3.0), 1.0, 2, 2, 0, 1, 1, 0),
+    9:  (370, (20, 3250),  (4, 5, 6),    (1.8, 2.9), 1.0, 2, 1, 1, 1, 0, 1),
+    10: (380, (15, 3500),  (5, 5, 6),    (1.7, 2.9), 1.0, 2, 1, 1, 1, 1, 0),
+    11: (380, (25, 3750),  (5, 5),       (1.7, 2.8), 0.95, 2, 1, 1, 1, 1, 1),
+    12: (390, (20, 4000),  (5, 6, 6),    (1.7, 2.8), 0.95, 3, 2, 1, 1, 1, 0),
+    13: (390, (30, 4250),  (5, 6, 7),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
+    14: (400, (20, 4500),  (5, 6, 7),    (1.6, 2.7), 0.9, 3, 2, 0, 1, 1, 1),
+    15: (460, (35, 4750),  (5, 6, 7, 8), (1.6, 2.6), 0.85, 4, 2, 2, 2, 1, 1),
 }
 PATTERNS = ["StandandFire", "Run", "FiretoRun"]
 
@@ -396,7 +396,7 @@ def soldier(L, pos, wave_i, k, p, grenadier=False, face=None, route_len=6):
          "state": "IdleWalk",
          "route": [[x, 0, z], [round(x + ux * step - uz * side, 2), 0,
                                round(z + uz * step + ux * side, 2)]],
-         "next_state": pattern, "shot_interval": list(shot), "sight_distance": 35,
+         "next_state": pattern, "shot_interval": list(shot), "sight_distance": 45,
          "aim_offset": aim}
     if soldier_health(L.n) != 100:
         e["health"] = soldier_health(L.n)
@@ -510,6 +510,10 @@ def settle_soldier(L, e):
     e["position"] = list(e["route"][0])
 
 
+# How far from the point it guards a fight's group stands at most (metres).
+GROUP_REACH = 13.0
+
+
 def make_level(n, layout):
     time, reward, waves, shot, aim, gren, trucks, tanks, drones, helis, bombers = TABLE[n]
     random.seed(n * 7919)
@@ -533,6 +537,12 @@ def make_level(n, layout):
         enemies = []
         k = 0
         for (gc, gw), share in zip(order, shares):
+            # A group stands within sight of the point it guards, not out of the fight.
+            ax, az = f["at"]
+            dist = math.hypot(gc[0] - ax, gc[1] - az)
+            if dist > GROUP_REACH:
+                gc = (round(ax + (gc[0] - ax) * GROUP_REACH / dist, 1),
+                      round(az + (gc[1] - az) * GROUP_REACH / dist, 1))
             for pos in spread(gc, share, gw, depth=2):
                 g = gren_left > 0 and k == count - 1
                 gren_left -= 1 if g else 0
@@ -626,7 +636,14 @@ def make_level(n, layout):
         if wi % 2 == 0 and len(f["groups"]) > 1:
             (gx, gz), gw = f["groups"][1]
             L.prop("barrel", (gx + gw / 2 + 1.5, gz - 1))
-        mx, mz = f.get("medkit", (c[0] + 3, c[1] - 16))
+        # The medkit lies beside where the player fights this fight from, in the open.
+        if wi == 0:
+            fx, fz = start
+        else:
+            fx, fz = (target_waves[wi]["player_pos"]["position"][0],
+                      target_waves[wi]["player_pos"]["position"][2])
+        fx, fz = fx + (c[0] - fx) * 0.35 + 2, fz + (c[1] - fz) * 0.35
+        mx, mz = free_spot(L, f.get("medkit", (fx, fz)), margin=3.0)
         L.prop("medkit", (mx, mz), name=L.name("MedKit"), count=1 + (n >= 6))
     for m in plan.get("mines", []):
         L.prop("mine", m)
@@ -635,7 +652,7 @@ def make_level(n, layout):
     for c in plan.get("covers", []):
         L.props.append({"type": "cover", "name": L.name("CoverPoint"),
                         "position": [c[0], 0, c[1]]})
-    if "gun" in plan:
+    if "gun" in plan and n in GUN_LEVELS:
         gx, gz = plan["gun"]
         L.prop("mounted_gun", (gx, gz), name=L.name("VulcanGun"), yaw=plan.get("gun_yaw", 0))
 
@@ -654,6 +671,10 @@ def revetment(L, x, z, tank=False):
     L.box("Revetment", (x - w / 2, z + 0.5), (0.8, h, d), c, "sandbags")
     L.box("Revetment", (x + w / 2, z + 0.5), (0.8, h, d), c, "sandbags")
     L.box("Revetment", (x, z - d / 2 + 0.5), (w + 0.8, h, 0.8), c, "sandbags")
+
+
+# The levels with a mounted gun near the start.
+GUN_LEVELS = {3, 4, 5, 7, 9, 13, 15}
 
 
 def fight(at, groups, spots, **kw):
@@ -938,7 +959,7 @@ def level_10(L):
     fights = [
         fight((-4, -20), [((-18, -12), 4), ((10, -10), 4)], [(-4, -8)]),
         fight((0, 20), [((-24, 18), 4), ((26, 20), 4)], [(-12, 28)], run=(-24, -10)),
-        fight((0, 34), [((-14, 36), 4), ((14, 36), 4), ((0, 56), 3)], [(14, 54), (-16, 52)],
+        fight((0, 34), [((-14, 36), 4), ((14, 36), 4), ((0, 28), 3)], [(14, 54), (-16, 52)],
               run=(0, 18)),
     ]
     return {"fights": fights, "start": start, "mines": [(40, -14)], "bomber": (0, 66),
