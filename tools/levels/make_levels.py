@@ -674,7 +674,7 @@ def revetment(L, x, z, tank=False):
 
 
 # The levels with a mounted gun near the start.
-GUN_LEVELS = {3, 4, 5, 7, 9, 13, 15}
+GUN_LEVELS = {3, 4, 5, 6, 7, 9, 13, 15}
 
 
 def fight(at, groups, spots, **kw):
@@ -889,7 +889,7 @@ def level_3(L):
     ]
     doors = [(street - 7, -50, 90), (street + 7, -14, 270)]
     return {"fights": fights, "start": start, "mines": [(street + 3, -40)], "doors": doors,
-            "bomber": (street, 62), "gun": (street - 3, -52)}
+            "bomber": (street, 62), "gun": (street + 3, -48)}
 
 
 def level_7(L):
