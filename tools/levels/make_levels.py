@@ -58,7 +58,7 @@ TABLE = {
     8:  (370, (15, 3000),  (4, 5, 6),    (1.8, 3.0), 1.0, 2, 2, 0, 1, 1, 0),
     9:  (370, (20, 3250),  (4, 5, 6),    (1.8, 2.9), 1.0, 2, 1, 1, 1, 0, 1),
     10: (380, (15, 3500),  (5, 5, 6),    (1.7, 2.9), 1.0, 2, 1, 1, 1, 1, 0),
-    11: (380, (25, 3750),  (5, 5),       (1.7, 2.8), 0.95, 2, 1, 1, 1, 1, 1),
+    11: (340, (25, 3750),  (5, 5),       (1.7, 2.8), 0.95, 2, 1, 1, 1, 1, 1),
     12: (390, (20, 4000),  (5, 6, 6),    (1.7, 2.8), 0.95, 3, 2, 1, 1, 1, 0),
     13: (390, (30, 4250),  (5, 6, 7),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
     14: (400, (20, 4500),  (5, 6, 7),    (1.6, 2.7), 0.9, 3, 2, 0, 1, 1, 1),
@@ -503,7 +503,59 @@ def free_spot(L, pos, margin=1.6):
     return round(x, 2), round(z, 2)
 
 
-def settle_soldier(L, e):
+def seg_hits_box(a, b, lo, hi):
+    """Whether the segment a-b on the ground plan crosses the rectangle lo-hi."""
+    t0, t1 = 0.0, 1.0
+    for i in (0, 1):
+        d = b[i] - a[i]
+        if abs(d) < 1e-9:
+            if a[i] < lo[i] or a[i] > hi[i]:
+                return False
+            continue
+        u, v = (lo[i] - a[i]) / d, (hi[i] - a[i]) / d
+        if u > v:
+            u, v = v, u
+        t0, t1 = max(t0, u), min(t1, v)
+        if t0 > t1:
+            return False
+    return True
+
+
+def seen_from(L, a, b):
+    """Whether a standing person at `a` sees `b` over the ground plan: no solid block taller than
+    a crouching man lies between."""
+    for g in L.geo:
+        if g.get("collider") == "none" or g["name"].startswith(("Ground", "Boundary")):
+            continue
+        if g["size"][1] < 1.7 or g["position"][1] - g["size"][1] / 2 > 1.0:
+            continue
+        gx, _, gz = g["position"]
+        sx, _, sz = g["size"]
+        if g.get("rotation"):
+            sx = sz = max(sx, sz)
+        if seg_hits_box(a, b, (gx - sx / 2, gz - sz / 2), (gx + sx / 2, gz + sz / 2)):
+            return False
+    return True
+
+
+def in_sight(L, pos, at):
+    """`pos`, or the first point on the way from it to `at` that `at` sees: a soldier stands
+    where the player who reaches the fight can find him."""
+    x, z = pos
+    for _ in range(30):
+        if seen_from(L, (at[0], at[1]), (x, z)):
+            break
+        dx, dz = at[0] - x, at[1] - z
+        d = math.hypot(dx, dz)
+        if d < 1.5:
+            break
+        x, z = x + dx / d * 1.5, z + dz / d * 1.5
+    return round(x, 2), round(z, 2)
+
+
+def settle_soldier(L, e, at=None):
+    if at is not None:
+        e["route"][0][0], e["route"][0][2] = in_sight(L, (e["route"][0][0], e["route"][0][2]), at)
     for key in ("route", "cover"):
         for pt in e.get(key, []):
             pt[0], pt[2] = free_spot(L, (pt[0], pt[2]))
@@ -549,7 +601,7 @@ def make_level(n, layout):
                 enemies.append(soldier(L, pos, wi, k, p, grenadier=g, face=f["at"]))
                 k += 1
         for e in enemies:
-            settle_soldier(L, e)
+            settle_soldier(L, e, f["at"])
         enemy_waves.append({"name": "Wave %d" % (wi + 1), "enemies": enemies})
     # Aircraft among the soldiers of the later waves: drones with the second wave, helicopters
     # with the last.
@@ -609,10 +661,10 @@ def make_level(n, layout):
         for t in targets:
             if t["type"] != "bomber":
                 revetment(L, t["position"][0], t["position"][2], tank=t["type"] == "Panzer")
-    for w in enemy_waves:
+    for wi, w in enumerate(enemy_waves):
         for e in w["enemies"]:
             if e["type"] == "soldier":
-                settle_soldier(L, e)
+                settle_soldier(L, e, fights[wi]["at"])
     for f, targets in enumerate(per_fight):
         w = {"targets": targets}
         if target_waves:
@@ -636,14 +688,13 @@ def make_level(n, layout):
         if wi % 2 == 0 and len(f["groups"]) > 1:
             (gx, gz), gw = f["groups"][1]
             L.prop("barrel", (gx + gw / 2 + 1.5, gz - 1))
-        # The medkit lies beside where the player fights this fight from, in the open.
+        # The medkit lies where the player fights this fight from: a step ahead of the start,
+        # or on the spot the run to the fight ends, so it is picked up on the way.
         if wi == 0:
-            fx, fz = start
+            mx, mz = free_spot(L, f.get("medkit", (start[0], start[1] + 4)), margin=1.5)
         else:
-            fx, fz = (target_waves[wi]["player_pos"]["position"][0],
+            mx, mz = (target_waves[wi]["player_pos"]["position"][0],
                       target_waves[wi]["player_pos"]["position"][2])
-        fx, fz = fx + (c[0] - fx) * 0.35 + 2, fz + (c[1] - fz) * 0.35
-        mx, mz = free_spot(L, f.get("medkit", (fx, fz)), margin=3.0)
         L.prop("medkit", (mx, mz), name=L.name("MedKit"), count=1 + (n >= 6))
     for m in plan.get("mines", []):
         L.prop("mine", m)
@@ -711,7 +762,7 @@ def level_2(L):
     fights = [
         fight((0, -30), [((-4, -24), 6), ((9, -22), 4)], [(-10, -20)]),
         fight((0, 8), [((-8, 14), 6), ((12, 12), 4)], [(0, 18)]),
-        fight((0, 36), [((-12, 38), 5), ((12, 38), 5)], [(0, 40), (-20, 40)]),
+        fight((0, 36), [((-12, 38), 5), ((12, 38), 5)], [(-2, 31), (24, 30)]),
     ]
     return {"fights": fights, "start": start, "mines": [(20, -10)], "bomber": (0, 60),
             "gun": (-4, -48)}
@@ -1083,7 +1134,7 @@ LEVEL_LAYOUTS = {2: level_2, 4: level_4, 6: level_6, 9: level_9, 13: level_13, 1
 
 def squad_battle(n):
     """Level 11: the player's squad against the enemy squad down a walled lane of low walls, with
-    one gun truck in its revetment behind the enemy squad as the target wave. The allies follow their leader from the
+    one gun truck at the middle as the target wave. The allies follow their leader from the
     start; the enemy squad advances to the middle of the lane."""
     L = Level(n)
     wall = [0.36, 0.35, 0.33, 1]
@@ -1122,9 +1173,7 @@ def squad_battle(n):
     props = [{"type": "cover", "name": "CrouchPoint_%d" % (i + 1), "position": [x, 0, z]}
              for i, (x, z) in enumerate([(-6, -35), (6, -35), (0, -25), (-8, -15), (8, -15)])]
     props.append({"type": "medkit", "name": "MedKit_1", "position": [2, 0, -55]})
-    # The truck stands in its revetment behind the enemy squad: it is reached through them.
-    revetment(L, 12, 50)
-    truck = {"type": "GunTruck", "name": "GunTruck_1", "position": [12.0, 0, 50], "yaw": 180,
+    truck = {"type": "GunTruck", "name": "GunTruck_1", "position": [11.0, 0, 26], "yaw": 180,
              "health": truck_health(n), "fire_range": 26 + min(n, 10)}
     return {"level": n, "time": TABLE[n][0], "reward": list(TABLE[n][1]),
             "start": {"position": [0, 0, -56], "yaw": 0}, "geometry": L.geo, "squad": squad,
