@@ -555,7 +555,10 @@ def in_sight(L, pos, at):
 
 def settle_soldier(L, e, at=None):
     if at is not None:
-        e["route"][0][0], e["route"][0][2] = in_sight(L, (e["route"][0][0], e["route"][0][2]), at)
+        # Every spot a soldier walks or runs to is in sight of the point he guards.
+        for key in ("route", "cover"):
+            for pt in e.get(key, []):
+                pt[0], pt[2] = in_sight(L, (pt[0], pt[2]), at)
     for key in ("route", "cover"):
         for pt in e.get(key, []):
             pt[0], pt[2] = free_spot(L, (pt[0], pt[2]))
@@ -577,6 +580,9 @@ def make_level(n, layout):
     fights, start = plan["fights"], plan["start"]
     enemy_waves = []
     gren_left = gren
+    # A fight's point is open ground: its soldiers are placed in sight of it.
+    for f in fights:
+        f["at"] = free_spot(L, f["at"], margin=2.0)
     if len(waves) != len(fights):
         raise SystemExit("level %d: %d waves for %d fights" % (n, len(waves), len(fights)))
     for wi, count in enumerate(waves):
@@ -972,7 +978,7 @@ def level_7(L):
     fights = [
         fight((-10, -5), [((-18, 6), 4), ((0, 0), 4)], [(-8, 10)], run=(-28, -26)),
         fight((30, 30), [((22, 36), 4), ((46, 28), 4)], [(50, 38)], run=(8, 28)),
-        fight((40, 44), [((30, 44), 4), ((52, 44), 4), ((40, 60), 2)], [(26, 58), (56, 58)],
+        fight((40, 44), [((30, 42), 4), ((52, 42), 4), ((50, 32), 2)], [(26, 58), (56, 58)],
               run=(34, 24)),
     ]
     doors = [(-34, -19, 0)]
