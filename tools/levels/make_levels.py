@@ -328,17 +328,16 @@ def silo(L, x, z):
 
 def windmill(L, x, z):
     cyl(L, "Windmill", x, z, 4, 10, [0.62, 0.58, 0.5, 1], "wood")
-    for rot in (0, 90):
-        L.box("Sail", (x, z - 2.3), (0.5, 9, 0.15), "wood", "wood", layer=None, collider="none",
-              height_base=5.5, rot=rot and 0)
+    # Two crossed sails on the south face.
+    L.box("Sail", (x, z - 2.3), (0.5, 9, 0.15), "wood", "wood", layer=None, collider="none",
+          height_base=5.5)
     L.box("Sail", (x, z - 2.3), (9, 0.5, 0.15), "wood", "wood", layer=None, collider="none",
           height_base=9.75)
 
 
 def fuel_tank(L, x, z, d=7):
     cyl(L, "FuelTank", x, z, d, 6, [0.78, 0.78, 0.74, 1])
-    L.box("TankBand", (x, z), (d + 0.1, 0.5, d + 0.1), [0.8, 0.3, 0.1, 1], "metal", layer=None,
-          collider="none", height_base=4.5)
+    cyl(L, "TankBand", x, z, d + 0.1, 0.5, [0.8, 0.3, 0.1, 1], y=4.5, collider="none", layer=None)
 
 
 def control_tower(L, x, z):
@@ -609,9 +608,9 @@ def make_level(n, layout):
         for e in enemies:
             settle_soldier(L, e, f["at"])
         enemy_waves.append({"name": "Wave %d" % (wi + 1), "enemies": enemies})
-    # Aircraft among the soldiers of the later waves: drones with the second wave, helicopters
-    # with the last.
-    drone_wave = min(1, len(enemy_waves) - 1)
+    # Aircraft with the soldiers of the last wave, when the player has left the mounted gun by
+    # the start behind.
+    drone_wave = len(enemy_waves) - 1
     for i in range(drones):
         c = fights[drone_wave % len(fights)]["at"]
         enemy_waves[drone_wave]["enemies"].append(
