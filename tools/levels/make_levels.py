@@ -898,7 +898,8 @@ def level_15(L):
         container(L, x, z, rot=90)
     for x in (-10, 10):
         hangar(L, x, -2, w=12, d=10)
-    wall(L, -36, 22, 36, 22, h=3, gaps=[0], gap_w=8)
+    # The inner compound's front wall is breast-high: fought over, not hidden behind.
+    wall(L, -36, 22, 36, 22, h=1.4, gaps=[0], gap_w=8)
     wall(L, -36, 22, -36, 62, h=3)
     wall(L, 36, 22, 36, 62, h=3, gaps=[42], gap_w=6)
     bunker(L, 0, 52, w=14, d=8)
@@ -945,7 +946,7 @@ def level_3(L):
     ]
     doors = [(street - 7, -50, 90), (street + 7, -14, 270)]
     return {"fights": fights, "start": start, "mines": [(street + 3, -40)], "doors": doors,
-            "bomber": (street, 62), "gun": (street + 3, -48)}
+            "bomber": (street, 62), "gun": (street + 2, -58)}
 
 
 def level_7(L):
