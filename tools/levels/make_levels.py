@@ -662,10 +662,34 @@ def make_level(n, layout):
                         "position": [x, 0, z], "yaw": 180, "health": supply_health(n),
                         "fire_range": supply_reach(n), "shell_speed": 22})
     target_waves = []
-    for targets in per_fight:
+    for f, targets in enumerate(per_fight):
         for t in targets:
             if t["type"] != "bomber":
-                revetment(L, t["position"][0], t["position"][2], tank=t["type"] == "Panzer")
+                # Open away from the fight's middle: reached round the guards' flank, not met
+                # face on by a player who has pushed through them.
+                tx, tz = t["position"][0], t["position"][2]
+                away = ["east", "west"] if tx >= fights[f]["at"][0] else ["west", "east"]
+                if plan.get("bays_open_north"):
+                    away = []
+                ahead = {"east": (tx + 6, tz), "west": (tx - 6, tz), "north": (tx, tz + 7.5)}
+                # Some place the player reaches (the start, a run point, a soldier's spot) must
+                # see into the bay, or the target could only be found by walking into its walls.
+                stands = [start] + [(w["player_pos"]["position"][0],
+                                     w["player_pos"]["position"][2])
+                                    for w in target_waves if "player_pos" in w]
+                stands += [(e["position"][0], e["position"][2]) for w in enemy_waves
+                           for e in w["enemies"] if e["type"] == "soldier"]
+                side = "north"
+                for o in away + ["north"]:
+                    if blocked_at(L, *ahead[o], 2.0):
+                        continue
+                    trial = Level(n)
+                    trial.geo = list(L.geo)
+                    revetment(trial, tx, tz, tank=t["type"] == "Panzer", open_side=o)
+                    if any(seen_from(trial, st, (tx, tz)) for st in stands):
+                        side = o
+                        break
+                revetment(L, tx, tz, tank=t["type"] == "Panzer", open_side=side)
     for wi, w in enumerate(enemy_waves):
         for e in w["enemies"]:
             if e["type"] == "soldier":
@@ -718,15 +742,19 @@ def make_level(n, layout):
             "enemy_waves": enemy_waves}
 
 
-def revetment(L, x, z, tank=False):
-    """Walls round a parked vehicle on three sides, open to the north: it is hidden from the way
-    the player comes and is shot at only from among its guards."""
+def revetment(L, x, z, tank=False, open_side="north"):
+    """Walls round a parked vehicle on three sides, open on `open_side`: it is hidden from the way
+    the player comes and is shot at only from among its guards or round their flank."""
     w, d, h = (7.0, 10.0, 3.4) if tank else (6.0, 8.5, 3.2)
     c = [0.56, 0.5, 0.36, 1]
     L.keepout.append((x, z + 0.5, w + 0.8, d))
-    L.box("Revetment", (x - w / 2, z + 0.5), (0.8, h, d), c, "sandbags")
-    L.box("Revetment", (x + w / 2, z + 0.5), (0.8, h, d), c, "sandbags")
-    L.box("Revetment", (x, z - d / 2 + 0.5), (w + 0.8, h, 0.8), c, "sandbags")
+    walls = {"west": ((x - w / 2, z + 0.5), (0.8, h, d)),
+             "east": ((x + w / 2, z + 0.5), (0.8, h, d)),
+             "south": ((x, z - d / 2 + 0.5), (w + 0.8, h, 0.8)),
+             "north": ((x, z + d / 2 + 0.5), (w + 0.8, h, 0.8))}
+    for side, (at, size) in walls.items():
+        if side != open_side:
+            L.box("Revetment", at, size, c, "sandbags")
 
 
 # The levels with a mounted gun near the start.
@@ -914,8 +942,9 @@ def level_15(L):
         fight((0, 44), [((-16, 46), 6), ((16, 46), 6), ((44, 46), 4)], [(-20, 56), (20, 48)],
               run=(0, 30)),
     ]
+    # The finale's bays face north, into the compounds the player fights through.
     return {"fights": fights, "start": start, "mines": [(-46, -20), (46, -22)],
-            "bomber": (-30, 70), "gun": (-6, -60)}
+            "bomber": (-30, 70), "gun": (-6, -60), "bays_open_north": True}
 
 
 def level_3(L):
