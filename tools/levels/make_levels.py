@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Writes the content of levels 2-15 (and level 1's target wave) into content/levels/*.json.
 
-The layouts are laid out here in a few lines each, from the pieces of each scene: the mud
-fields' trenches, farm buildings and fences; the military base's hangars, towers, invisible
-walls and runway; the city's streets, ruined buildings with doorways, rooftops and cars. Each
-level is a run north from its start through two or three fights, every one with its cover,
-props and targets. Difficulty is a table: soldiers, their fire, vehicles from level 4,
-aircraft from level 6 and bombers from level 9.
+Each level has a layout of its own (level_2 ... level_15 below): its ground plan, cover, sight
+lines, routes and landmarks - a checkpoint gate with its flagpole, a fuel depot, an airfield with
+its control tower, a radar station, a container yard under gantry cranes, the command post for
+the finale; a main street to a church, a town square with its fountain, a canal with two bridges,
+a rail yard; a farm with its silo, trench lines under a windmill, a hill village with its chapel.
+Every solid piece is drawn. A level is a run north through its fights (four in the finale); each
+fight's wave comes from two or three sides of the point it guards, standing where that point sees
+it, and the fight's vehicles wait in sandbag bays open away from the player's way in, so a
+target is reached through its guards. Difficulty is a table: soldiers a wave, their fire,
+vehicles from level 4, aircraft from level 6 (with the last wave) and bombers from level 9.
 
 Run from the repository root: tools/levels/make_levels.py; then strikepoint --check-levels.
 Which scene plays which level is the game's own table (game/state/LevelScenes.h), read from
@@ -133,56 +137,6 @@ def hangar(L, x, z, w=14, d=12, open_side="south"):
     back = z + d / 2 if open_side == "south" else z - d / 2
     L.box("HangarWall", (x, back), (w, h, 0.5), "metal", "metal")
     L.box("HangarRoof", (x, z), (w + 0.6, 0.4, d + 0.6), "roof", "metal", height_base=h)
-
-
-def tower(L, x, z):
-    for dx in (-1.2, 1.2):
-        for dz in (-1.2, 1.2):
-            L.box("TowerLeg", (x + dx, z + dz), (0.3, 7, 0.3), "wood", "wood")
-    L.box("TowerDeck", (x, z), (3.2, 0.3, 3.2), "wood", "wood", height_base=7)
-    L.box("TowerRoof", (x, z), (3.6, 0.2, 3.6), "roof", "wood", height_base=9)
-
-
-# The play-area walls that cross the military base block without being drawn (a colour with no
-# opacity builds no mesh); posts and rails show where they stand.
-INVISIBLE = [0.55, 0.58, 0.6, 0.0]
-
-
-def fence(L, x0, z0, x1, z1, gap=None):
-    """A fence from (x0, z0) to (x1, z1) along one axis, with an opening around `gap`: an invisible
-    wall that blocks, and the posts and rails a person sees."""
-    horizontal = z0 == z1
-    a, b = (x0, x1) if horizontal else (z0, z1)
-    parts = [(a, b)] if gap is None else [(a, gap - 2.5), (gap + 2.5, b)]
-    for p, q in parts:
-        if q - p < 0.5:
-            continue
-        mid, length = (p + q) / 2, q - p
-        # The wall that stops people is not drawn; posts and rails show where it stands and
-        # leave the view through it open.
-        if horizontal:
-            L.box("Fence", (mid, z0), (length, 2.2, 0.15), INVISIBLE, "metal")
-        else:
-            L.box("Fence", (x0, mid), (0.15, 2.2, length), INVISIBLE, "metal")
-        posts = max(1, round(length / 3.0))
-        for i in range(posts + 1):
-            at = p + length * i / posts
-            where = (at, z0) if horizontal else (x0, at)
-            L.box("FencePost", where, (0.12, 2.3, 0.12), "metal", "metal", layer=None,
-                  collider="none")
-        for y in (0.35, 2.1):
-            size = (length, 0.06, 0.06) if horizontal else (0.06, 0.06, length)
-            where = (mid, z0) if horizontal else (x0, mid)
-            L.box("FenceRail", where, size, "metal", "metal", layer=None, collider="none",
-                  height_base=y)
-
-
-def runway(L, x, z, length, width=12):
-    L.flat("Runway", (x, z), (width, length), "asphalt", "asphalt")
-    for i in range(int(length // 10)):
-        L.geo.append({"name": L.name("RunwayMark"), "shape": "box",
-                      "position": [x, 0.025, z - length / 2 + 5 + i * 10], "size": [0.6, 0.02, 4],
-                      "color": [0.9, 0.9, 0.85, 1], "material": "plain", "collider": "none"})
 
 
 def building(L, x, z, w, d, h, color="brick", doors=("south",), ruined=False):
