@@ -57,6 +57,11 @@ TEST(Campaign, WinsEveryLevelInOrderThroughTheMenusAndReportsEach) {
         // The win unlocked the next level, which the next line plays.
         EXPECT_GE(l["unlocked_levels"].get<int>(), std::min(int(i) + 2, 15));
         EXPECT_GT(l["health"].get<double>(), 0);
+        // Every win keeps its star record, by targets or by enemy waves; the first star is the
+        // win's own.
+        const std::string stars = l.value("stars", "");
+        ASSERT_EQ(stars.size(), 3u) << l.dump();
+        EXPECT_EQ(stars[0], '1');
         EXPECT_GE(l["gun"].get<int>(), 1);
         // Rounds from a mounted gun only where the level has one.
         if (!kLevelsWithMountedGun.count(int(i) + 1)) {
