@@ -924,6 +924,7 @@ bool Bot::fetch_medkit() {
     }
     if (!best) return false;
     note_activity("medkit");
+    fire(false);  // a held trigger keeps a crouched soldier down
     walk_to(best->transform().position());
     return true;
 }
@@ -1053,6 +1054,9 @@ void Bot::tick() {
     const bool under_fire = note_hurt();
     const Sighting* t = pick_target(under_fire);
     if (hold_gun(t)) return;
+    // Badly hurt with no medkit in stock: a medkit lying near goes before a mounted gun and a
+    // foe that is not at arm's length, else turning between them does neither.
+    if (!manned() && health() < 50 && (!t || t->distance > 12.0f) && fetch_medkit()) return;
     if (man_gun(t, under_fire)) return;
     // An aircraft heard close by (and shown on the map) but out of the view: turn to it.
     if (!manned() && (!t || threat_rank(*t->soldier, t->distance) > 1) && turn_to_aircraft())
@@ -1169,6 +1173,16 @@ bool Bot::flank(const Sighting* t) {
     if (t && t->soldier.get() != stuck_on_.get()) {
         stuck_on_ = t->soldier;
         stuck_since_ = now();
+        stuck_health_ = t->machine ? machine_health(*t->soldier) : -1;
+    }
+    // A vehicle whose health bar goes down is being hit: walking off at it would only leave
+    // the cover and stop the damage. Not stuck while it keeps falling.
+    if (t && t->machine && stuck_health_ > 0 && now() - stuck_since_ > 4.0f) {
+        const float h = machine_health(*t->soldier);
+        if (h < stuck_health_ * 0.85f) {
+            stuck_since_ = now();
+            stuck_health_ = h;
+        }
     }
     if (t && now() - stuck_since_ > 12.0f) {
         push_until_ = now() + 4.0f;

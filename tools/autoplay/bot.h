@@ -242,6 +242,7 @@ private:
     float grenade_at_ = -10;              // when the last grenade was thrown
     eng::Ref<eng::GameObject> stuck_on_;  // the foe fought since stuck_since_
     float stuck_since_ = 0;
+    float stuck_health_ = -1;          // a vehicle's health when the bot began fighting it
     float push_until_ = -10;           // walking at it until then
     float grenade_try_ = -10;          // when the bot began to aim the next one
     eng::Ref<eng::GameObject> heard_;  // the aircraft being turned to, unseen but heard
