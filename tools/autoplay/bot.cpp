@@ -1054,9 +1054,12 @@ void Bot::tick() {
     const bool under_fire = note_hurt();
     const Sighting* t = pick_target(under_fire);
     if (hold_gun(t)) return;
-    // Badly hurt with no medkit in stock: a medkit lying near goes before a mounted gun and a
-    // foe that is not at arm's length, else turning between them does neither.
-    if (!manned() && health() < 50 && (!t || t->distance > 12.0f) && fetch_medkit()) return;
+    // Badly hurt with no medkit in stock: a player who fights from cover goes for a medkit
+    // lying near before a mounted gun or a foe that is not at arm's length, else turning between
+    // them does neither. One who stands in the open to shoot fights on first.
+    if (cfg_.take_cover && !manned() && health() < 50 && (!t || t->distance > 12.0f) &&
+        fetch_medkit())
+        return;
     if (man_gun(t, under_fire)) return;
     // An aircraft heard close by (and shown on the map) but out of the view: turn to it.
     if (!manned() && (!t || threat_rank(*t->soldier, t->distance) > 1) && turn_to_aircraft())
