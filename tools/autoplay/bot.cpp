@@ -22,6 +22,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui.h"
+#include "game/hud/CombatFeedback.h"
 #include "game/weapons/MedKitPickup.h"
 #include "game/weapons/ShotTargets.h"
 
@@ -172,6 +173,12 @@ GameObject* soldier_of(GameObject* part) {
         if (std::string_view(o.tag) == "Enemy" || is_machine(o)) return &o;
     }
     return nullptr;
+}
+
+// The 8 m square of ground a point lies in, as one number.
+int64_t ground_cell(const Vec3& p) {
+    const auto cx = int64_t(std::floor(p.x / 8.0f)), cz = int64_t(std::floor(p.z / 8.0f));
+    return cx * 1000003 + cz;
 }
 
 // A barrel this close to the player would burn the player too.
@@ -515,6 +522,13 @@ bool Bot::handle_pages() {
     if (!shown(Part::PlayArea)) {
         release_all();
         note_activity("wait");
+        // The game runs the soldier on to the next stage (the controls hidden meanwhile): the
+        // way it faces there is the way the level now leads, and the ground there is new.
+        if (have_heading_) {
+            have_heading_ = false;
+            have_goal_ = false;
+            walked_.clear();
+        }
         return true;
     }
     return false;
@@ -904,6 +918,27 @@ bool Bot::turn_to_aircraft() {
     return true;
 }
 
+// Hurt by someone out of sight: turn the way the newest damage arrow points (round the
+// crosshair, towards whoever fired), as a person turns to find the shooter.
+bool Bot::turn_to_damage() {
+    auto fb = game::CombatFeedback::myScript.ref();
+    eng::Camera* cam = cam_.get();
+    if (!fb || !cam || fb->recent_damage().empty()) return false;
+    const auto& d = fb->recent_damage().back();
+    if (eng::Time::time() - d.time > fb->DamageArrowTime) return false;
+    Vec3 to = d.from - cam->transform().position();
+    to.y = 0;
+    if (glm::length(to) < 0.5f) return false;
+    const float off = wrap180(yaw_of(to) - view_angles().x);
+    if (std::fabs(off) < 15.0f) return false;  // ahead: the view shows what is there
+    fire(false);
+    stick(0);
+    note_activity("turn hit");
+    aim_at(cam->transform().position() + glm::normalize(to) * 10.0f + Vec3{0, -0.3f, 0},
+           Vec3{0, 0, 0});
+    return true;
+}
+
 // Hurt with no medkit in stock and nothing in sight: fetch a medkit lying near.
 bool Bot::fetch_medkit() {
     if (health() >= 80 || stock(Part::Text_MedKitCount) > 0) return false;
@@ -1044,11 +1079,12 @@ void Bot::tick() {
     if (dodge_wreck()) return;
     const float dt = std::max(eng::Time::unscaled_delta(), 1e-3f);
     if (!have_heading_) {
-        heading_ = view_angles().x;
+        heading_ = level_heading_ = view_angles().x;
         have_heading_ = true;
     }
 
     look_for_soldiers();
+    walked_.insert(ground_cell(player->transform().position()));
     if (cfg_.trace && now() - traced_at_ >= 1.0f) trace_state(*player, *cam);
 
     const bool under_fire = note_hurt();
@@ -1064,6 +1100,7 @@ void Bot::tick() {
     // An aircraft heard close by (and shown on the map) but out of the view: turn to it.
     if (!manned() && (!t || threat_rank(*t->soldier, t->distance) > 1) && turn_to_aircraft())
         return;
+    if (!t && !manned() && turn_to_damage()) return;
     if (flank(t)) return;
     if (t) {
         fight(*t, *cam, dt);
@@ -1336,28 +1373,75 @@ bool Bot::approach_remembered(GameObject& player, float dt) {
     return false;
 }
 
-// Nothing known: go on along the way the level started facing, turning back at the far end.
+// Nothing known: go on to ground not yet walked (a person remembers where they have been and
+// sees where the ground leads): a step the way the level leads, straight on first, then half
+// and quarter turns; else the nearest fresh ground farther round, by the way there; else a step
+// on the way the bot heads, turning back at the far end.
+bool Bot::pick_advance_goal(const Vec3& at) {
+    static constexpr float kTurns[] = {0, 45, -45, 90, -90, 135, -135, 180};
+    auto reach = [&](float yaw, float dist, Vec3& on_mesh, float& len) {
+        const float h = yaw / kRad;
+        if (!eng::Navigation::sample_position(at + Vec3{std::sin(h), 0, std::cos(h)} * dist, 4.0f,
+                                              &on_mesh) ||
+            glm::length(Vec3{on_mesh.x - at.x, 0, on_mesh.z - at.z}) < 2.0f)
+            return false;
+        eng::NavPath np;
+        if (!eng::Navigation::find_path(at, on_mesh, np) ||
+            np.status != eng::NavPathStatus::Complete)
+            return false;
+        len = np.length();
+        return true;
+    };
+    auto take = [&](const Vec3& p, float yaw) {
+        heading_ = wrap180(yaw);
+        goal_ = p;
+        return true;
+    };
+    const float step = cfg_.advance_step;
+    Vec3 p;
+    float len = 0;
+    for (float turn : kTurns)
+        if (reach(level_heading_ + turn, step, p, len) && len < step * 2.5f &&
+            !walked_.count(ground_cell(p)))
+            return take(p, level_heading_ + turn);
+    float best = 1e9f;
+    Vec3 best_p;
+    for (int ring = 2; ring <= 4; ++ring)
+        for (int k = 0; k < 16; ++k) {
+            const float yaw = level_heading_ + 22.5f * float(k);
+            if (reach(yaw, step * float(ring), p, len) && !walked_.count(ground_cell(p)) &&
+                len < best) {
+                best = len;
+                best_p = p;
+            }
+        }
+    if (best < 1e8f) return take(best_p, yaw_of(best_p - at));
+    for (float turn : kTurns)
+        if (reach(heading_ + turn, step, p, len) && len < step * 2.5f)
+            return take(p, heading_ + turn);
+    return false;
+}
+
 void Bot::advance(GameObject& player) {
     const Vec3 at = player.transform().position();
     if (!have_goal_ || glm::length(Vec3{goal_.x - at.x, 0, goal_.z - at.z}) < 1.5f) {
-        if (have_goal_) scan_left_ = 360.0f;  // arrived: look around first
-        const float h = heading_ / kRad;
-        Vec3 g = at + Vec3{std::sin(h), 0, std::cos(h)} * cfg_.advance_step;
-        Vec3 on_mesh;
-        if (!eng::Navigation::sample_position(g, 4.0f, &on_mesh) ||
-            glm::length(Vec3{on_mesh.x - at.x, 0, on_mesh.z - at.z}) < 2.0f) {
+        if (have_goal_) {
+            scan_left_ = 360.0f;  // arrived: look around first
+            walked_.insert(ground_cell(goal_));
+        }
+        if (!pick_advance_goal(at)) {
             heading_ = wrap180(heading_ + 180.0f);  // the far end: turn back
             scan_left_ = 360.0f;
             have_goal_ = false;
             return;
         }
-        goal_ = on_mesh;
         have_goal_ = true;
         goal_since_ = now();
         path_.clear();
         if (scan_left_ > 0) return;
     }
-    if (now() - goal_since_ > 20.0f) {  // no way there
+    if (now() - goal_since_ > 20.0f) {  // no way there: that ground is given up
+        walked_.insert(ground_cell(goal_));
         have_goal_ = false;
         heading_ = wrap180(heading_ + 90.0f);
         return;

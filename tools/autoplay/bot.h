@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -157,6 +158,7 @@ private:
     bool throw_grenade(const Sighting& t, const std::vector<Sighting>& seen);
     bool turn_to_aircraft();
     bool fetch_medkit();
+    bool turn_to_damage();
     bool dodge_wreck();
     int stock(Part label) const;
     bool view_blocked() const;
@@ -176,6 +178,7 @@ private:
     bool stand_down();
     bool approach_remembered(eng::GameObject& player, float dt);
     void advance(eng::GameObject& player);
+    bool pick_advance_goal(const eng::Vec3& at);
 
     float now() const;
     void note_activity(const char* what);
@@ -260,12 +263,14 @@ private:
 
     // Exploration
     bool have_heading_ = false;
-    float heading_ = 0;  // yaw the level starts facing
+    float heading_ = 0;        // yaw walked on when nothing is known
+    float level_heading_ = 0;  // yaw the level starts facing
     float scan_left_ = 0;
     eng::Vec3 goal_{0, 0, 0};
     bool have_goal_ = false;
     float goal_since_ = 0;
     std::vector<eng::Vec3> path_;
+    std::unordered_set<int64_t> walked_;  // squares of ground stood on (see ground_cell)
     eng::Vec3 path_goal_{0, 0, 0};
     float path_at_ = -10;
 
