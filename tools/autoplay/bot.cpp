@@ -1424,15 +1424,23 @@ bool Bot::pick_advance_goal(const Vec3& at) {
 
 void Bot::advance(GameObject& player) {
     const Vec3 at = player.transform().position();
+    if (now() < back_off_until_) {
+        want_crouch(false);
+        note_activity("back off");
+        stick(-cfg_.walk_stick);
+        return;
+    }
     if (!have_goal_ || glm::length(Vec3{goal_.x - at.x, 0, goal_.z - at.z}) < 1.5f) {
         if (have_goal_) {
             scan_left_ = 360.0f;  // arrived: look around first
             walked_.insert(ground_cell(goal_));
         }
         if (!pick_advance_goal(at)) {
-            heading_ = wrap180(heading_ + 180.0f);  // the far end: turn back
-            scan_left_ = 360.0f;
+            // Boxed in (a wagon, a wall's corner): a few steps back, then the way back.
+            heading_ = wrap180(heading_ + 180.0f);
+            scan_left_ = 0;
             have_goal_ = false;
+            back_off_until_ = now() + 1.5f;
             return;
         }
         have_goal_ = true;

@@ -270,6 +270,7 @@ private:
     bool have_goal_ = false;
     float goal_since_ = 0;
     std::vector<eng::Vec3> path_;
+    float back_off_until_ = -10;          // stepping back from where no way on was found
     std::unordered_set<int64_t> walked_;  // squares of ground stood on (see ground_cell)
     eng::Vec3 path_goal_{0, 0, 0};
     float path_at_ = -10;
