@@ -1264,6 +1264,27 @@ void Bot::fight(const Sighting& t, eng::Camera& cam, float dt) {
         note_activity("unblock");
         return;
     }
+    // Lined up on the foe, yet the shots would strike a wall short of it (the camera sees past
+    // a corner the gun does not): after a moment, walk at it to find another line.
+    {
+        const Vec3 eye = cam.transform().position(), fwd = cam.transform().forward();
+        const Vec3 d = t.aim - eye;
+        eng::RaycastHit hit;
+        const bool lined_up = glm::dot(glm::normalize(d), fwd) > std::cos(3.0f / kRad);
+        const bool walled =
+            lined_up && !manned() && first_hit(eye, fwd, t.distance, sight_mask_, hit) &&
+            !belongs_to(hit.game_object, t.soldier.get()) && hit.distance < t.distance - 1.5f;
+        if (!walled) {
+            walled_since_ = -1;
+        } else if (walled_since_ < 0) {
+            walled_since_ = now();
+        } else if (now() - walled_since_ > 1.5f) {
+            walled_since_ = -1;
+            stuck_on_ = t.soldier;
+            stuck_since_ = now();
+            push_until_ = now() + 3.0f;
+        }
+    }
     if (cfg_.take_cover && !manned() && !near_mount()) want_crouch(true);
     if (!manned() && throw_grenade(t, seen_)) return;
     if (!line_up_scope(t, cam)) return;

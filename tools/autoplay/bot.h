@@ -247,6 +247,7 @@ private:
     float stuck_since_ = 0;
     float stuck_health_ = -1;          // a vehicle's health when the bot began fighting it
     float push_until_ = -10;           // walking at it until then
+    float walled_since_ = -1;          // lined up on the foe but a wall short of it in the way
     float grenade_try_ = -10;          // when the bot began to aim the next one
     eng::Ref<eng::GameObject> heard_;  // the aircraft being turned to, unseen but heard
     float heard_since_ = -10;
