@@ -343,7 +343,8 @@ GameObject* BuildMedKitPickup(Scene& s, const MedKitPickupDef& d, Transform* par
     root->transform().set_position(d.position);
     auto* c = root->add_component<eng::BoxCollider>();
     c->is_trigger = true;
-    c->size = {1.0f, 1.4f, 1.0f};
+    // Taken by walking by within a step of the case, not only by treading on it.
+    c->size = {2.2f, 1.4f, 2.2f};
     c->center = {0, 0.7f, 0};
     GameObject* box = model::point(s, &root->transform(), "Case", {0, 0.45f, 0});
     model::mesh(box, Shape::Box, {0.55f, 0.38f, 0.38f}, eng::rgba(235, 235, 230));

@@ -41,18 +41,23 @@ TEST_F(MenuScene, ResultPageButtonsLeaveTheLevel) {
 }
 
 // The walls that cross the military base keep the player to the lanes without being seen.
-TEST_F(MenuScene, TheMilitaryBasesCrossingWallsBlockButDrawNothing) {
+TEST_F(MenuScene, EverySolidBlockOfAMilitaryLevelIsDrawn) {
+    // A wall that stops the player must be seen: no block of the level is solid and undrawn.
     StaticVariables::set_mi_CurrentLevel(4);
     eng::Scenes::load("2_Military_Envi");
     h.run_for(0.5f);
     ASSERT_EQ(eng::Scenes::active_name(), "2_Military_Envi");
-    for (const char* name : {"Fence_1", "Fence_2"}) {
-        auto* wall = eng::find_object(name);
-        ASSERT_NE(wall, nullptr) << name;
-        EXPECT_NE(wall->get_component<eng::BoxCollider>(), nullptr) << name;
-        EXPECT_EQ(wall->get_component<eng::MeshRenderer>(), nullptr) << name;
+    auto* level = eng::find_object("Level_4");
+    ASSERT_NE(level, nullptr);
+    int solid = 0;
+    for (eng::Transform* c : level->transform().children()) {
+        auto* box = c->game_object().get_component<eng::BoxCollider>();
+        if (!box || box->is_trigger) continue;
+        ++solid;
+        EXPECT_NE(c->game_object().get_component<eng::MeshRenderer>(), nullptr)
+            << c->game_object().name;
     }
-    // Seen pieces stay seen.
+    EXPECT_GT(solid, 20);
     auto* cover = eng::find_object("Cover_1");
     ASSERT_NE(cover, nullptr);
     EXPECT_NE(cover->get_component<eng::MeshRenderer>(), nullptr);

@@ -49,20 +49,20 @@ def read_level_scenes(table_path=LEVEL_SCENES_H, names_path=SCENE_NAMES_H):
 # how far their aim strays), grenadiers, trucks, tanks, drones, helicopters, bombers.
 TABLE = {
     #    time  reward        waves         shot        aim  gren truck tank drone heli bomb
-    2:  (300, (5, 1500),   (3, 3, 4),    (2.0, 3.4), 1.2, 0, 0, 0, 0, 0, 0),
-    3:  (300, (5, 1750),   (3, 4, 4),    (2.0, 3.3), 1.2, 1, 0, 0, 0, 0, 0),
-    4:  (310, (10, 2000),  (3, 4, 5),    (1.9, 3.2), 1.15, 1, 1, 0, 0, 0, 0),
-    5:  (310, (10, 2250),  (4, 4, 5),    (1.9, 3.2), 1.1, 1, 1, 0, 0, 0, 0),
-    6:  (320, (15, 2500),  (4, 5, 5),    (1.9, 3.1), 1.1, 1, 1, 0, 1, 1, 0),
-    7:  (320, (10, 2750),  (4, 5, 5),    (1.8, 3.0), 1.05, 2, 1, 1, 1, 0, 0),
-    8:  (330, (15, 3000),  (4, 5, 6),    (1.8, 3.0), 1.0, 2, 2, 0, 1, 1, 0),
-    9:  (330, (20, 3250),  (4, 5, 6),    (1.8, 2.9), 1.0, 2, 1, 1, 1, 0, 1),
-    10: (340, (15, 3500),  (5, 5, 6),    (1.7, 2.9), 1.0, 2, 1, 1, 1, 1, 0),
+    2:  (340, (5, 1500),   (3, 3, 4),    (2.0, 3.4), 1.2, 0, 0, 0, 0, 0, 0),
+    3:  (340, (5, 1750),   (3, 4, 4),    (2.0, 3.3), 1.2, 1, 0, 0, 0, 0, 0),
+    4:  (350, (10, 2000),  (3, 4, 5),    (1.9, 3.2), 1.15, 1, 1, 0, 0, 0, 0),
+    5:  (350, (10, 2250),  (4, 4, 5),    (1.9, 3.2), 1.1, 1, 1, 0, 0, 0, 0),
+    6:  (360, (15, 2500),  (4, 5, 5),    (1.9, 3.1), 1.1, 1, 1, 0, 1, 1, 0),
+    7:  (360, (10, 2750),  (4, 5, 5),    (1.8, 3.0), 1.05, 2, 1, 1, 1, 0, 0),
+    8:  (370, (15, 3000),  (4, 5, 6),    (1.8, 3.0), 1.0, 2, 2, 0, 1, 1, 0),
+    9:  (370, (20, 3250),  (4, 5, 6),    (1.8, 2.9), 1.0, 2, 1, 1, 1, 0, 1),
+    10: (380, (15, 3500),  (5, 5, 6),    (1.7, 2.9), 1.0, 2, 1, 1, 1, 1, 0),
     11: (340, (25, 3750),  (5, 5),       (1.7, 2.8), 0.95, 2, 1, 1, 1, 1, 1),
-    12: (350, (20, 4000),  (5, 6, 6),    (1.7, 2.8), 0.95, 3, 2, 1, 1, 1, 0),
-    13: (350, (30, 4250),  (5, 6, 7),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
-    14: (360, (20, 4500),  (5, 6, 7),    (1.6, 2.7), 0.9, 3, 2, 0, 1, 1, 1),
-    15: (420, (35, 4750),  (5, 6, 7, 8), (1.6, 2.6), 0.85, 4, 2, 2, 2, 1, 1),
+    12: (390, (20, 4000),  (5, 6, 6),    (1.7, 2.8), 0.95, 3, 2, 1, 1, 1, 0),
+    13: (390, (30, 4250),  (5, 6, 7),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
+    14: (400, (20, 4500),  (5, 6, 7),    (1.6, 2.7), 0.9, 3, 2, 0, 1, 1, 1),
+    15: (560, (35, 4750),  (4, 5, 6, 7), (1.6, 2.6), 0.85, 4, 2, 2, 2, 1, 1),
 }
 PATTERNS = ["StandandFire", "Run", "FiretoRun"]
 
@@ -396,7 +396,7 @@ def soldier(L, pos, wave_i, k, p, grenadier=False, face=None, route_len=6):
          "state": "IdleWalk",
          "route": [[x, 0, z], [round(x + ux * step - uz * side, 2), 0,
                                round(z + uz * step + ux * side, 2)]],
-         "next_state": pattern, "shot_interval": list(shot), "sight_distance": 35,
+         "next_state": pattern, "shot_interval": list(shot), "sight_distance": 45,
          "aim_offset": aim}
     if soldier_health(L.n) != 100:
         e["health"] = soldier_health(L.n)
@@ -503,11 +503,70 @@ def free_spot(L, pos, margin=1.6):
     return round(x, 2), round(z, 2)
 
 
-def settle_soldier(L, e):
+def seg_hits_box(a, b, lo, hi):
+    """Whether the segment a-b on the ground plan crosses the rectangle lo-hi."""
+    t0, t1 = 0.0, 1.0
+    for i in (0, 1):
+        d = b[i] - a[i]
+        if abs(d) < 1e-9:
+            if a[i] < lo[i] or a[i] > hi[i]:
+                return False
+            continue
+        u, v = (lo[i] - a[i]) / d, (hi[i] - a[i]) / d
+        if u > v:
+            u, v = v, u
+        t0, t1 = max(t0, u), min(t1, v)
+        if t0 > t1:
+            return False
+    return True
+
+
+def seen_from(L, a, b):
+    """Whether a standing person at `a` sees `b` over the ground plan: no solid block taller than
+    a crouching man lies between."""
+    for g in L.geo:
+        if g.get("collider") == "none" or g["name"].startswith(("Ground", "Boundary")):
+            continue
+        if g["size"][1] < 1.7 or g["position"][1] - g["size"][1] / 2 > 1.0:
+            continue
+        gx, _, gz = g["position"]
+        sx, _, sz = g["size"]
+        if g.get("rotation"):
+            sx = sz = max(sx, sz)
+        if seg_hits_box(a, b, (gx - sx / 2, gz - sz / 2), (gx + sx / 2, gz + sz / 2)):
+            return False
+    return True
+
+
+def in_sight(L, pos, at):
+    """`pos`, or the first point on the way from it to `at` that `at` sees: a soldier stands
+    where the player who reaches the fight can find him."""
+    x, z = pos
+    for _ in range(30):
+        if seen_from(L, (at[0], at[1]), (x, z)):
+            break
+        dx, dz = at[0] - x, at[1] - z
+        d = math.hypot(dx, dz)
+        if d < 1.5:
+            break
+        x, z = x + dx / d * 1.5, z + dz / d * 1.5
+    return round(x, 2), round(z, 2)
+
+
+def settle_soldier(L, e, at=None):
+    if at is not None:
+        # Every spot a soldier walks or runs to is in sight of the point he guards.
+        for key in ("route", "cover"):
+            for pt in e.get(key, []):
+                pt[0], pt[2] = in_sight(L, (pt[0], pt[2]), at)
     for key in ("route", "cover"):
         for pt in e.get(key, []):
             pt[0], pt[2] = free_spot(L, (pt[0], pt[2]))
     e["position"] = list(e["route"][0])
+
+
+# How far from the point it guards a fight's group stands at most (metres).
+GROUP_REACH = 13.0
 
 
 def make_level(n, layout):
@@ -521,6 +580,9 @@ def make_level(n, layout):
     fights, start = plan["fights"], plan["start"]
     enemy_waves = []
     gren_left = gren
+    # A fight's point is open ground: its soldiers are placed in sight of it.
+    for f in fights:
+        f["at"] = free_spot(L, f["at"], margin=2.0)
     if len(waves) != len(fights):
         raise SystemExit("level %d: %d waves for %d fights" % (n, len(waves), len(fights)))
     for wi, count in enumerate(waves):
@@ -533,13 +595,19 @@ def make_level(n, layout):
         enemies = []
         k = 0
         for (gc, gw), share in zip(order, shares):
+            # A group stands within sight of the point it guards, not out of the fight.
+            ax, az = f["at"]
+            dist = math.hypot(gc[0] - ax, gc[1] - az)
+            if dist > GROUP_REACH:
+                gc = (round(ax + (gc[0] - ax) * GROUP_REACH / dist, 1),
+                      round(az + (gc[1] - az) * GROUP_REACH / dist, 1))
             for pos in spread(gc, share, gw, depth=2):
                 g = gren_left > 0 and k == count - 1
                 gren_left -= 1 if g else 0
                 enemies.append(soldier(L, pos, wi, k, p, grenadier=g, face=f["at"]))
                 k += 1
         for e in enemies:
-            settle_soldier(L, e)
+            settle_soldier(L, e, f["at"])
         enemy_waves.append({"name": "Wave %d" % (wi + 1), "enemies": enemies})
     # Aircraft among the soldiers of the later waves: drones with the second wave, helicopters
     # with the last.
@@ -599,10 +667,10 @@ def make_level(n, layout):
         for t in targets:
             if t["type"] != "bomber":
                 revetment(L, t["position"][0], t["position"][2], tank=t["type"] == "Panzer")
-    for w in enemy_waves:
+    for wi, w in enumerate(enemy_waves):
         for e in w["enemies"]:
             if e["type"] == "soldier":
-                settle_soldier(L, e)
+                settle_soldier(L, e, fights[wi]["at"])
     for f, targets in enumerate(per_fight):
         w = {"targets": targets}
         if target_waves:
@@ -626,7 +694,13 @@ def make_level(n, layout):
         if wi % 2 == 0 and len(f["groups"]) > 1:
             (gx, gz), gw = f["groups"][1]
             L.prop("barrel", (gx + gw / 2 + 1.5, gz - 1))
-        mx, mz = f.get("medkit", (c[0] + 3, c[1] - 16))
+        # The medkit lies where the player fights this fight from: a step ahead of the start,
+        # or on the spot the run to the fight ends, so it is picked up on the way.
+        if wi == 0:
+            mx, mz = free_spot(L, f.get("medkit", (start[0], start[1] + 4)), margin=1.5)
+        else:
+            mx, mz = (target_waves[wi]["player_pos"]["position"][0],
+                      target_waves[wi]["player_pos"]["position"][2])
         L.prop("medkit", (mx, mz), name=L.name("MedKit"), count=1 + (n >= 6))
     for m in plan.get("mines", []):
         L.prop("mine", m)
@@ -635,7 +709,7 @@ def make_level(n, layout):
     for c in plan.get("covers", []):
         L.props.append({"type": "cover", "name": L.name("CoverPoint"),
                         "position": [c[0], 0, c[1]]})
-    if "gun" in plan:
+    if "gun" in plan and n in GUN_LEVELS:
         gx, gz = plan["gun"]
         L.prop("mounted_gun", (gx, gz), name=L.name("VulcanGun"), yaw=plan.get("gun_yaw", 0))
 
@@ -654,6 +728,10 @@ def revetment(L, x, z, tank=False):
     L.box("Revetment", (x - w / 2, z + 0.5), (0.8, h, d), c, "sandbags")
     L.box("Revetment", (x + w / 2, z + 0.5), (0.8, h, d), c, "sandbags")
     L.box("Revetment", (x, z - d / 2 + 0.5), (w + 0.8, h, 0.8), c, "sandbags")
+
+
+# The levels with a mounted gun near the start.
+GUN_LEVELS = {3, 4, 5, 6, 7, 9, 13, 15}
 
 
 def fight(at, groups, spots, **kw):
@@ -690,7 +768,7 @@ def level_2(L):
     fights = [
         fight((0, -30), [((-4, -24), 6), ((9, -22), 4)], [(-10, -20)]),
         fight((0, 8), [((-8, 14), 6), ((12, 12), 4)], [(0, 18)]),
-        fight((0, 36), [((-12, 38), 5), ((12, 38), 5)], [(0, 40), (-20, 40)]),
+        fight((0, 36), [((-12, 38), 5), ((12, 38), 5)], [(-2, 31), (24, 30)]),
     ]
     return {"fights": fights, "start": start, "mines": [(20, -10)], "bomber": (0, 60),
             "gun": (-4, -48)}
@@ -868,7 +946,7 @@ def level_3(L):
     ]
     doors = [(street - 7, -50, 90), (street + 7, -14, 270)]
     return {"fights": fights, "start": start, "mines": [(street + 3, -40)], "doors": doors,
-            "bomber": (street, 62), "gun": (street - 3, -52)}
+            "bomber": (street, 62), "gun": (street + 3, -48)}
 
 
 def level_7(L):
@@ -900,7 +978,7 @@ def level_7(L):
     fights = [
         fight((-10, -5), [((-18, 6), 4), ((0, 0), 4)], [(-8, 10)], run=(-28, -26)),
         fight((30, 30), [((22, 36), 4), ((46, 28), 4)], [(50, 38)], run=(8, 28)),
-        fight((40, 44), [((30, 44), 4), ((52, 44), 4), ((40, 60), 2)], [(26, 58), (56, 58)],
+        fight((40, 44), [((30, 42), 4), ((52, 42), 4), ((50, 32), 2)], [(26, 58), (56, 58)],
               run=(34, 24)),
     ]
     doors = [(-34, -19, 0)]
@@ -938,7 +1016,7 @@ def level_10(L):
     fights = [
         fight((-4, -20), [((-18, -12), 4), ((10, -10), 4)], [(-4, -8)]),
         fight((0, 20), [((-24, 18), 4), ((26, 20), 4)], [(-12, 28)], run=(-24, -10)),
-        fight((0, 34), [((-14, 36), 4), ((14, 36), 4), ((0, 56), 3)], [(14, 54), (-16, 52)],
+        fight((0, 34), [((-14, 36), 4), ((14, 36), 4), ((0, 28), 3)], [(14, 54), (-16, 52)],
               run=(0, 18)),
     ]
     return {"fights": fights, "start": start, "mines": [(40, -14)], "bomber": (0, 66),
@@ -1062,7 +1140,7 @@ LEVEL_LAYOUTS = {2: level_2, 4: level_4, 6: level_6, 9: level_9, 13: level_13, 1
 
 def squad_battle(n):
     """Level 11: the player's squad against the enemy squad down a walled lane of low walls, with
-    one gun truck in its revetment behind the enemy squad as the target wave. The allies follow their leader from the
+    one gun truck at the middle as the target wave. The allies follow their leader from the
     start; the enemy squad advances to the middle of the lane."""
     L = Level(n)
     wall = [0.36, 0.35, 0.33, 1]
@@ -1101,9 +1179,7 @@ def squad_battle(n):
     props = [{"type": "cover", "name": "CrouchPoint_%d" % (i + 1), "position": [x, 0, z]}
              for i, (x, z) in enumerate([(-6, -35), (6, -35), (0, -25), (-8, -15), (8, -15)])]
     props.append({"type": "medkit", "name": "MedKit_1", "position": [2, 0, -55]})
-    # The truck stands in its revetment behind the enemy squad: it is reached through them.
-    revetment(L, 12, 50)
-    truck = {"type": "GunTruck", "name": "GunTruck_1", "position": [12.0, 0, 50], "yaw": 180,
+    truck = {"type": "GunTruck", "name": "GunTruck_1", "position": [11.0, 0, 26], "yaw": 180,
              "health": truck_health(n), "fire_range": 26 + min(n, 10)}
     return {"level": n, "time": TABLE[n][0], "reward": list(TABLE[n][1]),
             "start": {"position": [0, 0, -56], "yaw": 0}, "geometry": L.geo, "squad": squad,
