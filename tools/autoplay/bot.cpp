@@ -1085,6 +1085,8 @@ void Bot::tick() {
 
     look_for_soldiers();
     walked_.insert(ground_cell(player->transform().position()));
+    note_stuck(player->transform().position());
+    if (back_off()) return;
     if (cfg_.trace && now() - traced_at_ >= 1.0f) trace_state(*player, *cam);
 
     const bool under_fire = note_hurt();
@@ -1394,6 +1396,49 @@ bool Bot::approach_remembered(GameObject& player, float dt) {
     return false;
 }
 
+// Stepping away from where the bot got stuck: first straight back; if that did not free it, a
+// step out to one side, then the other. True while it takes the tick.
+bool Bot::back_off() {
+    if (now() >= back_off_until_ || manned()) return false;
+    want_crouch(false);
+    fire(false);
+    note_activity("back off");
+    if (back_offs_ % 3 == 1) {
+        stick(-cfg_.walk_stick);
+        return true;
+    }
+    const float h = wrap180(back_off_yaw_ + (back_offs_ % 3 == 2 ? 90.0f : -90.0f)) / kRad;
+    if (eng::Camera* cam = cam_.get()) {
+        const Vec3 dir{std::sin(h), 0, std::cos(h)};
+        aim_at(cam->transform().position() + dir * 10.0f + Vec3{0, -0.6f, 0}, Vec3{0, 0, 0});
+        const float err = std::fabs(wrap180(h * kRad - view_angles().x));
+        stick(err < 25.0f ? cfg_.walk_stick : 0.0f);
+    }
+    return true;
+}
+
+void Bot::start_back_off() {
+    back_off_until_ = now() + 1.5f;
+    if (++back_offs_ % 3 == 1) back_off_yaw_ = view_angles().x;
+}
+
+// Pushing the stick without getting anywhere (wedged on a prop the way runs through): a person
+// notices and steps away, and gives up what they were walking to.
+void Bot::note_stuck(const Vec3& at) {
+    const Vec3 moved = at - stuck_check_pos_;
+    if (stick_y_ == 0 || manned() || now() < back_off_until_ ||
+        std::hypot(moved.x, moved.z) > 0.5f) {
+        stuck_check_pos_ = at;
+        stuck_check_at_ = now();
+        return;
+    }
+    if (now() - stuck_check_at_ < 2.5f) return;
+    stuck_check_at_ = now();
+    start_back_off();
+    have_goal_ = false;
+    memory_.clear();
+}
+
 // Nothing known: go on to ground not yet walked (a person remembers where they have been and
 // sees where the ground leads): a step the way the level leads, straight on first, then half
 // and quarter turns; else the nearest fresh ground farther round, by the way there; else a step
@@ -1445,12 +1490,7 @@ bool Bot::pick_advance_goal(const Vec3& at) {
 
 void Bot::advance(GameObject& player) {
     const Vec3 at = player.transform().position();
-    if (now() < back_off_until_) {
-        want_crouch(false);
-        note_activity("back off");
-        stick(-cfg_.walk_stick);
-        return;
-    }
+    if (back_off()) return;
     if (!have_goal_ || glm::length(Vec3{goal_.x - at.x, 0, goal_.z - at.z}) < 1.5f) {
         if (have_goal_) {
             scan_left_ = 360.0f;  // arrived: look around first
@@ -1461,7 +1501,7 @@ void Bot::advance(GameObject& player) {
             heading_ = wrap180(heading_ + 180.0f);
             scan_left_ = 0;
             have_goal_ = false;
-            back_off_until_ = now() + 1.5f;
+            start_back_off();
             return;
         }
         have_goal_ = true;

@@ -179,6 +179,9 @@ private:
     bool approach_remembered(eng::GameObject& player, float dt);
     void advance(eng::GameObject& player);
     bool pick_advance_goal(const eng::Vec3& at);
+    bool back_off();
+    void start_back_off();
+    void note_stuck(const eng::Vec3& at);
 
     float now() const;
     void note_activity(const char* what);
@@ -272,6 +275,10 @@ private:
     float goal_since_ = 0;
     std::vector<eng::Vec3> path_;
     float back_off_until_ = -10;          // stepping back from where no way on was found
+    int back_offs_ = 0;                   // how often (back, then out to either side in turn)
+    float back_off_yaw_ = 0;              // the view when the first step back began
+    eng::Vec3 stuck_check_pos_{0, 0, 0};  // where the stick was last seen to get the bot on
+    float stuck_check_at_ = 0;
     std::unordered_set<int64_t> walked_;  // squares of ground stood on (see ground_cell)
     eng::Vec3 path_goal_{0, 0, 0};
     float path_at_ = -10;
