@@ -1266,16 +1266,18 @@ void Bot::fight(const Sighting& t, eng::Camera& cam, float dt) {
         note_activity("unblock");
         return;
     }
-    // Lined up on the foe, yet the shots would strike a wall short of it (the camera sees past
-    // a corner the gun does not): after a moment, walk at it to find another line.
+    // Lined up on the foe, yet the shots would strike a wall a few steps ahead (the camera sees
+    // past a corner the gun does not): after a moment, walk at it to find another line. Cover by
+    // the foe is not this: that is shot at as it shows.
     {
         const Vec3 eye = cam.transform().position(), fwd = cam.transform().forward();
         const Vec3 d = t.aim - eye;
         eng::RaycastHit hit;
         const bool lined_up = glm::dot(glm::normalize(d), fwd) > std::cos(3.0f / kRad);
-        const bool walled =
-            lined_up && !manned() && first_hit(eye, fwd, t.distance, sight_mask_, hit) &&
-            !belongs_to(hit.game_object, t.soldier.get()) && hit.distance < t.distance - 1.5f;
+        const bool walled = lined_up && !manned() &&
+                            first_hit(eye, fwd, t.distance, sight_mask_, hit) &&
+                            !belongs_to(hit.game_object, t.soldier.get()) &&
+                            hit.distance < std::min(8.0f, t.distance - 1.5f);
         if (!walled) {
             walled_since_ = -1;
         } else if (walled_since_ < 0) {
