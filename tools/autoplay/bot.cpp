@@ -208,6 +208,7 @@ Bot::Settings Bot::average_player() {
     s.burst_time = 0.6f;
     s.burst_pause = 0.7f;
     s.take_cover = false;
+    s.read_damage_arrows = false;
     return s;
 }
 
@@ -1102,7 +1103,7 @@ void Bot::tick() {
     // An aircraft heard close by (and shown on the map) but out of the view: turn to it.
     if (!manned() && (!t || threat_rank(*t->soldier, t->distance) > 1) && turn_to_aircraft())
         return;
-    if (!t && !manned() && turn_to_damage()) return;
+    if (cfg_.read_damage_arrows && !t && !manned() && turn_to_damage()) return;
     if (flank(t)) return;
     if (t) {
         fight(*t, *cam, dt);
@@ -1217,9 +1218,9 @@ bool Bot::flank(const Sighting* t) {
         stuck_since_ = now();
         stuck_health_ = t->machine ? machine_health(*t->soldier) : -1;
     }
-    // A vehicle whose health bar goes down is being hit: walking off at it would only leave
-    // the cover and stop the damage. Not stuck while it keeps falling.
-    if (t && t->machine && stuck_health_ > 0 && now() - stuck_since_ > 4.0f) {
+    // A vehicle whose health bar goes down is being hit: for a player in cover, walking off at
+    // it would only leave the cover and stop the damage. Not stuck while it keeps falling.
+    if (cfg_.take_cover && t && t->machine && stuck_health_ > 0 && now() - stuck_since_ > 4.0f) {
         const float h = machine_health(*t->soldier);
         if (h < stuck_health_ * 0.85f) {
             stuck_since_ = now();

@@ -42,6 +42,7 @@ public:
         float fire_cone = 0;     // degrees off the soldier a person already pulls the trigger (0:
                                  // only with the crosshair on it)
         bool take_cover = true;  // crouch while shooting
+        bool read_damage_arrows = true;  // shot from out of sight: turn the way the arrow points
         float burst_time =
             0;  // seconds of fire before the trigger is let go to aim again (0: hold)
         float burst_pause = 0;  // seconds between bursts
@@ -53,7 +54,8 @@ public:
         std::function<void(const std::string&)> trace;
     };
 
-    // A player of middling skill: slower to turn and to react, a less steady aim, no crouching.
+    // A player of middling skill: slower to turn and to react, a less steady aim, no crouching,
+    // and shot from out of sight, no turning to the damage arrow (hurt, not told from where).
     static Settings average_player();
 
     Bot();
