@@ -55,14 +55,14 @@ TABLE = {
     5:  (350, (10, 2250),  (4, 4, 5),    (1.9, 3.2), 1.1, 1, 1, 0, 0, 0, 0),
     6:  (360, (15, 2500),  (4, 5, 5),    (1.9, 3.1), 1.1, 1, 1, 0, 1, 1, 0),
     7:  (360, (10, 2750),  (4, 5, 5),    (1.8, 3.0), 1.05, 2, 1, 1, 1, 0, 0),
-    8:  (370, (15, 3000),  (4, 5, 6),    (1.8, 3.0), 1.0, 2, 2, 0, 1, 1, 0),
+    8:  (370, (15, 3000),  (4, 5, 6),    (1.8, 3.0), 1.05, 2, 2, 0, 1, 1, 0),
     9:  (370, (20, 3250),  (4, 5, 6),    (1.8, 2.9), 1.0, 2, 1, 1, 1, 0, 1),
     10: (380, (15, 3500),  (5, 5, 6),    (1.7, 2.9), 1.0, 2, 1, 1, 1, 1, 0),
     11: (340, (25, 3750),  (5, 5),       (1.7, 2.8), 0.95, 2, 1, 1, 1, 1, 1),
-    12: (390, (20, 4000),  (5, 6, 6),    (1.7, 2.8), 0.95, 3, 2, 1, 1, 1, 0),
-    13: (390, (30, 4250),  (5, 6, 7),    (1.6, 2.7), 0.9, 3, 1, 1, 2, 1, 1),
-    14: (400, (20, 4500),  (5, 6, 7),    (1.6, 2.7), 0.9, 3, 2, 0, 1, 1, 1),
-    15: (560, (35, 4750),  (4, 5, 6, 7), (1.6, 2.6), 0.85, 4, 2, 2, 2, 1, 1),
+    12: (390, (20, 4000),  (4, 5, 6),    (1.8, 3.0), 1.1, 2, 1, 1, 1, 1, 0),
+    13: (390, (30, 4250),  (5, 5, 6),    (1.8, 3.0), 1.1, 2, 1, 1, 2, 1, 1),
+    14: (400, (20, 4500),  (5, 6, 6),    (1.8, 3.0), 1.1, 3, 2, 0, 1, 1, 1),
+    15: (560, (35, 4750),  (4, 5, 6, 6), (1.8, 2.9), 1.05, 3, 1, 2, 2, 1, 1),
 }
 PATTERNS = ["StandandFire", "Run", "FiretoRun"]
 
@@ -328,17 +328,16 @@ def silo(L, x, z):
 
 def windmill(L, x, z):
     cyl(L, "Windmill", x, z, 4, 10, [0.62, 0.58, 0.5, 1], "wood")
-    for rot in (0, 90):
-        L.box("Sail", (x, z - 2.3), (0.5, 9, 0.15), "wood", "wood", layer=None, collider="none",
-              height_base=5.5, rot=rot and 0)
+    # Two crossed sails on the south face.
+    L.box("Sail", (x, z - 2.3), (0.5, 9, 0.15), "wood", "wood", layer=None, collider="none",
+          height_base=5.5)
     L.box("Sail", (x, z - 2.3), (9, 0.5, 0.15), "wood", "wood", layer=None, collider="none",
           height_base=9.75)
 
 
 def fuel_tank(L, x, z, d=7):
     cyl(L, "FuelTank", x, z, d, 6, [0.78, 0.78, 0.74, 1])
-    L.box("TankBand", (x, z), (d + 0.1, 0.5, d + 0.1), [0.8, 0.3, 0.1, 1], "metal", layer=None,
-          collider="none", height_base=4.5)
+    cyl(L, "TankBand", x, z, d + 0.1, 0.5, [0.8, 0.3, 0.1, 1], y=4.5, collider="none", layer=None)
 
 
 def control_tower(L, x, z):
@@ -423,11 +422,11 @@ def spread(center, n, width, depth=0.0):
 
 # Targets take a fight's worth of fire: a rifle hit takes 20-30 from a truck, 5-10 from a tank.
 def truck_health(n):
-    return 420 + 20 * n
+    return 380 + 12 * n
 
 
 def supply_health(n):
-    return 500 + 30 * n
+    return 440 + 20 * n
 
 
 def supply_reach(n):
@@ -436,7 +435,7 @@ def supply_reach(n):
 
 def soldier_health(n):
     # The last levels have fewer soldiers a wave, each taking more to fell.
-    return 100 + 5 * max(0, n - 4)
+    return 100 + 3 * max(0, n - 4)
 
 
 def truck_reach(n):
@@ -609,9 +608,9 @@ def make_level(n, layout):
         for e in enemies:
             settle_soldier(L, e, f["at"])
         enemy_waves.append({"name": "Wave %d" % (wi + 1), "enemies": enemies})
-    # Aircraft among the soldiers of the later waves: drones with the second wave, helicopters
-    # with the last.
-    drone_wave = min(1, len(enemy_waves) - 1)
+    # Aircraft with the soldiers of the last wave, when the player has left the mounted gun by
+    # the start behind.
+    drone_wave = len(enemy_waves) - 1
     for i in range(drones):
         c = fights[drone_wave % len(fights)]["at"]
         enemy_waves[drone_wave]["enemies"].append(
@@ -663,10 +662,34 @@ def make_level(n, layout):
                         "position": [x, 0, z], "yaw": 180, "health": supply_health(n),
                         "fire_range": supply_reach(n), "shell_speed": 22})
     target_waves = []
-    for targets in per_fight:
+    for f, targets in enumerate(per_fight):
         for t in targets:
             if t["type"] != "bomber":
-                revetment(L, t["position"][0], t["position"][2], tank=t["type"] == "Panzer")
+                # Open away from the fight's middle: reached round the guards' flank, not met
+                # face on by a player who has pushed through them.
+                tx, tz = t["position"][0], t["position"][2]
+                away = ["east", "west"] if tx >= fights[f]["at"][0] else ["west", "east"]
+                if plan.get("bays_open_north"):
+                    away = []
+                ahead = {"east": (tx + 6, tz), "west": (tx - 6, tz), "north": (tx, tz + 7.5)}
+                # Some place the player reaches (the start, a run point, a soldier's spot) must
+                # see into the bay, or the target could only be found by walking into its walls.
+                stands = [start] + [(w["player_pos"]["position"][0],
+                                     w["player_pos"]["position"][2])
+                                    for w in target_waves if "player_pos" in w]
+                stands += [(e["position"][0], e["position"][2]) for w in enemy_waves
+                           for e in w["enemies"] if e["type"] == "soldier"]
+                side = "north"
+                for o in away + ["north"]:
+                    if blocked_at(L, *ahead[o], 2.0):
+                        continue
+                    trial = Level(n)
+                    trial.geo = list(L.geo)
+                    revetment(trial, tx, tz, tank=t["type"] == "Panzer", open_side=o)
+                    if any(seen_from(trial, st, (tx, tz)) for st in stands):
+                        side = o
+                        break
+                revetment(L, tx, tz, tank=t["type"] == "Panzer", open_side=side)
     for wi, w in enumerate(enemy_waves):
         for e in w["enemies"]:
             if e["type"] == "soldier":
@@ -719,15 +742,19 @@ def make_level(n, layout):
             "enemy_waves": enemy_waves}
 
 
-def revetment(L, x, z, tank=False):
-    """Walls round a parked vehicle on three sides, open to the north: it is hidden from the way
-    the player comes and is shot at only from among its guards."""
+def revetment(L, x, z, tank=False, open_side="north"):
+    """Walls round a parked vehicle on three sides, open on `open_side`: it is hidden from the way
+    the player comes and is shot at only from among its guards or round their flank."""
     w, d, h = (7.0, 10.0, 3.4) if tank else (6.0, 8.5, 3.2)
     c = [0.56, 0.5, 0.36, 1]
     L.keepout.append((x, z + 0.5, w + 0.8, d))
-    L.box("Revetment", (x - w / 2, z + 0.5), (0.8, h, d), c, "sandbags")
-    L.box("Revetment", (x + w / 2, z + 0.5), (0.8, h, d), c, "sandbags")
-    L.box("Revetment", (x, z - d / 2 + 0.5), (w + 0.8, h, 0.8), c, "sandbags")
+    walls = {"west": ((x - w / 2, z + 0.5), (0.8, h, d)),
+             "east": ((x + w / 2, z + 0.5), (0.8, h, d)),
+             "south": ((x, z - d / 2 + 0.5), (w + 0.8, h, 0.8)),
+             "north": ((x, z + d / 2 + 0.5), (w + 0.8, h, 0.8))}
+    for side, (at, size) in walls.items():
+        if side != open_side:
+            L.box("Revetment", at, size, c, "sandbags")
 
 
 # The levels with a mounted gun near the start.
@@ -899,7 +926,8 @@ def level_15(L):
         container(L, x, z, rot=90)
     for x in (-10, 10):
         hangar(L, x, -2, w=12, d=10)
-    wall(L, -36, 22, 36, 22, h=3, gaps=[0], gap_w=8)
+    # The inner compound's front wall is breast-high: fought over, not hidden behind.
+    wall(L, -36, 22, 36, 22, h=1.4, gaps=[0], gap_w=8)
     wall(L, -36, 22, -36, 62, h=3)
     wall(L, 36, 22, 36, 62, h=3, gaps=[42], gap_w=6)
     bunker(L, 0, 52, w=14, d=8)
@@ -914,8 +942,9 @@ def level_15(L):
         fight((0, 44), [((-16, 46), 6), ((16, 46), 6), ((44, 46), 4)], [(-20, 56), (20, 48)],
               run=(0, 30)),
     ]
+    # The finale's bays face north, into the compounds the player fights through.
     return {"fights": fights, "start": start, "mines": [(-46, -20), (46, -22)],
-            "bomber": (-30, 70), "gun": (-6, -60)}
+            "bomber": (-30, 70), "gun": (-6, -60), "bays_open_north": True}
 
 
 def level_3(L):
@@ -946,7 +975,7 @@ def level_3(L):
     ]
     doors = [(street - 7, -50, 90), (street + 7, -14, 270)]
     return {"fights": fights, "start": start, "mines": [(street + 3, -40)], "doors": doors,
-            "bomber": (street, 62), "gun": (street + 3, -48)}
+            "bomber": (street, 62), "gun": (street + 2, -58)}
 
 
 def level_7(L):
