@@ -47,6 +47,8 @@ public:
         std::string text;
     };
     const std::deque<Kill>& kill_feed() const { return kills_; }
+    // The recent hits on the player, newest last: what the damage arrows point at.
+    const std::vector<Damage>& recent_damage() const { return damage_; }
     eng::Image* hit_marker_part(int i) const { return marker_[i].get(); }
     eng::Image* blood() const { return blood_.get(); }
     eng::Image* vignette() const { return vignette_.get(); }

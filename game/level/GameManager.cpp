@@ -1,5 +1,6 @@
 #include "game/level/GameManager.h"
 
+#include <array>
 #include <cmath>
 
 #include "engine/audio/audio.h"
@@ -71,9 +72,31 @@ std::string GameManager::StarRecordKey(int level) {
     return Progress::StarKey(level, eng::Scenes::active_name());
 }
 
+std::string GameManager::ShownStars(int level) {
+    const std::string own =
+        Progress::StarRecord(Progress::StarKey(level, SceneNames::AbandonedCity));
+    const std::string other = Progress::StarRecord(Progress::StarKey(level, ""));
+    std::array<bool, 3> earned{};
+    for (size_t i = 0; i < earned.size(); ++i) earned[i] = i < other.size() && other[i] == '1';
+    if (own.empty() && other.empty()) return "";
+    return Progress::MergeStars(own, earned);
+}
+
+int GameManager::PlayedLevel() {
+    return LevelManager::myScript ? LevelManager::myScript->SelectedLevel
+                                  : Progress::CurrentLevel();
+}
+
+std::string GameManager::RecordStars(int L) {
+    // The first star comes with the win.
+    const std::string out = Progress::EarnStars(
+        StarRecordKey(L), {true, HeadShotCount / 2 >= TotalKills, Accuracy >= 25.0f});
+    temp.assign(out.begin(), out.end());
+    return out;
+}
+
 void GameManager::LevelCompleteBookkeeping() {
-    int L =
-        LevelManager::myScript ? LevelManager::myScript->SelectedLevel : Progress::CurrentLevel();
+    const int L = PlayedLevel();
     // One outcome's records land together: a kill part-way must not keep medals without cash.
     eng::Prefs::Batch batch;
     eng::Vec2 r{0, 0};
@@ -93,10 +116,8 @@ void GameManager::LevelCompleteBookkeeping() {
     PushMedalPrefs(MedalsPaid);
     PushCashPrefs(CashPaid);
 
-    // The first star comes with the win; the screen lights all three whatever the record keeps.
-    const std::string out = Progress::EarnStars(
-        StarRecordKey(L), {true, HeadShotCount / 2 >= TotalKills, Accuracy >= 25.0f});
-    temp.assign(out.begin(), out.end());
+    // The screen lights all three stars whatever the record keeps.
+    const std::string out = RecordStars(L);
     invoke("OnStar1", 1.0f, [this] {
         if (auto* screen = LevelCompleteScreen()) screen->OnStar1();
     });

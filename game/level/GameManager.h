@@ -53,6 +53,14 @@ public:
 
     // The star record key of a level in the active scene.
     static std::string StarRecordKey(int level);
+    // Earns level L's stars from this level's statistics and writes its record; the new record.
+    // Both ways of winning call it: a level won by its targets keeps its stars too.
+    std::string RecordStars(int L);
+    // The level being played: the level manager's choice, else the stored current level.
+    static int PlayedLevel();
+    // What level selection shows for a level: its record under either key a win may have
+    // written (the city scene's own numbering, or every other scene's), merged.
+    static std::string ShownStars(int level);
 
 private:
     void LevelCompleteBookkeeping();

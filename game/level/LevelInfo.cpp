@@ -59,7 +59,12 @@ void LevelInfo::Check_LevelTargets() {
         // turn the failure into a paid win.
         if (gm && gm->CurrentGameState == GameStates::At_LF) return;
         eng::Log::dev("---- Level Tareget Done :::: LC");
-        if (gm) gm->CurrentGameState = GameStates::At_LC;
+        if (gm) {
+            gm->CurrentGameState = GameStates::At_LC;
+            // The target path pays its coins on its own screen; the stars are kept here, as the
+            // game manager's win keeps them.
+            gm->RecordStars(GameManager::PlayedLevel());
+        }
         services::LogEvent(
             eng::str("Lvl_", StaticVariables::mi_CurrentLevel(), "_Reached_FinishPoint"));
         invoke("Call_LC", 2.0f, [] {

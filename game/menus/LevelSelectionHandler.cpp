@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
+#include "game/level/GameManager.h"
 #include "game/menus/MenuHandler.h"
 #include "game/services/Services.h"
 #include "game/state/MyGamePrefs.h"
@@ -74,9 +75,7 @@ void LevelSelectionHandler::ShowStars() {
         auto& b = mlist_Levels[size_t(i)];
         eng::GameObject* stars = b ? b->find_child("Stars") : nullptr;
         if (!stars) continue;
-        std::string record;
-        if (size_t(i) < MyGamePrefs::StarCount.size())
-            record = Progress::StarRecord(MyGamePrefs::StarCount[size_t(i)]);
+        const std::string record = GameManager::ShownStars(i + 1);
         int k = 0;
         for (eng::Transform* t : stars->transform().children()) {
             if (auto* img = t->game_object().get_component<eng::Image>()) {

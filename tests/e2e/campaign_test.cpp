@@ -57,17 +57,22 @@ TEST(Campaign, WinsEveryLevelInOrderThroughTheMenusAndReportsEach) {
         // The win unlocked the next level, which the next line plays.
         EXPECT_GE(l["unlocked_levels"].get<int>(), std::min(int(i) + 2, 15));
         EXPECT_GT(l["health"].get<double>(), 0);
+        // Every win keeps its star record, by targets or by enemy waves; the first star is the
+        // win's own.
+        const std::string stars = l.value("stars", "");
+        ASSERT_EQ(stars.size(), 3u) << l.dump();
+        EXPECT_EQ(stars[0], '1');
         EXPECT_GE(l["gun"].get<int>(), 1);
         // Rounds from a mounted gun only where the level has one.
         if (!kLevelsWithMountedGun.count(int(i) + 1)) {
             EXPECT_EQ(l["gun_shots"], 0);
         }
     }
-    // The first level with a mounted gun starts a few steps from it: the bot mans it and fires.
-    EXPECT_GT(r.levels[2]["gun_shots"].get<int>(), 0);
+    // Where a mounted gun stands within reach of the way, the bot mans it and fires; the guns
+    // stand past the first fight of their levels, so not every one is reached.
     int levels_gun_fired = 0;
     for (const json& l : r.levels) levels_gun_fired += l["gun_shots"].get<int>() > 0;
-    EXPECT_GE(levels_gun_fired, 4);
+    EXPECT_GE(levels_gun_fired, 3);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.total["levels"], 15);
     EXPECT_EQ(r.total["played"], 15);

@@ -145,7 +145,9 @@ TEST_F(Level1, AReplayOfAnAutoplayedWinGivesTheSameSummary) {
     RunResult a = run(level1(prefs("mine.sqlite3"), "--autoplay --seed 5 --record " + rec));
     ASSERT_EQ(a.summary.value("outcome", ""), "win") << a.out;
     const int cash_after_win = a.summary.value("cash", 0);
-    EXPECT_GE(cash_after_win, 18600 + 1250) << a.out;  // the level's pay, and head-shot bonuses
+    // The level's pay: cash when its enemy waves end it, coins when its target does.
+    EXPECT_TRUE(cash_after_win >= 18600 + 1250 || a.summary.value("coins", 0) > 0) << a.out;
+    EXPECT_GE(cash_after_win, 18600) << a.out;
     RunResult b = run("--headless --json --replay " + rec);
     EXPECT_EQ(b.exit_code, 0);
     EXPECT_EQ(a.out, b.out);

@@ -7,6 +7,7 @@
 #include "game/hud/PlayAreaManager.h"
 #include "game/level/GameManager.h"
 #include "game/level/Level_Info.h"
+#include "game/level/PlayerManager.h"
 #include "game/scenes/Run.h"
 #include "game/state/RunSettings.h"
 #include "game/state/StaticVariables.h"
@@ -92,6 +93,46 @@ TEST_F(BotWithSniper, ScopesInFiresAndClearsTheFirstWave) {
     EXPECT_GE(gm->ShootedBulletCount, 3);
     EXPECT_EQ(waves->CurrentWave, 1);
     EXPECT_EQ(gm->CurrentGameState, GameStates::At_InGame);
+}
+
+}  // namespace
+
+namespace {
+
+// Badly hurt, with no medkit in stock and soldiers in sight but not close: the bot fetches the
+// medkit lying ahead and uses it, rather than turning between the medkit and the fight.
+struct BotHurtOnLevel5 : ::testing::Test {
+    eng::test::Harness h{BotOnLevel1::touch()};
+    autoplay::Bot bot;
+    void SetUp() override {
+        StaticVariables::set_mi_CurrentLevel(5);
+        StaticVariables::set_iHelpDone(1);
+        begin_run(h.engine());
+        ASSERT_TRUE(eng::Scenes::load("1_Mud_Envi"));
+        h.step();
+    }
+    void play(float seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            bot.tick();
+            h.step();
+        }
+    }
+};
+
+TEST_F(BotHurtOnLevel5, FetchesANearMedkitBeforeFightingOn) {
+    h.step();
+    auto pm = PlayerManager::myScript.ref();
+    auto waves = Level_Info::myScript.ref();
+    ASSERT_TRUE(pm && waves);
+    play(2);  // calibrated and in the fight
+    pm->PlayerHealth = 40;
+    float healed_at = -1;
+    for (int i = 0; i < 20 * 60 && healed_at < 0; ++i) {
+        play(1.0f / 60);
+        if (pm->PlayerHealth >= 100) healed_at = float(i) / 60;
+    }
+    EXPECT_GE(healed_at, 0) << "still at " << pm->PlayerHealth;
+    EXPECT_EQ(waves->CurrentWave, 0);  // healed before the wave was cleared
 }
 
 }  // namespace

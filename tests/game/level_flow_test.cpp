@@ -107,6 +107,28 @@ TEST_F(LevelFlow, OneTargetWaveCountsUpAndCompletesTheLevel) {
     EXPECT_FALSE(info->is_invoking("Call_LC"));
 }
 
+TEST_F(LevelFlow, ALevelWonByItsTargetsKeepsItsStars) {
+    lm->Is_Test = true;
+    lm->SelectedLevel = 1;
+    const std::string key = GameManager::StarRecordKey(1);
+    eng::Prefs::set_string(key, "010");  // a star once earned stays earned
+    auto* content = h.create("Level1");
+    content->set_active(false);
+    LevelInfo* info = content->add_component<LevelInfo>();
+    info->m_LevelData.m_Waves.push_back(make_target_wave(content, 2, false));
+    content->set_active(true);
+    h.step();
+    gm->TotalKills = 4;
+    gm->HeadShotCount = 0;
+    gm->ShootedBulletCount = 10;
+    h.step();  // accuracy 40
+    info->Check_LevelTargets();
+    EXPECT_EQ(eng::Prefs::get_string(key, ""), "010");  // not won yet
+    info->Check_LevelTargets();
+    EXPECT_EQ(eng::Prefs::get_string(key, ""), "111");
+    EXPECT_EQ(GameManager::ShownStars(1), "111");
+}
+
 TEST_F(LevelFlow, TheLastTargetAfterAFailDoesNotCompleteTheLevel) {
     auto* content = h.create("Level1");
     content->set_active(false);

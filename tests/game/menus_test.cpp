@@ -113,8 +113,12 @@ TEST_F(MenuPages, StoredUnlocksOpenTheirLevelsAndALockedOneRefuses) {
 }
 
 TEST_F(MenuPages, TheRowScrollsByWheelAndShowsStarRecords) {
-    StaticVariables::set_mi_UnlockedLevels(2);
+    StaticVariables::set_mi_UnlockedLevels(3);
     eng::Prefs::set_string("StarCount1", "101");
+    // A win in any scene but the city one keeps level L's record under L + 25: level 3 shows
+    // what either record holds.
+    eng::Prefs::set_string("StarCount28", "110");
+    eng::Prefs::set_string("StarCount3", "001");
     open_menu();
     click("Btn_Play");
     auto star = [](int level, int i) {
@@ -127,6 +131,7 @@ TEST_F(MenuPages, TheRowScrollsByWheelAndShowsStarRecords) {
     EXPECT_LT(star(1, 2), 1.0f);
     EXPECT_EQ(star(1, 3), 1.0f);
     EXPECT_LT(star(2, 1), 1.0f);  // no record: three unearned stars
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(star(3, i), 1.0f) << i;
     auto* ls = game::LevelSelectionHandler::_instance.get();
     eng::Input::inject_pointer_move(
         0, eng::ui::screen_center(*obj("LevelScroll")->get_component<eng::RectTransform>()));

@@ -22,6 +22,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui.h"
+#include "game/hud/CombatFeedback.h"
 #include "game/weapons/MedKitPickup.h"
 #include "game/weapons/ShotTargets.h"
 
@@ -174,6 +175,12 @@ GameObject* soldier_of(GameObject* part) {
     return nullptr;
 }
 
+// The 8 m square of ground a point lies in, as one number.
+int64_t ground_cell(const Vec3& p) {
+    const auto cx = int64_t(std::floor(p.x / 8.0f)), cz = int64_t(std::floor(p.z / 8.0f));
+    return cx * 1000003 + cz;
+}
+
 // A barrel this close to the player would burn the player too.
 constexpr float kBarrelTooClose = 7.0f;
 
@@ -201,6 +208,7 @@ Bot::Settings Bot::average_player() {
     s.burst_time = 0.6f;
     s.burst_pause = 0.7f;
     s.take_cover = false;
+    s.read_damage_arrows = false;
     return s;
 }
 
@@ -515,6 +523,13 @@ bool Bot::handle_pages() {
     if (!shown(Part::PlayArea)) {
         release_all();
         note_activity("wait");
+        // The game runs the soldier on to the next stage (the controls hidden meanwhile): the
+        // way it faces there is the way the level now leads, and the ground there is new.
+        if (have_heading_) {
+            have_heading_ = false;
+            have_goal_ = false;
+            walked_.clear();
+        }
         return true;
     }
     return false;
@@ -904,6 +919,27 @@ bool Bot::turn_to_aircraft() {
     return true;
 }
 
+// Hurt by someone out of sight: turn the way the newest damage arrow points (round the
+// crosshair, towards whoever fired), as a person turns to find the shooter.
+bool Bot::turn_to_damage() {
+    auto fb = game::CombatFeedback::myScript.ref();
+    eng::Camera* cam = cam_.get();
+    if (!fb || !cam || fb->recent_damage().empty()) return false;
+    const auto& d = fb->recent_damage().back();
+    if (eng::Time::time() - d.time > fb->DamageArrowTime) return false;
+    Vec3 to = d.from - cam->transform().position();
+    to.y = 0;
+    if (glm::length(to) < 0.5f) return false;
+    const float off = wrap180(yaw_of(to) - view_angles().x);
+    if (std::fabs(off) < 15.0f) return false;  // ahead: the view shows what is there
+    fire(false);
+    stick(0);
+    note_activity("turn hit");
+    aim_at(cam->transform().position() + glm::normalize(to) * 10.0f + Vec3{0, -0.3f, 0},
+           Vec3{0, 0, 0});
+    return true;
+}
+
 // Hurt with no medkit in stock and nothing in sight: fetch a medkit lying near.
 bool Bot::fetch_medkit() {
     if (health() >= 80 || stock(Part::Text_MedKitCount) > 0) return false;
@@ -924,6 +960,7 @@ bool Bot::fetch_medkit() {
     }
     if (!best) return false;
     note_activity("medkit");
+    fire(false);  // a held trigger keeps a crouched soldier down
     walk_to(best->transform().position());
     return true;
 }
@@ -1043,20 +1080,30 @@ void Bot::tick() {
     if (dodge_wreck()) return;
     const float dt = std::max(eng::Time::unscaled_delta(), 1e-3f);
     if (!have_heading_) {
-        heading_ = view_angles().x;
+        heading_ = level_heading_ = view_angles().x;
         have_heading_ = true;
     }
 
     look_for_soldiers();
+    walked_.insert(ground_cell(player->transform().position()));
+    note_stuck(player->transform().position());
+    if (back_off()) return;
     if (cfg_.trace && now() - traced_at_ >= 1.0f) trace_state(*player, *cam);
 
     const bool under_fire = note_hurt();
     const Sighting* t = pick_target(under_fire);
     if (hold_gun(t)) return;
+    // Badly hurt with no medkit in stock: a player who fights from cover goes for a medkit
+    // lying near before a mounted gun or a foe that is not at arm's length, else turning between
+    // them does neither. One who stands in the open to shoot fights on first.
+    if (cfg_.take_cover && !manned() && health() < 50 && (!t || t->distance > 12.0f) &&
+        fetch_medkit())
+        return;
     if (man_gun(t, under_fire)) return;
     // An aircraft heard close by (and shown on the map) but out of the view: turn to it.
     if (!manned() && (!t || threat_rank(*t->soldier, t->distance) > 1) && turn_to_aircraft())
         return;
+    if (cfg_.read_damage_arrows && !t && !manned() && turn_to_damage()) return;
     if (flank(t)) return;
     if (t) {
         fight(*t, *cam, dt);
@@ -1169,6 +1216,16 @@ bool Bot::flank(const Sighting* t) {
     if (t && t->soldier.get() != stuck_on_.get()) {
         stuck_on_ = t->soldier;
         stuck_since_ = now();
+        stuck_health_ = t->machine ? machine_health(*t->soldier) : -1;
+    }
+    // A vehicle whose health bar goes down is being hit: for a player in cover, walking off at
+    // it would only leave the cover and stop the damage. Not stuck while it keeps falling.
+    if (cfg_.take_cover && t && t->machine && stuck_health_ > 0 && now() - stuck_since_ > 4.0f) {
+        const float h = machine_health(*t->soldier);
+        if (h < stuck_health_ * 0.85f) {
+            stuck_since_ = now();
+            stuck_health_ = h;
+        }
     }
     if (t && now() - stuck_since_ > 12.0f) {
         push_until_ = now() + 4.0f;
@@ -1209,6 +1266,29 @@ void Bot::fight(const Sighting& t, eng::Camera& cam, float dt) {
         stick(cfg_.walk_stick);
         note_activity("unblock");
         return;
+    }
+    // Lined up on the foe, yet the shots would strike a wall a few steps ahead (the camera sees
+    // past a corner the gun does not): after a moment, walk at it to find another line. Cover by
+    // the foe is not this: that is shot at as it shows.
+    {
+        const Vec3 eye = cam.transform().position(), fwd = cam.transform().forward();
+        const Vec3 d = t.aim - eye;
+        eng::RaycastHit hit;
+        const bool lined_up = glm::dot(glm::normalize(d), fwd) > std::cos(3.0f / kRad);
+        const bool walled = lined_up && !manned() &&
+                            first_hit(eye, fwd, t.distance, sight_mask_, hit) &&
+                            !belongs_to(hit.game_object, t.soldier.get()) &&
+                            hit.distance < std::min(8.0f, t.distance - 1.5f);
+        if (!walled) {
+            walled_since_ = -1;
+        } else if (walled_since_ < 0) {
+            walled_since_ = now();
+        } else if (now() - walled_since_ > 1.5f) {
+            walled_since_ = -1;
+            stuck_on_ = t.soldier;
+            stuck_since_ = now();
+            push_until_ = now() + 3.0f;
+        }
     }
     if (cfg_.take_cover && !manned() && !near_mount()) want_crouch(true);
     if (!manned() && throw_grenade(t, seen_)) return;
@@ -1319,28 +1399,121 @@ bool Bot::approach_remembered(GameObject& player, float dt) {
     return false;
 }
 
-// Nothing known: go on along the way the level started facing, turning back at the far end.
+// Stepping away from where the bot got stuck: first straight back; if that did not free it, a
+// step out to one side, then the other. True while it takes the tick.
+bool Bot::back_off() {
+    if (now() >= back_off_until_ || manned()) return false;
+    want_crouch(false);
+    fire(false);
+    note_activity("back off");
+    if (back_offs_ % 3 == 1) {
+        stick(-cfg_.walk_stick);
+        return true;
+    }
+    const float h = wrap180(back_off_yaw_ + (back_offs_ % 3 == 2 ? 90.0f : -90.0f)) / kRad;
+    if (eng::Camera* cam = cam_.get()) {
+        const Vec3 dir{std::sin(h), 0, std::cos(h)};
+        aim_at(cam->transform().position() + dir * 10.0f + Vec3{0, -0.6f, 0}, Vec3{0, 0, 0});
+        const float err = std::fabs(wrap180(h * kRad - view_angles().x));
+        stick(err < 25.0f ? cfg_.walk_stick : 0.0f);
+    }
+    return true;
+}
+
+void Bot::start_back_off() {
+    back_off_until_ = now() + 1.5f;
+    if (++back_offs_ % 3 == 1) back_off_yaw_ = view_angles().x;
+}
+
+// Pushing the stick without getting anywhere (wedged on a prop the way runs through): a person
+// notices and steps away, and gives up what they were walking to.
+void Bot::note_stuck(const Vec3& at) {
+    const Vec3 moved = at - stuck_check_pos_;
+    if (stick_y_ == 0 || manned() || now() < back_off_until_ ||
+        std::hypot(moved.x, moved.z) > 0.5f) {
+        stuck_check_pos_ = at;
+        stuck_check_at_ = now();
+        return;
+    }
+    if (now() - stuck_check_at_ < 2.5f) return;
+    stuck_check_at_ = now();
+    start_back_off();
+    have_goal_ = false;
+    memory_.clear();
+}
+
+// Nothing known: go on to ground not yet walked (a person remembers where they have been and
+// sees where the ground leads): a step the way the level leads, straight on first, then half
+// and quarter turns; else the nearest fresh ground farther round, by the way there; else a step
+// on the way the bot heads, turning back at the far end.
+bool Bot::pick_advance_goal(const Vec3& at) {
+    static constexpr float kTurns[] = {0, 45, -45, 90, -90, 135, -135, 180};
+    auto reach = [&](float yaw, float dist, Vec3& on_mesh, float& len) {
+        const float h = yaw / kRad;
+        if (!eng::Navigation::sample_position(at + Vec3{std::sin(h), 0, std::cos(h)} * dist, 4.0f,
+                                              &on_mesh) ||
+            glm::length(Vec3{on_mesh.x - at.x, 0, on_mesh.z - at.z}) < 2.0f)
+            return false;
+        eng::NavPath np;
+        if (!eng::Navigation::find_path(at, on_mesh, np) ||
+            np.status != eng::NavPathStatus::Complete)
+            return false;
+        len = np.length();
+        return true;
+    };
+    auto take = [&](const Vec3& p, float yaw) {
+        heading_ = wrap180(yaw);
+        goal_ = p;
+        return true;
+    };
+    const float step = cfg_.advance_step;
+    Vec3 p;
+    float len = 0;
+    for (float turn : kTurns)
+        if (reach(level_heading_ + turn, step, p, len) && len < step * 2.5f &&
+            !walked_.count(ground_cell(p)))
+            return take(p, level_heading_ + turn);
+    float best = 1e9f;
+    Vec3 best_p;
+    for (int ring = 2; ring <= 4; ++ring)
+        for (int k = 0; k < 16; ++k) {
+            const float yaw = level_heading_ + 22.5f * float(k);
+            if (reach(yaw, step * float(ring), p, len) && !walked_.count(ground_cell(p)) &&
+                len < best) {
+                best = len;
+                best_p = p;
+            }
+        }
+    if (best < 1e8f) return take(best_p, yaw_of(best_p - at));
+    for (float turn : kTurns)
+        if (reach(heading_ + turn, step, p, len) && len < step * 2.5f)
+            return take(p, heading_ + turn);
+    return false;
+}
+
 void Bot::advance(GameObject& player) {
     const Vec3 at = player.transform().position();
+    if (back_off()) return;
     if (!have_goal_ || glm::length(Vec3{goal_.x - at.x, 0, goal_.z - at.z}) < 1.5f) {
-        if (have_goal_) scan_left_ = 360.0f;  // arrived: look around first
-        const float h = heading_ / kRad;
-        Vec3 g = at + Vec3{std::sin(h), 0, std::cos(h)} * cfg_.advance_step;
-        Vec3 on_mesh;
-        if (!eng::Navigation::sample_position(g, 4.0f, &on_mesh) ||
-            glm::length(Vec3{on_mesh.x - at.x, 0, on_mesh.z - at.z}) < 2.0f) {
-            heading_ = wrap180(heading_ + 180.0f);  // the far end: turn back
-            scan_left_ = 360.0f;
+        if (have_goal_) {
+            scan_left_ = 360.0f;  // arrived: look around first
+            walked_.insert(ground_cell(goal_));
+        }
+        if (!pick_advance_goal(at)) {
+            // Boxed in (a wagon, a wall's corner): a few steps back, then the way back.
+            heading_ = wrap180(heading_ + 180.0f);
+            scan_left_ = 0;
             have_goal_ = false;
+            start_back_off();
             return;
         }
-        goal_ = on_mesh;
         have_goal_ = true;
         goal_since_ = now();
         path_.clear();
         if (scan_left_ > 0) return;
     }
-    if (now() - goal_since_ > 20.0f) {  // no way there
+    if (now() - goal_since_ > 20.0f) {  // no way there: that ground is given up
+        walked_.insert(ground_cell(goal_));
         have_goal_ = false;
         heading_ = wrap180(heading_ + 90.0f);
         return;

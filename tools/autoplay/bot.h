@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -41,6 +42,7 @@ public:
         float fire_cone = 0;     // degrees off the soldier a person already pulls the trigger (0:
                                  // only with the crosshair on it)
         bool take_cover = true;  // crouch while shooting
+        bool read_damage_arrows = true;  // shot from out of sight: turn the way the arrow points
         float burst_time =
             0;  // seconds of fire before the trigger is let go to aim again (0: hold)
         float burst_pause = 0;  // seconds between bursts
@@ -52,7 +54,8 @@ public:
         std::function<void(const std::string&)> trace;
     };
 
-    // A player of middling skill: slower to turn and to react, a less steady aim, no crouching.
+    // A player of middling skill: slower to turn and to react, a less steady aim, no crouching,
+    // and shot from out of sight, no turning to the damage arrow (hurt, not told from where).
     static Settings average_player();
 
     Bot();
@@ -157,6 +160,7 @@ private:
     bool throw_grenade(const Sighting& t, const std::vector<Sighting>& seen);
     bool turn_to_aircraft();
     bool fetch_medkit();
+    bool turn_to_damage();
     bool dodge_wreck();
     int stock(Part label) const;
     bool view_blocked() const;
@@ -176,6 +180,10 @@ private:
     bool stand_down();
     bool approach_remembered(eng::GameObject& player, float dt);
     void advance(eng::GameObject& player);
+    bool pick_advance_goal(const eng::Vec3& at);
+    bool back_off();
+    void start_back_off();
+    void note_stuck(const eng::Vec3& at);
 
     float now() const;
     void note_activity(const char* what);
@@ -242,7 +250,9 @@ private:
     float grenade_at_ = -10;              // when the last grenade was thrown
     eng::Ref<eng::GameObject> stuck_on_;  // the foe fought since stuck_since_
     float stuck_since_ = 0;
+    float stuck_health_ = -1;          // a vehicle's health when the bot began fighting it
     float push_until_ = -10;           // walking at it until then
+    float walled_since_ = -1;          // lined up on the foe but a wall short of it in the way
     float grenade_try_ = -10;          // when the bot began to aim the next one
     eng::Ref<eng::GameObject> heard_;  // the aircraft being turned to, unseen but heard
     float heard_since_ = -10;
@@ -259,12 +269,19 @@ private:
 
     // Exploration
     bool have_heading_ = false;
-    float heading_ = 0;  // yaw the level starts facing
+    float heading_ = 0;        // yaw walked on when nothing is known
+    float level_heading_ = 0;  // yaw the level starts facing
     float scan_left_ = 0;
     eng::Vec3 goal_{0, 0, 0};
     bool have_goal_ = false;
     float goal_since_ = 0;
     std::vector<eng::Vec3> path_;
+    float back_off_until_ = -10;          // stepping back from where no way on was found
+    int back_offs_ = 0;                   // how often (back, then out to either side in turn)
+    float back_off_yaw_ = 0;              // the view when the first step back began
+    eng::Vec3 stuck_check_pos_{0, 0, 0};  // where the stick was last seen to get the bot on
+    float stuck_check_at_ = 0;
+    std::unordered_set<int64_t> walked_;  // squares of ground stood on (see ground_cell)
     eng::Vec3 path_goal_{0, 0, 0};
     float path_at_ = -10;
 

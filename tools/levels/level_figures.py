@@ -1,15 +1,25 @@
 #!/usr/bin/env python3
-"""Measures the campaign's figures and prints them as a table.
+"""Measures the campaign's figures and prints them as a table, one row a level.
 
-Per level: the skilled bot's win time and health left over the seeds (whole-campaign runs, each
-level from the store of the level before); the average-player profile's wins and mean win time
-(each level on its own, with the gun the skilled run had for it); how long a player who stands
-still lasts. Then the whole campaign's wall time and peak memory.
+- skilled bot: whole-campaign runs through the menus on each bot seed (each level from the store
+  the level before left); its wins, win times, kills per win, health lost and shots per kill;
+- average-player profile: each level on its own on each average seed, with the gun the skilled
+  run of the first seed had for it; wins, win times, kills per win, health lost, shots per kill;
+- idle: a player who never touches the controls (standing still must lose every level);
+- difficulty: from the average profile's runs (see DIFFICULTY below), and whether each level is
+  harder than the one before;
+- the whole campaign's wall time per bot seed, and its wall time and peak memory on seed 1.
 
-Run from the repository root after a build: tools/levels/level_figures.py [--build build]
-[--seeds 5] [--only skilled,average,idle,cost] [--jobs 4]
+Health lost is 100 less the health at the end (a medkit puts health back to 100, so this is what
+the level cost at its end, not all that was taken); a loss counts 100. Shots per kill counts the
+rifle's shots and a mounted gun's rounds.
+
+Run from the repository root after a build:
+  tools/levels/level_figures.py [--build build-dev] [--bot-seeds 10] [--average-seeds 5]
+      [--levels 1-15] [--only skilled,average,idle,cost] [--jobs 4]
 """
 import argparse
+import glob
 import json
 import os
 import re
@@ -20,19 +30,29 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-SCENE_OF = {1: "1_Mud_Envi", 5: "1_Mud_Envi", 8: "1_Mud_Envi", 12: "1_Mud_Envi",
-            2: "2_Military_Envi", 4: "2_Military_Envi", 6: "2_Military_Envi",
-            9: "2_Military_Envi", 11: "2_Military_Envi", 13: "2_Military_Envi",
-            15: "2_Military_Envi", 3: "3_City_Envi", 7: "3_City_Envi", 10: "3_City_Envi",
-            14: "3_City_Envi"}
+DIFFICULTY = ("difficulty = the average profile's mean health lost (a loss counts 100) "
+              "+ 10 x its mean minutes in the level + its shots per kill")
+
+
+def scene_of_levels(root):
+    """Level number -> scene, from the shipped level files."""
+    out = {}
+    for path in glob.glob(os.path.join(root, "content", "levels", "*.json")):
+        with open(path) as f:
+            doc = json.load(f)
+        for lv in doc.get("levels", []):
+            out[int(lv["level"])] = doc.get("scene") or os.path.basename(path)[:-5]
+    return out
 
 
 def json_lines(out):
     for line in out.splitlines():
         try:
-            yield json.loads(line)
+            j = json.loads(line)
         except ValueError:
             continue
+        if isinstance(j, dict):
+            yield j
 
 
 def run(binary, args):
@@ -54,49 +74,106 @@ def store_with_gun(path, gun, help_done=False):
     db.close()
 
 
+class Runs:
+    """The runs of one player on one level: (outcome, time, health, kills, shots)."""
+
+    def __init__(self):
+        self.runs = []
+
+    def add(self, j):
+        self.runs.append((j["outcome"], float(j["level_time"]), float(j.get("health", 0)),
+                          int(j.get("kills", 0)),
+                          int(j.get("shots_fired", 0)) + int(j.get("gun_shots", 0))))
+
+    def wins(self):
+        return [r for r in self.runs if r[0] == "win"]
+
+    def won(self):
+        return "%d/%d" % (len(self.wins()), len(self.runs)) if self.runs else "-"
+
+    def times(self):
+        t = [r[1] for r in self.wins()]
+        if not t:
+            return "-"
+        return "%.0f (%.0f-%.0f)" % (statistics.mean(t), min(t), max(t))
+
+    def kills(self):
+        k = [r[3] for r in self.wins()]
+        return "%.1f" % statistics.mean(k) if k else "-"
+
+    def health_lost_value(self):
+        if not self.runs:
+            return None
+        return statistics.mean(100.0 - r[2] if r[0] == "win" else 100.0 for r in self.runs)
+
+    def health_lost(self):
+        v = self.health_lost_value()
+        return "-" if v is None else "%.0f" % v
+
+    def shots_per_kill_value(self):
+        k = sum(r[3] for r in self.runs)
+        s = sum(r[4] for r in self.runs)
+        return s / k if k else None
+
+    def shots_per_kill(self):
+        v = self.shots_per_kill_value()
+        return "-" if v is None else "%.1f" % v
+
+    def minutes(self):
+        return statistics.mean(r[1] for r in self.runs) / 60.0 if self.runs else None
+
+    def difficulty(self):
+        h, m, s = self.health_lost_value(), self.minutes(), self.shots_per_kill_value()
+        if h is None:
+            return None
+        return h + 10.0 * m + (s if s is not None else 50.0)
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--build", default="build")
-    ap.add_argument("--seeds", type=int, default=5)
+    ap.add_argument("--build", default="build-dev")
+    ap.add_argument("--bot-seeds", type=int, default=10)
+    ap.add_argument("--average-seeds", type=int, default=5)
     ap.add_argument("--only", default="skilled,average,idle,cost")
     ap.add_argument("--levels", default="1-15")
     ap.add_argument("--jobs", type=int, default=4, help="runs at once (each run is one thread)")
     a = ap.parse_args()
     binary = os.path.join(a.build, "strikepoint")
+    scene_of = scene_of_levels(".")
     parts = set(a.only.split(","))
     lo, _, hi = a.levels.partition("-")
-    levels = list(range(int(lo), int(hi or lo) + 1))
-    seeds = list(range(1, a.seeds + 1))
-
-    skilled = {n: [] for n in levels}  # (time, health) of wins
-    skilled_lost = {n: 0 for n in levels}
-    gun_for = {n: 1 for n in levels}
-    totals = []
+    levels = [n for n in range(int(lo), int(hi or lo) + 1) if n in scene_of]
+    bot_seeds = list(range(1, a.bot_seeds + 1))
+    avg_seeds = list(range(1, a.average_seeds + 1))
     pool = ThreadPoolExecutor(max_workers=max(1, a.jobs))
+
+    skilled = {n: Runs() for n in levels}
+    died_on = {}  # seed -> the level the campaign ended on
+    gun_for = {}
+    totals = []
     if "skilled" in parts or "average" in parts:
+        seeds = bot_seeds if "skilled" in parts else bot_seeds[:1]
         campaigns = pool.map(lambda s: run(binary, ["--headless", "--campaign", "--json",
                                                     "--seed", str(s)]), seeds)
         for s, (rc, out, _) in zip(seeds, campaigns):
             for j in json_lines(out):
                 if j.get("total"):
-                    totals.append(j)
+                    totals.append((s, j))
                     continue
                 n = j["level"]
-                if n not in skilled:
-                    continue
                 if s == seeds[0]:
                     gun_for[n] = j.get("gun", 1)
-                if j["outcome"] == "win":
-                    skilled[n].append((j["level_time"], j["health"]))
-                else:
-                    skilled_lost[n] += 1
-            # Levels after a loss take the gun of the last level reached.
+                if n in skilled:
+                    skilled[n].add(j)
+                if j["outcome"] != "win":
+                    died_on[s] = n
+        # Levels the first seed did not reach take the gun of the last level it reached.
         last = 1
-        for n in levels:
-            last = gun_for.get(n, last) if n in gun_for else last
+        for n in range(1, max(levels) + 1):
+            last = gun_for.get(n, last)
             gun_for[n] = last
 
-    average = {n: [] for n in levels}  # (outcome, time)
+    average = {n: Runs() for n in levels}
     if "average" in parts:
         with tempfile.TemporaryDirectory() as tmp:
             def average_run(ns):
@@ -104,12 +181,12 @@ def main():
                 store = os.path.join(tmp, "store-%d-%d.db" % (n, s))
                 store_with_gun(store, gun_for[n])
                 return run(binary, ["--headless", "--autoplay", "--json", "--scene",
-                                    SCENE_OF[n], "--level", str(n), "--seed", str(s),
+                                    scene_of[n], "--level", str(n), "--seed", str(s),
                                     "--prefs", store])
-            jobs = [(n, s) for n in levels for s in seeds]
+            jobs = [(n, s) for n in levels for s in avg_seeds]
             for (n, s), (rc, out, _) in zip(jobs, pool.map(average_run, jobs)):
                 for j in json_lines(out):
-                    average[n].append((j["outcome"], j["level_time"]))
+                    average[n].add(j)
 
     idle = {}
     if "idle" in parts:
@@ -117,48 +194,46 @@ def main():
             def idle_run(n):
                 store = os.path.join(tmp, "idle-%d.db" % n)
                 store_with_gun(store, 1, help_done=True)
-                return run(binary, ["--headless", "--json", "--scene", SCENE_OF[n],
+                return run(binary, ["--headless", "--json", "--scene", scene_of[n],
                                     "--level", str(n), "--seed", "1", "--prefs", store])
             for n, (rc, out, _) in zip(levels, pool.map(idle_run, levels)):
                 for j in json_lines(out):
                     idle[n] = (j["outcome"], j["level_time"], j.get("reason", ""))
 
-    print("| level | bot wins | bot win time s (min-max) | bot health left (min-max) | "
-          "average wins | average mean win time s | idle outcome, time s |")
-    print("|---|---|---|---|---|---|---|")
+    print("| level | bot wins | bot win time s | bot kills/win | bot health lost | "
+          "bot shots/kill | avg wins | avg win time s | avg kills/win | avg health lost | "
+          "avg shots/kill | idle | difficulty |")
+    print("|" + "---|" * 13)
+    before = None
     for n in levels:
-        row = [str(n)]
-        if skilled[n] or skilled_lost[n]:
-            w = skilled[n]
-            row.append("%d/%d" % (len(w), len(w) + skilled_lost[n]))
-            if w:
-                t = [x[0] for x in w]
-                h = [x[1] for x in w]
-                row.append("%.0f (%.0f-%.0f)" % (statistics.mean(t), min(t), max(t)))
-                row.append("%.0f (%.0f-%.0f)" % (statistics.mean(h), min(h), max(h)))
-            else:
-                row += ["-", "-"]
-        else:
-            row += ["-", "-", "-"]
-        if average[n]:
-            wins = [t for o, t in average[n] if o == "win"]
-            row.append("%d/%d" % (len(wins), len(average[n])))
-            row.append("%.0f" % statistics.mean(wins) if wins else "-")
-        else:
-            row += ["-", "-"]
+        b, v = skilled[n], average[n]
+        d = v.difficulty()
+        mark = ""
+        if d is not None and before is not None:
+            mark = " (up)" if d > before else " (NOT up)"
+        row = [str(n), b.won(), b.times(), b.kills(), b.health_lost(), b.shots_per_kill(),
+               v.won(), v.times(), v.kills(), v.health_lost(), v.shots_per_kill()]
         if n in idle:
             o, t, why = idle[n]
-            row.append("%s %.0f%s" % (o, t, (" (" + why + ")") if why else ""))
+            row.append("%s %.0f s%s" % (o, t, (" (" + why + ")") if why else ""))
         else:
             row.append("-")
+        row.append("-" if d is None else "%.0f%s" % (d, mark))
+        if d is not None:
+            before = d
         print("| " + " | ".join(row) + " |")
-
-    if totals:
+    if "average" in parts:
         print()
-        print("whole campaign, per seed: " + ", ".join(
-            "seed %d: %d/15 won, %.1f s game, %.2f s wall" % (s, t["won"], t["game_time"],
-                                                             t["wall_time"])
-            for s, t in zip(seeds, totals)))
+        print(DIFFICULTY)
+
+    if totals and "skilled" in parts:
+        print()
+        all_won = sum(1 for _, t in totals if t["won"] == t["levels"])
+        print("skilled bot: all levels won on %d of %d seeds" % (all_won, len(totals)))
+        for s, t in totals:
+            print("  seed %d: %d/%d won, %.1f s game, %.2f s wall%s" % (
+                s, t["won"], t["levels"], t["game_time"], t["wall_time"],
+                (", ended on level %d" % died_on[s]) if s in died_on else ""))
     if "cost" in parts:
         p = subprocess.run(["/usr/bin/time", "-v", binary, "--headless", "--campaign",
                             "--seed", "1"], capture_output=True, text=True)
