@@ -13,6 +13,8 @@
 #include "engine/input/touch_controls.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "game/hud/PlayAreaManager.h"
@@ -249,11 +251,66 @@ void TPS_Controls::Footsteps(float dt) {
     services::PlaySoundAt(services::Sound::Footstep, at);
 }
 
+eng::Vec3 TPS_Controls::ClearStep(eng::Vec3 step) const {
+    if (!Character) return step;
+    // The body's own parts, soldiers' hit boxes, the ground and what rays ignore do not stop it.
+    static const eng::LayerMask kSolid =
+        eng::Layers::kDefaultRaycast & ~eng::Layers::mask({"Player", "Guns", "Enemy", "Ground"});
+    constexpr float kRadius = 0.35f;            // the body's capsule
+    constexpr float kHeights[] = {0.3f, 1.2f};  // knees and chest: low cover is met too
+    // A fan round the step: a wall met at a slant is seen before the body's side reaches it.
+    constexpr float kFan[] = {0.0f, 0.7f, -0.7f, 1.4f, -1.4f};  // radians
+    const eng::Vec3 at = Character->transform().position();
+    // Two passes: a step into a corner slides along the first wall, then stops at the second.
+    for (int pass = 0; pass < 2; ++pass) {
+        const eng::Vec3 flat{step.x, 0, step.z};
+        const float len = glm::length(flat);
+        if (len < 1e-6f) return step;
+        const eng::Vec3 dir = flat / len;
+        const float reach = (len + kRadius) * 1.6f;
+        eng::Vec3 worst_n{0, 0, 0};
+        float worst_excess = 0, worst_into = 0, worst_room = 0;
+        for (float turn : kFan) {
+            const float c = std::cos(turn), sn = std::sin(turn);
+            const eng::Vec3 ray{dir.x * c + dir.z * sn, 0, dir.z * c - dir.x * sn};
+            for (float h : kHeights)
+                for (const eng::RaycastHit& hit :
+                     eng::Physics::raycast_all(at + eng::Vec3{0, h, 0}, ray, reach, kSolid)) {
+                    const eng::Transform* t = hit.transform();
+                    if (t &&
+                        (t == &Character->transform() || t->is_child_of(Character->transform())))
+                        continue;
+                    eng::Vec3 n{hit.normal.x, 0, hit.normal.z};
+                    if (glm::length(n) < 1e-4f) continue;
+                    n = glm::normalize(n);
+                    const float into = glm::dot(step, n);
+                    if (into >= 0) continue;
+                    // The room is the distance to the face, across it, less the radius.
+                    const float room = std::max(0.0f, hit.distance * -glm::dot(ray, n) - kRadius);
+                    const float excess = -into - room;
+                    if (excess > worst_excess) {
+                        worst_excess = excess;
+                        worst_n = n;
+                        worst_into = into;
+                        worst_room = room;
+                    }
+                }
+        }
+        if (worst_excess <= 0) return step;
+        step -= worst_n * (worst_into + worst_room);
+    }
+    return step;
+}
+
+void TPS_Controls::MoveBy(eng::Vec3 step) {
+    if (Character) Character->transform().translate(ClearStep(step), eng::Space::World);
+}
+
 void TPS_Controls::WalkForward(float x, float y) {
     if (!Character) return;
     PlayerState = PlayerStates::Walking;
     MoveDir = Character->transform().transform_direction(eng::Vec3{x, 0, y}) * MoveSpeed;
-    Character->transform().translate(MoveDir * eng::Time::delta(), eng::Space::World);
+    MoveBy(MoveDir * eng::Time::delta());
     SetFloat(Value_InputMagnitude, 0.6f);
     CameraEffectValue_Z = 0.555f;
     SetFloat(Value_AimInput_H, 0);
@@ -265,7 +322,7 @@ void TPS_Controls::WalkBackward(float x, float y) {
     if (!Character) return;
     PlayerState = PlayerStates::Walking;
     MoveDir = Character->transform().transform_direction(eng::Vec3{-x, 0, -y}) * MoveSpeed;
-    Character->transform().translate(MoveDir * -0.5f * eng::Time::delta(), eng::Space::World);
+    MoveBy(MoveDir * -0.5f * eng::Time::delta());
     SetFloat(Value_InputMagnitude, 0.6f);
     CameraEffectValue_Z = 0;
     SetFloat(Value_AimInput_H, 0);
@@ -277,7 +334,7 @@ void TPS_Controls::RunForward(float x, float y) {
     if (!Character) return;
     PlayerState = PlayerStates::Running;
     MoveDir = Character->transform().transform_direction(eng::Vec3{x, 0, y}) * MoveSpeed;
-    Character->transform().translate(MoveDir * eng::Time::delta(), eng::Space::World);
+    MoveBy(MoveDir * eng::Time::delta());
     SetFloat(Value_InputMagnitude, 0.8f);
     CameraEffectValue_Z = 0.555f;
     SetFloat(Value_AimInput_H, 0);

@@ -123,6 +123,10 @@ private:
     bool settled_ = false;
 
     void WalkForward(float x, float y);
+    // `step` with whatever would take the body into a wall, a vehicle or a crate taken out: it
+    // slides along what it meets instead.
+    eng::Vec3 ClearStep(eng::Vec3 step) const;
+    void MoveBy(eng::Vec3 step);
     void WalkBackward(float x, float y);
     void RunForward(float x, float y);
     void AutoRunStep();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -85,9 +86,18 @@ TEST(Campaign, WinsEveryLevelInOrderThroughTheMenusAndReportsEach) {
     for (const json& l : r.levels) in_levels += l["level_time"].get<double>();
     EXPECT_NEAR(r.total["level_time"].get<double>(), in_levels, 0.01 * double(r.levels.size()));
     EXPECT_EQ(r.levels.back()["unlocked_levels"], 15);
-    // Coins from the wins are spent on better rifles on the way.
-    EXPECT_GE(r.total["guns_bought"].get<int>(), 1);
-    EXPECT_GT(r.levels.back()["gun"].get<int>(), 1);
+    // Coins from the wins are spent on better rifles on the way. Only a level ended through
+    // its targets pays coins (the waves pay cash), so the run may never have them to spend.
+    std::ifstream guns_file(std::string(SP_SOURCE_DIR) + "/content/guns.json");
+    const long first_price = json::parse(guns_file).at("guns").at(1).at("price").get<long>();
+    bool could_buy = false;
+    for (const json& l : r.levels) could_buy = could_buy || l["coins"].get<long>() >= first_price;
+    if (could_buy) {
+        EXPECT_GE(r.total["guns_bought"].get<int>(), 1);
+        EXPECT_GT(r.levels.back()["gun"].get<int>(), 1);
+    } else {
+        EXPECT_EQ(r.total["guns_bought"].get<int>(), 0);
+    }
 }
 
 TEST(Campaign, TwoRunsOfASeedGiveTheSameSummaries) {

@@ -344,3 +344,22 @@ TEST_F(ControlsTest, ThrowHitAndDeath) {
 }
 
 }  // namespace
+
+// A wall stops the soldier at his body's radius; pushing along it slides him on.
+TEST_F(ControlsTest, AWallStopsTheBodyAndItSlidesAlongIt) {
+    GameObject* wall = h.create("Wall");
+    wall->transform().set_position({0, 1.5f, 2.0f});
+    wall->add_component<BoxCollider>()->size = {20, 3, 0.5f};  // its face at z = 1.75
+    h.step();
+    stick->inject({0, 0.95f});
+    h.run_for(2.0f);  // 6.6 m of running, straight at it
+    const float face = 1.75f;
+    EXPECT_LT(player->transform().position().z, face - 0.3f);
+    EXPECT_GT(player->transform().position().z, face - 0.6f) << "he reaches the wall";
+    const Vec3 at_wall = player->transform().position();
+    stick->inject({0.6f, 0.6f});  // half along the wall, half into it
+    h.run_for(1.0f);
+    EXPECT_GT(player->transform().position().x - at_wall.x, 1.0f) << "slides along";
+    EXPECT_LT(player->transform().position().z, face - 0.3f) << "and stays out of it";
+    stick->clear_injection();
+}
