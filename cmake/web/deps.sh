@@ -114,7 +114,7 @@ build_libsdl2() {
     video/emscripten video/yuv2rgb libm)
   local d
   for d in "${dirs[@]}"; do
-    ls "$src/src/$d/"*.c 2>/dev/null || true
+    ls "$src/src/$d/"*.c 2>/dev/null | sed 's|/\./|/|' || true
   done >"$obj/sources"
   # Each object is named by its path so that equal file names in two folders stay apart.
   xargs -P "$jobs" -I{} sh -c 'f=$1; o=$(echo "${f#$2/src/}" | tr / _); \
