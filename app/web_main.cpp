@@ -20,7 +20,11 @@
 #include "engine/core/log.h"
 #include "engine/render/desktop.h"
 #include "engine/render/window.h"
+#include "game/enemies/EnemyStatus.h"
+#include "game/level/Level_Info.h"
+#include "game/level/PlayerManager.h"
 #include "game/state/SceneNames.h"
+#include "game/state/StaticVariables.h"
 
 namespace {
 
@@ -43,6 +47,10 @@ std::vector<std::string> query_words() {
         std::string key = pair.substr(0, eq);
         std::string value = eq == std::string::npos ? "" : pair.substr(eq + 1);
         std::replace(key.begin(), key.end(), '_', '-');
+        if (key == "fight") {
+            words.push_back("--fight");
+            continue;
+        }
         if (switches.count(key)) {
             if (value.empty() || value == "1" || value == "true") words.push_back("--" + key);
             continue;
@@ -53,7 +61,59 @@ std::vector<std::string> query_words() {
     return words;
 }
 
+// ?fight=1: level 1's last wave (four soldiers firing and running) is made to fight the player,
+// who cannot die, and the page's frame rate is logged every ten seconds from then on.
+struct FightMeasure {
+    bool on = false;
+    int guard = 0;
+    int stage = 0;
+    double stage_at = 0;  // game seconds
+    double wall_from = 0;
+    int frames = 0;
+
+    void frame(eng::Engine& engine) {
+        using namespace game;
+        const double t = engine.clock().unscaled_time;
+        auto* script = Level_Info::myScript.get();
+        if (!on || !script) return;
+        if (auto pm = PlayerManager::myScript.ref()) pm->PlayerHealth = 100;
+        if (stage == 0) {
+            // The earlier waves are cleared, one every two seconds, as the level benchmark does.
+            if (script->CurrentWave < 2 && guard < 10) {
+                if (t - stage_at < 2) return;
+                ++guard;
+                stage_at = t;
+                for (auto& e : script->Enemies_in_Wave)
+                    if (e)
+                        if (auto* st = e->get_component<EnemyStatus>()) st->ApplyDamage(1000, 0);
+                return;
+            }
+            stage = 1;
+            stage_at = t;
+        } else if (stage == 1 && t - stage_at > 4) {
+            script->MakingAlertEnemy();
+            stage = 2;
+            stage_at = t;
+        } else if (stage == 2 && t - stage_at > 2) {
+            stage = 3;
+            wall_from = emscripten_get_now();
+            frames = 0;
+        } else if (stage == 3) {
+            ++frames;
+            const double wall = (emscripten_get_now() - wall_from) / 1000.0;
+            if (wall >= 10) {
+                std::printf("fight: %d frames in %.1f s: %.1f fps\n", frames, wall,
+                            double(frames) / wall);
+                std::fflush(stdout);
+                wall_from = emscripten_get_now();
+                frames = 0;
+            }
+        }
+    }
+};
+
 struct WebRun {
+    FightMeasure fight;
     Options opt;
     std::unique_ptr<eng::Desktop> desktop;
     std::unique_ptr<RunSession> session;
@@ -72,6 +132,7 @@ void frame(void* arg) {
     run.last = now;
     run.session->step(std::clamp(dt, 0.0f, 0.1f));
     run.desktop->present();
+    run.fight.frame(run.session->engine());
     if (run.first) {
         run.first = false;
         eng::Log::info(eng::str("first frame after ", int(eng::process_seconds() * 1000), " ms"));
@@ -95,6 +156,13 @@ int main(int argc, char** argv) {
 
     auto* run = new WebRun();  // lives as long as the page
     Options& opt = run->opt;
+    // The page's own switch, not the game's.
+    auto fight = std::find(words.begin(), words.end(), "--fight");
+    run->fight.on = fight != words.end();
+    if (run->fight.on) words.erase(fight);
+    args.clear();
+    for (auto& w : words) args.push_back(w.data());
+    args.push_back(nullptr);
     std::string err = parse_options(int(words.size()), args.data(), opt);
     if (!err.empty()) {
         std::fprintf(stderr, "strikepoint: %s\n", err.c_str());
@@ -131,6 +199,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "strikepoint: %s\n", bad.c_str());
         return 2;
     }
+    if (run->fight.on) game::StaticVariables::set_iHelpDone(1);
     eng::Log::info(std::string("sound: ") + eng::Audio::backend_name());
     emscripten_set_main_loop_arg(frame, run, 0, false);
     return 0;

@@ -97,6 +97,13 @@
 #ifdef __EMSCRIPTEN__
 // ES counts no samples, only whether any passed: a pass's count reads 0 or 1.
 #define GL_SAMPLES_PASSED GL_ANY_SAMPLES_PASSED
+// The browser's upload reads a length of 0 as "to the end of memory" and refuses it: an empty
+// upload is left out.
+inline void eng_gl_buffer_sub_data(GLenum target, GLintptr offset, GLsizeiptr size,
+                                   const void* data) {
+    if (size > 0) ::glBufferSubData(target, offset, size, data);
+}
+#define glBufferSubData eng_gl_buffer_sub_data
 namespace eng::gl {
 #define ENG_GL_USE(type, name) using ::name;
 ENG_GL_FUNCTIONS(ENG_GL_USE)
