@@ -24,7 +24,9 @@ prefix=$out/prefix
 mkdir -p "$prefix/include" "$prefix/lib" "$out/src"
 CFLAGS_WASM=(-O2)
 
-stamp() { echo "$prefix/.built-$1-$2"; }
+# A library is built again when its version or the compiler's changes.
+compiler=$(emcc --version | head -n 1 | sed -E 's/.* ([0-9][0-9.]*).*/\1/')
+stamp() { echo "$prefix/.built-$1-$2-emcc$compiler"; }
 
 need=()
 for pin in "${PINS[@]}"; do
