@@ -112,10 +112,15 @@ PrefsRows prefs_salvage(const std::string& path) {
 
 // Moves `from` to `to` only when `to` does not exist yet.
 bool prefs_move_no_replace(const std::string& from, const std::string& to, int& err) {
+#ifdef __EMSCRIPTEN__
+    // The page's file system has no no-replace rename; the hard link below does the same.
+    err = ENOSYS;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     err = errno;
     if (err != EINVAL && err != ENOSYS) return false;
+#endif
     // A file system without the no-replace rename: a hard link fails on an existing name too.
     if (::link(from.c_str(), to.c_str()) != 0) {
         err = errno;
@@ -848,6 +853,14 @@ private:
                 Log::error(str("preferences: cannot write to '", journal_path_[active_], "'"));
             journal_failed_ = true;
         }
+#ifdef __EMSCRIPTEN__
+        // The page has one thread: the record is applied at once, behind its journal write.
+        queue_.push(r);
+        ++pushed_;
+        pushed_count_.store(pushed_, std::memory_order_release);
+        apply_queued_here();
+        return;
+#endif
         if (!applier_.joinable()) applier_ = std::thread([this] { run_applier(); });
         queue_.push(r);
         ++pushed_;
@@ -884,9 +897,28 @@ private:
         applier_.join();
     }
 
+#ifdef __EMSCRIPTEN__
+    // What the applier does for one record, on the caller's thread.
+    void apply_queued_here() {
+        std::vector<PendingRecord*> held;
+        while (PendingRecord* r = queue_.pop()) held.push_back(r);
+        if (held.empty()) return;
+        if (apply_held(held)) {
+            for (PendingRecord* r : held) spent_.push(r);
+            applied_count_.store(pushed_, std::memory_order_release);
+            apply_failed_ = false;
+        } else {
+            Log::error(str("preferences: cannot save to '", path_, "' now: ", apply_error_));
+            apply_failed_ = true;
+            for (PendingRecord* r : held) delete r;  // kept in the journal for the next start
+        }
+    }
+#endif
     void run_applier() {
+#ifndef __EMSCRIPTEN__
         // Behind the frame: when both want one core, the main thread gets it.
         ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 10);
+#endif
         std::vector<PendingRecord*> held;
         uint64_t taken = 0;
         bool reported = false;

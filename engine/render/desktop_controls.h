@@ -17,6 +17,8 @@ namespace eng {
 // fire key. Escape, losing focus or leaving play gives the pointer back. The mouse and the right
 // stick look at the speeds and with the vertical sense of Actions::look().
 // Touch mode: the mouse is a finger (pointer 0) on the on-screen sticks and pads.
+// Fingers on a touch screen (a phone's browser) are pointers 1 to 10, each its own, so a thumb
+// can move while the other looks and fires.
 class DesktopControls {
 public:
     DesktopControls();
@@ -37,6 +39,9 @@ private:
     bool trigger_down_[2] = {false, false};
     bool stick_moved_ = false;
     uint64_t last_ticks_ = 0;
+    // The touch screen's finger in each pointer slot (0: free).
+    int64_t fingers_[10] = {};
+    int finger_pointer(int64_t finger, bool claim);
 };
 
 }  // namespace eng

@@ -83,7 +83,13 @@ bool Font::load(const std::string& path, std::string* error) {
     // The worker only reads the font bytes, which stay untouched until it is done.
     const unsigned char* data = ttf_.data();
     float px = baked_;
-    baking_ = std::async(std::launch::async, [data, px] {
+#ifdef __EMSCRIPTEN__
+    // The page has one thread: the atlas is baked the first time it is asked for.
+    constexpr auto how = std::launch::deferred;
+#else
+    constexpr auto how = std::launch::async;
+#endif
+    baking_ = std::async(how, [data, px] {
         Baked out;
         out.pixels.assign(size_t(kAtlas) * kAtlas, 0);
         std::vector<stbtt_packedchar> packed(kLast - kFirst + 1);
@@ -114,7 +120,8 @@ bool Font::load(const std::string& path, std::string* error) {
 bool Font::ready() {
     if (texture_) return true;
     if (!baking_.valid()) return false;
-    if (baking_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    // A deferred bake (one thread) runs here, in get().
+    if (baking_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
     upload(baking_.get());
     return texture_ != 0;
 }
@@ -129,6 +136,21 @@ void Font::upload(Baked b) {
     glyphs_ = std::move(b.glyphs);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
+#ifdef __EMSCRIPTEN__
+    // WebGL has no texture swizzle: the coverage is stored as white with alpha.
+    auto white = [](const std::vector<uint8_t>& coverage) {
+        std::vector<uint8_t> px(coverage.size() * 4, 255);
+        for (size_t i = 0; i < coverage.size(); ++i) px[i * 4 + 3] = coverage[i];
+        return px;
+    };
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlas, kAtlas, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 white(b.pixels).data());
+    for (size_t i = 0; i < b.mips.size(); ++i) {
+        const int n = kAtlas >> (i + 1);
+        glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     white(b.mips[i]).data());
+    }
+#else
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE,
                  b.pixels.data());
@@ -141,6 +163,7 @@ void Font::upload(Baked b) {
     // Coverage in red becomes white with alpha, so text and images share one shader.
     GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

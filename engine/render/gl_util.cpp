@@ -5,19 +5,34 @@
 namespace eng::render {
 using namespace eng::gl;
 
+const char* shader_preamble() {
+#ifdef __EMSCRIPTEN__
+    return "#version 300 es\n"
+           "precision highp float;\n"
+           "precision highp int;\n"
+           "precision highp sampler2D;\n"
+           "precision highp sampler2DShadow;\n";
+#else
+    return "#version 330 core\n";
+#endif
+}
+
 namespace {
-GLuint compile(GLenum kind, const char* src, const char* defines, std::string* error) {
-    GLuint s = glCreateShader(kind);
-    std::string with;
-    if (defines && *defines) {
-        const char* eol = std::strchr(src, '\n');
-        const size_t head = eol ? size_t(eol - src) + 1 : std::strlen(src);
-        with.assign(src, head);
-        with += defines;
-        with += src + head;
-        src = with.c_str();
+GLuint compile(GLenum kind, const char* body, const char* defines, std::string* error) {
+    std::string src = body;
+    // The preamble's line numbers are not the source's: a #line keeps the compiler's messages
+    // pointing at the source's own lines.
+    int first_line = 1;
+    if (src.rfind("#version", 0) == 0) {
+        auto end = src.find('\n');
+        src.erase(0, end == std::string::npos ? src.size() : end + 1);
+        first_line = 2;
     }
-    glShaderSource(s, 1, &src, nullptr);
+    src = shader_preamble() + std::string(defines ? defines : "") +
+          ("#line " + std::to_string(first_line) + "\n") + src;
+    const char* text = src.c_str();
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

@@ -38,6 +38,15 @@ protected:
         e.button.y = y;
         SDL_PushEvent(&e);
     }
+    // A finger on a touch screen, at (x, y) in the window's 0..1 range, y down.
+    void finger(SDL_FingerID id, Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
     // One frame of the windowed loop.
     bool frame() {
         bool open = desktop->poll();
@@ -97,6 +106,38 @@ TEST_F(RenderDesktop, LeftClickPressesCanvasButtonsAndCloseEndsTheLoop) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(frame());
+}
+
+// Each finger on a touch screen is a pointer of its own: two thumbs press two buttons at once,
+// and a finger numbered 0 counts like any other.
+TEST_F(RenderDesktop, FingersPressCanvasButtonsEachOnItsOwn) {
+    auto* root = h.create("Canvas");
+    root->add_component<eng::Canvas>();
+    root->add_component<eng::RectTransform>();
+    int clicks[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+        auto* b = h.create(side ? "Right" : "Left", &root->transform());
+        auto* rt = b->add_component<eng::RectTransform>();
+        rt->anchor_min = rt->anchor_max = rt->pivot = {float(side), 0};
+        rt->size_delta = {100, 50};
+        b->add_component<eng::Image>();
+        b->add_component<eng::Button>()->on_click.add_listener([&clicks, side] { ++clicks[side]; });
+    }
+    frame();
+    finger(0, SDL_FINGERDOWN, 0.1f, 0.95f);
+    finger(5, SDL_FINGERDOWN, 0.9f, 0.95f);
+    frame();
+    finger(0, SDL_FINGERMOTION, 0.11f, 0.95f);
+    finger(0, SDL_FINGERUP, 0.11f, 0.95f);
+    finger(5, SDL_FINGERUP, 0.9f, 0.95f);
+    frame();
+    EXPECT_EQ(clicks[0], 1);
+    EXPECT_EQ(clicks[1], 1);
+    // The top of the window holds no button.
+    finger(3, SDL_FINGERDOWN, 0.1f, 0.05f);
+    finger(3, SDL_FINGERUP, 0.1f, 0.05f);
+    frame();
+    EXPECT_EQ(clicks[0], 1);
 }
 
 // Losing focus lets go of everything held, so no key sticks down.
