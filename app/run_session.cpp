@@ -34,15 +34,7 @@ eng::EngineConfig session_config(const Options& opt, const SessionKind& kind) {
 }
 
 nlohmann::json run_header(const Options& opt, const eng::EngineConfig& cfg, eng::Engine& engine) {
-    nlohmann::json store = nlohmann::json::array();
-    for (auto& [k, v] : engine.prefs().all()) {
-        if (v.type == eng::PrefsBackend::Type::Int)
-            store.push_back({k, "int", v.i});
-        else if (v.type == eng::PrefsBackend::Type::Float)
-            store.push_back({k, "float", v.f});
-        else
-            store.push_back({k, "string", v.s});
-    }
+    nlohmann::json store = eng::InputLog::store_rows(engine);
     return {{"scene", opt.scene},
             {"level", opt.level},
             {"seed", opt.seed},

@@ -12,6 +12,7 @@
 #include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"
 #include "engine/net/http.h"
+#include "engine/prefs/prefs.h"
 
 namespace eng {
 
@@ -299,6 +300,19 @@ uint64_t input_log_next_frame() {
 
 InputLog::Mode InputLog::mode() {
     return input_log_state().mode;
+}
+
+nlohmann::json InputLog::store_rows(Engine& engine) {
+    nlohmann::json store = nlohmann::json::array();
+    for (auto& [k, v] : engine.prefs().all()) {
+        if (v.type == PrefsBackend::Type::Int)
+            store.push_back({k, "int", v.i});
+        else if (v.type == PrefsBackend::Type::Float)
+            store.push_back({k, "float", v.f});
+        else
+            store.push_back({k, "string", v.s});
+    }
+    return store;
 }
 
 void InputLog::start_recording(nlohmann::json header) {

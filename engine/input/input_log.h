@@ -15,6 +15,8 @@
 
 namespace eng {
 
+class Engine;
+
 struct InputEvent {
     enum class Kind {
         Key,
@@ -55,6 +57,8 @@ public:
     // Starts recording from the next frame. `header` is the caller's description of the run
     // (seed, options, the store it started from); it is written with the events.
     static void start_recording(nlohmann::json header);
+    // The engine's preference store as a header's "store": rows of [key, type, value].
+    static nlohmann::json store_rows(Engine& engine);
     // The run so far: the header, the events and each frame's time step.
     static nlohmann::json recording();
     static bool save(const std::string& path, std::string* error);

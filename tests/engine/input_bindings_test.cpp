@@ -11,6 +11,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/render/desktop.h"
 #include "support/harness.h"
+#include "support/window_events.h"
 
 namespace {
 
@@ -18,29 +19,9 @@ using eng::Actions;
 using eng::BindingDevice;
 using eng::Key;
 
-// The windowed front-end's event pump, fed with device events as SDL would deliver them.
-class BindingsThroughWindow : public ::testing::Test {
+// Keys arrive through the window's event pump.
+class BindingsThroughWindow : public eng::test::WindowEvents {
 protected:
-    void SetUp() override {
-        eng::Desktop::Options o;
-        o.width = 400;
-        o.height = 300;
-        o.allow_offscreen = true;
-        std::string err;
-        desktop = eng::Desktop::open(o, &err);
-        if (!desktop) GTEST_SKIP() << "no GL context here: " << err;
-    }
-    void key(SDL_Scancode code, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.scancode = code;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-        SDL_PushEvent(&e);
-    }
-    void frame() {
-        desktop->poll();
-        h.step();
-    }
     // Presses a key for one frame and tells which of the named actions went down.
     std::vector<std::string> tap(SDL_Scancode code) {
         key(code, true);
@@ -52,8 +33,6 @@ protected:
         frame();
         return down;
     }
-    eng::test::Harness h;
-    std::unique_ptr<eng::Desktop> desktop;
 };
 
 using BoundNames = std::vector<std::string>;

@@ -294,19 +294,6 @@ void drive_rebound_keys(eng::test::Harness& h, bool recording) {
     hold(Key::F, 30);  // fire's old key
 }
 
-nlohmann::json controls_store_snapshot(eng::Engine& e) {
-    nlohmann::json store = nlohmann::json::array();
-    for (auto& [k, v] : e.prefs().all()) {
-        if (v.type == eng::PrefsBackend::Type::Int)
-            store.push_back({k, "int", v.i});
-        else if (v.type == eng::PrefsBackend::Type::Float)
-            store.push_back({k, "float", v.f});
-        else
-            store.push_back({k, "string", v.s});
-    }
-    return store;
-}
-
 int replay_rebound_shots(const nlohmann::json& doc) {
     eng::test::Harness h;
     for (auto& row : doc["run"]["store"]) {
@@ -343,7 +330,7 @@ TEST(ControlsReplay, ARecordedRunReplaysWithTheMappingItWasPlayedWith) {
         StaticVariables::set_mi_SelectedGun(1);
         ASSERT_TRUE(Actions::rebind("Fire", BindingDevice::Keyboard, 1, Key::T).done);
         eng::InputLog::start_recording(
-            {{"seed", 1}, {"store", controls_store_snapshot(h.engine())}});
+            {{"seed", 1}, {"store", eng::InputLog::store_rows(h.engine())}});
         ASSERT_TRUE(eng::Scenes::load("2_Military_Envi"));
         for (int f = 0; f < 30; ++f) {
             h.step();
