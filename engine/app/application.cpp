@@ -1,7 +1,11 @@
 #include "engine/app/application.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +14,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace eng {
 
@@ -36,6 +42,12 @@ std::string lower(std::string s) {
     return s;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page opens the address in a new tab (the address was checked before it gets here).
+void spawn_opener(const std::string& url) {
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+}
+#else
 void spawn_opener(const std::string& url) {
     std::vector<char*> argv;
     std::string prog = "xdg-open";
@@ -54,6 +66,7 @@ void spawn_opener(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
 }
+#endif
 
 }  // namespace
 

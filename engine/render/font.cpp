@@ -129,6 +129,21 @@ void Font::upload(Baked b) {
     glyphs_ = std::move(b.glyphs);
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
+#ifdef __EMSCRIPTEN__
+    // WebGL has no texture swizzle: the coverage is stored as white with alpha.
+    auto white = [](const std::vector<uint8_t>& coverage) {
+        std::vector<uint8_t> px(coverage.size() * 4, 255);
+        for (size_t i = 0; i < coverage.size(); ++i) px[i * 4 + 3] = coverage[i];
+        return px;
+    };
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlas, kAtlas, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 white(b.pixels).data());
+    for (size_t i = 0; i < b.mips.size(); ++i) {
+        const int n = kAtlas >> (i + 1);
+        glTexImage2D(GL_TEXTURE_2D, GLint(i + 1), GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     white(b.mips[i]).data());
+    }
+#else
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlas, kAtlas, 0, GL_RED, GL_UNSIGNED_BYTE,
                  b.pixels.data());
@@ -141,6 +156,7 @@ void Font::upload(Baked b) {
     // Coverage in red becomes white with alpha, so text and images share one shader.
     GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

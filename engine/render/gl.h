@@ -1,7 +1,12 @@
 #pragma once
-// OpenGL 3.3 core entry points, loaded through SDL once a context is current. Only engine/render
-// includes this.
+// OpenGL 3.3 core entry points, loaded through SDL once a context is current; in the browser,
+// OpenGL ES 3.0 (WebGL 2) called directly, the few desktop calls it lacks mapped onto it. Only
+// engine/render includes this.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
 
 #define ENG_GL_FUNCTIONS(X)                                        \
     X(PFNGLGETSTRINGPROC, glGetString)                             \
@@ -75,7 +80,6 @@
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)         \
     X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)         \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)       \
-    X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                           \
     X(PFNGLREADBUFFERPROC, glReadBuffer)                           \
     X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                 \
     X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                     \
@@ -83,13 +87,35 @@
     X(PFNGLGENQUERIESPROC, glGenQueries)                           \
     X(PFNGLDELETEQUERIESPROC, glDeleteQueries)                     \
     X(PFNGLBEGINQUERYPROC, glBeginQuery)                           \
-    X(PFNGLENDQUERYPROC, glEndQuery)                               \
+    X(PFNGLENDQUERYPROC, glEndQuery)
+
+// Desktop only: the browser build maps these onto what ES 3.0 has.
+#define ENG_GL_DESKTOP_FUNCTIONS(X)                \
+    X(PFNGLDRAWBUFFERPROC, glDrawBuffer)           \
     X(PFNGLGETQUERYOBJECTI64VPROC, glGetQueryObjecti64v)
 
+#ifdef __EMSCRIPTEN__
+// ES counts no samples, only whether any passed: a pass's count reads 0 or 1.
+#define GL_SAMPLES_PASSED GL_ANY_SAMPLES_PASSED
+namespace eng::gl {
+#define ENG_GL_USE(type, name) using ::name;
+ENG_GL_FUNCTIONS(ENG_GL_USE)
+#undef ENG_GL_USE
+inline void glDrawBuffer(GLenum mode) {
+    ::glDrawBuffers(1, &mode);
+}
+inline void glGetQueryObjecti64v(GLuint id, GLenum pname, GLint64* out) {
+    GLuint v = 0;
+    ::glGetQueryObjectuiv(id, pname, &v);
+    *out = GLint64(v);
+}
+#else
 namespace eng::gl {
 #define ENG_GL_DECLARE(type, name) extern type name;
 ENG_GL_FUNCTIONS(ENG_GL_DECLARE)
+ENG_GL_DESKTOP_FUNCTIONS(ENG_GL_DECLARE)
 #undef ENG_GL_DECLARE
+#endif
 
 // Loads every entry point from the current context. Returns the first missing name, or empty.
 const char* load();

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -43,9 +46,16 @@ bool start_video(bool offscreen, std::string* error) {
 
 std::unique_ptr<Window> Window::open(const Options& o, std::string* error) {
     if (!start_video(o.offscreen, error)) return nullptr;
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -60,7 +70,7 @@ std::unique_ptr<Window> Window::open(const Options& o, std::string* error) {
     }
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) {
-        if (error) *error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        if (error) *error = std::string("no OpenGL context: ") + SDL_GetError();
         SDL_DestroyWindow(w);
         return nullptr;
     }
@@ -132,6 +142,12 @@ uint32_t Window::id() const {
     return SDL_GetWindowID(static_cast<SDL_Window*>(window_));
 }
 
+#ifdef __EMSCRIPTEN__
+double process_seconds() {
+    // The page's own clock starts when the page starts loading.
+    return emscripten_get_now() / 1000.0;
+}
+#else
 double process_seconds() {
     // Start time of this process from /proc (clock ticks since boot), against the uptime now.
     std::ifstream stat("/proc/self/stat");
@@ -150,5 +166,6 @@ double process_seconds() {
     double hz = double(sysconf(_SC_CLK_TCK));
     return uptime - double(start_ticks) / hz;
 }
+#endif
 
 }  // namespace eng
