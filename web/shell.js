@@ -38,9 +38,9 @@
         args.push(a);
       }
     }
-    const bot = seen.has("--autoplay") || seen.has("--campaign");
-    // A touch screen plays with the on-screen sticks, pads and buttons.
-    if (!bot && (navigator.maxTouchPoints > 0 || "ontouchstart" in window)) args.push("--touch");
+    // The page is played by touch (the mouse works the on-screen controls too). The program
+    // reads the address itself only when it is given no arguments, so it always gets some.
+    if (!seen.has("--headless")) args.push("--touch");
     return args;
   }
 
@@ -99,6 +99,12 @@
     onRuntimeInitialized: () => {
       state.phase = "running";
       state.loadedMs = Math.round(performance.now() - started);
+      // A bot's run draws nothing: its output is the summary.
+      if (state.args.includes("--headless")) loading.classList.add("done");
+      else statusText.textContent = "Starting";
+    },
+    onFirstFrame: () => {
+      state.firstFrameMs = Math.round(performance.now());
       loading.classList.add("done");
     },
     onExit: (code) => {

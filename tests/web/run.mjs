@@ -113,10 +113,12 @@ async function pageChecks(browser, server) {
     await until(page, () => window.strikepoint.phase === "running", null, 30000, "never ran");
     const s = await state(page);
     expect(s.args.includes("--touch"), "a touch screen plays without --touch: " + s.args);
-    const hidden = await page.$eval("#loading", (e) => getComputedStyle(e).display === "none");
-    expect(hidden, "the loading page stays over the game");
-    expect(typeof s.loadedMs === "number", "no load time");
-    console.log(`     page load to a running program: ${s.loadedMs} ms`);
+    await until(page, () => getComputedStyle(document.getElementById("loading")).display === "none",
+                null, 60000, "the loading page stays over the game");
+    const t = await state(page);
+    expect(typeof t.firstFrameMs === "number", "no first frame");
+    console.log(`     page load: program running after ${t.loadedMs} ms, first frame at ` +
+                `${t.firstFrameMs} ms`);
   });
 
   await check("the page neither scrolls nor zooms, and asks for landscape when upright", async () => {

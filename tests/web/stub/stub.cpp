@@ -19,7 +19,14 @@ std::string read_store() {
     return std::string(buf, n);
 }
 
-void frame() {}
+void frame() {
+    static bool first = true;
+    if (first)
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
+    first = false;
+}
 }  // namespace
 
 int main(int argc, char** argv) {

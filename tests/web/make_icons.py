@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the page's icons (a gun sight on dark olive) into icons/; run again after a change."""
+"""Draws the page's icons (a gun sight on dark olive) into web/icons/; run again after a change."""
 import math
 import os
 import struct
@@ -47,7 +47,7 @@ def write_png(path, size, safe):
         f.write(png)
 
 
-here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "icons")
+here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "icons")
 write_png(os.path.join(here, "icon-192.png"), 192, 1.0)
 write_png(os.path.join(here, "icon-512.png"), 512, 1.0)
 write_png(os.path.join(here, "icon-maskable-512.png"), 512, 0.8)

@@ -1,5 +1,5 @@
-// Runs inside the game's module, before main(): keeps the folder /persist in the browser's
-// database (IndexedDB). Saved progress is read from there before the game starts; after a set
+// Runs before the game's main() (the module's preRun): keeps the folder /persist in the
+// browser's database (IndexedDB). Saved progress is read from there before the game starts; after a set
 // the folder is copied back within a second, at once when the game asks (a sync), and when the
 // page is hidden or left (a phone may end a hidden page without another word).
 //
@@ -11,6 +11,8 @@
 
 Module["preRun"] = Module["preRun"] || [];
 Module["preRun"].push(function () {
+  var FS = Module["FS"];
+  var IDBFS = Module["IDBFS"];
   var dir = "/persist";
   var persist = (Module["spPersist"] = {
     syncs: 0,       // copies that landed
@@ -164,7 +166,7 @@ Module["preRun"].push(function () {
     // already there
   }
   FS.mount(IDBFS, {}, dir);
-  addRunDependency("sp-persist");
+  Module["addRunDependency"]("sp-persist");
   FS.syncfs(true, function (err) {
     if (err) {
       // The game still runs, on an empty folder; copying that back would wipe what the
@@ -175,6 +177,6 @@ Module["preRun"].push(function () {
     } else {
       restoreSnapshot();
     }
-    removeRunDependency("sp-persist");
+    Module["removeRunDependency"]("sp-persist");
   });
 });
