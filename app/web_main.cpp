@@ -76,7 +76,7 @@ void frame(void* arg) {
         run.first = false;
         eng::Log::info(eng::str("first frame after ", int(eng::process_seconds() * 1000), " ms"));
         EM_ASM({
-            if (typeof Module.onFirstFrame === 'function') Module.onFirstFrame();
+            if (typeof Module.onFirstFrame == = 'function') Module.onFirstFrame();
         });
     }
 }

@@ -63,8 +63,7 @@ ParsedUrl parse(const std::string& url) {
 
 bool is_loopback_host(const std::string& host) {
     if (host == "localhost" || host == "[::1]") return true;
-    return host.rfind("127.", 0) == 0 &&
-           host.find_first_not_of("0123456789.") == std::string::npos;
+    return host.rfind("127.", 0) == 0 && host.find_first_not_of("0123456789.") == std::string::npos;
 }
 
 std::string percent_decoded(const std::string& s) {
@@ -383,8 +382,8 @@ std::string Http::check_url(const std::string& url) {
 bool Http::is_local_url(const std::string& url) {
     ParsedUrl p = parse(url);
     if (!p.error.empty()) return false;
-    return p.scheme == "file" || ((p.scheme == "http" || p.scheme == "https") &&
-                                  is_loopback_host(p.host));
+    return p.scheme == "file" ||
+           ((p.scheme == "http" || p.scheme == "https") && is_loopback_host(p.host));
 }
 
 std::string Http::resolve(const std::string& base, const std::string& ref) {
@@ -393,7 +392,8 @@ std::string Http::resolve(const std::string& base, const std::string& ref) {
     if (!b.error.empty()) return {};
     std::string prefix = b.scheme + "://" + (b.scheme == "file" ? "" : b.host);
     std::string dir = b.path.substr(0, b.path.find_first_of("?#"));
-    std::string path = !ref.empty() && ref[0] == '/' ? ref : dir.substr(0, dir.rfind('/') + 1) + ref;
+    std::string path =
+        !ref.empty() && ref[0] == '/' ? ref : dir.substr(0, dir.rfind('/') + 1) + ref;
     // Dot segments resolved as a browser does.
     std::vector<std::string> parts;
     size_t i = 0;

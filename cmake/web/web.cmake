@@ -16,6 +16,9 @@ endif()
 
 # Its C++ library has coroutines under std::experimental only: cmake/web/include names them.
 add_compile_options(-fcoroutines-ts -Wno-deprecated-experimental-coroutine)
+# The game catches exceptions (a broken document is reported, not fatal): they must be on.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 include_directories(SYSTEM BEFORE ${CMAKE_SOURCE_DIR}/cmake/web/include)
 
 set(WEB_INCLUDES ${SP_WEB_DEPS}/include ${SP_WEB_DEPS}/include/bullet
@@ -61,8 +64,16 @@ target_link_options(strikepoint PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=${SP_WEB_MEMORY}
   -sEXIT_RUNTIME=0
+  # Sound: SDL's audio on Web Audio, resumed by the first touch, key or click (browsers start it
+  # suspended until the player does something).
+  # (The names start with '$', which no build tool passes through unharmed: they are in a file.)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/runtime_functions.json
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS
   "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
   --use-preload-cache)
+option(SP_WEB_CHECKS "The runtime's own checks and readable stack traces (larger, slower)" OFF)
+if(SP_WEB_CHECKS)
+  target_link_options(strikepoint PRIVATE -sASSERTIONS=1 --profiling-funcs)
+endif()

@@ -842,6 +842,9 @@ std::shared_ptr<NavMesh> NavMesh::bake_triangles(const std::vector<Vec3>& vertic
     unsigned threads = s.threads > 0 ? unsigned(s.threads)
                                      : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     threads = std::min<unsigned>(threads, unsigned(jobs.size()));
+#ifdef __EMSCRIPTEN__
+    threads = 1;  // the page has one thread
+#endif
     std::vector<std::thread> pool;
     for (unsigned i = 1; i < threads; ++i) pool.emplace_back(worker);
     worker();

@@ -83,7 +83,13 @@ bool Font::load(const std::string& path, std::string* error) {
     // The worker only reads the font bytes, which stay untouched until it is done.
     const unsigned char* data = ttf_.data();
     float px = baked_;
-    baking_ = std::async(std::launch::async, [data, px] {
+#ifdef __EMSCRIPTEN__
+    // The page has one thread: the atlas is baked the first time it is asked for.
+    constexpr auto how = std::launch::deferred;
+#else
+    constexpr auto how = std::launch::async;
+#endif
+    baking_ = std::async(how, [data, px] {
         Baked out;
         out.pixels.assign(size_t(kAtlas) * kAtlas, 0);
         std::vector<stbtt_packedchar> packed(kLast - kFirst + 1);
@@ -114,7 +120,8 @@ bool Font::load(const std::string& path, std::string* error) {
 bool Font::ready() {
     if (texture_) return true;
     if (!baking_.valid()) return false;
-    if (baking_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    // A deferred bake (one thread) runs here, in get().
+    if (baking_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return false;
     upload(baking_.get());
     return texture_ != 0;
 }

@@ -90,8 +90,8 @@
     X(PFNGLENDQUERYPROC, glEndQuery)
 
 // Desktop only: the browser build maps these onto what ES 3.0 has.
-#define ENG_GL_DESKTOP_FUNCTIONS(X)                \
-    X(PFNGLDRAWBUFFERPROC, glDrawBuffer)           \
+#define ENG_GL_DESKTOP_FUNCTIONS(X)      \
+    X(PFNGLDRAWBUFFERPROC, glDrawBuffer) \
     X(PFNGLGETQUERYOBJECTI64VPROC, glGetQueryObjecti64v)
 
 #ifdef __EMSCRIPTEN__

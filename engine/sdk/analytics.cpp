@@ -36,6 +36,13 @@ void Analytics::check_and_fix_dependencies() {
     started_ = true;
     DependencyStatus outcome = settings_.outcome;
     int delay = settings_.check_delay_ms;
+#ifdef __EMSCRIPTEN__
+    // The page has one thread: the check answers at once (a set delay is not waited for).
+    (void)delay;
+    status_.store(int(outcome), std::memory_order_release);
+    done_.store(true, std::memory_order_release);
+    return;
+#endif
     checker_ = std::thread([this, outcome, delay] {
         if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         status_.store(int(outcome), std::memory_order_release);
