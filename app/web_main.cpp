@@ -75,9 +75,8 @@ void frame(void* arg) {
     if (run.first) {
         run.first = false;
         eng::Log::info(eng::str("first frame after ", int(eng::process_seconds() * 1000), " ms"));
-        EM_ASM({
-            if (typeof Module.onFirstFrame == = 'function') Module.onFirstFrame();
-        });
+        emscripten_run_script(
+            "if (typeof Module.onFirstFrame === 'function') Module.onFirstFrame();");
     }
 }
 
