@@ -22,6 +22,12 @@
     verbose: flag("--verbose"),
   };
 
+  const LEVEL_SCENES = [
+    ["1_Mud_Envi", [1, 5, 8, 12]],
+    ["2_Military_Envi", [2, 4, 6, 9, 11, 13, 15]],
+    ["3_City_Envi", [3, 7, 10, 14]],
+  ];
+
   function programArguments(search) {
     const args = [];
     const seen = new Set();
@@ -37,6 +43,13 @@
         if (a.startsWith("--")) seen.add(a);
         args.push(a);
       }
+    }
+    // A bot's run of one level plays it in its own scene, as the desktop's
+    // --headless --scene S --level N --autoplay does (the table of game/state/LevelScenes.h).
+    if (seen.has("--autoplay") && seen.has("--level") && !seen.has("--scene")) {
+      const level = Number(args[args.indexOf("--level") + 1]);
+      const scene = LEVEL_SCENES.find(([, levels]) => levels.includes(level));
+      if (scene) args.push("--scene", scene[0]);
     }
     // The page is played by touch (the mouse works the on-screen controls too). The program
     // reads the address itself only when it is given no arguments, so it always gets some.

@@ -102,7 +102,8 @@ async function pageChecks(browser, server) {
     await until(page, () => window.strikepoint.phase === "running", null, 30000, "never ran");
     const s = await state(page);
     expect(JSON.stringify(s.args) ===
-           JSON.stringify(["--headless", "--autoplay", "--level", "1", "--seed", "3"]),
+           JSON.stringify(["--headless", "--autoplay", "--level", "1", "--seed", "3", "--scene",
+                           "1_Mud_Envi"]),
            "arguments " + JSON.stringify(s.args));
     await page.close();
   });
