@@ -251,7 +251,7 @@ async function gameChecks(browser, server) {
       expect(changed(menu, next) > 0.5, "Play led nowhere (the screen stayed the menu)");
       // Level 1, then the upgrade page's way on: to be laid out once level selection shows.
       throw new Error("level selection and the upgrade page are not walked yet");
-    }, "the browser build stops answering at the tap on Play");
+    }, "a touch on Play leaves the menu as it is (a mouse click opens level selection) and the touch after it stalls");
   await page.close().catch(() => {});
 
   await check("touch drags look while a finger holds the fire pad, and it fires", async () => {
