@@ -137,12 +137,10 @@
   const stop = (e) => e.preventDefault();
   for (const type of ["touchmove", "gesturestart", "gesturechange", "dblclick", "contextmenu"])
     document.addEventListener(type, stop, { passive: false });
-  document.addEventListener(
-    "touchstart",
-    (e) => {
-      if (e.touches.length > 1) e.preventDefault();
-    },
-    { passive: false });
+  // A touch is the game's as a finger; the mouse events a browser makes up after a tap would
+  // press the same button a second time.
+  for (const type of ["touchstart", "touchend"])
+    canvas.addEventListener(type, stop, { passive: false });
 
   // Full screen and landscape need a gesture too; a browser that refuses either still plays.
   function firstGesture() {
