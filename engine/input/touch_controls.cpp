@@ -98,6 +98,26 @@ void TouchPad::on_disable() {
     injected_ = {0, 0};
 }
 
+int finger_pointer_id(uint64_t finger) {
+    // Systems number fingers from 0 or from a large base; either way a small id above the mouse.
+    return 1 + int(finger % 1000000u);
+}
+
+void touch_finger(FingerPhase phase, uint64_t finger, Vec2 pos) {
+    const int id = finger_pointer_id(finger);
+    switch (phase) {
+        case FingerPhase::Down:
+            Input::inject_pointer_down(id, pos);
+            break;
+        case FingerPhase::Move:
+            Input::inject_pointer_move(id, pos);
+            break;
+        case FingerPhase::Up:
+            Input::inject_pointer_up(id, pos);
+            break;
+    }
+}
+
 void drag_look_pads(Vec2 pixels) {
     for (TouchPad* p : find_objects_of_type<TouchPad>())
         if (p->is_active_and_enabled()) p->inject_delta(pixels);

@@ -1,6 +1,7 @@
 #pragma once
 // On-screen touch controls. Each sits on a UI element (with a RectTransform) and reads the
 // pointers that press inside it; tests and the bot can inject values instead.
+#include <cstdint>
 #include <optional>
 
 #include "engine/ui/controls.h"
@@ -66,6 +67,12 @@ private:
     Vec2 injected_{0, 0};
     int pointer_ = -1;
 };
+
+// A finger on a touch screen is a pointer of its own (ids from 1; the mouse is 0), so a stick,
+// the look pad and the fire pad can each be held by one finger at the same time.
+enum class FingerPhase { Down, Move, Up };
+void touch_finger(FingerPhase phase, uint64_t finger, Vec2 pos);
+int finger_pointer_id(uint64_t finger);
 
 // Mouse and right-stick looking: the drag goes to every active look pad, as a finger on it would.
 void drag_look_pads(Vec2 pixels);

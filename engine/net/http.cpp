@@ -1,10 +1,15 @@
 #include "engine/net/http.h"
 
 #include <arpa/inet.h>
+#include <unistd.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <curl/curl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +19,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -39,6 +45,48 @@ std::string lower(std::string s) {
     return s;
 }
 
+#ifdef __EMSCRIPTEN__
+// Addresses are read by the browser's own parser, the one its fetch uses.
+enum class BrowserUrlPart { SchemeAndHost = 0, FilePath = 1, Resolved = 2 };
+
+// Writes the part into `out` (at most `room` bytes with the terminator); the length it needs,
+// or -1 when the address cannot be parsed.
+EM_JS(int, sp_url_part, (const char* url, const char* base, int part, char* out, int room), {
+    var text;
+    try {
+        var b = UTF8ToString(base);
+        var u = b ? new URL(UTF8ToString(url), b) : new URL(UTF8ToString(url));
+        if (part == 0) {
+            text = u.protocol.slice(0, -1) + "\n" + u.hostname;
+        } else if (part == 1) {
+            if (u.protocol != "file:" || (u.hostname != "" && u.hostname != "localhost")) return -1;
+            text = decodeURIComponent(u.pathname);
+        } else {
+            text = u.href;
+        }
+    } catch (e) {
+        return -1;
+    }
+    var need = lengthBytesUTF8(text) + 1;
+    if (need <= room) stringToUTF8(text, out, room);
+    return need;
+});
+
+std::string browser_url(const std::string& url, const std::string& base, BrowserUrlPart part) {
+    std::string out(url.size() * 3 + base.size() * 3 + 64, '\0');
+    for (int tries = 0; tries < 2; ++tries) {
+        int need = sp_url_part(url.c_str(), base.c_str(), int(part), out.data(), int(out.size()));
+        if (need < 0) return {};
+        if (size_t(need) <= out.size()) {
+            out.resize(size_t(need) - 1);
+            return out;
+        }
+        out.assign(size_t(need), '\0');
+    }
+    return {};
+}
+#endif
+
 struct ParsedUrl {
     std::string scheme, host;
     std::string error;
@@ -55,6 +103,17 @@ ParsedUrl parse(const std::string& url) {
             p.error = "the address contains control characters";
             return p;
         }
+#ifdef __EMSCRIPTEN__
+    std::string parts = browser_url(url, "", BrowserUrlPart::SchemeAndHost);
+    if (parts.empty()) {
+        p.error = "not a valid address";
+        return p;
+    }
+    size_t nl = parts.find('\n');
+    p.scheme = lower(parts.substr(0, nl));
+    p.host = nl == std::string::npos ? std::string() : lower(parts.substr(nl + 1));
+    return p;
+#else
     CURLU* u = curl_url();
     if (!u) {
         p.error = "out of memory";
@@ -78,6 +137,7 @@ ParsedUrl parse(const std::string& url) {
     }
     curl_url_cleanup(u);
     return p;
+#endif
 }
 
 bool is_loopback_host(std::string host) {
@@ -92,6 +152,13 @@ bool is_loopback_host(std::string host) {
     return (ntohl(a4.s_addr) >> 24) == 127;
 }
 
+#ifdef __EMSCRIPTEN__
+EM_JS(int, sp_browser_online, (), { return navigator.onLine ? 1 : 0; });
+bool probe_interfaces() {
+    return sp_browser_online() != 0;
+}
+void global_init() {}
+#else
 bool probe_interfaces() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
@@ -111,6 +178,7 @@ void global_init() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+#endif
 
 // One transfer, owned by the worker thread until it is handed back.
 struct Job {
@@ -118,8 +186,14 @@ struct Job {
     std::string url, scheme;
     HttpLimits limits;
     bool image = false;
+#ifdef __EMSCRIPTEN__
+    int status = 0;
+    int failure = 0;  // a BrowserFetch code
+    std::string error;
+#else
     CURL* easy = nullptr;
     char errbuf[CURL_ERROR_SIZE] = {};
+#endif
     std::string body;
     bool too_large = false;
     bool keep_bytes = false;  // a recorded picture keeps its undecoded bytes
@@ -128,6 +202,7 @@ struct Job {
     HttpResult result;
 };
 
+#ifndef __EMSCRIPTEN__
 size_t on_data(char* data, size_t size, size_t n, void* user) {
     Job& j = *static_cast<Job*>(user);
     size_t len = size * n;
@@ -138,11 +213,15 @@ size_t on_data(char* data, size_t size, size_t n, void* user) {
     j.body.append(data, len);
     return len;
 }
+#endif
 
 std::string limit_text(size_t bytes);
 
 // The local path of a file:// address ("" when it names another host or cannot be parsed).
 std::string file_url_path(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    return browser_url(url, "", BrowserUrlPart::FilePath);
+#else
     CURLU* u = curl_url();
     if (!u) return {};
     std::string out;
@@ -158,6 +237,7 @@ std::string file_url_path(const std::string& url) {
     }
     curl_url_cleanup(u);
     return out;
+#endif
 }
 
 // Reads a file:// address without ever waiting on it: a FIFO, a device or a folder is refused
@@ -184,6 +264,104 @@ std::string record_key(const std::string& url) {
     return url;
 }
 
+#ifdef __EMSCRIPTEN__
+// One transfer through the browser's fetch. Nothing of the page goes along (no cookies, no
+// credentials); a redirect may only lead to a certificate-checked address, as on the desktop.
+// The body is read piece by piece and the transfer stopped once it passes `max_bytes`. It lands
+// through sp_http_body, sp_http_error and sp_http_landed with the code of HttpClient's
+// BrowserFetch, and not at all once sp_fetch_cancel_all has dropped its client.
+EM_JS(void, sp_fetch_start,
+      (int client, int id, const char* url_ptr, double timeout_ms, double max_bytes), {
+          var url = UTF8ToString(url_ptr);
+          var fetches = Module.spFetches || (Module.spFetches = {});
+          var key = client + ":" + id;
+          var ctl = new AbortController();
+          var timedOut = false;
+          var timer = setTimeout(
+              function() {
+                  timedOut = true;
+                  ctl.abort();
+              },
+              timeout_ms);
+          fetches[key] = ctl;
+          function land(status, code, bytes, error) {
+              clearTimeout(timer);
+              if (!(key in fetches)) return;
+              delete fetches[key];
+              if (bytes) {
+                  var p = _sp_http_body(client, id, bytes.length);
+                  if (p) HEAPU8.set(bytes, p);
+              }
+              if (error) {
+                  var n = lengthBytesUTF8(error) + 1;
+                  var e = _sp_http_error(client, id, n);
+                  if (e) stringToUTF8(error, e, n);
+              }
+              _sp_http_landed(client, id, status, code);
+          }
+          var status = 0;
+          fetch(url, {signal : ctl.signal, credentials : "omit", redirect : "follow"})
+              .then(function(r) {
+                  status = r.status;
+                  if (r.redirected && new URL(r.url).protocol != "https:")
+                      throw new Error("redirected to an address that is not https");
+                  var length = Number(r.headers.get("Content-Length") || 0);
+                  if (length > max_bytes) return "too large";
+                  if (!r.body)
+                      return r.arrayBuffer().then(function(b) { return new Uint8Array(b); });
+                  var reader = r.body.getReader();
+                  var parts = [];
+                  var total = 0;
+                  function next() {
+                      return reader.read().then(function(step) {
+                          if (step.done) {
+                              var all = new Uint8Array(total);
+                              var at = 0;
+                              for (var i = 0; i < parts.length; i++) {
+                                  all.set(parts[i], at);
+                                  at += parts[i].length;
+                              }
+                              return all;
+                          }
+                          total += step.value.length;
+                          if (total > max_bytes) {
+                              ctl.abort();
+                              return "too large";
+                          }
+                          parts.push(step.value);
+                          return next();
+                      });
+                  }
+                  return next();
+              })
+              .then(function(body) {
+                  if (typeof body == "string")
+                      land(status, 2, null, null);
+                  else
+                      land(status, 0, body, null);
+              })
+              .catch(function(err) {
+                  if (timedOut) return land(status, 1, null, null);
+                  var text = err && err.message ? err.message : String(err);
+                  // The browser tells a page no more than this about a refused or failed transfer.
+                  if (err && err.name == "TypeError")
+                      text =
+                          "no answer (the network failed, or the server does not let this page " +
+                          "read it: " + text + ")";
+                  land(status, 3, null, text);
+              });
+      });
+
+EM_JS(void, sp_fetch_cancel_all, (int client), {
+    var fetches = Module.spFetches || {};
+    for (var key in fetches)
+        if (key.split(":")[0] == String(client)) {
+            fetches[key].abort();
+            delete fetches[key];
+        }
+});
+#endif
+
 // The HTTP client of one engine: a worker thread drives every transfer with curl's multi
 // interface; finished results wait in a queue until the main thread picks them up.
 class HttpClient : public Subsystem {
@@ -196,6 +374,13 @@ public:
             if (s == "online") forced_ = true;
         }
     }
+#ifdef __EMSCRIPTEN__
+    ~HttpClient() override {
+        // Whatever is still on its way is dropped by the page when it lands.
+        sp_fetch_cancel_all(serial_);
+        browser_clients().erase(serial_);
+    }
+#else
     ~HttpClient() override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -206,6 +391,7 @@ public:
         for (auto& j : incoming_) cleanup(*j);
         if (multi_) curl_multi_cleanup(multi_);
     }
+#endif
 
     void run(Phase p, float) override {
         if (p != Phase::Input) return;
@@ -245,6 +431,11 @@ public:
         auto finished = [&] {
             return int(completed_.size() + refused_.size() + waiting_.size()) >= in_flight_;
         };
+#ifdef __EMSCRIPTEN__
+        // The page's fetches land only between frames: waiting here would wait for ever.
+        (void)max_seconds;
+        return finished();
+#endif
         return landed_.wait_for(lock, std::chrono::duration<double>(max_seconds), finished);
     }
 
@@ -286,14 +477,50 @@ public:
         job->scheme = parse(url).scheme;
         job->keep_bytes = tape_ == Tape::Record;
         ++fetches_;
+#ifdef __EMSCRIPTEN__
+        start_in_browser(std::move(job));
+#else
         {
             std::lock_guard<std::mutex> lock(mutex_);
             incoming_.push_back(std::move(job));
         }
         ensure_worker();
         curl_multi_wakeup(multi_);
+#endif
         return handle;
     }
+
+#ifdef __EMSCRIPTEN__
+    // The page's side of a transfer (see sp_fetch_start), by the numbers it was started with.
+    static HttpClient* by_serial(int serial) {
+        auto it = browser_clients().find(serial);
+        return it == browser_clients().end() ? nullptr : it->second;
+    }
+    char* body_buffer(int id, int len) {
+        auto it = fetching_.find(id);
+        if (it == fetching_.end() || len < 0) return nullptr;
+        it->second->body.assign(size_t(len), '\0');
+        return it->second->body.data();
+    }
+    char* error_buffer(int id, int len) {
+        auto it = fetching_.find(id);
+        if (it == fetching_.end() || len <= 0) return nullptr;
+        it->second->error.assign(size_t(len), '\0');
+        return it->second->error.data();
+    }
+    void landed(int id, int status, int failure) {
+        auto it = fetching_.find(id);
+        if (it == fetching_.end()) return;
+        std::unique_ptr<Job> j = std::move(it->second);
+        fetching_.erase(it);
+        j->status = status;
+        j->failure = failure;
+        j->error.resize(std::strlen(j->error.c_str()));
+        finish_browser(*j);
+        std::lock_guard<std::mutex> lock(mutex_);
+        completed_.push_back(std::move(j));
+    }
+#endif
 
     bool online() {
         if (forced_) return *forced_;
@@ -366,6 +593,67 @@ public:
     int in_flight_ = 0;
 
 private:
+#ifdef __EMSCRIPTEN__
+    // The codes sp_fetch_start lands with.
+    enum BrowserFetch{Fine = 0, TimedOut = 1, TooLarge = 2, Failed = 3};
+
+    void start_in_browser(std::unique_ptr<Job> job) {
+        if (job->scheme == "file") {
+            // The content folder is packed into the page's memory: read at once.
+            read_local_file(*job);
+            if (job->result.ok())
+                take_body(*job);
+            else
+                job->body.clear();
+            std::lock_guard<std::mutex> lock(mutex_);
+            completed_.push_back(std::move(job));
+            return;
+        }
+        const int id = ++last_fetch_;
+        Job& j = *job;
+        fetching_[id] = std::move(job);
+        sp_fetch_start(serial_, id, j.url.c_str(),
+                       double(std::max(0.001f, j.limits.timeout_seconds)) * 1000.0,
+                       double(j.limits.max_bytes));
+    }
+    void finish_browser(Job& j) {
+        HttpResult& r = j.result;
+        r.status = j.status;
+        if (j.failure == TooLarge) {
+            r.error = j.url + ": the answer is larger than the limit of " +
+                      limit_text(j.limits.max_bytes);
+        } else if (j.failure == TimedOut) {
+            r.error = j.url + ": no complete answer within " +
+                      std::to_string(int(j.limits.timeout_seconds * 1000)) + " ms";
+        } else if (j.failure != Fine) {
+            r.error =
+                j.url + ": " + (j.error.empty() ? std::string("the transfer failed") : j.error);
+        } else if (j.status >= 400) {
+            r.error = j.url + ": the server answered HTTP " + std::to_string(j.status);
+        }
+        if (!r.ok()) {
+            j.body.clear();
+            return;
+        }
+        take_body(j);
+    }
+    static std::map<int, HttpClient*>& browser_clients() {
+        // The page calls back with plain numbers; this is how they find their client again.
+        static std::map<int, HttpClient*> clients;
+        return clients;
+    }
+    static int next_serial() {
+        static int serial = 0;
+        return ++serial;
+    }
+    const int serial_ = [this] {
+        int s = next_serial();
+        browser_clients()[s] = this;
+        return s;
+    }();
+    int last_fetch_ = 0;
+    std::map<int, std::unique_ptr<Job>> fetching_;
+#else
     void ensure_worker() {
         if (worker_.joinable()) return;
         multi_ = curl_multi_init();
@@ -418,6 +706,13 @@ private:
         } else if (status >= 400) {
             r.error = j.url + ": the server answered HTTP " + std::to_string(status);
         }
+        take_body(j);
+    }
+#endif
+
+    // The body as the request asked for it: text, or a decoded picture.
+    static void take_body(Job& j) {
+        HttpResult& r = j.result;
         if (j.keep_bytes && j.image) j.bytes = j.body;
         if (r.ok() && j.image) {
             auto bmp = std::make_shared<Bitmap>();
@@ -431,6 +726,7 @@ private:
         j.body.clear();
     }
 
+#ifndef __EMSCRIPTEN__
     void loop() {
         std::vector<std::unique_ptr<Job>> active;
         for (;;) {
@@ -480,6 +776,7 @@ private:
             cleanup(*j);
         }
     }
+#endif
 
     std::mutex mutex_;
     std::condition_variable landed_;
@@ -487,9 +784,11 @@ private:
     std::vector<std::unique_ptr<Job>> refused_;  // main thread only
     // Play: answers from the records, each with the frame it is delivered in (main thread only).
     std::vector<std::pair<uint64_t, std::unique_ptr<Job>>> waiting_;
+#ifndef __EMSCRIPTEN__
     bool quit_ = false;
     CURLM* multi_ = nullptr;
     std::thread worker_;
+#endif
 };
 
 // The answers a recording keeps at most (the game asks at launch and at a few pages).
@@ -498,6 +797,27 @@ constexpr size_t kMaxOnlineAnswers = 100000;
 HttpClient& client() {
     return Engine::current().subsystem<HttpClient>();
 }
+
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+// Called by the page (sp_fetch_start) on the main thread, between frames.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE char* sp_http_body(int client, int id, int len) {
+    HttpClient* c = HttpClient::by_serial(client);
+    return c ? c->body_buffer(id, len) : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE char* sp_http_error(int client, int id, int len) {
+    HttpClient* c = HttpClient::by_serial(client);
+    return c ? c->error_buffer(id, len) : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE void sp_http_landed(int client, int id, int status, int code) {
+    if (HttpClient* c = HttpClient::by_serial(client)) c->landed(id, status, code);
+}
+}
+#endif
+
+namespace {
 
 const HttpResult& empty_result() {
     static const HttpResult r;
@@ -635,6 +955,9 @@ bool Http::is_local_url(const std::string& url) {
 }
 
 std::string Http::resolve(const std::string& base, const std::string& ref) {
+#ifdef __EMSCRIPTEN__
+    return browser_url(ref, base, BrowserUrlPart::Resolved);
+#else
     CURLU* u = curl_url();
     if (!u) return {};
     std::string out;
@@ -648,6 +971,7 @@ std::string Http::resolve(const std::string& base, const std::string& ref) {
     }
     curl_url_cleanup(u);
     return out;
+#endif
 }
 
 }  // namespace eng

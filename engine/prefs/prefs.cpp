@@ -24,6 +24,10 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 
@@ -32,6 +36,23 @@ namespace eng {
 namespace fs = std::filesystem;
 
 namespace {
+
+// In a browser the store's folder is an in-memory file system that the page copies to the
+// browser's database (IndexedDB): on its own within a second of a set, at once when asked and
+// before the page is hidden. A set writes straight to the file, on the caller's thread (the
+// page has no other); until the copy lands, a closed tab loses it.
+#ifdef __EMSCRIPTEN__
+void persist_soon() {
+    EM_ASM({
+        if (Module.spPersist) Module.spPersist.soon();
+    });
+}
+void persist_now() {
+    EM_ASM({
+        if (Module.spPersist) Module.spPersist.now();
+    });
+}
+#endif
 
 class MemoryPrefs : public PrefsBackend {
 public:
@@ -113,8 +134,15 @@ PrefsRows prefs_salvage(const std::string& path) {
 // Moves `from` to `to` only when `to` does not exist yet.
 bool prefs_move_no_replace(const std::string& from, const std::string& to, int& err) {
 #ifdef __EMSCRIPTEN__
-    // The page's file system has no no-replace rename; the hard link below does the same.
-    err = ENOSYS;
+    // One page, one thread: nothing else can take the name between the look and the move.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        err = EEXIST;
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) == 0) return true;
+    err = errno;
+    return false;
 #else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
@@ -495,6 +523,11 @@ public:
         commit_record();
     }
     bool sync() override {
+#ifdef __EMSCRIPTEN__
+        // The copy to the browser's database finishes after this returns: the page cannot
+        // wait for it here.
+        if (!fallback_) persist_now();
+#endif
         if (fallback_ || !owner_) return !fallback_;
         if (!applier_.joinable()) return !apply_failed_;
         const uint64_t target = pushed_;
@@ -566,7 +599,13 @@ private:
         // Only the applier thread writes here, so every commit may wait for its sync: a
         // journal record is dropped only after its commit is on the disk.
         const char* setup =
+#ifdef __EMSCRIPTEN__
+            // No shared memory for a write-ahead log here; a rollback journal copies along
+            // with the file, so a copy taken mid-transaction still rolls back on the next start.
+            "PRAGMA journal_mode=DELETE;"
+#else
             "PRAGMA journal_mode=WAL;"
+#endif
             "PRAGMA synchronous=FULL;"
             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
             "value);"
@@ -634,6 +673,16 @@ private:
     // (a second process, a tool) reads the owner's unapplied records and writes straight to
     // the database, waiting for each sync.
     PrefsFault open_journal(std::string& why) {
+#ifdef __EMSCRIPTEN__
+        // One page, one thread, and the file is on the disk only once the page copies it: the
+        // journal would add nothing. Sets go straight to the file, as a second store's do.
+        owner_ = false;
+        if (!load_view()) {
+            why = sqlite3_errmsg(db_);
+            return prefs_fault_of(sqlite3_extended_errcode(db_));
+        }
+        return PrefsFault::None;
+#endif
         for (int k = 0; k < 2; ++k) {
             int fd = ::open(journal_path_[k].c_str(),
                             O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
@@ -828,6 +877,9 @@ private:
                 Log::error(str("preferences: a set was not saved: ", sqlite3_errmsg(db_)));
                 exec("ROLLBACK");
             }
+#ifdef __EMSCRIPTEN__
+            if (ok) persist_soon();
+#endif
             return;
         }
         // A record the applier is done with, so that neither thread frees what the other
@@ -853,14 +905,6 @@ private:
                 Log::error(str("preferences: cannot write to '", journal_path_[active_], "'"));
             journal_failed_ = true;
         }
-#ifdef __EMSCRIPTEN__
-        // The page has one thread: the record is applied at once, behind its journal write.
-        queue_.push(r);
-        ++pushed_;
-        pushed_count_.store(pushed_, std::memory_order_release);
-        apply_queued_here();
-        return;
-#endif
         if (!applier_.joinable()) applier_ = std::thread([this] { run_applier(); });
         queue_.push(r);
         ++pushed_;
@@ -897,26 +941,9 @@ private:
         applier_.join();
     }
 
-#ifdef __EMSCRIPTEN__
-    // What the applier does for one record, on the caller's thread.
-    void apply_queued_here() {
-        std::vector<PendingRecord*> held;
-        while (PendingRecord* r = queue_.pop()) held.push_back(r);
-        if (held.empty()) return;
-        if (apply_held(held)) {
-            for (PendingRecord* r : held) spent_.push(r);
-            applied_count_.store(pushed_, std::memory_order_release);
-            apply_failed_ = false;
-        } else {
-            Log::error(str("preferences: cannot save to '", path_, "' now: ", apply_error_));
-            apply_failed_ = true;
-            for (PendingRecord* r : held) delete r;  // kept in the journal for the next start
-        }
-    }
-#endif
     void run_applier() {
-#ifndef __EMSCRIPTEN__
         // Behind the frame: when both want one core, the main thread gets it.
+#ifndef __EMSCRIPTEN__
         ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 10);
 #endif
         std::vector<PendingRecord*> held;
@@ -1139,6 +1166,10 @@ Prefs::Batch::~Batch() {
 }
 
 std::string user_data_dir() {
+#ifdef __EMSCRIPTEN__
+    // The folder the page keeps in the browser's database.
+    return "/persist";
+#endif
     fs::path base;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
         base = x;

@@ -239,6 +239,18 @@ void DesktopControls::handle(Window& window, const void* ev) {
             if (b > 0) Input::inject_mouse_button(b, down);
             return;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Positions come as 0..1 of the window, from its top.
+            const Vec2 pos{e.tfinger.x * float(window.width()),
+                           (1.0f - e.tfinger.y) * float(window.height())};
+            touch_finger(e.type == SDL_FINGERDOWN ? FingerPhase::Down
+                         : e.type == SDL_FINGERUP ? FingerPhase::Up
+                                                  : FingerPhase::Move,
+                         uint64_t(e.tfinger.fingerId), pos);
+            return;
+        }
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
             float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
