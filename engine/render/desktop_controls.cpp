@@ -153,42 +153,9 @@ void DesktopControls::drag_pads(Vec2 pixels) {
     drag_look_pads(pixels);
 }
 
-// The pointer of `finger` (1 to 10), taking a free slot when `claim`; -1 when it has none.
-int DesktopControls::finger_pointer(int64_t finger, bool claim) {
-    // Finger ids may be 0; a slot keeps id + 1 so that 0 means free.
-    const int64_t key = finger + 1;
-    for (int i = 0; i < 10; ++i)
-        if (fingers_[i] == key) return i + 1;
-    if (!claim) return -1;
-    for (int i = 0; i < 10; ++i)
-        if (fingers_[i] == 0) {
-            fingers_[i] = key;
-            return i + 1;
-        }
-    return -1;
-}
-
 void DesktopControls::handle(Window& window, const void* ev) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(ev);
     switch (e.type) {
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // Positions come in the window's 0..1 range, y downwards.
-            const Vec2 pos{e.tfinger.x * float(window.width()),
-                           (1.0f - e.tfinger.y) * float(window.height())};
-            const int id = finger_pointer(int64_t(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
-            if (id < 0) return;
-            if (e.type == SDL_FINGERDOWN) {
-                Input::inject_pointer_down(id, pos);
-            } else if (e.type == SDL_FINGERMOTION) {
-                Input::inject_pointer_move(id, pos);
-            } else {
-                Input::inject_pointer_up(id, pos);
-                fingers_[id - 1] = 0;
-            }
-            return;
-        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) return;

@@ -39,9 +39,6 @@ private:
     bool trigger_down_[2] = {false, false};
     bool stick_moved_ = false;
     uint64_t last_ticks_ = 0;
-    // The touch screen's finger in each pointer slot (0: free).
-    int64_t fingers_[10] = {};
-    int finger_pointer(int64_t finger, bool claim);
 };
 
 }  // namespace eng
