@@ -241,17 +241,24 @@ async function gameChecks(browser, server) {
     async () => {
       const tap = (x, y, ms) => touch(page, [{ type: "touchStart", points: [[x, y, 1]], wait: 120 },
                                              { type: "touchEnd", points: [], wait: ms }]);
-      await tap(509, 354, 2000);  // the privacy question's "Do not consent"
+      await tap(509, 354, 6000);  // the privacy question's "Do not consent"
+      // A tap on the promotion itself would follow its link (a new tab); its close button
+      // shows after a few seconds in the top right corner.
       await shot(page, "menu-promotion.png");
-      await tap(421, 214, 3000);  // the promotion goes at a tap
+      await tap(807, 67, 2000);
       const menu = await picture(page, "menu-answered.png");
-      await tap(421, 214, 5000);  // "PLAY"
+      await tap(421, 214, 3000);  // "PLAY"
       expect((await state(page)).phase === "running", "the game stopped");
       const next = await picture(page, "level-selection.png");
       expect(changed(menu, next) > 0.5, "Play led nowhere (the screen stayed the menu)");
-      // Level 1, then the upgrade page's way on: to be laid out once level selection shows.
-      throw new Error("level selection and the upgrade page are not walked yet");
-    }, "a touch on Play leaves the menu as it is (a mouse click opens level selection) and the touch after it stalls");
+      await tap(143, 175, 3000);  // level 1's tile
+      const upgrades = await picture(page, "upgrades.png");
+      expect(changed(next, upgrades) > 0.3, "level 1's tile led nowhere");
+      await tap(513, 322, 8000);  // the upgrade page's "PLAY", then level 1 loads
+      expect((await state(page)).phase === "running", "the game stopped");
+      const level = await picture(page, "level1-walked.png");
+      expect(changed(upgrades, level) > 0.3, "the upgrade page's Play led nowhere");
+    });
   await page.close().catch(() => {});
 
   await check("touch drags look while a finger holds the fire pad, and it fires", async () => {
