@@ -29,14 +29,9 @@ set(WEB_LIBS ${SP_WEB_DEPS}/lib/libBulletDynamics.a ${SP_WEB_DEPS}/lib/libBullet
   ${SP_WEB_DEPS}/lib/libpugixml.a)
 
 # Web-only files end in _web.cpp; the desktop's HTTP client (libcurl and a worker thread) is
-# replaced by the browser's. Until the page's fetch backend exists, a files-only client serves
-# the packed content.
+# replaced by the browser's fetch (engine/net/http_web.cpp).
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/*.cpp)
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/net/http\\.cpp$")
-file(GLOB WEB_HTTP CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/net/*_web.cpp)
-if(NOT WEB_HTTP)
-  list(APPEND ENGINE_SOURCES ${CMAKE_SOURCE_DIR}/cmake/web/http_files_only.cpp)
-endif()
 add_library(engine STATIC ${ENGINE_SOURCES})
 target_include_directories(engine PUBLIC ${CMAKE_SOURCE_DIR})
 target_include_directories(engine SYSTEM PUBLIC ${WEB_INCLUDES})
