@@ -172,7 +172,7 @@ void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& r
     kit::fill_image(ring, Color{1, 1, 1, 0.7f}, false, 0);
     hud.FireRelaodRing = ring;
 
-    const Vec2 small{130, 90};
+    const Vec2 small{150, 110};
     hud.Btn_Reload = kit::button(s, pa, "Btn_Reload", {1, 0}, {-520, 140}, small, "Reload",
                                  call([](PlayAreaManager& h) { h.Btn_ReloadCall(0); }));
     hud.Btn_Grenade = kit::button(s, pa, "Btn_Grenade", {1, 0}, {-520, 260}, small, "Grenade",
@@ -229,7 +229,7 @@ void hud_add_controls(Scene& s, Transform* root, PlayAreaManager& hud, HudRig& r
 void hud_add_medkit_and_heat(Scene& s, GameObject* canvas, Transform* pa, HudPresentation* show) {
     auto* kits = canvas->add_component<MedKitManager>();
     GameObject* btn =
-        kit::button(s, pa, "Btn_MedKit", {1, 0}, {-760, 260}, {130, 90}, "Medkit", [] {
+        kit::button(s, pa, "Btn_MedKit", {1, 0}, {-760, 260}, {150, 110}, "Medkit", [] {
             if (auto* k = MedKitManager::myScript.get()) k->CheckMedKit();
         });
     kits->Text_MedKitCount =
