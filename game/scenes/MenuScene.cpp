@@ -15,6 +15,7 @@
 #include "game/ads/OtherGameController.h"
 #include "game/content/GunCatalogue.h"
 #include "game/hud/AccessibilityPage.h"
+#include "game/hud/HudPresentation.h"
 #include "game/hud/LookSpeed.h"
 #include "game/menus/ControlsPage.h"
 #include "game/menus/LevelSelectionHandler.h"
@@ -152,8 +153,11 @@ GameObject* build_main_page(MenuRig& m) {
                  click, kit::kButtonColor);
     eng::Text* coins = nullptr;
     coin_badge(m, kit::tf(body), {1, 1}, {-190, -60}, &coins);
-    kit::label(m.s, kit::tf(body), "Hint", {0.5f, 0.06f}, {0, 0}, {1600, 50},
-               "Mouse, arrows + Return, or a gamepad (d-pad, A, B)", 24)
+    // A phone has neither mouse nor keys: its hint names the touch.
+    const bool touch = HudPresentation::DeviceInUse() == HudPresentation::Device::Touch;
+    kit::label(
+        m.s, kit::tf(body), "Hint", {0.5f, 0.06f}, {0, 0}, {1600, 50},
+        touch ? "Tap a button to choose" : "Mouse, arrows + Return, or a gamepad (d-pad, A, B)", 24)
         ->color = {1, 1, 1, 0.5f};
     // A store that cannot be written says so where the player chooses what to play.
     if (std::string why = eng::Prefs::warning(); !why.empty())
