@@ -220,6 +220,29 @@ async function picture(page, name) {
 }
 // CSS pixels to the screenshot's device pixels.
 const box = (x, y, w, h) => [x * 3, y * 3, w * 3, h * 3];
+// The mean colour of a CSS box of the page as it is drawn now.
+async function colourAt(page, x, y, w, h) {
+  const png = decodePng(await page.screenshot());
+  const [x0, y0, bw, bh] = box(x, y, w, h);
+  const sum = [0, 0, 0];
+  for (let py = y0; py < y0 + bh; py++)
+    for (let px = x0; px < x0 + bw; px++)
+      for (let k = 0; k < 3; k++) sum[k] += png.px[(py * png.width + px) * png.channels + k];
+  return sum.map((v) => v / (bw * bh));
+}
+// Waits until `test` holds for the colour of a CSS box: pages open and buttons show at the
+// game's own pace, which a slow machine stretches.
+async function untilColour(page, area, test, timeout, what) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    if (test(await colourAt(page, ...area))) return;
+    await wait(250);
+  }
+  throw new Error(`${what} (after ${timeout / 1000} s)`);
+}
+const light = (c) => c[0] > 170 && c[1] > 170 && c[2] > 170;
+const orange = (c) => c[0] > 170 && c[1] > 100 && c[1] < 180 && c[2] < 90;
+const green = (c) => c[1] > 100 && c[1] > c[0] + 30 && c[1] > c[2] + 30;
 
 async function gameChecks(browser, server) {
   const page = await pageChecks(browser, server);
@@ -241,20 +264,30 @@ async function gameChecks(browser, server) {
     async () => {
       const tap = (x, y, ms) => touch(page, [{ type: "touchStart", points: [[x, y, 1]], wait: 120 },
                                              { type: "touchEnd", points: [], wait: ms }]);
-      await tap(509, 354, 6000);  // the privacy question's "Do not consent"
+      await tap(509, 354, 500);  // the privacy question's "Do not consent"
       // A tap on the promotion itself would follow its link (a new tab); its close button
       // shows after a few seconds in the top right corner.
+      await untilColour(page, [800, 60, 14, 14], light, 30000, "the promotion's close never showed");
       await shot(page, "menu-promotion.png");
-      await tap(807, 67, 2000);
+      await tap(807, 67, 500);
+      // The menu's PLAY, orange, once the promotion has gone.
+      await untilColour(page, [340, 195, 10, 10], orange, 20000, "the promotion stayed");
       const menu = await picture(page, "menu-answered.png");
-      await tap(421, 214, 3000);  // "PLAY"
+      await tap(421, 214, 500);  // "PLAY"
+      // Level selection: level 1's tile, green.
+      await untilColour(page, [120, 130, 20, 10], green, 20000,
+                        "Play led nowhere (no level selection)");
       expect((await state(page)).phase === "running", "the game stopped");
       const next = await picture(page, "level-selection.png");
       expect(changed(menu, next) > 0.5, "Play led nowhere (the screen stayed the menu)");
-      await tap(143, 175, 3000);  // level 1's tile
+      await tap(143, 175, 500);  // level 1's tile
+      // The upgrade page's PLAY, orange.
+      await untilColour(page, [445, 305, 10, 8], orange, 20000, "level 1's tile led nowhere");
       const upgrades = await picture(page, "upgrades.png");
       expect(changed(next, upgrades) > 0.3, "level 1's tile led nowhere");
-      await tap(513, 322, 8000);  // the upgrade page's "PLAY", then level 1 loads
+      await tap(513, 322, 500);  // the upgrade page's "PLAY", then level 1 loads
+      // The level's health bar, green, in the top left corner.
+      await untilColour(page, [40, 15, 30, 4], green, 60000, "level 1 never showed");
       expect((await state(page)).phase === "running", "the game stopped");
       const level = await picture(page, "level1-walked.png");
       expect(changed(upgrades, level) > 0.3, "the upgrade page's Play led nowhere");
