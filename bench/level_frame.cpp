@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "bench/flat_ground_level.h"
 #include "engine/core/scenes.h"
 #include "engine/core/time.h"
 #include "game/content/LevelFile.h"
@@ -121,20 +122,7 @@ std::string stress_level(int n) {
         }
         enemies.push_back(e);
     }
-    json doc = {{"scene", "StressEnvi"},
-                {"geometry",
-                 {{{"name", "Ground"},
-                   {"shape", "box"},
-                   {"position", {0, -0.5f, 0}},
-                   {"size", {160, 1, 160}},
-                   {"tag", "Road"},
-                   {"walkable", true}}}},
-                {"levels",
-                 {{{"level", 1},
-                   {"time", 600},
-                   {"reward", {1, 100}},
-                   {"start", {{"position", {0, 0, 0}}, {"yaw", 0}}},
-                   {"enemy_waves", {{{"name", "All"}, {"enemies", enemies}}}}}}}};
+    json doc = flat_ground_level("StressEnvi", enemies);
     if (n == 0)  // an inert marker holds the wave open, so the level keeps running
         doc["levels"][0]["enemy_waves"][0]["enemies"] = {
             {{"type", "marker"}, {"position", {0, 0, 500}}}};

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "bench/flat_ground_level.h"
 #include "engine/core/scenes.h"
 #include "game/content/LevelFile.h"
 #include "game/scenes/LevelScene.h"
@@ -54,20 +55,7 @@ static std::string crowded_level(int n) {
         if (i % 2) e["route"] = {{x, 0, z}, {x * 0.9f, 0, z * 0.9f}};
         enemies.push_back(e);
     }
-    json doc = {{"scene", "CrowdEnvi"},
-                {"geometry",
-                 {{{"name", "Ground"},
-                   {"shape", "box"},
-                   {"position", {0, -0.5f, 0}},
-                   {"size", {160, 1, 160}},
-                   {"tag", "Road"},
-                   {"walkable", true}}}},
-                {"levels",
-                 {{{"level", 1},
-                   {"time", 600},
-                   {"reward", {1, 100}},
-                   {"start", {{"position", {0, 0, 0}}, {"yaw", 0}}},
-                   {"enemy_waves", {{{"name", "All"}, {"enemies", enemies}}}}}}}};
+    json doc = flat_ground_level("CrowdEnvi", enemies);
     return doc.dump();
 }
 
